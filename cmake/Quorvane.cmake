@@ -1,0 +1,32 @@
+# qv_library(<target> <sources...> [LIBS <libs...>])
+# One static library per subsystem folder.
+function(qv_library target)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_library(${target} STATIC ${ARG_UNPARSED_ARGUMENTS})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# qv_test(<target> <sources...> [LIBS <libs...>] [X11])
+# A GoogleTest executable with the shared test main. Offscreen by default;
+# X11 marks tests that need a real display (run under Xvfb by scripts/test).
+function(qv_test target)
+  cmake_parse_arguments(ARG "X11" "" "LIBS" ${ARGN})
+  add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QV_RUNTIME_DIR})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} qv_test_support GTest::gtest)
+  add_dependencies(${target} qv_resources)
+  if(ARG_X11)
+    set(label x11)
+    set(qpa xcb)
+  else()
+    set(label offscreen)
+    set(qpa offscreen)
+  endif()
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${label} TIMEOUT 120
+               ENVIRONMENT "QT_QPA_PLATFORM=${qpa};ASAN_OPTIONS=detect_leaks=0"
+  )
+endfunction()

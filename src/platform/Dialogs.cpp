@@ -1,0 +1,93 @@
+#include "platform/Dialogs.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform {
+
+MessageAnswer QtDialogs::message(const MessageRequest &request) {
+  QMessageBox box;
+  box.setWindowTitle(QString());
+  box.setTextFormat(Qt::PlainText);
+  box.setText(request.body);
+  switch (request.icon) {
+  case MessageIcon::Note:
+    box.setIcon(QMessageBox::Information);
+    break;
+  case MessageIcon::Caution:
+    box.setIcon(QMessageBox::Warning);
+    break;
+  case MessageIcon::Question:
+    box.setIcon(QMessageBox::Question);
+    break;
+  case MessageIcon::Stop:
+    box.setIcon(QMessageBox::Critical);
+    break;
+  case MessageIcon::None:
+    box.setIcon(QMessageBox::NoIcon);
+    break;
+  }
+  QPushButton *action = box.addButton(request.action, QMessageBox::AcceptRole);
+  QPushButton *cancel = request.cancel.isEmpty() ? nullptr : box.addButton(request.cancel, QMessageBox::RejectRole);
+  QPushButton *alternate =
+      request.alternate.isEmpty() ? nullptr : box.addButton(request.alternate, QMessageBox::DestructiveRole);
+  box.setDefaultButton(action);
+  // Escape and the close box must never pass for a button: with no cancel
+  // button, Qt would otherwise report them as the only button.
+  if (cancel)
+    box.setEscapeButton(cancel);
+  box.exec();
+  const auto *clicked = box.clickedButton();
+  if (clicked == nullptr)
+    return MessageAnswer::Other;
+  if (clicked == action && box.result() != QDialog::Rejected)
+    return MessageAnswer::Action;
+  if (cancel && clicked == cancel)
+    return MessageAnswer::Cancel;
+  if (alternate && clicked == alternate)
+    return MessageAnswer::Alternate;
+  return MessageAnswer::Other;
+}
+
+void QtDialogs::plainBox(const QString &text) {
+  QMessageBox box;
+  box.setTextFormat(Qt::PlainText);
+  box.setText(text);
+  box.addButton(QMessageBox::Ok);
+  box.exec();
+}
+
+std::optional<QString> QtDialogs::openFile(const FileRequest &request) {
+  const QString path = QFileDialog::getOpenFileName(nullptr, request.title, request.startFolder, request.nameFilter);
+  if (path.isEmpty())
+    return std::nullopt;
+  return path;
+}
+
+std::optional<QString> QtDialogs::saveFile(const FileRequest &request) {
+  QString start = request.startFolder;
+  if (!request.suggestedName.isEmpty())
+    start = start.isEmpty() ? request.suggestedName : start + '/' + request.suggestedName;
+  const QString path = QFileDialog::getSaveFileName(nullptr, request.title, start, request.nameFilter);
+  if (path.isEmpty())
+    return std::nullopt;
+  return path;
+}
+
+std::optional<QString> QtDialogs::chooseFolder(const FileRequest &request) {
+  const QString path = QFileDialog::getExistingDirectory(nullptr, request.title, request.startFolder);
+  if (path.isEmpty())
+    return std::nullopt;
+  return path;
+}
+
+std::optional<QColor> QtDialogs::pickColor(const QColor &initial, const QString &prompt) {
+  const QColor c = QColorDialog::getColor(initial, nullptr, prompt, QColorDialog::ShowAlphaChannel);
+  if (!c.isValid())
+    return std::nullopt;
+  return c;
+}
+
+} // namespace platform

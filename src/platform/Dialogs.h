@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <optional>
+
+// The modal dialogs of the program: message dialog, plain box, open, save,
+// folder and colour. Every dialog of the program comes through here, so
+// tests can answer them without a window ever blocking.
+namespace platform {
+
+enum class MessageIcon { Note, Caution, Question, Stop, None };
+
+struct MessageRequest {
+  MessageIcon icon = MessageIcon::None;
+  QString body;
+  QString action;    // always shown
+  QString cancel;    // shown when not empty
+  QString alternate; // shown when not empty
+};
+
+// What a message dialog answered.
+enum class MessageAnswer { Other = 0, Action = 1, Cancel = 2, Alternate = 3 };
+
+struct FileRequest {
+  QString title;
+  QString startFolder;   // native path, may be empty
+  QString nameFilter;    // Qt filter text ("Images (*.png *.jpg)"), empty for all files
+  QString suggestedName; // save dialogs only
+};
+
+class Dialogs {
+public:
+  virtual ~Dialogs() = default;
+  virtual MessageAnswer message(const MessageRequest &request) = 0;
+  // A plain box with one button, for internal errors.
+  virtual void plainBox(const QString &text) = 0;
+  // Native paths of the chosen items, or none when cancelled.
+  virtual std::optional<QString> openFile(const FileRequest &request) = 0;
+  virtual std::optional<QString> saveFile(const FileRequest &request) = 0;
+  virtual std::optional<QString> chooseFolder(const FileRequest &request) = 0;
+  // The system colour picker; none when cancelled.
+  virtual std::optional<QColor> pickColor(const QColor &initial, const QString &prompt) = 0;
+};
+
+class QtDialogs final : public Dialogs {
+public:
+  MessageAnswer message(const MessageRequest &request) override;
+  void plainBox(const QString &text) override;
+  std::optional<QString> openFile(const FileRequest &request) override;
+  std::optional<QString> saveFile(const FileRequest &request) override;
+  std::optional<QString> chooseFolder(const FileRequest &request) override;
+  std::optional<QColor> pickColor(const QColor &initial, const QString &prompt) override;
+};
+
+} // namespace platform

@@ -1,0 +1,52 @@
+#include "platform/Services.h"
+
+#include <atomic>
+#include <memory>
+
+namespace platform {
+namespace {
+
+Overrides current;
+
+template <class Interface, class Impl> Interface &resolve(Interface *override_) {
+  if (override_)
+    return *override_;
+  static Impl impl; // made at first use, on the thread that first asks
+  return impl;
+}
+
+// ticks() and clock() may be asked from worker threads: keep their
+// override pointers atomic.
+std::atomic<Ticks *> ticksOverride{nullptr};
+std::atomic<Clock *> clockOverride{nullptr};
+
+} // namespace
+
+KeyState &keys() { return resolve<KeyState, QtKeyState>(current.keys); }
+Ticks &ticks() { return resolve<Ticks, SystemTicks>(ticksOverride.load()); }
+Dialogs &dialogs() { return resolve<Dialogs, QtDialogs>(current.dialogs); }
+Sounds &sounds() { return resolve<Sounds, QtSounds>(current.sounds); }
+Opener &opener() { return resolve<Opener, QtOpener>(current.opener); }
+Screens &screens() { return resolve<Screens, QtScreens>(current.screens); }
+Clock &clock() { return resolve<Clock, SystemClock>(clockOverride.load()); }
+
+ScopedOverrides::ScopedOverrides(const Overrides &services) : saved_(current) {
+  saved_.ticks = ticksOverride.load();
+  saved_.clock = clockOverride.load();
+  auto pick = [](auto *wanted, auto *old) { return wanted ? wanted : old; };
+  current.keys = pick(services.keys, current.keys);
+  current.dialogs = pick(services.dialogs, current.dialogs);
+  current.sounds = pick(services.sounds, current.sounds);
+  current.opener = pick(services.opener, current.opener);
+  current.screens = pick(services.screens, current.screens);
+  ticksOverride = pick(services.ticks, ticksOverride.load());
+  clockOverride = pick(services.clock, clockOverride.load());
+}
+
+ScopedOverrides::~ScopedOverrides() {
+  current = saved_;
+  ticksOverride = saved_.ticks;
+  clockOverride = saved_.clock;
+}
+
+} // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/KeyState.h"
+#include "platform/Opener.h"
+#include "platform/Screens.h"
+#include "platform/Sounds.h"
+#include "platform/Ticks.h"
+
+// The seams between the program and the desktop. Each accessor gives the
+// service in force: the Qt one, made at first use, or the fake a test put in
+// place. Accessors are for the user-interface thread, except ticks() and
+// clock(), which any thread may call.
+namespace platform {
+
+KeyState &keys();
+Ticks &ticks();
+Dialogs &dialogs();
+Sounds &sounds();
+Opener &opener();
+Screens &screens();
+Clock &clock();
+
+// Puts a service in place (not owned) until the guard ends; tests only.
+struct Overrides {
+  KeyState *keys = nullptr;
+  Ticks *ticks = nullptr;
+  Dialogs *dialogs = nullptr;
+  Sounds *sounds = nullptr;
+  Opener *opener = nullptr;
+  Screens *screens = nullptr;
+  Clock *clock = nullptr;
+};
+
+class ScopedOverrides {
+public:
+  explicit ScopedOverrides(const Overrides &services);
+  ~ScopedOverrides();
+  ScopedOverrides(const ScopedOverrides &) = delete;
+  ScopedOverrides &operator=(const ScopedOverrides &) = delete;
+
+private:
+  Overrides saved_;
+};
+
+} // namespace platform

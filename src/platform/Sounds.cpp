@@ -1,0 +1,75 @@
+#include "platform/Sounds.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSoundEffect>
+#include <QUrl>
+#include <QtEndian>
+
+namespace platform {
+
+int wavDurationMs(const QByteArray &bytes) {
+  if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE")
+    return -1;
+  quint32 byteRate = 0;
+  qsizetype pos = 12;
+  while (pos + 8 <= bytes.size()) {
+    const QByteArray id = bytes.mid(pos, 4);
+    const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + pos + 4);
+    const qsizetype body = pos + 8;
+    if (id == "fmt " && size >= 16 && body + 16 <= bytes.size()) {
+      byteRate = qFromLittleEndian<quint32>(bytes.constData() + body + 8);
+    } else if (id == "data") {
+      if (byteRate == 0)
+        return -1;
+      const qint64 available = qMin<qint64>(size, bytes.size() - body);
+      return static_cast<int>(available * 1000 / byteRate);
+    }
+    pos = body + size + (size & 1);
+  }
+  return -1;
+}
+
+namespace {
+
+class QtSound final : public Sound {
+public:
+  QtSound(const QString &path, int durationMs) : durationMs_(durationMs) {
+    effect_.setSource(QUrl::fromLocalFile(path));
+  }
+  void play(int volumePercent) override {
+    effect_.setVolume(qBound(0, volumePercent, 100) / 100.0);
+    effect_.play();
+    started_.start();
+  }
+  bool isPlaying() const override {
+    // Without an audio device the effect may report playing forever: the
+    // sound's own length bounds it.
+    if (!started_.isValid() || started_.elapsed() > durationMs_ + 100)
+      return false;
+    return effect_.isPlaying() || effect_.status() == QSoundEffect::Loading;
+  }
+  int durationMs() const override { return durationMs_; }
+
+private:
+  QSoundEffect effect_;
+  QElapsedTimer started_;
+  int durationMs_;
+};
+
+} // namespace
+
+std::shared_ptr<Sound> QtSounds::load(const QString &filePath) {
+  QFile f(filePath);
+  if (!f.open(QIODevice::ReadOnly))
+    return nullptr;
+  const int ms = wavDurationMs(f.readAll());
+  if (ms < 0)
+    return nullptr;
+  return std::make_shared<QtSound>(filePath, ms);
+}
+
+void QtSounds::beep() { QApplication::beep(); }
+
+} // namespace platform

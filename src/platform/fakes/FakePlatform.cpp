@@ -1,0 +1,84 @@
+#include "platform/fakes/FakePlatform.h"
+
+#include <QFileInfo>
+
+namespace platform::fakes {
+
+MessageAnswer FakeDialogs::message(const MessageRequest &request) {
+  shown.append({Kind::Message, request, {}, {}});
+  if (whileOpen)
+    whileOpen();
+  return messageAnswers.isEmpty() ? MessageAnswer::Other : messageAnswers.dequeue();
+}
+
+void FakeDialogs::plainBox(const QString &text) {
+  shown.append({Kind::Plain, {}, text, {}});
+  if (whileOpen)
+    whileOpen();
+}
+
+std::optional<QString> FakeDialogs::file(Kind kind, const FileRequest &request) {
+  shown.append({kind, {}, {}, request});
+  if (whileOpen)
+    whileOpen();
+  return fileAnswers.isEmpty() ? std::nullopt : fileAnswers.dequeue();
+}
+
+std::optional<QString> FakeDialogs::openFile(const FileRequest &r) { return file(Kind::Open, r); }
+std::optional<QString> FakeDialogs::saveFile(const FileRequest &r) { return file(Kind::Save, r); }
+std::optional<QString> FakeDialogs::chooseFolder(const FileRequest &r) { return file(Kind::Folder, r); }
+
+std::optional<QColor> FakeDialogs::pickColor(const QColor &, const QString &prompt) {
+  shown.append({Kind::Color, {}, prompt, {}});
+  if (whileOpen)
+    whileOpen();
+  return colorAnswers.isEmpty() ? std::nullopt : colorAnswers.dequeue();
+}
+
+int FakeDialogs::count(Kind kind) const {
+  int n = 0;
+  for (const Shown &s : shown)
+    n += s.kind == kind;
+  return n;
+}
+
+QStringList FakeDialogs::texts() const {
+  QStringList out;
+  for (const Shown &s : shown) {
+    if (s.kind == Kind::Message)
+      out << s.message.body;
+    else if (s.kind == Kind::Plain)
+      out << s.text;
+  }
+  return out;
+}
+
+std::shared_ptr<Sound> FakeSounds::load(const QString &filePath) {
+  const QString name = QFileInfo(filePath).fileName();
+  if (missing.contains(name) || !QFileInfo::exists(filePath))
+    return nullptr;
+  return std::make_shared<FakeSound>(name, 100, &played);
+}
+
+namespace {
+class FakeRunning final : public RunningProgram {
+public:
+  explicit FakeRunning(const bool *running) : running_(running) {}
+  bool isRunning() const override { return *running_; }
+
+private:
+  const bool *running_;
+};
+} // namespace
+
+std::shared_ptr<RunningProgram> FakeOpener::start(const QString &program, const QStringList &arguments) {
+  started.append({program, arguments});
+  if (!startSucceeds)
+    return nullptr;
+  return std::make_shared<FakeRunning>(&programsKeepRunning);
+}
+
+FakePlatform::FakePlatform()
+    : guard_(Overrides{&keys, &ticks, &dialogs, &sounds, &opener, &screens, &clock}) {}
+
+} // namespace platform::fakes

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "platform/Services.h"
+
+#include <QList>
+#include <QQueue>
+#include <QSet>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <variant>
+
+// Test doubles for every platform seam, and FakePlatform, which puts them
+// all in place for the life of a test.
+namespace platform::fakes {
+
+class FakeKeyState final : public KeyState {
+public:
+  bool shiftDown = false, altDown = false, controlDown = false;
+  QSet<int> keysDown; // key numbers
+  bool shift() const override { return shiftDown; }
+  bool alt() const override { return altDown; }
+  bool control() const override { return controlDown; }
+  bool keyDown(int keyNumber) const override { return keysDown.contains(keyNumber); }
+};
+
+// A clock that moves only when told to, or when someone sleeps on it.
+class FakeTicks final : public Ticks {
+public:
+  std::atomic<qint64> value{1000};
+  std::atomic<qint64> slept{0};
+  qint64 now() const override { return value; }
+  void sleep(qint64 ticks) override {
+    if (ticks > 0) {
+      value += ticks;
+      slept += ticks;
+    }
+  }
+  void advance(qint64 ticks) { value += ticks; }
+};
+
+class FakeClock final : public Clock {
+public:
+  QDateTime now = QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC);
+  QDateTime nowUtc() const override { return now; }
+};
+
+class FakeScreens final : public Screens {
+public:
+  QRect geometry{0, 0, 1920, 1080};
+  qreal scale = 1.0;
+  bool dark = false;
+  QSize primarySize() const override { return geometry.size(); }
+  QRect primaryGeometry() const override { return geometry; }
+  qreal scaleFactor(const QWidget *) const override { return scale; }
+  bool isDarkMode() const override { return dark; }
+};
+
+// Every dialog is recorded; answers come from queues filled by the test.
+// A dialog with no queued answer is answered as if the user closed it
+// (Other, or none), so a test never blocks.
+class FakeDialogs final : public Dialogs {
+public:
+  enum class Kind { Message, Plain, Open, Save, Folder, Color };
+  struct Shown {
+    Kind kind;
+    MessageRequest message; // Message
+    QString text;           // Plain
+    FileRequest file;       // Open, Save, Folder
+  };
+  QList<Shown> shown;
+  QQueue<MessageAnswer> messageAnswers;
+  QQueue<std::optional<QString>> fileAnswers; // open, save and folder alike
+  QQueue<std::optional<QColor>> colorAnswers;
+  // Called while a dialog is "open", to look at the program's state then.
+  std::function<void()> whileOpen;
+
+  MessageAnswer message(const MessageRequest &request) override;
+  void plainBox(const QString &text) override;
+  std::optional<QString> openFile(const FileRequest &request) override;
+  std::optional<QString> saveFile(const FileRequest &request) override;
+  std::optional<QString> chooseFolder(const FileRequest &request) override;
+  std::optional<QColor> pickColor(const QColor &initial, const QString &prompt) override;
+
+  int count(Kind kind) const;
+  // Texts of the message dialogs and plain boxes, in order.
+  QStringList texts() const;
+
+private:
+  std::optional<QString> file(Kind kind, const FileRequest &request);
+};
+
+class FakeSound final : public Sound {
+public:
+  explicit FakeSound(QString name, int durationMs, QList<QString> *log) : name_(std::move(name)), ms_(durationMs), log_(log) {}
+  void play(int volumePercent) override {
+    lastVolume = volumePercent;
+    log_->append(name_);
+  }
+  bool isPlaying() const override { return playing; }
+  int durationMs() const override { return ms_; }
+  bool playing = false;
+  int lastVolume = -1;
+
+private:
+  QString name_;
+  int ms_;
+  QList<QString> *log_;
+};
+
+class FakeSounds final : public Sounds {
+public:
+  QList<QString> played; // file names, in order
+  std::atomic<int> beeps{0};
+  QSet<QString> missing; // file names that fail to load
+  std::shared_ptr<Sound> load(const QString &filePath) override;
+  void beep() override { ++beeps; }
+};
+
+class FakeOpener final : public Opener {
+public:
+  struct Started {
+    QString program;
+    QStringList arguments;
+  };
+  QList<QUrl> urls;
+  QList<QString> opened;
+  QList<QString> revealed;
+  QList<Started> started;
+  bool startSucceeds = true;
+  bool programsKeepRunning = true;
+  RunResult runResult{true, 0, false};
+  QList<Started> runs;
+  bool openUrl(const QUrl &url) override {
+    urls.append(url);
+    return true;
+  }
+  bool openPath(const QString &p) override {
+    opened.append(p);
+    return true;
+  }
+  bool reveal(const QString &p) override {
+    revealed.append(p);
+    return true;
+  }
+  std::shared_ptr<RunningProgram> start(const QString &program, const QStringList &arguments) override;
+  RunResult run(const QString &program, const QStringList &arguments, int) override {
+    runs.append({program, arguments});
+    return runResult;
+  }
+};
+
+// All fakes, in place from construction to destruction.
+class FakePlatform {
+public:
+  FakePlatform();
+  FakeKeyState keys;
+  FakeTicks ticks;
+  FakeDialogs dialogs;
+  FakeSounds sounds;
+  FakeOpener opener;
+  FakeScreens screens;
+  FakeClock clock;
+
+private:
+  ScopedOverrides guard_;
+};
+
+} // namespace platform::fakes

@@ -2,6 +2,14 @@
 # One static library per subsystem folder.
 function(qv_library target)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  set(sources ${ARG_UNPARSED_ARGUMENTS})
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  if(NOT sources)
+    # A folder whose code has not come yet still gives a library to link.
+    set(empty ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
+    file(WRITE ${empty} "")
+    list(APPEND ARG_UNPARSED_ARGUMENTS ${empty})
+  endif()
   add_library(${target} STATIC ${ARG_UNPARSED_ARGUMENTS})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})

@@ -4,6 +4,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -42,7 +43,18 @@ public:
     CloseHandle(h);
     return alive;
 #else
-    return ::kill(static_cast<pid_t>(pid_), 0) == 0 || errno == EPERM;
+    if (::kill(static_cast<pid_t>(pid_), 0) != 0 && errno != EPERM)
+      return false;
+    // Where nobody reaps finished programs (a container's first process),
+    // an ended one lingers as a zombie: it counts as ended.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid_));
+    if (stat.open(QIODevice::ReadOnly)) {
+      const QByteArray line = stat.readAll();
+      const qsizetype close = line.lastIndexOf(')');
+      if (close > 0 && close + 2 < line.size() && line.at(close + 2) == 'Z')
+        return false;
+    }
+    return true;
 #endif
   }
 

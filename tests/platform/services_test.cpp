@@ -1,0 +1,176 @@
+#include "platform/Clock.h"
+#include "platform/Opener.h"
+#include "platform/Os.h"
+#include "platform/Sounds.h"
+#include "platform/Ticks.h"
+#include "platform/fakes/FakePlatform.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray wav(int sampleRate, int channels, int bytesPerSample, int frames) {
+  QByteArray data(frames * channels * bytesPerSample, '\0');
+  QByteArray out;
+  auto u32 = [&](quint32 v) {
+    char b[4];
+    qToLittleEndian(v, b);
+    out.append(b, 4);
+  };
+  auto u16 = [&](quint16 v) {
+    char b[2];
+    qToLittleEndian(v, b);
+    out.append(b, 2);
+  };
+  out += "RIFF";
+  u32(36 + data.size());
+  out += "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(channels);
+  u32(sampleRate);
+  u32(sampleRate * channels * bytesPerSample);
+  u16(channels * bytesPerSample);
+  u16(bytesPerSample * 8);
+  out += "data";
+  u32(data.size());
+  return out + data;
+}
+
+} // namespace
+
+TEST(WavDuration, ReadsLengthFromHeader) {
+  EXPECT_EQ(platform::wavDurationMs(wav(22050, 1, 2, 22050)), 1000);
+  EXPECT_EQ(platform::wavDurationMs(wav(44100, 2, 2, 4410)), 100);
+  EXPECT_EQ(platform::wavDurationMs("not a wave file at all"), -1);
+  EXPECT_EQ(platform::wavDurationMs(QByteArray()), -1);
+  // A truncated data chunk counts only the bytes that are there.
+  QByteArray cut = wav(1000, 1, 1, 1000);
+  cut.chop(500);
+  EXPECT_EQ(platform::wavDurationMs(cut), 500);
+}
+
+TEST(WavDuration, ShippedSoundsAreShortWavFiles) {
+  for (const char *name : {"Bip.wav", "Bop.wav", "Tic.wav", "Msg.wav", "Whit.wav", "Zoum.wav"}) {
+    QFile f(testsupport::resourcesDir() + '/' + name);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    const int ms = platform::wavDurationMs(f.readAll());
+    EXPECT_GT(ms, 0) << name;
+    EXPECT_LT(ms, 1000) << name;
+  }
+}
+
+TEST(QtSounds, PlayingEndsWithinTheSoundsLengthEvenWithoutAudio) {
+  platform::QtSounds sounds;
+  auto sound = sounds.load(testsupport::resourcesDir() + "/Bip.wav");
+  ASSERT_NE(sound, nullptr);
+  sound->play(50);
+  EXPECT_TRUE(testsupport::waitUntil([&] { return !sound->isPlaying(); }, sound->durationMs() + 2000));
+  EXPECT_EQ(sounds.load(testsupport::resourcesDir() + "/missing.wav"), nullptr);
+}
+
+TEST(Ticks, SystemTicksSleepAndCount) {
+  platform::SystemTicks ticks;
+  const qint64 before = ticks.now();
+  ticks.sleep(3);
+  EXPECT_GE(ticks.now() - before, 2);
+  EXPECT_EQ(platform::ticksToMs(60), 1000);
+  EXPECT_EQ(platform::ticksToMs(18), 300);
+}
+
+TEST(Clock, DayNumberIsUtcDaysSince1970RoundedDown) {
+  EXPECT_EQ(platform::utcDayNumber(QDateTime::fromSecsSinceEpoch(0, Qt::UTC)), 0);
+  EXPECT_EQ(platform::utcDayNumber(QDateTime::fromSecsSinceEpoch(86399, Qt::UTC)), 0);
+  EXPECT_EQ(platform::utcDayNumber(QDateTime::fromSecsSinceEpoch(86400, Qt::UTC)), 1);
+  EXPECT_EQ(platform::utcDayNumber(QDateTime::fromSecsSinceEpoch(-1, Qt::UTC)), -1);
+  // The local offset does not matter: the same moment is the same day.
+  const QDateTime moment = QDateTime(QDate(2026, 12, 21), QTime(23, 30), Qt::UTC);
+  EXPECT_EQ(platform::utcDayNumber(moment.toOffsetFromUtc(3600 * 5)), platform::utcDayNumber(moment));
+}
+
+TEST(Os, ScopedOverrideRunsOtherBranches) {
+  const platform::Os native = platform::os();
+  {
+    platform::ScopedOs mac(platform::Os::Mac);
+    EXPECT_TRUE(platform::isMac());
+    {
+      platform::ScopedOs win(platform::Os::Windows);
+      EXPECT_TRUE(platform::isWindows());
+    }
+    EXPECT_TRUE(platform::isMac());
+  }
+  EXPECT_EQ(platform::os(), native);
+}
+
+TEST(Opener, RevealCommandPerDesktop) {
+  {
+    platform::ScopedOs win(platform::Os::Windows);
+    const auto cmd = platform::revealCommand("/home/me/a b.jpg");
+    EXPECT_EQ(cmd.program, "explorer.exe");
+    EXPECT_EQ(cmd.arguments.first(), "/root,/separate,/select,");
+  }
+  {
+    platform::ScopedOs mac(platform::Os::Mac);
+    EXPECT_EQ(platform::revealCommand("/Users/me/a.jpg").arguments, (QStringList{"-R", "/Users/me/a.jpg"}));
+  }
+  {
+    platform::ScopedOs linux(platform::Os::Linux);
+    const auto cmd = platform::revealCommand("/home/me/a b&c.jpg");
+    EXPECT_EQ(cmd.program, "dbus-send");
+    EXPECT_TRUE(cmd.arguments.contains("array:string:file:///home/me/a%20b&c.jpg")) << cmd.arguments.join('|').toStdString();
+  }
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    script = dir.filePath("record.sh");
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nout=\"$1\"; shift\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out\"\nexit 7\n");
+    f.close();
+    f.setPermissions(f.permissions() | QFile::ExeOwner);
+  }
+  QTemporaryDir dir;
+  QString script;
+};
+
+TEST_F(ProgramTest, ArgumentsReachTheProgramLiterallyNeverThroughAShell) {
+  platform::QtOpener opener;
+  const QString out = dir.filePath("args.txt");
+  const QStringList args{"a b", "$(touch " + dir.filePath("pwned") + ")", "x;y", "'q' \"r\"", "é&ü"};
+  const platform::RunResult r = opener.run(script, QStringList{out} + args, 10000);
+  ASSERT_TRUE(r.started);
+  EXPECT_EQ(r.exitCode, 7);
+  QFile f(out);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts), args);
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath("pwned")));
+}
+
+TEST_F(ProgramTest, MissingProgramIsReportedAndStartedOneEnds) {
+  platform::QtOpener opener;
+  EXPECT_FALSE(opener.run(dir.filePath("nothing-here"), {}, 2000).started);
+  EXPECT_EQ(opener.start(dir.filePath("nothing-here"), {}), nullptr);
+  auto running = opener.start("sleep", {"0.2"});
+  ASSERT_NE(running, nullptr);
+  EXPECT_TRUE(testsupport::waitUntil([&] { return !running->isRunning(); }, 10000));
+}
+
+TEST(FakeDialogs, UnansweredDialogsCountAsClosedNotConsent) {
+  platform::fakes::FakePlatform fake;
+  EXPECT_EQ(platform::dialogs().message({platform::MessageIcon::Stop, "Effacer ?", "Ok", "Annuler", ""}),
+            platform::MessageAnswer::Other);
+  EXPECT_FALSE(platform::dialogs().openFile({}).has_value());
+  fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Alternate);
+  EXPECT_EQ(platform::dialogs().message({}), platform::MessageAnswer::Alternate);
+  EXPECT_EQ(fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Message), 2);
+  EXPECT_EQ(fake.dialogs.texts().first(), "Effacer ?");
+}

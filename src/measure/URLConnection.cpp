@@ -1,0 +1,86 @@
+#include "measure/URLConnection.h"
+
+#include <QMetaObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QSslSocket>
+
+URLConnection::URLConnection(QObject *parent) : QObject(parent), manager_(new QNetworkAccessManager(this)) {
+  // No cookies, no cache, no proxy guessing of our own: a plain GET.
+  manager_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+URLConnection::~URLConnection() = default;
+
+int URLConnection::inFlight() const { return inFlight_; }
+
+void URLConnection::setServerOverride(const QUrl &base) { serverOverride_ = base; }
+
+void URLConnection::addCaCertificates(const QList<QSslCertificate> &certificates) { extraCa_ += certificates; }
+
+void URLConnection::setTimeoutOverrideMs(int ms) { timeoutOverrideMs_ = ms; }
+
+void URLConnection::send(const QString &method, const QString &url, int timeoutSeconds) {
+  auto failLater = [this](qint64 number, const QString &message) {
+    // Answers always come after send() has returned, like real ones.
+    QMetaObject::invokeMethod(
+        this, [this, number, message] { emit failed(number, message); }, Qt::QueuedConnection);
+  };
+  if (method.compare(QLatin1String("Get"), Qt::CaseInsensitive) != 0) {
+    failLater(-1, QStringLiteral("Unsupported request method: ") + method);
+    return;
+  }
+  QUrl target(url, QUrl::StrictMode);
+  if (!target.isValid() || target.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 ||
+      target.host().isEmpty()) {
+    failLater(-1, QStringLiteral("Not an https address: ") + url);
+    return;
+  }
+  if (serverOverride_.isValid()) {
+    target.setScheme(serverOverride_.scheme());
+    target.setHost(serverOverride_.host());
+    target.setPort(serverOverride_.port());
+  }
+
+  QNetworkRequest request(target);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+  request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+  const int timeoutMs = timeoutOverrideMs_ > 0 ? timeoutOverrideMs_ : qMax(1, timeoutSeconds) * 1000;
+  request.setTransferTimeout(timeoutMs);
+  QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+  ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
+  if (!extraCa_.isEmpty())
+    ssl.addCaCertificates(extraCa_);
+  request.setSslConfiguration(ssl);
+
+  QNetworkReply *reply = manager_->get(request);
+  ++inFlight_;
+  connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
+}
+
+void URLConnection::finished(QNetworkReply *reply) {
+  --inFlight_;
+  reply->deleteLater();
+  const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  const qint64 status = statusAttr.isValid() ? statusAttr.toLongLong() : 0;
+  const QString url = reply->request().url().toString();
+  if (statusAttr.isValid() && (status < 200 || status > 299)) {
+    QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().simplified();
+    QString message = QStringLiteral("HTTP status ") + QString::number(status);
+    if (!reason.isEmpty())
+      message += QLatin1Char(' ') + reason;
+    emit failed(status, message);
+    return;
+  }
+  if (reply->error() != QNetworkReply::NoError) {
+    QString message = reply->errorString();
+    if (reply->error() == QNetworkReply::OperationCanceledError)
+      message = QStringLiteral("No answer in time (time-out): ") + message;
+    emit failed(static_cast<qint64>(reply->error()), message);
+    return;
+  }
+  emit contentReceived(url, status, reply->readAll());
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QSslCertificate>
+#include <QString>
+#include <QUrl>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// The panel's HTTP client for the update check: one object for the life of
+// the panel. A request goes out over HTTPS with the server's certificate
+// checked against the system's authorities, follows no redirect and is
+// given a time-out; exactly one of the two signals answers it, on the
+// user-interface thread.
+//
+// A status outside 200..299 (an error page, a redirect) is a failure: it
+// comes through failed() with the status as its number.
+class URLConnection : public QObject {
+  Q_OBJECT
+public:
+  explicit URLConnection(QObject *parent = nullptr);
+  ~URLConnection() override;
+
+  // Sends the request and returns at once. Only "Get" is known (any
+  // letter case); another method, or an address that is not https, fails
+  // through failed(). Requests may overlap: each gets its own answer.
+  void send(const QString &method, const QString &url, int timeoutSeconds);
+  int inFlight() const;
+
+  // Tests only. The program itself never calls these and reads nothing
+  // from the environment.
+  // Every request goes to this scheme, host and port instead (path kept).
+  void setServerOverride(const QUrl &base);
+  // Authorities trusted on top of the system's.
+  void addCaCertificates(const QList<QSslCertificate> &certificates);
+  // A time-out in milliseconds used instead of the one given to send().
+  void setTimeoutOverrideMs(int ms);
+
+signals:
+  // The address answered (the request's, since no redirect is followed),
+  // the HTTP status and the body's bytes as they came.
+  void contentReceived(const QString &url, qint64 httpStatus, const QByteArray &content);
+  // A failure: the client's error number (or the HTTP status) and its message.
+  void failed(qint64 errorNumber, const QString &message);
+
+private:
+  void finished(QNetworkReply *reply);
+
+  QNetworkAccessManager *manager_;
+  int inFlight_ = 0;
+  QUrl serverOverride_;
+  QList<QSslCertificate> extraCa_;
+  int timeoutOverrideMs_ = -1;
+};

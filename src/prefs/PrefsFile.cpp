@@ -1,0 +1,286 @@
+#include "prefs/PrefsFile.h"
+
+#include "platform/Os.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <cmath>
+#include <limits>
+
+namespace prefs {
+
+namespace {
+
+struct KeyRow {
+  const char *text;
+  Form form;
+};
+
+constexpr std::array<KeyRow, KeyCount> kKeys{{
+    {"Date Launch", Form::Date},
+    {"Deja Envoye Don 01", Form::Bool},
+    {"Auto Check Update", Form::Bool},
+    {"Afficher HelpTag", Form::Bool},
+    {"Volume Sonore", Form::Int},
+    {"Nom Fenetre 1er plan", Form::Text},
+    {"Lancement Fenetre", Form::Row},
+    {"Aff Une Fenetre", Form::Bool},
+    {"Chemin DossImgCapt", Form::Path},
+    {"Aff FichImg ap Enreg", Form::Bool},
+    {"Delai avant capture", Form::Row},
+    {"Jouer Son Capt", Form::Bool},
+    {"Pas Capt Ombre", Form::Bool},
+    {"Capt Curseur", Form::Bool},
+    {"Fenetre WinMain", Form::Point},
+    {"BevButt Front", Form::Bool},
+    {"Disclos Triangle", Form::Bool},
+    {"Slider Transp", Form::Int},
+    {"WinTransp PleinEcran", Form::Bool},
+    {"Fenetre WinTransp", Form::Rect},
+    {"Lancer Loupe", Form::Bool},
+    {"Quitter Loupe", Form::Bool},
+    {"Chemin Loupe", Form::Path},
+    {"Chemin Image Fond", Form::Path},
+    {"Couleur WT_Rect", Form::Color},
+    {"Fenetre WinKey", Form::Point},
+    {"Fenetr Key Aff", Form::Bool},
+    {"Fenetre WinCapt", Form::Rect},
+    {"Ind Ext ImgCapt", Form::Row},
+    {"Couleur WC_Rect", Form::Color},
+    {"Fenetre WinGalr", Form::Rect},
+    {"Largeur Col ListFimg", Form::Widths},
+    {"Der Theme select", Form::Text},
+    {"Ajouter Images Originales", Form::Bool},
+    {"Date Modif ou Creat", Form::Row},
+    {"Ouvre Navigateur Ap Creat", Form::Bool},
+    {"Update Gallery", Form::Bool},
+    {"Chemin DossDestGal", Form::Path},
+    {"Chemin DerFimgSelect", Form::Path},
+    {"Chemin DerFalbSelect", Form::Path},
+}};
+
+const char *const kDateFormat = "yyyy-MM-dd HH:mm:ss";
+
+// Comma-separated integers, each within 16 bits; none unless exactly n.
+std::optional<QList<int>> readShorts(const QString &text, int n) {
+  const QStringList fields = text.split(QLatin1Char(','));
+  if (fields.size() != n)
+    return std::nullopt;
+  QList<int> out;
+  for (const QString &field : fields) {
+    const auto v = readInt(field);
+    if (!v || *v < std::numeric_limits<qint16>::min() || *v > std::numeric_limits<qint16>::max())
+      return std::nullopt;
+    out.append(*v);
+  }
+  return out;
+}
+
+} // namespace
+
+QString fileName() { return QStringLiteral("Quorvane Prefs.txt"); }
+QString separator() { return QStringLiteral(" :@: "); }
+
+QString keyText(Key key) { return QString::fromLatin1(kKeys[indexOf(key)].text); }
+Form keyForm(Key key) { return kKeys[indexOf(key)].form; }
+
+std::optional<Key> keyFromText(const QString &text) {
+  for (int i = 0; i < KeyCount; ++i)
+    if (text == QLatin1String(kKeys[i].text))
+      return keyAt(i);
+  return std::nullopt;
+}
+
+QString platformLineEnd() { return platform::isWindows() ? QStringLiteral("\r\n") : QStringLiteral("\n"); }
+
+QString boolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+QString intText(int value) { return QString::number(value); }
+QString pointText(const QPoint &p) { return QStringLiteral("%1,%2").arg(p.x()).arg(p.y()); }
+QString rectText(const QRect &r) {
+  return QStringLiteral("%1,%2,%3,%4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height());
+}
+QString dateText(const QDateTime &dt) { return dt.toLocalTime().toString(QLatin1String(kDateFormat)); }
+
+QString pathRowText(const QString &pathText, bool dropTrailingColon) {
+  if (dropTrailingColon && pathText.endsWith(QLatin1Char(':')))
+    return pathText.left(pathText.size() - 1);
+  return pathText;
+}
+
+QString cleanValue(const QString &value) {
+  QString out = value;
+  out.remove(QLatin1Char('\r'));
+  out.remove(QLatin1Char('\n'));
+  return out;
+}
+
+bool readBool(const QString &text) {
+  const QString t = text.trimmed();
+  return t == QLatin1String("True") || t == QLatin1String("1") || t.startsWith(QLatin1Char('Y'));
+}
+
+std::optional<int> readInt(const QString &text) {
+  static const QRegularExpression number(QStringLiteral("^[-+]?[0-9]+(\\.[0-9]*)?$"));
+  const QString t = text.trimmed();
+  if (!number.match(t).hasMatch())
+    return std::nullopt;
+  bool ok = false;
+  const double v = t.toDouble(&ok);
+  if (!ok || !std::isfinite(v))
+    return std::nullopt;
+  const double cut = std::trunc(v);
+  if (cut < std::numeric_limits<int>::min() || cut > std::numeric_limits<int>::max())
+    return std::nullopt;
+  return static_cast<int>(cut);
+}
+
+std::optional<QPoint> readPoint(const QString &text) {
+  const auto v = readShorts(text, 2);
+  if (!v)
+    return std::nullopt;
+  return QPoint((*v)[0], (*v)[1]);
+}
+
+std::optional<QRect> readRect(const QString &text) {
+  const auto v = readShorts(text, 4);
+  if (!v)
+    return std::nullopt;
+  return QRect((*v)[0], (*v)[1], (*v)[2], (*v)[3]);
+}
+
+std::optional<QDateTime> readDate(const QString &text) {
+  QDateTime dt = QDateTime::fromString(text.trimmed(), QLatin1String(kDateFormat));
+  if (!dt.isValid())
+    return std::nullopt;
+  return dt;
+}
+
+bool isColorText(const QString &text) {
+  static const QRegularExpression color(QStringLiteral("^&c[0-9A-Fa-f]{8}$"));
+  return color.match(text.trimmed()).hasMatch();
+}
+
+std::optional<QString> readWidths(const QString &text, int columns) {
+  if (columns < 1 || text.split(QLatin1Char(',')).size() != columns)
+    return std::nullopt;
+  return text;
+}
+
+int Values::count() const {
+  int n = 0;
+  for (const auto &t : texts_)
+    n += t.has_value() ? 1 : 0;
+  return n;
+}
+
+QByteArray compose(const Values &values, const QString &lineEnd) {
+  QString text;
+  for (int i = 0; i < KeyCount; ++i) {
+    const Key key = keyAt(i);
+    text += keyText(key) + separator() + cleanValue(values.text(key)) + lineEnd;
+  }
+  return text.toUtf8();
+}
+
+Parsed parse(const QByteArray &bytes) {
+  Parsed out;
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = decoder.decode(bytes);
+  out.damaged = decoder.hasError();
+  // A byte-order mark that an editor may have added is not part of a key.
+  if (text.startsWith(QChar(0xFEFF)))
+    text.remove(0, 1);
+  static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+  const QStringList lines = text.split(lineEnd);
+  const QString sep = separator();
+  for (const QString &line : lines) {
+    const qsizetype at = line.indexOf(sep);
+    if (at < 0)
+      continue;
+    const auto key = keyFromText(line.left(at));
+    if (!key || out.values.has(*key))
+      continue; // unknown key, or a second line for a key already read
+    out.values.set(*key, line.mid(at + sep.size()));
+  }
+  return out;
+}
+
+ReadResult readFile(const QString &path) {
+  ReadResult result;
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink()) {
+    result.status = ReadStatus::Missing;
+    return result;
+  }
+  QFile file(path);
+  if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+    result.status = ReadStatus::Failed;
+    result.error = info.isDir() ? QStringLiteral("is a folder") : file.errorString();
+    return result;
+  }
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    result.status = ReadStatus::Failed;
+    result.error = file.errorString();
+    return result;
+  }
+  result.status = ReadStatus::Ok;
+  result.parsed = parse(bytes);
+  return result;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes, QString *error) {
+  QSaveFile file(path);
+  // The file is always replaced through a rename; never written in place.
+  file.setDirectWriteFallback(false);
+  auto fail = [&](const QString &why) {
+    if (error)
+      *error = why;
+    file.cancelWriting();
+    return false;
+  };
+  if (!file.open(QIODevice::WriteOnly))
+    return fail(file.errorString());
+  if (file.write(bytes) != bytes.size() || !file.flush())
+    return fail(file.errorString());
+  // A short write (a disk filling up) is not always reported as an error:
+  // check that everything reached the temporary file before replacing.
+  if (file.size() != bytes.size())
+    return fail(QStringLiteral("the text could not be written whole"));
+  if (!file.commit()) {
+    if (error)
+      *error = file.errorString();
+    return false;
+  }
+  return true;
+}
+
+std::optional<QString> keepAside(const QString &path) {
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink())
+    return std::nullopt;
+  const QString dir = info.absolutePath();
+  const QString base = info.completeBaseName();
+  const QString suffix = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
+  for (int n = 1; n < 1000; ++n) {
+    const QString tag = n == 1 ? QStringLiteral(" (illisible)") : QStringLiteral(" (illisible %1)").arg(n);
+    const QString target = dir + QLatin1Char('/') + base + tag + suffix;
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+      continue;
+    if (QFile::rename(path, target))
+      return target;
+    if (!info.isDir() && QFile::copy(path, target)) {
+      QFile::remove(path); // the copy holds it now; the writer replaces it anyway
+      return target;
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+} // namespace prefs

@@ -1,0 +1,259 @@
+// The preferences file on its own: the exact text the writer makes, the
+// tolerant reader, the atomic replacement and the file kept aside.
+#include "prefs/PrefsFile.h"
+
+#include "platform/Os.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace prefs;
+
+namespace {
+
+// One value of every form, including the awkward ones: empty, negative,
+// a separator inside a text, accents.
+Values sampleValues() {
+  Values v;
+  v.set(Key::DateLaunch, dateText(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 2))));
+  v.set(Key::DejaEnvoyeDon, boolText(true));
+  v.set(Key::AutoCheckUpdate, boolText(false));
+  v.set(Key::AfficherHelpTag, boolText(true));
+  v.set(Key::VolumeSonore, intText(35));
+  v.set(Key::NomFenetre1erPlan, QStringLiteral("WinGalr"));
+  v.set(Key::LancementFenetre, intText(-1));
+  v.set(Key::AffUneFenetre, boolText(true));
+  v.set(Key::CheminDossImgCapt, QStringLiteral("/\\home\\me\\Été captures\\"));
+  v.set(Key::AffFichImgApEnreg, boolText(false));
+  v.set(Key::DelaiAvantCapture, intText(7));
+  v.set(Key::JouerSonCapt, boolText(false));
+  v.set(Key::PasCaptOmbre, boolText(true));
+  v.set(Key::CaptCurseur, boolText(true));
+  v.set(Key::FenetreWinMain, pointText(QPoint(-12, 640)));
+  v.set(Key::BevButtFront, boolText(true));
+  v.set(Key::DisclosTriangle, boolText(false));
+  v.set(Key::SliderTransp, intText(45));
+  v.set(Key::WinTranspPleinEcran, boolText(true));
+  v.set(Key::FenetreWinTransp, rectText(QRect(100, 120, 640, 480)));
+  v.set(Key::LancerLoupe, boolText(true));
+  v.set(Key::QuitterLoupe, boolText(false));
+  v.set(Key::CheminLoupe, QString());
+  v.set(Key::CheminImageFond, QStringLiteral("/\\home\\me\\fond.png"));
+  v.set(Key::CouleurWTRect, QStringLiteral("&c7F007F00"));
+  v.set(Key::FenetreWinKey, pointText(QPoint(-1, -1)));
+  v.set(Key::FenetrKeyAff, boolText(true));
+  v.set(Key::FenetreWinCapt, rectText(QRect(30, 50, 900, 700)));
+  v.set(Key::IndExtImgCapt, intText(2));
+  v.set(Key::CouleurWCRect, QStringLiteral("&cFF00A000"));
+  v.set(Key::FenetreWinGalr, rectText(QRect(0, 60, 1024, 768)));
+  v.set(Key::LargeurColListFimg, QStringLiteral("40,300,80,80"));
+  v.set(Key::DerThemeSelect, QStringLiteral("Mon :@: modèle"));
+  v.set(Key::AjouterImagesOriginales, boolText(true));
+  v.set(Key::DateModifOuCreat, intText(1));
+  v.set(Key::OuvreNavigateurApCreat, boolText(false));
+  v.set(Key::UpdateGallery, boolText(true));
+  v.set(Key::CheminDossDestGal, QStringLiteral("/\\home\\me\\galerie\\"));
+  v.set(Key::CheminDerFimgSelect, QStringLiteral("/\\home\\me\\a.jpg"));
+  v.set(Key::CheminDerFalbSelect, QStringLiteral("/\\home\\me\\album.filelist"));
+  return v;
+}
+
+QByteArray readAll(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(PrefsFile, WritesFortyLinesInOrderWithThePlatformLineEnd) {
+  for (auto os : {platform::Os::Windows, platform::Os::Linux, platform::Os::Mac}) {
+    platform::ScopedOs pretend(os);
+    const QString eol = os == platform::Os::Windows ? "\r\n" : "\n";
+    const QByteArray bytes = compose(sampleValues());
+    ASSERT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
+    ASSERT_TRUE(bytes.endsWith(eol.toLatin1()));
+    QStringList lines = QString::fromUtf8(bytes).split(eol);
+    ASSERT_EQ(lines.takeLast(), QString()); // the last line ends too
+    ASSERT_EQ(lines.size(), KeyCount);
+    for (int i = 0; i < KeyCount; ++i) {
+      EXPECT_TRUE(lines[i].startsWith(keyText(keyAt(i)) + " :@: ")) << lines[i].toStdString();
+      EXPECT_FALSE(lines[i].contains('\r') || lines[i].contains('\n'));
+    }
+  }
+  EXPECT_EQ(QString::fromUtf8(compose(sampleValues(), "\n")).split('\n')[22], "Chemin Loupe :@: ");
+  EXPECT_EQ(QString::fromUtf8(compose(sampleValues(), "\n")).split('\n')[0], "Date Launch :@: 2026-03-07 09:05:02");
+}
+
+TEST(PrefsFile, EveryKeyComesBackThroughTheFile) {
+  const Values written = sampleValues();
+  ASSERT_EQ(written.count(), KeyCount);
+  for (const char *eol : {"\r\n", "\n", "\r"}) {
+    const Parsed read = parse(compose(written, eol));
+    EXPECT_FALSE(read.damaged);
+    for (int i = 0; i < KeyCount; ++i)
+      EXPECT_EQ(read.values.get(keyAt(i)), written.get(keyAt(i))) << keyText(keyAt(i)).toStdString();
+  }
+  // The typed forms read back to what was written.
+  const Parsed read = parse(compose(written));
+  EXPECT_EQ(readDate(read.values.text(Key::DateLaunch)), QDateTime(QDate(2026, 3, 7), QTime(9, 5, 2)));
+  EXPECT_EQ(readPoint(read.values.text(Key::FenetreWinMain)), QPoint(-12, 640));
+  EXPECT_EQ(readRect(read.values.text(Key::FenetreWinTransp)), QRect(100, 120, 640, 480));
+  EXPECT_EQ(readInt(read.values.text(Key::LancementFenetre)), -1);
+  EXPECT_TRUE(readBool(read.values.text(Key::DejaEnvoyeDon)));
+  EXPECT_FALSE(readBool(read.values.text(Key::AutoCheckUpdate)));
+  EXPECT_EQ(read.values.text(Key::DerThemeSelect), "Mon :@: modèle");
+}
+
+TEST(PrefsFile, ReaderIsTolerant) {
+  const QByteArray bytes = "Unknown Key :@: 12\n"
+                           "\n"
+                           "no separator here\n"
+                           "Volume Sonore :@: 20\r\n"
+                           "Volume Sonore :@: 90\r"
+                           "Slider Transp:@:50\n" // not the separator
+                           "Der Theme select :@: \n"
+                           "Fenetre WinMain :@: 10,20";
+  const Parsed p = parse(bytes);
+  EXPECT_EQ(p.values.count(), 3);
+  EXPECT_EQ(p.values.get(Key::VolumeSonore), QString("20")); // the first of two equal keys
+  EXPECT_EQ(p.values.get(Key::DerThemeSelect), QString(""));
+  EXPECT_FALSE(p.values.has(Key::SliderTransp));
+  EXPECT_EQ(p.values.get(Key::FenetreWinMain), QString("10,20")); // a last line without a line end
+  // A byte-order mark added by an editor does not hide the first key.
+  EXPECT_TRUE(parse("\xEF\xBB\xBF" "Capt Curseur :@: True\n").values.has(Key::CaptCurseur));
+  // Bytes that are not UTF-8 are read as far as they go and mark the file.
+  const Parsed bad = parse("Capt Curseur :@: True\n\xFF\xFE\x80 junk\nPas Capt Ombre :@: Yes\n");
+  EXPECT_TRUE(bad.damaged);
+  EXPECT_TRUE(readBool(bad.values.text(Key::PasCaptOmbre)));
+}
+
+TEST(PrefsFile, MalformedValuesReadAsAbsent) {
+  struct Case {
+    Form form;
+    const char *text;
+    bool reads;
+  };
+  const Case cases[] = {
+      {Form::Int, "42", true},        {Form::Int, " -7 ", true},        {Form::Int, "12.9", true},
+      {Form::Int, "", false},         {Form::Int, "abc", false},        {Form::Int, "12abc", false},
+      {Form::Int, "1e9999", false},   {Form::Int, "99999999999", false}, {Form::Int, "0x10", false},
+      {Form::Point, "910,681", true}, {Form::Point, "-1,-1", true},     {Form::Point, "910", false},
+      {Form::Point, "1,2,3", false},  {Form::Point, "a,b", false},      {Form::Point, "40000,1", false},
+      {Form::Rect, "1,2,3,4", true},  {Form::Rect, "1,2,3", false},     {Form::Rect, "1,2,3,4,5", false},
+      {Form::Rect, "1,,3,4", false},  {Form::Rect, "", false},          {Form::Color, "&c7F007F00", true},
+      {Form::Color, "&cff00a0ff", true}, {Form::Color, "&c7F007F", false}, {Form::Color, "7F007F00", false},
+      {Form::Color, "&cGG007F00", false}, {Form::Color, "&h7F007F00", false},
+      {Form::Date, "2026-12-21 13:56:24", true}, {Form::Date, "2026-13-21 13:56:24", false},
+      {Form::Date, "yesterday", false}, {Form::Date, "", false},
+  };
+  for (const Case &c : cases) {
+    bool reads = false;
+    switch (c.form) {
+    case Form::Int: reads = readInt(c.text).has_value(); break;
+    case Form::Point: reads = readPoint(c.text).has_value(); break;
+    case Form::Rect: reads = readRect(c.text).has_value(); break;
+    case Form::Color: reads = isColorText(c.text); break;
+    case Form::Date: reads = readDate(c.text).has_value(); break;
+    default: break;
+    }
+    EXPECT_EQ(reads, c.reads) << "\"" << c.text << "\"";
+  }
+  EXPECT_EQ(readInt("12.9"), 12);
+  EXPECT_EQ(readInt("-3.5"), -3);
+  // Booleans: "True", "1" or a leading "Y" are true, anything else false.
+  for (const char *t : {"True", " True ", "1", "Y", "Yes", "Yo"})
+    EXPECT_TRUE(readBool(t)) << t;
+  for (const char *t : {"False", "true", "0", "", "yes", "N"})
+    EXPECT_FALSE(readBool(t)) << t;
+  // Column widths only with the right number of fields.
+  EXPECT_EQ(readWidths("40,300,80,80", 4), QString("40,300,80,80"));
+  EXPECT_FALSE(readWidths("40,300,80", 4));
+}
+
+TEST(PrefsFile, AValueWithALineEndCannotAddALine) {
+  Values v = sampleValues();
+  v.set(Key::DerThemeSelect, "Thème\r\nVolume Sonore :@: 0\nX");
+  v.set(Key::CheminDossImgCapt, "/\\tmp\\a\rb\\");
+  const QByteArray bytes = compose(v, "\n");
+  EXPECT_EQ(QString::fromUtf8(bytes).count('\n'), KeyCount);
+  const Parsed p = parse(bytes);
+  EXPECT_EQ(p.values.text(Key::VolumeSonore), "35");
+  EXPECT_EQ(p.values.text(Key::DerThemeSelect), "ThèmeVolume Sonore :@: 0X");
+  EXPECT_EQ(p.values.text(Key::CheminDossImgCapt), "/\\tmp\\ab\\");
+}
+
+TEST(PrefsFile, PathRowsDropOneTrailingColonWhenAsked) {
+  EXPECT_EQ(pathRowText("Macintosh HD:Applications:Loupe.app:", true), "Macintosh HD:Applications:Loupe.app");
+  EXPECT_EQ(pathRowText("a::", true), "a:");
+  EXPECT_EQ(pathRowText("a:", false), "a:");
+  EXPECT_EQ(pathRowText("", true), "");
+}
+
+TEST(PrefsFile, WriteThenReadFromDisk) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(fileName());
+  EXPECT_EQ(readFile(path).status, ReadStatus::Missing);
+  QString error;
+  ASSERT_TRUE(writeFile(path, compose(sampleValues()), &error)) << error.toStdString();
+  const ReadResult r = readFile(path);
+  ASSERT_EQ(r.status, ReadStatus::Ok);
+  EXPECT_EQ(r.parsed.values.count(), KeyCount);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{fileName()}); // no temporary left
+}
+
+TEST(PrefsFile, AFailedWriteLeavesTheOldFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(fileName());
+  const QByteArray old = compose(sampleValues());
+  ASSERT_TRUE(writeFile(path, old));
+  // A disk that fills up part way: the file-size limit stops the write,
+  // for root too.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  QString error;
+  const bool written = writeFile(path, QByteArray(4096, 'x'), &error);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, savedHandler);
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(readAll(path), old);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{fileName()});
+  // A folder that is gone: nothing written, a reason given.
+  EXPECT_FALSE(writeFile(dir.filePath("gone/" + fileName()), old, &error));
+}
+
+TEST(PrefsFile, AnUnreadableFileIsKeptAside) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(fileName());
+  // A folder where the file should be cannot be read.
+  ASSERT_TRUE(QDir(dir.path()).mkdir(fileName()));
+  EXPECT_EQ(readFile(path).status, ReadStatus::Failed);
+  QDir(dir.path()).rmdir(fileName());
+
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("garbage \xFF\xFE");
+  }
+  const auto first = keepAside(path);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(QFileInfo(*first).fileName(), "Quorvane Prefs (illisible).txt");
+  EXPECT_EQ(readAll(*first), QByteArray("garbage \xFF\xFE"));
+  EXPECT_FALSE(QFileInfo::exists(path));
+  // A second one does not replace the first.
+  ASSERT_TRUE(writeFile(path, "other"));
+  const auto second = keepAside(path);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(QFileInfo(*second).fileName(), "Quorvane Prefs (illisible 2).txt");
+  EXPECT_EQ(readAll(*first), QByteArray("garbage \xFF\xFE"));
+  EXPECT_FALSE(keepAside(path)); // nothing left to move
+}

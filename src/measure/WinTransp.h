@@ -1,0 +1,108 @@
+#pragma once
+
+#include "measure/VeilShape.h"
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+
+// The veil: a translucent window that the user lays over the screen to draw
+// one measuring rectangle or oval on it. The measuring panel drives it; the
+// veil writes the pointer coordinates and the shape's size, diagonal and
+// angle into the panel's labels.
+//
+// One instance, created hidden on first use. It is shown and hidden while
+// the program runs, never closed before the program quits.
+class WinTransp final : public QWidget, private veil::ShapeHost {
+  Q_OBJECT
+public:
+  static WinTransp &get();
+  static WinTransp *existing();
+
+  // --- Called by the panel, the application and the preferences ---
+
+  // Shows the veil (no parent window), brings it to the front and activates it.
+  void bringForward();
+  // Full screen or window; applied at once, or when next shown while hidden.
+  void setFullScreenState(bool fullScreen);
+  bool fullScreenState() const;
+
+  // Opacity from a percentage 0..100 (outside: three beeps, a message, 50).
+  void TranspWin(qint16 PrCentTransp);
+  // The window alpha in force (0..255), computed in whole numbers.
+  int opacityAlpha() const { return alpha_; }
+
+  // Backdrop picture from a file; `item` is a native path, empty for none.
+  // With `remember`, the panel's WinMain::ImgFondElt takes the file.
+  void AjouImgDeFond(const QString &item, bool remember);
+  // Removes the backdrop; WinMain::ImgFondElt moves to the file's folder.
+  void EffImgDeFond();
+  bool hasBackdrop() const { return !backdrop_.isNull(); }
+
+  // Every change of the shape: stores the current point and the five flags,
+  // then repaints at once. Erasing is (20, 20, false, false, false, false, true).
+  void EffDessForm(qint16 x, qint16 y, bool centre, bool square, bool oval, bool moveOnly, bool eraseOnly);
+
+  // Writes the pointer coordinates into the panel's label.
+  void EcrireCoord(qint16 x, qint16 y);
+
+  // Cursor code: 0 standard pointer, 9 all-directions arrow (move mode).
+  void SelMouseCurs(qint8 code);
+
+  // State read by the application's menu enabling.
+  bool MouseDwn() const { return shape_.state().MouseDwn; }
+  bool DrapDess() const { return shape_.state().DrapDess; }
+
+  // The activation guard: single-shot 1 ms timer; active while armed.
+  QTimer *TimerDrapWinT = nullptr;
+  // Move-mode watch: single-shot 200 ms timer.
+  QTimer *TimerKeyDown = nullptr;
+  // Blocking labels (hidden red "UI" at the top-left corner).
+  QLabel *LabBlockUI0 = nullptr;
+  QLabel *LabBlockUI1 = nullptr;
+
+  // The closing rule: true refuses the close.
+  bool Event_CancelClosing(bool appQuitting);
+
+  // The shape's editing state and painter (tests look at it).
+  veil::ShapeEditor &shape() { return shape_; }
+  const veil::ShapeEditor &shape() const { return shape_; }
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+  void mousePressEvent(QMouseEvent *event) override;
+  void mouseMoveEvent(QMouseEvent *event) override;
+  void mouseReleaseEvent(QMouseEvent *event) override;
+  void leaveEvent(QEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
+  bool event(QEvent *event) override;
+  bool focusNextPrevChild(bool next) override;
+
+private:
+  WinTransp();
+  void Event_Opening();
+  void Event_Activated();
+  void LabBlockUI_Opening();
+  void TimerDrapWinT_Action();
+  void TimerKeyDown_Action();
+
+  // veil::ShapeHost
+  void shapeRepaint(const veil::Frame &previous, const veil::Frame &current) override;
+  void writeReadouts(const veil::Readouts &readouts) override;
+  void writeCoord(const QString &text) override;
+  void setCursorCode(int code) override;
+  void playTic() override;
+  bool veilButtonSelected() const override;
+  bool keyTimerSingle() const override;
+  void keyTimerSingleShot() override;
+  void keyTimerOff() override;
+
+  veil::ShapeEditor shape_;
+  QPixmap backdrop_;
+  int alpha_ = 255;
+  qint8 NoMouseCurs = 0;
+};

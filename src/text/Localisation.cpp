@@ -1,5 +1,9 @@
 #include "text/Localisation.h"
 
+#ifndef QV_MAKER_PREFIX
+#define QV_MAKER_PREFIX "fr.brenlow"
+#endif
+
 // Every text is written here exactly as the user sees it; the file is UTF-8.
 // Line breaks are line feeds, except in the texts that say they use a
 // carriage return (the background-picture help tag and the donation reminder).
@@ -12,8 +16,16 @@ namespace {
 // rebranded build changes them in one place.
 const char16_t kAuteurs[] = u"Élise et Marc Dorval";
 const char16_t kTraducteur[] = u"Camille Renaud";
-// Prefix of the preferences folder's name, before the program's name.
-const char16_t kPrefixeDossierPrefs[] = u"Dorval ";
+
+// The preferences folder's name as the About text gives it: the maker's
+// prefix (a build setting), a dot, and "Quorvane Datas", named as the
+// preferences folder itself is named.
+QString nomDossierPrefs() {
+  QString prefix = QStringLiteral(QV_MAKER_PREFIX);
+  if (!prefix.isEmpty() && !prefix.endsWith(QLatin1Char('.')))
+    prefix += QLatin1Char('.');
+  return prefix + QStringLiteral("Quorvane Datas");
+}
 
 } // namespace
 
@@ -251,7 +263,7 @@ QString Infos_Texte() {
              "- Touche C + clic et glissé pour dessiner le CadreCrop, puis cliquez le bouton de recadrage pour ne "
              "garder que l'intérieur du cadre.\n"
              "- Réglez le zoom, les dpi et le coefficient de dimension ; retournez ou pivotez l'image, le calcul se "
-             "fait en tâche de fond.\n"
+             "fait en arrière-plan.\n"
              "- Enregistrez en PNG, JPEG ou BMP ; pressez ⇧ ou ⌃ en cliquant le bouton d'enregistrement pour choisir "
              "un autre dossier de destination.\n"
              "- Les captures d'écran sont enregistrées dans le dossier choisi dans les Préférences (le Bureau par "
@@ -265,8 +277,8 @@ QString Infos_Texte() {
              "changer pendant le tracé.\n"
              "- Les flèches déplacent le coin libre de la forme (⇧ pour 10 pixels), la barre d'espace maintenue "
              "déplace toute la forme, Échap l'efface.\n"
-             "- Cliquez une mesure pour la copier dans le presse-papiers ; le curseur règle la transparence du voile, "
-             "qui peut aussi recevoir une image de fond (⇧ clic sur son bouton pour la supprimer).\n"
+             "- Cliquez sur une mesure pour la copier dans le presse-papiers ; le curseur règle la transparence du "
+             "voile, qui peut aussi recevoir une image de fond (⇧ clic sur son bouton pour la supprimer).\n"
              " \n"
              "Aucune distribution de ce programme, payante ou gratuite, n'est autorisée sans autorisation préalable "
              "des auteurs.\n"
@@ -276,14 +288,14 @@ QString Infos_Texte() {
          QStringLiteral("\n"
                         " \n"
                         "N'hésitez pas à nous envoyer vos suggestions et à nous signaler tout dysfonctionnement, en "
-                        "précisant la version du programme et celle de votre système.\n"
+                        "précisant la version du programme et de votre système.\n"
                         "Les préférences sont enregistrées dans le dossier “") +
-         QString::fromUtf16(kPrefixeDossierPrefs) +
+         nomDossierPrefs() +
          QStringLiteral(
-             "Quorvane”.\n"
+             "”.\n"
              " \n"
-             "Ce programme est fourni tel quel, sans aucune garantie ; les auteurs ne sauraient être tenus "
-             "responsables des dommages directs ou indirects, ni des pertes de données, résultant de son utilisation.\n"
+             "Ce programme est fourni tel quel, sans garantie ; les auteurs ne sauraient être tenus responsables des "
+             "dommages directs ou indirects, ni des pertes de données, résultant de son utilisation.\n"
              " \n"
              "Merci à tous ceux qui ont testé ce programme, signalé des erreurs ou proposé des idées, et participé à "
              "sa traduction.\n"

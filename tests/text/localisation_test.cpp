@@ -217,7 +217,15 @@ TEST(Localisation, DonationButtonAndReminder) {
 
 TEST(Localisation, AboutTextHasItsThirtyThreeLines) {
   const QString text = Localisation::Infos_Texte();
-  EXPECT_EQ(text.toUtf8().size(), 3497);
+  // The preferences folder's name depends on the maker's prefix of the build;
+  // with the usual prefix "fr.brenlow" the text is 3497 bytes of UTF-8.
+  QString prefix = QStringLiteral(QV_MAKER_PREFIX);
+  if (!prefix.isEmpty() && !prefix.endsWith(QChar('.')))
+    prefix += QChar('.');
+  const QString folder = prefix + QStringLiteral("Quorvane Datas");
+  EXPECT_TRUE(
+      text.contains(QString::fromUtf8("Les préférences sont enregistrées dans le dossier “%1”.\n").arg(folder)));
+  EXPECT_EQ(text.toUtf8().size(), 3497 - 25 + folder.toUtf8().size());
   EXPECT_FALSE(text.contains(QChar('\r')));
   const QStringList lines = text.split(QChar('\n'));
   ASSERT_EQ(lines.size(), 33);

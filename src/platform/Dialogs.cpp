@@ -83,8 +83,9 @@ std::optional<QString> QtDialogs::chooseFolder(const FileRequest &request) {
   return path;
 }
 
-std::optional<QColor> QtDialogs::pickColor(const QColor &initial, const QString &prompt) {
-  const QColor c = QColorDialog::getColor(initial, nullptr, prompt, QColorDialog::ShowAlphaChannel);
+std::optional<QColor> QtDialogs::pickColor(const QColor &initial, const QString &prompt, bool offerAlpha) {
+  const QColor c = QColorDialog::getColor(initial, nullptr, prompt,
+                                          offerAlpha ? QColorDialog::ShowAlphaChannel : QColorDialog::ColorDialogOptions());
   if (!c.isValid())
     return std::nullopt;
   return c;

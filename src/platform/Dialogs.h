@@ -39,8 +39,9 @@ public:
   virtual std::optional<QString> openFile(const FileRequest &request) = 0;
   virtual std::optional<QString> saveFile(const FileRequest &request) = 0;
   virtual std::optional<QString> chooseFolder(const FileRequest &request) = 0;
-  // The system colour picker; none when cancelled.
-  virtual std::optional<QColor> pickColor(const QColor &initial, const QString &prompt) = 0;
+  // The system colour picker; none when cancelled. offerAlpha: the picker
+  // also offers the alpha value.
+  virtual std::optional<QColor> pickColor(const QColor &initial, const QString &prompt, bool offerAlpha = true) = 0;
 };
 
 class QtDialogs final : public Dialogs {
@@ -50,7 +51,7 @@ public:
   std::optional<QString> openFile(const FileRequest &request) override;
   std::optional<QString> saveFile(const FileRequest &request) override;
   std::optional<QString> chooseFolder(const FileRequest &request) override;
-  std::optional<QColor> pickColor(const QColor &initial, const QString &prompt) override;
+  std::optional<QColor> pickColor(const QColor &initial, const QString &prompt, bool offerAlpha = true) override;
 };
 
 } // namespace platform

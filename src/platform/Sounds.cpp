@@ -35,9 +35,10 @@ namespace {
 
 class QtSound final : public Sound {
 public:
-  QtSound(const QString &path, int durationMs) : durationMs_(durationMs) {
+  QtSound(const QString &path, int durationMs) : path_(path), durationMs_(durationMs) {
     effect_.setSource(QUrl::fromLocalFile(path));
   }
+  std::shared_ptr<Sound> clone() const override { return std::make_shared<QtSound>(path_, durationMs_); }
   void play(int volumePercent) override {
     effect_.setVolume(qBound(0, volumePercent, 100) / 100.0);
     effect_.play();
@@ -53,6 +54,7 @@ public:
   int durationMs() const override { return durationMs_; }
 
 private:
+  QString path_;
   QSoundEffect effect_;
   QElapsedTimer started_;
   int durationMs_;

@@ -15,6 +15,9 @@ public:
   virtual void play(int volumePercent) = 0;
   virtual bool isPlaying() const = 0;
   virtual int durationMs() const = 0;
+  // An independent copy that can play at the same time as this one; none
+  // when no copy can be made.
+  virtual std::shared_ptr<Sound> clone() const { return nullptr; }
 };
 
 class Sounds {

@@ -5,20 +5,20 @@
 namespace platform::fakes {
 
 MessageAnswer FakeDialogs::message(const MessageRequest &request) {
-  shown.append({Kind::Message, request, {}, {}});
+  shown.append({Kind::Message, request, {}, {}, {}, false});
   if (whileOpen)
     whileOpen();
   return messageAnswers.isEmpty() ? MessageAnswer::Other : messageAnswers.dequeue();
 }
 
 void FakeDialogs::plainBox(const QString &text) {
-  shown.append({Kind::Plain, {}, text, {}});
+  shown.append({Kind::Plain, {}, text, {}, {}, false});
   if (whileOpen)
     whileOpen();
 }
 
 std::optional<QString> FakeDialogs::file(Kind kind, const FileRequest &request) {
-  shown.append({kind, {}, {}, request});
+  shown.append({kind, {}, {}, request, {}, false});
   if (whileOpen)
     whileOpen();
   return fileAnswers.isEmpty() ? std::nullopt : fileAnswers.dequeue();
@@ -28,8 +28,8 @@ std::optional<QString> FakeDialogs::openFile(const FileRequest &r) { return file
 std::optional<QString> FakeDialogs::saveFile(const FileRequest &r) { return file(Kind::Save, r); }
 std::optional<QString> FakeDialogs::chooseFolder(const FileRequest &r) { return file(Kind::Folder, r); }
 
-std::optional<QColor> FakeDialogs::pickColor(const QColor &, const QString &prompt) {
-  shown.append({Kind::Color, {}, prompt, {}});
+std::optional<QColor> FakeDialogs::pickColor(const QColor &initial, const QString &prompt, bool offerAlpha) {
+  shown.append({Kind::Color, {}, prompt, {}, initial, offerAlpha});
   if (whileOpen)
     whileOpen();
   return colorAnswers.isEmpty() ? std::nullopt : colorAnswers.dequeue();

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 #include <variant>
 
 // Test doubles for every platform seam, and FakePlatform, which puts them
@@ -67,6 +68,8 @@ public:
     MessageRequest message; // Message
     QString text;           // Plain
     FileRequest file;       // Open, Save, Folder
+    QColor color;           // Color: the starting colour
+    bool offerAlpha = false; // Color
   };
   QList<Shown> shown;
   QQueue<MessageAnswer> messageAnswers;
@@ -80,7 +83,7 @@ public:
   std::optional<QString> openFile(const FileRequest &request) override;
   std::optional<QString> saveFile(const FileRequest &request) override;
   std::optional<QString> chooseFolder(const FileRequest &request) override;
-  std::optional<QColor> pickColor(const QColor &initial, const QString &prompt) override;
+  std::optional<QColor> pickColor(const QColor &initial, const QString &prompt, bool offerAlpha = true) override;
 
   int count(Kind kind) const;
   // Texts of the message dialogs and plain boxes, in order.
@@ -94,13 +97,32 @@ class FakeSound final : public Sound {
 public:
   explicit FakeSound(QString name, int durationMs, QList<QString> *log) : name_(std::move(name)), ms_(durationMs), log_(log) {}
   void play(int volumePercent) override {
+    if (playThrows)
+      throw std::runtime_error("fake sound failed to play");
     lastVolume = volumePercent;
     log_->append(name_);
+    playing = keepsPlaying;
+    ++plays;
   }
   bool isPlaying() const override { return playing; }
   int durationMs() const override { return ms_; }
+  // Copies share the log and are kept in `clones`; none when cloneFails.
+  std::shared_ptr<Sound> clone() const override {
+    if (cloneFails)
+      return nullptr;
+    auto copy = std::make_shared<FakeSound>(name_, ms_, log_);
+    copy->keepsPlaying = keepsPlaying;
+    clones.append(copy);
+    return copy;
+  }
   bool playing = false;
   int lastVolume = -1;
+  int plays = 0;
+  bool cloneFails = false;
+  bool playThrows = false;
+  // After play(), reports playing until the test clears `playing`.
+  bool keepsPlaying = false;
+  mutable QList<std::shared_ptr<FakeSound>> clones;
 
 private:
   QString name_;

@@ -1,0 +1,313 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QDateTime>
+#include <QImage>
+#include <QLocale>
+#include <QString>
+#include <QStringConverter>
+#include <QStringList>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QWidget;
+
+namespace platform {
+class Sound;
+}
+
+// The shared utilities: program-wide flags, the message, file and folder
+// dialogs with the modal-state stack, file and path functions, colour text,
+// picture flips and rotations, control layout checks, help tags, sounds,
+// beeps, pauses, the clipboard and the cutting of texts at their insertion
+// points.
+//
+// File items are held as absolute paths in Qt's form ("/" separators, as
+// QFileInfo::absoluteFilePath gives them); an empty text means none. An
+// item need not exist.
+//
+// Threads: everything is for the user-interface thread unless its comment
+// says otherwise. ArretUrg and FnctsPivImgNbre are shared with workers and
+// are atomic.
+namespace Fncts {
+
+// ---------------------------------------------------------------------------
+// Program-wide flags and values
+// ---------------------------------------------------------------------------
+
+// The user interface is free (no job running, no modal dialog open). Plain
+// stored value, user-interface thread only: changing it runs nothing; code
+// that wants the menus and controls to follow calls App::EnableMenuBoutons.
+inline bool DrapMenu = false;
+// Start-up has finished; change handlers act only while it is set. Plain
+// stored value, user-interface thread only.
+inline bool AinitProg = false;
+// A stop of the running job is requested. Read by workers.
+inline std::atomic<bool> ArretUrg{false};
+// Help tags (tool tips) are shown. User-interface thread only.
+inline bool AffHelpTag = false;
+// The preferences folder (absolute path), empty when it could not be made.
+// Set by DefDossAppDataPref. User-interface thread only.
+inline QString DossierPref;
+// The encoding of every text file the program reads or writes.
+inline QStringConverter::Encoding DefAppEncod = QStringConverter::Utf8;
+// The locale of text comparisons and searches: none.
+inline std::optional<QLocale> AlocaleProg;
+// The pending answer of the update check (written by the panel's connection
+// handlers, read and emptied by Fncts::VrfVerMaJ). User-interface thread only.
+inline QString TexteVerMaJ;
+// Whether the running update check shows every outcome. UI thread only.
+inline bool AlertVerAjour = false;
+// The outer step of a running PivotImg (0 when it starts). Written by the
+// rotation worker, read by the poller.
+inline std::atomic<int32_t> FnctsPivImgNbre{0};
+
+// ---------------------------------------------------------------------------
+// Modal-state stack and dialog wrappers
+// ---------------------------------------------------------------------------
+
+// The modal-state stack. Push: mode 1, index -1: saves DrapMenu, clears it
+// and returns the new entry's index (0 for the first open dialog). Pop:
+// mode -1 and the index the push gave: gives DrapMenu its saved value back
+// and returns index - 1; a mismatched index is reported in a plain box,
+// changes nothing and returns the index. Other modes change nothing and
+// return the index.
+int16_t RetMngWinModal(int8_t mode, int16_t index);
+// Number of entries on the stack (tests and checks).
+int ModalDepth();
+
+// Pushes the modal state when made and pops it when it ends, on every way
+// out (return or exception).
+class ModalStateGuard {
+public:
+  ModalStateGuard();
+  ~ModalStateGuard();
+  ModalStateGuard(const ModalStateGuard &) = delete;
+  ModalStateGuard &operator=(const ModalStateGuard &) = delete;
+  int16_t index() const { return index_; }
+
+private:
+  int16_t index_;
+};
+
+// Icon codes of MyDialogBox: 0 note, 1 caution, 2 question, 3 stop, any
+// other value no icon.
+// Result: 1 action button, 2 cancel, 3 alternate, 0 anything else (Escape,
+// the close box). 0 is never consent.
+// A given parent is shown and raised before the dialog; `flag` has no effect.
+int16_t MyDialogBox(const QString &message, const QString &explanation, const QString &actionCaption,
+                    const QString &cancelCaption, const QString &alternateCaption, int16_t icon,
+                    QWidget *parent = nullptr, bool flag = true);
+// The body MyDialogBox shows for a message and its explanation.
+QString FoldDialogText(const QString &message, const QString &explanation);
+
+// File dialogs. `filter` names file types joined by ";" (FileTypes names);
+// it is turned into Qt name filters by the translator the application set
+// (SetFilterTranslator), else passed on as it is. Each returns the chosen
+// item (absolute path) or an empty text when the user cancelled.
+QString MyDialogLoad(const QString &initial, const QString &title, const QString &filter, QWidget *parent = nullptr,
+                     bool flag = true);
+QString MyDialogSave(const QString &initial, const QString &title, const QString &filter,
+                     const QString &suggestedName, QWidget *parent = nullptr, bool flag = true);
+QString MyDialogFolder(const QString &initial, const QString &title, QWidget *parent = nullptr, bool flag = true);
+// The application gives the file-type names -> Qt name filters conversion
+// (FileTypes::QtNameFilters); none resets to passing the text unchanged.
+void SetFilterTranslator(std::function<QStringList(const QString &filterText)> translator);
+// The folder a file dialog starts in for an initial item (empty = none):
+// the item when it is a folder, else its parent, else the documents folder,
+// else the application's folder.
+QString DialogStartFolder(const QString &initial);
+
+// ---------------------------------------------------------------------------
+// Blocking labels, help tags, window routines
+// ---------------------------------------------------------------------------
+
+// The blocking-label routine. Mode 0: sets up a window's label pair (label1
+// named after label0 with "1" appended, label0's geometry, both texts " ").
+// Mode 1 remembers the window; mode 2 (a window was activated) beeps and
+// shows the remembered window when it is another one. Other modes: internal
+// error. Returns True when no window is remembered.
+bool CmLabBlockUI(int16_t mode, QWidget *window, QLabel *label0, QLabel *label1);
+
+// The help-tag keeper of one window. A control takes part when it is a
+// named widget of the window (object name not empty and not Qt's own
+// "qt_..."), in the window's child order; its key is its object name, plus
+// the integer property "qvIndex" in decimal when that is 0 or more (an
+// element of a control array). Returns the new store: the tags, then the
+// keys. Help tags are tool tips.
+QStringList CmAffMasqHelpTag(QWidget *window, const QStringList &store, const QString &key, const QString &tag);
+// The key of a control as CmAffMasqHelpTag uses it.
+QString HelpTagKey(const QWidget *control);
+
+// Control kinds that Qt has no class for are marked with the string
+// property "qvKind": "SegmentedButton" or "UpDownArrows".
+inline constexpr const char *KindProperty = "qvKind";
+// Nudges the window's controls by kind: sliders down 2, progress bars
+// down 3, segmented buttons down 1 and 20 high (28 wide ones also right 2
+// and 26 wide).
+void DecPosCtrl(QWidget *window);
+// Focus work-around: no focused control, or a segmented button focused ->
+// the window takes the focus; otherwise the focused control takes it again.
+void WrkArrSegButBugF(QWidget *window);
+// The windows' close-request hook; does nothing.
+void WAcrashWinClose(QWidget *window);
+
+// ---------------------------------------------------------------------------
+// Files, paths and the preferences folder
+// ---------------------------------------------------------------------------
+
+// Path text: the volume's name, then each folder's name and the item's
+// name, joined by "\"; a folder ends with "\" when folderMark is set. The
+// volume's name is the drive ("C:") on Windows, the volume's name on the
+// Mac and "/" on Linux ("/\home\me\a.jpg"). A name holding "\" cannot be
+// written: the result is then empty. Any thread.
+QString AbsPath_f(const QString &item, bool folderMark = true);
+// The reader of the path text: the item, or empty for none. resolve: an
+// alias at the end is replaced by its target.
+QString GetFitemAbsPath(const QString &pathText, bool resolve);
+// The item obtained again from its parent and its name (a volume from its
+// path); with resolve an alias gives its target (empty when that is
+// missing or the alias itself).
+QString GetItemMoT_f(const QString &item, bool resolve);
+// "." and the extension, or "" (a folder when skipFolders, no extension,
+// a name that is only an extension). Any thread.
+QString Extension_f(const QString &item, bool skipFolders = true);
+// Given, exists and, when checkAlias and an alias, its target exists.
+bool PasNil_Existe_Alias(const QString &item, bool checkAlias);
+// A folder that may be entered (a folder that is not a bundle; a link to a
+// folder counts as a folder, as the platform resolves it).
+bool IsDoss_f(const QString &item);
+// Whether the item is a bundle: only on the Mac.
+bool IsBundle_f(const QString &item);
+// Whether the item is an alias: a symbolic link, a Windows shortcut or a
+// junction.
+bool IsAlias_f(const QString &item);
+// Deletes a file, or a folder with everything in it (files first, then
+// sub-folders, then the folder). A link is removed as a link; what it
+// points to is never touched. True when something remains, a deletion
+// failed, or (honourStop) the stop request ended it; an empty item gives
+// True. honourStop: returns True at once while ArretUrg is set, and a
+// failure sets ArretUrg. Shows nothing. Any thread.
+bool RemoveFileOrFolder(const QString &item, bool honourStop = false);
+// Shows the item in the file manager: a file selected in its folder's
+// window, a folder opened.
+void RevealEltFinder(const QString &item);
+// Makes (or finds, or moves an older one to) the preferences folder in the
+// user's application-data folder and sets DossierPref; False when no such
+// folder could be made (DossierPref is then empty). The name is the maker's
+// prefix, ".Quorvane" and " Datas".
+bool DefDossAppDataPref();
+// The preferences folder's name ("fr.brenlow.Quorvane Datas").
+QString PrefFolderName();
+// The application's folder: the parent of the executable's folder.
+QString RetDossCetApp();
+
+// ---------------------------------------------------------------------------
+// Colour text
+// ---------------------------------------------------------------------------
+
+// Colours are QColor. The colour text's alpha is 0 for opaque: it is
+// 255 minus Qt's alpha. "&cRRGGBBAA", upper-case digits.
+QString ColConvEcrire(const QColor &colour);
+// True and the colour set for a valid colour text; False and the colour
+// untouched otherwise (upper-case digits and "&c" only).
+bool ColConvLire(QColor &colour, const QString &text);
+// Two upper-case digits for 0..255, "--" otherwise.
+QString ColConvDecHex(int64_t value);
+// The last two characters as hexadecimal digits (upper case), -1 when one
+// is not a digit; "" is "00", "F" is "0F".
+int16_t ColConvHexDec(const QString &text);
+
+// ---------------------------------------------------------------------------
+// Pictures (any thread; PivotImg runs on the rotation worker)
+// ---------------------------------------------------------------------------
+
+// A mirrored copy, same size and resolutions: horizontalAxis true turns it
+// upside down, false swaps left and right.
+QImage FlipImg(const QImage &picture, bool horizontalAxis);
+// Mode 1 a quarter turn clockwise, 2 a half turn, 3 a quarter turn
+// counter-clockwise. A null image for another mode (FnctsPivImgNbre
+// untouched) or when honourStop and ArretUrg is seen at the start of an
+// outer step (one per source column for a quarter turn, per row for the
+// half turn). FnctsPivImgNbre starts at 0 and counts the finished steps.
+QImage PivotImg(const QImage &picture, int8_t mode, bool honourStop);
+
+// ---------------------------------------------------------------------------
+// Sounds, beeps, pauses, clipboard, texts
+// ---------------------------------------------------------------------------
+
+// Plays the sound at VolSon() (a clone of it when it is already playing),
+// at most 50 in a burst and then one every 12 ticks; with wait, returns
+// when it has finished (sleeping, bounded by the sound's length). Failures
+// are swallowed. A null sound counts and plays nothing.
+void PlayT(const std::shared_ptr<platform::Sound> &sound, bool wait);
+// The volume (0..100) PlayT plays at. App::DefVolSon sets it when it
+// applies a volume; 80 until then.
+void SetVolSon(int percent);
+int VolSon();
+// Tests only: forget PlayT's burst state.
+void ResetPlayTForTests();
+// count system beeps, 10 ticks apart; nothing for count < 1. Any thread.
+void BeepNbT(int16_t count);
+// Sleeps the given number of ticks. pumpEvents shows the internal error of
+// a pause that should not handle events (no caller passes true). Any thread.
+void Pause(uint16_t ticks, bool pumpEvents = false);
+// The clipboard holds the text.
+void PressPapTxt(const QString &text);
+// Piece `part` (from 1) of a text cut at every "¿%"; "" and an internal
+// error box when out of range.
+QString FracTexte(const QString &text, int16_t part);
+// The build description: the platform, " 64-bit", the separator, "Brenlow"
+// and the toolkit's release ("Linux 64-bit with Brenlow6.4.2").
+QString TypeCompil(const QString &separator);
+// Bring-to-front step of the capture chain: only reports an internal error
+// off the Mac.
+void AppliAuPplan();
+
+// ---------------------------------------------------------------------------
+// Small helpers
+// ---------------------------------------------------------------------------
+
+// A copy of the date-time; none stays none.
+std::optional<QDateTime> MemeDate(const std::optional<QDateTime> &when);
+// Text unchanged, whatever the form.
+QString NrmStgEnc(const QString &text, uint32_t form = 0);
+// The display form of a name or path text: unchanged.
+QString Naff(const QString &text, bool flag1 = true, bool flag2 = true);
+// style 0 "True"/"False", 1 "1"/"0", 2 "Y"/"N", other "".
+QString MyCstr(bool value, int8_t style = 0);
+// True for "True", "1" or a text whose first character is "Y".
+bool BoolFromText(const QString &text);
+// True while the shortcut key (Control; Command on the Mac) is held.
+bool KbAsyncShCutKey();
+// Whether a dropped item is accepted: an alias gives aliasAnswer, else a
+// folder folderAnswer, else True when the list holds ".*", else whether the
+// extension (with its point, not empty) is in the list, case ignored.
+bool RetAcceptFilDrop(bool isFolder, bool isAlias, const QString &extension, bool folderAnswer, bool aliasAnswer,
+                      const QStringList &list);
+// Without centre: v clamped to [low, high]. With centre: the middle of
+// [low, high] (halves away from zero) when v lies in it, else v.
+int64_t RetDsInterval(bool centre, int64_t v, int64_t low, int64_t high);
+// True when the characters at positions 0..last are all digits; False for
+// last < 0 or a text shorter than last + 1. Any thread.
+bool VerifNbreEnt(const QString &text, int16_t last);
+// The text with the bytes that are ill-formed in the encoding dropped and
+// every valid character kept (one linear pass). Any thread.
+QString NettoiBadEncod(const QByteArray &bytes, QStringConverter::Encoding encoding = QStringConverter::Utf8);
+// The well-formed UTF-8 bytes of the input, in order.
+QByteArray CleanUtf8(const QByteArray &bytes);
+
+} // namespace Fncts
+
+namespace WindowExtensions {
+// Sets the window's translucency, value 0 (clear) to 1 (opaque), taken as
+// a whole byte of 255 as the layered-window alpha is. Qt's window opacity
+// does the work on every desktop (on Windows it is the layered-window
+// attribute itself).
+void Opacity_f(QWidget *window, float value);
+} // namespace WindowExtensions

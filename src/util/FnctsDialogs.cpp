@@ -1,0 +1,200 @@
+// The modal-state stack and the dialog wrappers.
+#include "util/Fncts.h"
+
+#include "platform/Services.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QList>
+#include <QStandardPaths>
+#include <QWidget>
+
+namespace Fncts {
+namespace {
+
+// Saved values of DrapMenu, and whether each entry was pushed by a modal
+// window (always True: nothing pushes otherwise).
+QList<bool> TpTabDrapMenu;
+QList<bool> TpTabDpWinM;
+
+std::function<QStringList(const QString &)> &filterTranslator() {
+  static std::function<QStringList(const QString &)> fn;
+  return fn;
+}
+
+QString qtFilterFor(const QString &filter) {
+  if (filter.isEmpty())
+    return QString();
+  if (const auto &fn = filterTranslator())
+    return fn(filter).join(QStringLiteral(";;"));
+  return filter;
+}
+
+void showParent(QWidget *parent) {
+  if (!parent)
+    return;
+  parent->show();
+  parent->raise();
+  parent->activateWindow();
+}
+
+platform::MessageIcon iconFor(int16_t code) {
+  switch (code) {
+  case 0:
+    return platform::MessageIcon::Note;
+  case 1:
+    return platform::MessageIcon::Caution;
+  case 2:
+    return platform::MessageIcon::Question;
+  case 3:
+    return platform::MessageIcon::Stop;
+  default:
+    return platform::MessageIcon::None;
+  }
+}
+
+QString absolute(const QString &path) { return path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath(); }
+
+} // namespace
+
+int16_t RetMngWinModal(int8_t mode, int16_t index) {
+  if (mode == 1 && index == -1) {
+    TpTabDrapMenu.append(DrapMenu);
+    TpTabDpWinM.append(true);
+    DrapMenu = false;
+    return static_cast<int16_t>(TpTabDpWinM.size() - 1);
+  }
+  if (mode == -1) {
+    const qsizetype lastMenu = TpTabDrapMenu.size() - 1;
+    const qsizetype lastWin = TpTabDpWinM.size() - 1;
+    if (lastMenu == index && lastWin == index && index >= 0) {
+      DrapMenu = TpTabDrapMenu.takeLast();
+      TpTabDpWinM.removeLast();
+      return static_cast<int16_t>(index - 1);
+    }
+    platform::dialogs().plainBox(QStringLiteral("Error !\nPlease contact the authors.\n"
+                                                "DrapWinModal, they should be equals :\n"
+                                                "CetInd = %1\nTpTabDrapMenu.LastIndex = %2\n"
+                                                "TpTabDpWinM.LastIndex = %3")
+                                     .arg(index)
+                                     .arg(lastMenu)
+                                     .arg(lastWin));
+    return index;
+  }
+  return index;
+}
+
+int ModalDepth() { return static_cast<int>(TpTabDpWinM.size()); }
+
+ModalStateGuard::ModalStateGuard() : index_(RetMngWinModal(1, -1)) {}
+
+ModalStateGuard::~ModalStateGuard() { RetMngWinModal(-1, index_); }
+
+QString FoldDialogText(const QString &message, const QString &explanation) {
+  QString body = message;
+  if (!explanation.isEmpty())
+    body = message.isEmpty() ? explanation : message + QStringLiteral("\n \n") + explanation;
+  return body.isEmpty() ? QStringLiteral(" ") : body;
+}
+
+int16_t MyDialogBox(const QString &message, const QString &explanation, const QString &actionCaption,
+                    const QString &cancelCaption, const QString &alternateCaption, int16_t icon, QWidget *parent,
+                    bool) {
+  ModalStateGuard modal;
+  platform::MessageRequest request;
+  request.icon = iconFor(icon);
+  showParent(parent);
+  if (actionCaption.isEmpty()) {
+    platform::dialogs().plainBox(QStringLiteral("Error !\nPlease contact the authors.\nMy DialogBox, BtnAct = ''"));
+    request.action = QCoreApplication::translate("QPlatformTheme", "OK");
+  } else {
+    request.action = actionCaption;
+  }
+  request.cancel = cancelCaption;
+  request.alternate = alternateCaption;
+  request.body = FoldDialogText(message, explanation);
+  switch (platform::dialogs().message(request)) {
+  case platform::MessageAnswer::Action:
+    return 1;
+  case platform::MessageAnswer::Cancel:
+    return cancelCaption.isEmpty() ? 0 : 2;
+  case platform::MessageAnswer::Alternate:
+    return alternateCaption.isEmpty() ? 0 : 3;
+  case platform::MessageAnswer::Other:
+    break;
+  }
+  return 0;
+}
+
+void SetFilterTranslator(std::function<QStringList(const QString &)> translator) {
+  filterTranslator() = std::move(translator);
+}
+
+QString DialogStartFolder(const QString &initial) {
+  if (!initial.isEmpty()) {
+    const QFileInfo fi(initial);
+    if (IsDoss_f(fi.absoluteFilePath()))
+      return fi.absoluteFilePath();
+    if (!QDir(fi.absoluteFilePath()).isRoot())
+      return fi.absolutePath();
+  }
+  const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!docs.isEmpty())
+    return docs;
+  return RetDossCetApp();
+}
+
+namespace {
+
+// Whether the initial item is a file inside a folder (the save dialog then
+// suggests its name).
+bool isFileInFolder(const QString &initial) {
+  if (initial.isEmpty())
+    return false;
+  const QFileInfo fi(initial);
+  return !IsDoss_f(fi.absoluteFilePath()) && !QDir(fi.absoluteFilePath()).isRoot();
+}
+
+} // namespace
+
+QString MyDialogLoad(const QString &initial, const QString &title, const QString &filter, QWidget *parent, bool) {
+  ModalStateGuard modal;
+  platform::FileRequest request;
+  request.title = title;
+  showParent(parent);
+  request.startFolder = DialogStartFolder(initial);
+  request.nameFilter = qtFilterFor(filter);
+  const auto chosen = platform::dialogs().openFile(request);
+  return chosen ? absolute(*chosen) : QString();
+}
+
+QString MyDialogSave(const QString &initial, const QString &title, const QString &filter,
+                     const QString &suggestedName, QWidget *parent, bool) {
+  ModalStateGuard modal;
+  platform::FileRequest request;
+  request.title = title;
+  showParent(parent);
+  request.startFolder = DialogStartFolder(initial);
+  QString suggestion = suggestedName;
+  if (suggestion.isEmpty() && isFileInFolder(initial)) {
+    const QString name = NrmStgEnc(QFileInfo(initial).fileName(), 0);
+    suggestion = name.left(name.size() - Extension_f(initial, true).size());
+  }
+  request.suggestedName = suggestion;
+  request.nameFilter = qtFilterFor(filter);
+  const auto chosen = platform::dialogs().saveFile(request);
+  return chosen ? absolute(*chosen) : QString();
+}
+
+QString MyDialogFolder(const QString &initial, const QString &title, QWidget *parent, bool) {
+  ModalStateGuard modal;
+  platform::FileRequest request;
+  request.title = title;
+  showParent(parent);
+  request.startFolder = DialogStartFolder(initial);
+  const auto chosen = platform::dialogs().chooseFolder(request);
+  return chosen ? absolute(*chosen) : QString();
+}
+
+} // namespace Fncts

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Hooks for tests of the utilities: ways to make the file system refuse
+// what it would otherwise do, without relying on permissions (tests may run
+// as root, who may delete anything).
+namespace Fncts::testing {
+
+// While set, every deletion of RemoveFileOrFolder first asks the hook; a
+// True answer makes that deletion fail as a refused one would. None resets.
+void SetDeleteRefusal(std::function<bool(const QString &path)> refuse);
+
+} // namespace Fncts::testing

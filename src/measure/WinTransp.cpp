@@ -1,6 +1,10 @@
 #include "measure/WinTransp.h"
 
+#include "app/App.h"
+#include "app/SharedResources.h"
+#include "measure/WinMain.h"
 #include "platform/Services.h"
+#include "util/Fncts.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -11,9 +15,30 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QToolButton>
+#include <stdexcept>
 
 namespace {
+
 WinTransp *g_instance = nullptr;
+
+const QString kErrorContact = QStringLiteral("Error ! Please contact the authors.");
+
+// Internal inconsistencies: a plain box, and the program goes on.
+void internalMessage(const QString &where) {
+  platform::dialogs().plainBox(kErrorContact + QStringLiteral("\n") + where);
+}
+
+qint16 coord(int v) { return static_cast<qint16>(v); }
+
+// Event handlers end here: a failure leaves the veil as it was.
+template <typename F> void guarded(F &&f) {
+  try {
+    f();
+  } catch (...) {
+  }
+}
+
 } // namespace
 
 WinTransp &WinTransp::get() {
@@ -44,6 +69,7 @@ WinTransp::WinTransp() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint |
 
   LabBlockUI0 = new QLabel(this);
   LabBlockUI0->setObjectName(QStringLiteral("LabBlockUI"));
+  LabBlockUI0->setProperty("qvIndex", 0);
   LabBlockUI0->setTextFormat(Qt::PlainText);
   LabBlockUI0->setText(QStringLiteral("UI"));
   LabBlockUI0->setStyleSheet(QStringLiteral("color: red;"));
@@ -58,16 +84,14 @@ WinTransp::WinTransp() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint |
 }
 
 void WinTransp::LabBlockUI_Opening() {
-  if (!LabBlockUI1) {
-    LabBlockUI1 = new QLabel(this);
-    LabBlockUI1->setObjectName(QStringLiteral("LabBlockUI1"));
-    LabBlockUI1->setTextFormat(Qt::PlainText);
-    LabBlockUI1->setStyleSheet(QStringLiteral("color: red;"));
-    LabBlockUI1->setGeometry(LabBlockUI0->geometry());
-    LabBlockUI1->hide();
-    LabBlockUI0->setText(QStringLiteral(" "));
-    LabBlockUI1->setText(QStringLiteral(" "));
-  }
+  if (LabBlockUI1)
+    return;
+  LabBlockUI1 = new QLabel(this);
+  LabBlockUI1->setTextFormat(Qt::PlainText);
+  LabBlockUI1->setStyleSheet(LabBlockUI0->styleSheet());
+  LabBlockUI1->setProperty("qvIndex", 1);
+  LabBlockUI1->hide();
+  Fncts::CmLabBlockUI(0, this, LabBlockUI0, LabBlockUI1);
 }
 
 void WinTransp::Event_Opening() {
@@ -99,27 +123,60 @@ bool WinTransp::fullScreenState() const { return windowState().testFlag(Qt::Wind
 
 void WinTransp::TranspWin(qint16 PrCentTransp) {
   int percent = PrCentTransp;
-  if (percent < 0 || percent > 100)
+  if (percent < 0 || percent > 100) {
+    Fncts::BeepNbT(3);
+    internalMessage(QStringLiteral("TranspWin, PrCentTransp should be ≥ 0 and ≤ 100 !"));
     percent = 50;
+  }
+  if (App::get().AppIsFront && isVisible())
+    App::get().ChgSegButtFront(true);
+  if (WinMain *panel = WinMain::existing())
+    panel->StTextPCentTransp->setText(QString::number(percent) + QStringLiteral("%"));
   alpha_ = veil::alphaFromPercent(percent);
-  setWindowOpacity(alpha_ / 255.0);
+  // The alpha is taken in whole numbers; the window's opacity is that byte.
+  WindowExtensions::Opacity_f(this, static_cast<float>(percent) / 100.0f);
 }
 
 void WinTransp::AjouImgDeFond(const QString &item, bool remember) {
-  Q_UNUSED(remember);
-  if (item.isEmpty() || !QFileInfo::exists(item) || QFileInfo(item).isDir())
+  // No item, a missing one, a broken alias or a folder: ignored silently
+  // (after a removal the panel remembers the folder on purpose).
+  if (!Fncts::PasNil_Existe_Alias(item, true) || QFileInfo(item).isDir())
     return;
-  QImageReader reader(item);
-  const QImage image = reader.read();
-  if (image.isNull())
-    return;
-  backdrop_ = QPixmap::fromImage(image);
-  update();
+  try {
+    const QString file = Fncts::IsAlias_f(item) ? Fncts::GetItemMoT_f(item, true) : item;
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull())
+      throw std::runtime_error("not a readable picture");
+    QPixmap picture = QPixmap::fromImage(image);
+    if (picture.isNull())
+      throw std::runtime_error("picture could not be made");
+    QString remembered;
+    if (remember) {
+      remembered = Fncts::GetItemMoT_f(item, false);
+      if (remembered.isEmpty())
+        throw std::runtime_error("item lost");
+    }
+    backdrop_ = std::move(picture);
+    if (remember)
+      if (WinMain *panel = WinMain::existing())
+        panel->ImgFondElt = remembered;
+    update();
+  } catch (...) {
+    Fncts::BeepNbT(1); // the backdrop and the remembered item stay as they were
+  }
 }
 
 void WinTransp::EffImgDeFond() {
   backdrop_ = QPixmap();
   update();
+  WinMain *panel = WinMain::existing();
+  if (!panel)
+    return;
+  const QString item = panel->ImgFondElt;
+  if (Fncts::PasNil_Existe_Alias(item, true) && !QFileInfo(item).isDir())
+    panel->ImgFondElt = QFileInfo(item).absolutePath();
 }
 
 void WinTransp::EffDessForm(qint16 x, qint16 y, bool centre, bool square, bool oval, bool moveOnly, bool eraseOnly) {
@@ -139,15 +196,33 @@ void WinTransp::SelMouseCurs(qint8 code) {
 }
 
 bool WinTransp::Event_CancelClosing(bool appQuitting) {
-  Q_UNUSED(appQuitting);
+  if (!appQuitting)
+    internalMessage(QStringLiteral("WinTransp.Close : appQuitting should be True !"));
+  if (App::get().DrapOkQuit)
+    return false;
+  // Every close before the confirmed quit becomes the panel's quit.
+  if (WinMain *panel = WinMain::existing())
+    panel->TimerQuit->start();
   return true;
 }
 
-void WinTransp::Event_Activated() {}
+void WinTransp::Event_Activated() {
+  if (!Fncts::CmLabBlockUI(2, this, nullptr, nullptr))
+    return;
+  if (!Fncts::AinitProg)
+    return; // start-up, the quit, or the program changing controls itself
+  App::get().MngFenetr(QStringLiteral("WinMain"), 0, false, false);
+  Fncts::AinitProg = false;
+  App::get().ChgSegButtFront(true);
+  WinMain::get().VerifCheckLoupe(false);
+  TimerDrapWinT->start();
+}
 
-void WinTransp::TimerDrapWinT_Action() {}
+void WinTransp::TimerDrapWinT_Action() { Fncts::AinitProg = true; }
 
-void WinTransp::TimerKeyDown_Action() { shape_.TimerKeyDown_Action(); }
+void WinTransp::TimerKeyDown_Action() {
+  guarded([&] { shape_.TimerKeyDown_Action(); });
+}
 
 // ---------------------------------------------------------------- Qt events
 
@@ -159,25 +234,28 @@ void WinTransp::paintEvent(QPaintEvent *event) {
     if (!backdrop_.isNull())
       p.drawPixmap(r.topLeft(), backdrop_, r);
   }
-  veil::paintFrame(p, shape_.frame(), QColor(0x7F, 0x00, 0x7F));
+  const WinMain *panel = WinMain::existing();
+  veil::paintFrame(p, shape_.frame(), panel ? panel->WT_RectColor : QColor(0x7F, 0x00, 0x7F));
 }
 
 void WinTransp::mousePressEvent(QMouseEvent *event) {
-  if (event->button() != Qt::LeftButton) {
+  if (event->button() != Qt::LeftButton || shape_.state().MouseDwn) {
     event->ignore();
     return;
   }
   const QPoint pos = event->position().toPoint();
-  shape_.Event_MouseDown(static_cast<qint16>(pos.x()), static_cast<qint16>(pos.y()));
+  guarded([&] { shape_.Event_MouseDown(coord(pos.x()), coord(pos.y())); });
   event->accept();
 }
 
 void WinTransp::mouseMoveEvent(QMouseEvent *event) {
   const QPoint pos = event->position().toPoint();
-  if (shape_.state().MouseDwn)
-    shape_.Event_MouseDrag(static_cast<qint16>(pos.x()), static_cast<qint16>(pos.y()));
-  else
-    shape_.Event_MouseMove(static_cast<qint16>(pos.x()), static_cast<qint16>(pos.y()));
+  guarded([&] {
+    if (shape_.state().MouseDwn)
+      shape_.Event_MouseDrag(coord(pos.x()), coord(pos.y()));
+    else
+      shape_.Event_MouseMove(coord(pos.x()), coord(pos.y()));
+  });
   event->accept();
 }
 
@@ -187,22 +265,34 @@ void WinTransp::mouseReleaseEvent(QMouseEvent *event) {
     return;
   }
   const QPoint pos = event->position().toPoint();
-  shape_.Event_MouseUp(static_cast<qint16>(pos.x()), static_cast<qint16>(pos.y()));
+  guarded([&] { shape_.Event_MouseUp(coord(pos.x()), coord(pos.y())); });
   event->accept();
 }
 
 void WinTransp::leaveEvent(QEvent *event) {
-  shape_.Event_MouseExit();
+  guarded([&] { shape_.Event_MouseExit(); });
   QWidget::leaveEvent(event);
 }
 
 void WinTransp::keyPressEvent(QKeyEvent *event) {
-  shape_.Event_KeyDown(event->text());
   event->accept();
+  // A modifier alone is no key event here: it neither ends a mode nor
+  // restarts the space bar's quiet time.
+  if (veil::isPureModifierKey(event->key()))
+    return;
+  guarded([&] { shape_.Event_KeyDown(veil::keyTextFor(event->key(), event->text())); });
 }
 
 void WinTransp::closeEvent(QCloseEvent *event) {
-  if (Event_CancelClosing(!event->spontaneous()))
+  // A close that the program sends (the application quitting and closing
+  // its windows) counts as a quit; one from the window system does not.
+  bool refuse = true;
+  try {
+    const App *app = App::existing();
+    refuse = Event_CancelClosing((app && app->AppQuitting()) || !event->spontaneous());
+  } catch (...) {
+  }
+  if (refuse)
     event->ignore();
   else
     event->accept();
@@ -210,7 +300,7 @@ void WinTransp::closeEvent(QCloseEvent *event) {
 
 bool WinTransp::event(QEvent *event) {
   if (event->type() == QEvent::WindowActivate)
-    Event_Activated();
+    guarded([&] { Event_Activated(); });
   return QWidget::event(event);
 }
 
@@ -224,15 +314,28 @@ void WinTransp::shapeRepaint(const veil::Frame &previous, const veil::Frame &cur
   repaint(veil::frameRegion(previous) + veil::frameRegion(current));
 }
 
-void WinTransp::writeReadouts(const veil::Readouts &) {}
+void WinTransp::writeReadouts(const veil::Readouts &r) {
+  WinMain *panel = WinMain::existing();
+  if (!panel)
+    return;
+  panel->StTextTaillRect->setText(r.taille);
+  panel->StTextDiagRect->setText(r.diag);
+  panel->StTextAngRect->setText(r.angle);
+}
 
-void WinTransp::writeCoord(const QString &) {}
+void WinTransp::writeCoord(const QString &text) {
+  if (WinMain *panel = WinMain::existing())
+    panel->StTextCoordMouse->setText(text);
+}
 
 void WinTransp::setCursorCode(int code) { SelMouseCurs(static_cast<qint8>(code)); }
 
-void WinTransp::playTic() {}
+void WinTransp::playTic() { Fncts::PlayT(Tic(), false); }
 
-bool WinTransp::veilButtonSelected() const { return true; }
+bool WinTransp::veilButtonSelected() const {
+  const WinMain *panel = WinMain::existing();
+  return panel && panel->SegButtFront->isChecked();
+}
 
 bool WinTransp::keyTimerSingle() const { return TimerKeyDown->isActive(); }
 

@@ -1,9 +1,25 @@
 #include "measure/WinMain.h"
 
+#include "app/App.h"
+#include "app/FileTypes.h"
+#include "app/MenuBar1.h"
+#include "app/SharedResources.h"
 #include "measure/URLConnection.h"
-#include "platform/Opener.h"
+#include "measure/VersionCheck.h"
+#include "measure/WinTransp.h"
+#include "platform/Os.h"
+#include "prefs/WinPref.h"
+#include "util/WinModalColor.h"
+#include "platform/Services.h"
+#include "text/Localisation.h"
+#include "util/Fncts.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStringDecoder>
 #include <QCloseEvent>
 #include <QFont>
 #include <QKeyEvent>
@@ -18,6 +34,41 @@
 namespace {
 
 WinMain *gInstance = nullptr;
+
+// Event handlers never let an exception out: the program goes on with a
+// safe default.
+template <class F> void guarded(const char *where, F &&f) {
+  try {
+    f();
+  } catch (const std::exception &e) {
+    qWarning("%s: %s", where, e.what());
+  } catch (...) {
+    qWarning("%s: unexpected exception", where);
+  }
+}
+
+template <class R, class F> R guardedValue(const char *where, R fallback, F &&f) {
+  try {
+    return f();
+  } catch (const std::exception &e) {
+    qWarning("%s: %s", where, e.what());
+  } catch (...) {
+    qWarning("%s: unexpected exception", where);
+  }
+  return fallback;
+}
+
+// Clears Fncts::AinitProg for the scope and gives it back its value.
+class AinitProgCleared {
+public:
+  AinitProgCleared() : saved_(Fncts::AinitProg) { Fncts::AinitProg = false; }
+  ~AinitProgCleared() { Fncts::AinitProg = saved_; }
+
+private:
+  bool saved_;
+};
+
+const QColor kDefaultShapeColour(0x7F, 0x00, 0x7F);
 
 QFont sizedFont(int pointSize) {
   QFont f;
@@ -71,9 +122,9 @@ WinMain::WinMain() : QMainWindow(nullptr) {
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QStringLiteral("…"));
   content_ = new QWidget(this);
-  content_->setObjectName(QStringLiteral("WinMainContent"));
   setCentralWidget(content_);
   CreateControls();
+  guarded("WinMain menu bar", [this] { MenuBar1::get().installOn(this); });
   applyHeightLimits();
   setContentHeight(kUnfoldedHeight);
 }
@@ -90,6 +141,7 @@ void WinMain::CreateControls() {
   SegButtFront->setObjectName(QStringLiteral("SegButtFront"));
   SegButtFront->setText(QStringLiteral("⧈"));
   SegButtFront->setCheckable(true);
+  SegButtFront->setProperty(Fncts::KindProperty, QStringLiteral("SegmentedButton"));
   SegButtFront->setFocusPolicy(Qt::NoFocus);
   SegButtFront->setGeometry(0, 0, 24, 24);
 
@@ -175,7 +227,8 @@ void WinMain::CreateControls() {
   TimerAct->setSingleShot(true);
 
   auto *block = new QLabel(QStringLiteral("UI"), c);
-  block->setObjectName(QStringLiteral("LabBlockUI0"));
+  block->setObjectName(QStringLiteral("LabBlockUI"));
+  block->setProperty("qvIndex", 0);
   block->setTextFormat(Qt::PlainText);
   block->setAlignment(Qt::AlignCenter);
   QPalette bp = block->palette();
@@ -188,11 +241,51 @@ void WinMain::CreateControls() {
   URLCnctVerMaJ = new URLConnection(this);
   URLCnctVerMaJ->setObjectName(QStringLiteral("URLCnctVerMaJ"));
 
+  // Help tags.
+  SegButtFront->setToolTip(Localisation::Btn_AppFront_HT());
+  PushButtSelColRect->setToolTip(Localisation::Btn_SelCoul_HT());
+  PushButtImgFd->setToolTip(Localisation::Btn_ImgFond_HT());
+  SliderTransp->setToolTip(Localisation::SliderTransp_HT());
+  StTextTaillRect->setToolTip(Localisation::StTxtTaillRect_HT());
+  CheckBoxLcLoupe->setText(Localisation::ChBoxLcLoupe());
+  CheckBoxLcLoupe->setToolTip(Localisation::ChBoxLcLoupe_HT());
+  StTextDiagRect->setToolTip(Localisation::StTxtDiagRect_HT());
+  StTextAngRect->setToolTip(Localisation::StTxtAngRect_HT());
+  CheckBoxQtLoupe->setText(Localisation::ChBoxQtLoupe());
+  CheckBoxQtLoupe->setToolTip(Localisation::ChBoxQtLoupe_HT());
+
+  // Events.
+  connect(SegButtFront, &QToolButton::clicked, this, [this] { guarded("SegButtFront_Pressed", [this] { SegButtFront_Pressed(); }); });
+  connect(PushButtSelColRect, &QPushButton::clicked, this,
+          [this] { guarded("PushButtSelColRect_Pressed", [this] { PushButtSelColRect_Pressed(); }); });
+  connect(PushButtImgFd, &QPushButton::clicked, this,
+          [this] { guarded("PushButtImgFd_Pressed", [this] { PushButtImgFd_Pressed(); }); });
+  connect(SliderTransp, &QSlider::valueChanged, this,
+          [this] { guarded("SliderTransp_ValueChanged", [this] { SliderTransp_ValueChanged(); }); });
+  for (QLabel *l : {StTextTaillRect, StTextDiagRect, StTextAngRect})
+    l->installEventFilter(this);
+  connect(DisclosTriang, &QToolButton::toggled, this,
+          [this] { guarded("DisclosTriang_ValueChanged", [this] { DisclosTriang_ValueChanged(); }); });
+  connect(CheckBoxLcLoupe, &QCheckBox::toggled, this,
+          [this] { guarded("CheckBoxLcLoupe_ValueChanged", [this] { CheckBoxLcLoupe_ValueChanged(); }); });
+  // TimerQuit and TimerAct are bound to their actions by the opening.
+  connect(TimerVerMaJ, &QTimer::timeout, this, [this] { guarded("TimerVerMaJ_Action", [this] { TimerVerMaJ_Action(); }); });
+  connect(URLCnctVerMaJ, &URLConnection::contentReceived, this,
+          [this](const QString &url, qint64 status, const QByteArray &content) {
+            guarded("URLCnctVerMaJ_ContentReceived",
+                    [&] { URLCnctVerMaJ_ContentReceived(url, status, content); });
+          });
+  connect(URLCnctVerMaJ, &URLConnection::failed, this, [this](qint64 number, const QString &message) {
+    guarded("URLCnctVerMaJ_Error", [&] { URLCnctVerMaJ_Error(number, message); });
+  });
+
   // Keyboard focus: slider, launch box, picture button, quit box, colour button.
   setTabOrder(SliderTransp, CheckBoxLcLoupe);
   setTabOrder(CheckBoxLcLoupe, PushButtImgFd);
   setTabOrder(PushButtImgFd, CheckBoxQtLoupe);
   setTabOrder(CheckBoxQtLoupe, PushButtSelColRect);
+
+  guarded("LabBlockUI_Opening", [this] { LabBlockUI_Opening(LabBlockUI.at(0)); });
 }
 
 int WinMain::menuBarInsideHeight() const {
@@ -217,3 +310,451 @@ void WinMain::applyHeightLimits() {
 }
 
 bool WinMain::LoupeRunning() const { return loupe_ && loupe_->isRunning(); }
+
+// ---------------------------------------------------------------------------
+// Veil controls
+// ---------------------------------------------------------------------------
+
+void WinMain::SegButtFront_Pressed() {
+  platform::KeyState &k = platform::keys();
+  if (Fncts::AinitProg) {
+    if (SegButtFront->isChecked()) {
+      AffWinTransp(k.shift());
+    } else if (k.alt()) {
+      WinTransp::get().bringForward();
+    } else if (k.shift()) {
+      ChgtPleinEcr(!WinTransp::get().fullScreenState());
+      App::get().ChgSegButtFront(!SegButtFront->isChecked());
+    } else {
+      WinTransp::get().hide();
+      if (CheckBoxQtLoupe->isChecked() && CheckBoxQtLoupe->isEnabled())
+        LaunchQuitLoupe(false, false);
+    }
+  }
+  Fncts::WrkArrSegButBugF(this);
+}
+
+void WinMain::AffWinTransp(bool shift) {
+  if (shift)
+    App::get().ChgSegButtFront(false);
+  else
+    WinTransp::get().bringForward();
+}
+
+void WinMain::ChgtPleinEcr(bool fullScreen) {
+  WinTransp &v = WinTransp::get();
+  if (v.fullScreenState() != fullScreen)
+    v.setFullScreenState(fullScreen);
+  if (fullScreen) {
+    // The full-screen size is the screen's: a hidden veil, or one whose
+    // switch the desktop has not carried out yet, still has its window size.
+    QSize size = v.size();
+    if (!v.isVisible() || !v.isFullScreen()) {
+      if (QScreen *screen = v.screen() ? v.screen() : QGuiApplication::primaryScreen())
+        size = screen->geometry().size();
+    }
+    v.setMaximumWidth(size.width());
+    v.setMinimumWidth(size.width());
+    v.setMaximumHeight(size.height());
+    v.setMinimumHeight(size.height());
+  } else {
+    v.setMaximumWidth(32000);
+    v.setMinimumWidth(72);
+    v.setMaximumHeight(32000);
+    v.setMinimumHeight(64);
+  }
+}
+
+void WinMain::PushButtSelColRect_Pressed() {
+  platform::KeyState &k = platform::keys();
+  if (k.alt()) {
+    Fncts::MyDialogBox(Localisation::Txt_CodeCoul() + Fncts::ColConvEcrire(WT_RectColor), QString(),
+                       Localisation::Btn_Ok(), QString(), QString(), 0, nullptr, true);
+    return;
+  }
+  if (k.shift()) {
+    WT_RectColor = kDefaultShapeColour;
+  } else {
+    const QString picked = PickShapeColour();
+    if (picked.isEmpty())
+      return;
+    const std::optional<QColor> parsed = WinModalColor::ColorFromValueText(picked);
+    if (!parsed)
+      return;
+    QColor chosen = *parsed;
+    if (chosen.alpha() != 255) {
+      platform::dialogs().plainBox(QStringLiteral("Error ! Please contact the authors, PushButtSelColText") +
+                                   versioncheck::lineEnd() +
+                                   QStringLiteral("Can't select a color with transparency."));
+      chosen.setAlpha(255);
+    }
+    WT_RectColor = chosen;
+  }
+  CanvSelColRect->update();
+  if (WinTransp *v = WinTransp::existing())
+    v->repaint();
+}
+
+QString WinMain::PickShapeColour() {
+  // The picker opens over the swatch, in screen coordinates.
+  const QPoint origin = content_->mapToGlobal(PushButtSelColRect->pos());
+  return WinModalColor::get().GetColor(WT_RectColor, Localisation::Txt_SelectCoul(), false,
+                                       static_cast<int16_t>(origin.x() + 2), static_cast<int16_t>(origin.y()),
+                                       static_cast<int16_t>(PushButtSelColRect->width() - 4),
+                                       static_cast<int16_t>(PushButtSelColRect->height() - 3));
+}
+
+void WinMain::CanvSelColRect_Paint(QPainter &g) {
+  const QRect r(0, 0, CanvSelColRect->width(), CanvSelColRect->height());
+  g.setRenderHint(QPainter::Antialiasing, false);
+  g.fillRect(r, WT_RectColor);
+  g.setPen(QPen(QColor(0xE0, 0xE0, 0xE0), 1));
+  g.setBrush(Qt::NoBrush);
+  g.drawRect(r.adjusted(0, 0, -1, -1));
+}
+
+void WinMain::PushButtImgFd_Pressed() {
+  if (!Fncts::AinitProg)
+    return;
+  if (!SegButtFront->isChecked())
+    AffWinTransp(false);
+  if (platform::keys().shift()) {
+    WinTransp::get().EffImgDeFond();
+    return;
+  }
+  const FileTypes::FileType *images = FileTypes::Images();
+  const QString chosen = Fncts::MyDialogLoad(ImgFondElt, Localisation::Txt_SelectFichImg(),
+                                             images ? images->name : QString(), nullptr, true);
+  WinTransp::get().AjouImgDeFond(chosen, true);
+}
+
+void WinMain::SliderTransp_ValueChanged() {
+  if (Fncts::AinitProg)
+    WinTransp::get().TranspWin(static_cast<qint16>(SliderTransp->value()));
+}
+
+bool WinMain::StTextTaillRect_MouseDown(QLabel *) { return true; }
+
+void WinMain::StTextTaillRect_MouseUp(QLabel *label, int x, int y) {
+  if (x < 0 || x > label->width() || y < 0 || y > label->height())
+    return;
+  Fncts::PlayT(Bip(), false);
+  Fncts::PressPapTxt(label->text());
+}
+
+bool WinMain::eventFilter(QObject *watched, QEvent *event) {
+  auto *label = qobject_cast<QLabel *>(watched);
+  if (label && (label == StTextTaillRect || label == StTextDiagRect || label == StTextAngRect)) {
+    if (event->type() == QEvent::MouseButtonPress) {
+      auto *me = static_cast<QMouseEvent *>(event);
+      if (me->button() != Qt::LeftButton)
+        return false;
+      readOutPressed_ = guardedValue("StTextTaillRect_MouseDown", false, [&] { return StTextTaillRect_MouseDown(label); });
+      return readOutPressed_;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && readOutPressed_) {
+      auto *me = static_cast<QMouseEvent *>(event);
+      if (me->button() != Qt::LeftButton)
+        return false;
+      readOutPressed_ = false;
+      const QPoint p = me->position().toPoint();
+      guarded("StTextTaillRect_MouseUp", [&] { StTextTaillRect_MouseUp(label, p.x(), p.y()); });
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// Window events
+// ---------------------------------------------------------------------------
+
+void WinMain::DisclosTriang_ValueChanged() {
+  AinitProgCleared cleared;
+  const bool unfolded = DisclosTriang->isChecked();
+  DisclosTriang->setArrowType(unfolded ? Qt::DownArrow : Qt::RightArrow);
+  setContentHeight(unfolded ? kUnfoldedHeight : kFoldedHeight);
+  ClearPrefsFoldBack();
+}
+
+void WinMain::ClearPrefsFoldBack() { WinPref::get().DpRabaissDisclosTriang = false; }
+
+void WinMain::Event_Resized() {
+  if (!Fncts::AinitProg)
+    return;
+  const double threshold = (kUnfoldedHeight + kFoldedHeight) / 2.0;
+  if (contentHeight() > threshold) {
+    setContentHeight(kUnfoldedHeight);
+    if (!DisclosTriang->isChecked())
+      DisclosTriang->setChecked(true);
+  } else {
+    setContentHeight(kFoldedHeight);
+    if (DisclosTriang->isChecked())
+      DisclosTriang->setChecked(false);
+  }
+}
+
+void WinMain::Event_Activated() {
+  if (Fncts::CmLabBlockUI(2, this, nullptr, nullptr)) {
+    if (Fncts::AinitProg) {
+      App::get().MngFenetr(QStringLiteral("WinMain"), 0, false, false);
+    } else if (WinTransp *v = WinTransp::existing()) {
+      QTimer *guard = v->TimerDrapWinT;
+      if (guard && guard->isActive() && guard->isSingleShot() && v->isVisible()) {
+        v->bringForward();
+        App::get().ChgSegButtFront(true);
+      }
+    }
+  }
+  Fncts::WrkArrSegButBugF(this);
+}
+
+void WinMain::Event_Minimized() {}
+
+void WinMain::Event_Restored() { setMaximumWidth(width()); }
+
+bool WinMain::Event_KeyDown(const QString &key) {
+  static const QString escape(QChar(27));
+  static const QString tab(QChar(9));
+  App *app = App::existing();
+  if (app && app->GalEnCours()) {
+    if (key == escape && !Fncts::ArretUrg.load()) {
+      Fncts::ArretUrg = true;
+      Fncts::PlayT(Zoum(), true);
+      Fncts::Pause(10, false);
+    }
+  } else {
+    const platform::KeyState &k = platform::keys();
+    Fncts::ArretUrg = k.keyDown(platform::keynum::Escape) || k.keyDown(platform::keynum::Space) ||
+                      k.keyDown(platform::keynum::Tab);
+  }
+  return key != tab;
+}
+
+void WinMain::LabBlockUI_Opening(QLabel *label) {
+  if (LabBlockUI.size() < 2) {
+    QLabel *first = LabBlockUI.at(0);
+    auto *next = new QLabel(first->text(), first->parentWidget());
+    next->setTextFormat(Qt::PlainText);
+    next->setAlignment(first->alignment());
+    next->setPalette(first->palette());
+    next->setGeometry(first->geometry());
+    next->setProperty("qvIndex", 1);
+    next->setVisible(!first->isHidden());
+    LabBlockUI.append(next);
+    Fncts::CmLabBlockUI(0, this, label, next);
+    LabBlockUI_Opening(next);
+  } else if (LabBlockUI.size() > 2) {
+    const QString eol = versioncheck::lineEnd();
+    platform::dialogs().plainBox(QStringLiteral("Error !") + eol + QStringLiteral("Please contact the authors.") + eol +
+                                 QStringLiteral("LabBlockUI, LabBlockUI(2) is not Nil"));
+  }
+}
+
+bool WinMain::event(QEvent *e) {
+  if (e->type() == QEvent::WindowActivate)
+    guarded("Event_Activated", [this] { Event_Activated(); });
+  return QMainWindow::event(e);
+}
+
+void WinMain::changeEvent(QEvent *e) {
+  if (e->type() == QEvent::WindowStateChange) {
+    const auto *sc = static_cast<QWindowStateChangeEvent *>(e);
+    if (isMinimized())
+      guarded("Event_Minimized", [this] { Event_Minimized(); });
+    else if (sc->oldState().testFlag(Qt::WindowMinimized))
+      guarded("Event_Restored", [this] { Event_Restored(); });
+  }
+  QMainWindow::changeEvent(e);
+}
+
+void WinMain::resizeEvent(QResizeEvent *e) {
+  QMainWindow::resizeEvent(e);
+  guarded("Event_Resized", [this] { Event_Resized(); });
+}
+
+void WinMain::closeEvent(QCloseEvent *e) {
+  App *app = App::existing();
+  const bool appQuitting = app && app->AppQuitting();
+  const bool refuse = guardedValue("Event_CancelClosing", true, [&] { return Event_CancelClosing(appQuitting); });
+  if (refuse)
+    e->ignore();
+  else
+    e->accept();
+}
+
+void WinMain::keyPressEvent(QKeyEvent *e) {
+  const bool consumed = guardedValue("Event_KeyDown", true, [&] { return Event_KeyDown(e->text()); });
+  if (consumed)
+    e->accept();
+  else
+    QMainWindow::keyPressEvent(e);
+}
+
+// ---------------------------------------------------------------------------
+// Magnifier
+// ---------------------------------------------------------------------------
+
+namespace {
+
+QString applicationsFolder() {
+  if (platform::isMac())
+    return QStringLiteral("/Applications");
+  if (platform::isWindows()) {
+    const QString programs = QDir::fromNativeSeparators(QStringLiteral("C:/Program Files"));
+    return QDir(programs).exists() ? programs : QString();
+  }
+  return QStringLiteral("/usr/bin");
+}
+
+} // namespace
+
+bool WinMain::StartLoupe(const QString &program) {
+  // Each activation of the veil asks for the magnifier: the copy this panel
+  // started is not started again while it runs.
+  if (loupe_ && loupe_->isRunning() && loupeProgram_ == program)
+    return true;
+  loupe_.reset();
+  const QString native = QDir::toNativeSeparators(program);
+  std::shared_ptr<platform::RunningProgram> started;
+  if (platform::isMac())
+    started = platform::opener().start(QStringLiteral("open"), {QStringLiteral("-a"), native});
+  else
+    started = platform::opener().start(native, {});
+  if (!started)
+    return false;
+  loupe_ = std::move(started);
+  loupeProgram_ = program;
+  return true;
+}
+
+bool WinMain::LaunchQuitLoupe(bool launch, bool choose) {
+  App &app = App::get();
+  bool remembered = Fncts::PasNil_Existe_Alias(app.LoupeElt, true);
+  if (!remembered)
+    choose = false;
+  if (!launch)
+    return false;
+  if (!remembered || choose) {
+    const FileTypes::FileType *apps = FileTypes::QueApp();
+    const QString chosen = Fncts::MyDialogLoad(applicationsFolder(), Localisation::Txt_SelectApplic(),
+                                               apps ? apps->name : QString(), nullptr, true);
+    if (!chosen.isEmpty()) {
+      const QString again = Fncts::GetItemMoT_f(chosen, false);
+      if (again.isEmpty()) {
+        Fncts::BeepNbT(1);
+        return false;
+      }
+      app.LoupeElt = again;
+      remembered = true;
+    } else if (remembered) {
+      const int16_t r = Fncts::MyDialogBox(Localisation::Txt_OubliAppLoupe(), QString(), Localisation::Btn_Conserv(),
+                                           Localisation::Btn_Oubli(), QString(), 0, nullptr, true);
+      if (r == 2) {
+        app.LoupeElt.clear();
+        return false;
+      }
+      return true;
+    } else {
+      const int16_t r = Fncts::MyDialogBox(Localisation::Txt_PgWebLoupe(), QString(), Localisation::Btn_SiteWeb(),
+                                           Localisation::Btn_Annuler(), QString(), 0, nullptr, true);
+      if (r == 1)
+        platform::opener().openUrl(QUrl(QStringLiteral("https://" QV_WEB_HOST "/Brenlow/Others/DivAutresApps.html")));
+      return false;
+    }
+  }
+  const bool alreadyRunning = LoupeRunning() && loupeProgram_ == app.LoupeElt;
+  if (!StartLoupe(app.LoupeElt)) {
+    // The program could not be started: nothing runs, the box goes off.
+    Fncts::BeepNbT(1);
+    return false;
+  }
+  if (!alreadyRunning) {
+    Fncts::Pause(20, false);
+    Fncts::Pause(30, false);
+  }
+  return true;
+}
+
+void WinMain::CheckBoxLcLoupe_ValueChanged() {
+  if (!Fncts::AinitProg)
+    return;
+  if (!SegButtFront->isChecked())
+    return;
+  const bool value = CheckBoxLcLoupe->isChecked();
+  const bool choose = Fncts::KbAsyncShCutKey();
+  const bool launched = LaunchQuitLoupe(value, choose);
+  CheckBoxLcLoupe->setChecked(value && launched);
+}
+
+void WinMain::VerifCheckLoupe(bool atStart) {
+  const bool usable = Fncts::PasNil_Existe_Alias(App::get().LoupeElt, true);
+  if (usable) {
+    if (CheckBoxLcLoupe->isChecked()) {
+      if (LaunchQuitLoupe(true, false))
+        Fncts::Pause(10, false);
+      else
+        CheckBoxLcLoupe->setChecked(false);
+    }
+  } else if (CheckBoxLcLoupe->isChecked()) {
+    CheckBoxLcLoupe->setChecked(false);
+  }
+  if (atStart)
+    CheckBoxQtLoupe->setEnabled(false);
+}
+
+void WinMain::AffMasqHelpTag(const QString &key, const QString &tag) {
+  static QStringList MemRctCtrlNomHlpTgTxt;
+  MemRctCtrlNomHlpTgTxt = Fncts::CmAffMasqHelpTag(this, MemRctCtrlNomHlpTgTxt, key, tag);
+}
+
+// ---------------------------------------------------------------------------
+// Update check
+// ---------------------------------------------------------------------------
+
+void WinMain::URLCnctVerMaJ_ContentReceived(const QString &url, qint64, const QByteArray &content) {
+  const QByteArray bytes = url.toUtf8() + versioncheck::lineEnd().toUtf8() + content;
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  QString text = decoder(bytes);
+  if (decoder.hasError())
+    text = Fncts::NettoiBadEncod(bytes, QStringConverter::Utf8);
+  Fncts::TexteVerMaJ = text;
+  ++answersStored_;
+  TimerVerMaJ->setSingleShot(true);
+  TimerVerMaJ->start();
+}
+
+void WinMain::URLCnctVerMaJ_Error(qint64 errorNumber, const QString &message) {
+  QString text = QString::number(errorNumber) + QLatin1Char(' ') + message;
+  text.remove(QLatin1Char('\r'));
+  text.remove(QLatin1Char('\n'));
+  Fncts::TexteVerMaJ = text;
+  ++answersStored_;
+  TimerVerMaJ->setSingleShot(true);
+  TimerVerMaJ->start();
+}
+
+void WinMain::TimerVerMaJ_Action() {
+  const quint64 handling = answersStored_;
+  const bool busy = Fncts::VrfVerMaJ(App::ShortVersion(), Localisation::Txt_Ver_a_jour(), Localisation::Txt_Ver_Nouv(),
+                                     Localisation::Txt_Ver_MaJ_impo(), Localisation::Btn_Ok(),
+                                     Localisation::Btn_Historic(), Localisation::Btn_SiteWeb(),
+                                     Localisation::Btn_Fermer());
+  TimerVerMaJ->setSingleShot(true);
+  if (busy) {
+    if (TimerVerMaJ->interval() != 1000)
+      TimerVerMaJ->setInterval(1000);
+    TimerVerMaJ->start();
+    return;
+  }
+  if (answersStored_ != handling) {
+    // Another answer came while this one was shown: deliver it next.
+    TimerVerMaJ->setInterval(1);
+    TimerVerMaJ->start();
+    return;
+  }
+  if (TimerVerMaJ->interval() != 1) {
+    TimerVerMaJ->setInterval(1);
+    TimerVerMaJ->stop();
+  }
+}

@@ -75,7 +75,7 @@ public:
   URLConnection *URLCnctVerMaJ;     // update-check connection
 
   // --- Shared properties ----------------------------------------------
-  // The veil's background picture file (native path); after its removal,
+  // The veil's background picture file (absolute path); after its removal,
   // that file's folder. Empty = none.
   QString ImgFondElt;
   // Colour of the veil's measuring shape, always opaque.
@@ -140,8 +140,17 @@ private:
   ~WinMain() override;
   void CreateControls();
   void applyHeightLimits();
+  // The colour picker over the swatch: the colour text, empty when cancelled.
+  QString PickShapeColour();
+  // Any change of the triangle forgets the preferences window's fold-back.
+  void ClearPrefsFoldBack();
+  // Starts the magnifier unless the copy started before still runs.
+  bool StartLoupe(const QString &program);
 
   QWidget *content_ = nullptr;
   bool readOutPressed_ = false;
   std::shared_ptr<platform::RunningProgram> loupe_;
+  QString loupeProgram_;
+  // Answers stored by the connection's events, counted.
+  quint64 answersStored_ = 0;
 };

@@ -1,0 +1,195 @@
+// The update check end to end: the panel's connection asks a local HTTPS
+// server, the answer goes through the hand-over text and the delivery
+// timer to the dialog (answered by the fake).
+#include "measure/URLConnection.h"
+#include "measure/VersionCheck.h"
+#include "measure/WinMain.h"
+#include "update_test_server.h"
+
+#include "TestSupport.h"
+#include "platform/fakes/FakePlatform.h"
+#include "text/Localisation.h"
+#include "util/Fncts.h"
+
+#include <QSignalSpy>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kVersionFileUrl = QStringLiteral("https://" QV_WEB_HOST "/Brenlow/NtVers/Quorvane_V.txt");
+
+class UpdateCheckTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const updatetest::Certificates &c = updatetest::certificates();
+    if (!c.ok())
+      GTEST_SKIP() << "No test certificates: " << c.error.toStdString();
+    server = std::make_unique<updatetest::HttpsServer>(c.server, c.serverKey);
+    ASSERT_TRUE(server->listen(QHostAddress::LocalHost));
+    panel = &WinMain::getWithoutOpening();
+    panel->URLCnctVerMaJ->setServerOverride(QUrl(QStringLiteral("https://127.0.0.1:%1").arg(server->serverPort())));
+    static bool caAdded = false;
+    if (!caAdded) {
+      panel->URLCnctVerMaJ->addCaCertificates(c.ca);
+      caAdded = true;
+    }
+    panel->URLCnctVerMaJ->setTimeoutOverrideMs(-1);
+    Fncts::DrapMenu = true;
+    Fncts::AlertVerAjour = true;
+    Fncts::TexteVerMaJ.clear();
+  }
+  void TearDown() override {
+    if (panel) {
+      panel->URLCnctVerMaJ->setTimeoutOverrideMs(-1);
+      panel->TimerVerMaJ->stop();
+      panel->TimerVerMaJ->setInterval(1);
+    }
+    Fncts::TexteVerMaJ.clear();
+    Fncts::DrapMenu = false;
+  }
+
+  // Sends the request and waits (bounded) for the outcome's dialog.
+  const platform::fakes::FakeDialogs::Shown *checkAndWait() {
+    panel->URLCnctVerMaJ->send(QStringLiteral("Get"), kVersionFileUrl, 10);
+    testsupport::waitUntil([&] { return !fake.dialogs.shown.isEmpty(); }, 15000);
+    return fake.dialogs.shown.isEmpty() ? nullptr : &fake.dialogs.shown.first();
+  }
+  QString impossible() const { return Localisation::Txt_Ver_MaJ_impo(); }
+
+  platform::fakes::FakePlatform fake;
+  std::unique_ptr<updatetest::HttpsServer> server;
+  WinMain *panel = nullptr;
+};
+
+QString body(const platform::fakes::FakeDialogs::Shown *s) { return s ? s->message.body : QString(); }
+
+TEST_F(UpdateCheckTest, CurrentVersionIsUpToDate) {
+  server->response = updatetest::HttpsServer::ok("Release Notes\r\nhttps://example.test/q.html\r\nv.1.5.3\r\n");
+  const auto *shown = checkAndWait();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(body(shown), Fncts::FoldDialogText(Localisation::Txt_Ver_a_jour(), "v.1.5.3"));
+  EXPECT_TRUE(server->lastRequest.startsWith("GET /Brenlow/NtVers/Quorvane_V.txt HTTP/1.1\r\n"));
+  // Delivered: the interface is free, nothing waits, the timer is idle at 1 ms.
+  EXPECT_TRUE(Fncts::DrapMenu);
+  EXPECT_TRUE(Fncts::TexteVerMaJ.isEmpty());
+  EXPECT_FALSE(panel->TimerVerMaJ->isActive());
+  EXPECT_EQ(panel->TimerVerMaJ->interval(), 1);
+}
+
+TEST_F(UpdateCheckTest, NewerVersionShowsItsNotesAndTheHistoryPage) {
+  server->response =
+      updatetest::HttpsServer::ok("Release Notes\nhttps://example.test/q.html\nv.1.6.0\n-- faster -- safer\n\n");
+  fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Alternate);
+  const auto *shown = checkAndWait();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(body(shown), Fncts::FoldDialogText(Localisation::Txt_Ver_Nouv(),
+                                               "v.1.6.0" + versioncheck::lineEnd() + "• faster\n• safer"));
+  ASSERT_EQ(fake.opener.urls.size(), 1);
+  EXPECT_EQ(fake.opener.urls.at(0).toString(),
+            QStringLiteral("https://127.0.0.1:%1/Brenlow/NtVers/Quorvane_AffV.html").arg(server->serverPort()));
+}
+
+TEST_F(UpdateCheckTest, NotFoundIsAFailure) {
+  server->response = updatetest::HttpsServer::status(404, "Not Found", "<html>Release Notes</html>");
+  const auto *shown = checkAndWait();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(body(shown), Fncts::FoldDialogText(impossible(), "Server Error 404 HTTP status 404 Not Found"));
+}
+
+TEST_F(UpdateCheckTest, RedirectIsNotFollowed) {
+  server->response = updatetest::HttpsServer::status(
+      301, "Moved Permanently", "", "Location: https://127.0.0.1:1/elsewhere/Quorvane_V.txt\r\n");
+  const auto *shown = checkAndWait();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(body(shown), Fncts::FoldDialogText(impossible(), "Server Error 301 HTTP status 301 Moved Permanently"));
+  EXPECT_EQ(server->requests, 1);
+}
+
+TEST_F(UpdateCheckTest, UntrustedCertificateIsAFailure) {
+  const updatetest::Certificates &c = updatetest::certificates();
+  updatetest::HttpsServer untrusted(c.selfSigned, c.selfSignedKey);
+  ASSERT_TRUE(untrusted.listen(QHostAddress::LocalHost));
+  untrusted.response = updatetest::HttpsServer::ok("Release Notes\nhttps://example.test/q.html\nv.1.5.3\n");
+  panel->URLCnctVerMaJ->setServerOverride(QUrl(QStringLiteral("https://127.0.0.1:%1").arg(untrusted.serverPort())));
+  const auto *shown = checkAndWait();
+  ASSERT_NE(shown, nullptr);
+  const QString text = body(shown);
+  EXPECT_TRUE(text.startsWith(Fncts::FoldDialogText(impossible(), "Server Error 6 "))) << text.toStdString();
+  EXPECT_EQ(untrusted.requests, 0);
+}
+
+TEST_F(UpdateCheckTest, SilentServerTimesOut) {
+  server->neverAnswer = true;
+  panel->URLCnctVerMaJ->setTimeoutOverrideMs(300);
+  const auto *shown = checkAndWait();
+  ASSERT_NE(shown, nullptr);
+  const QString text = body(shown);
+  EXPECT_TRUE(text.startsWith(Fncts::FoldDialogText(impossible(), "Server Error "))) << text.toStdString();
+  EXPECT_TRUE(text.contains("time-out")) << text.toStdString();
+  EXPECT_EQ(server->requests, 1);
+}
+
+TEST_F(UpdateCheckTest, InvalidUtf8IsDroppedAndTheRestKept) {
+  server->response =
+      updatetest::HttpsServer::ok("Release Notes\nhttps://example.test/q.html\nv.1.6.0\nd\xE9j\xC3\xA0 \xFF vu");
+  const auto *shown = checkAndWait();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(body(shown), Fncts::FoldDialogText(Localisation::Txt_Ver_Nouv(),
+                                               "v.1.6.0" + versioncheck::lineEnd() + QStringLiteral("djà  vu")));
+}
+
+TEST_F(UpdateCheckTest, SilentCheckOfTheSameVersionShowsNothing) {
+  Fncts::AlertVerAjour = false;
+  server->response = updatetest::HttpsServer::ok("Release Notes\nhttps://example.test/q.html\nv.1.5.3\n");
+  panel->URLCnctVerMaJ->send(QStringLiteral("Get"), kVersionFileUrl, 10);
+  EXPECT_TRUE(testsupport::waitUntil([] { return Fncts::AlertVerAjour; }, 15000));
+  EXPECT_TRUE(fake.dialogs.shown.isEmpty());
+  EXPECT_EQ(fake.sounds.beeps.load(), 0);
+}
+
+// A second answer that comes while the first one's dialog is open is shown
+// after it, not lost and not taken for a failure.
+TEST_F(UpdateCheckTest, SecondAnswerDuringTheDialogIsDeliveredNext) {
+  server->response = updatetest::HttpsServer::ok("Release Notes\nhttps://example.test/q.html\nv.1.6.0\n");
+  fake.dialogs.whileOpen = [&] {
+    fake.dialogs.whileOpen = nullptr;
+    panel->URLCnctVerMaJ_ContentReceived(kVersionFileUrl, 200,
+                                         "Release Notes\nhttps://example.test/q.html\nv.1.5.3\n");
+    // The delivery timer fires while the dialog is open: busy, retried later.
+    panel->TimerVerMaJ_Action();
+    EXPECT_EQ(panel->TimerVerMaJ->interval(), 1000);
+  };
+  panel->URLCnctVerMaJ->send(QStringLiteral("Get"), kVersionFileUrl, 10);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return fake.dialogs.shown.size() >= 2; }, 15000));
+  EXPECT_EQ(fake.dialogs.shown.at(0).message.body,
+            Fncts::FoldDialogText(Localisation::Txt_Ver_Nouv(), "v.1.6.0" + versioncheck::lineEnd()));
+  EXPECT_EQ(fake.dialogs.shown.at(1).message.body, Fncts::FoldDialogText(Localisation::Txt_Ver_a_jour(), "v.1.5.3"));
+  EXPECT_TRUE(testsupport::waitUntil([&] { return !panel->TimerVerMaJ->isActive(); }, 3000));
+  EXPECT_EQ(panel->TimerVerMaJ->interval(), 1);
+  EXPECT_EQ(fake.dialogs.shown.size(), 2);
+}
+
+TEST(UpdateConnection, RefusesWhatIsNotAnHttpsGet) {
+  URLConnection c;
+  QSignalSpy failed(&c, &URLConnection::failed);
+  QSignalSpy received(&c, &URLConnection::contentReceived);
+  c.send(QStringLiteral("Post"), kVersionFileUrl, 10);
+  c.send(QStringLiteral("Get"), QStringLiteral("http://" QV_WEB_HOST "/x"), 10);
+  c.send(QStringLiteral("Get"), QStringLiteral("file:///etc/passwd"), 10);
+  EXPECT_EQ(failed.size(), 0); // answers come after send() returns
+  EXPECT_TRUE(testsupport::waitUntil([&] { return failed.size() == 3; }, 3000));
+  EXPECT_EQ(received.size(), 0);
+}
+
+TEST(UpdateConnection, AFailureWithSeveralLinesBecomesOneLine) {
+  platform::fakes::FakePlatform fake;
+  WinMain &panel = WinMain::getWithoutOpening();
+  panel.URLCnctVerMaJ_Error(-3, QStringLiteral("first\r\nsecond\rthird\nfourth"));
+  EXPECT_EQ(Fncts::TexteVerMaJ, "-3 firstsecondthirdfourth");
+  EXPECT_TRUE(panel.TimerVerMaJ->isActive());
+  panel.TimerVerMaJ->stop();
+  Fncts::TexteVerMaJ.clear();
+}
+
+} // namespace

@@ -1,0 +1,570 @@
+#include "about/WinInfos.h"
+
+#include "about/AboutTexts.h"
+#include "app/App.h"
+#include "app/SharedResources.h"
+#include "platform/Services.h"
+#include "text/Localisation.h"
+#include "util/Fncts.h"
+
+#include <QCloseEvent>
+#include <QEnterEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QUrl>
+
+namespace {
+
+QPointer<WinInfos> gInfos;
+std::function<void(WinInfos &)> gModalRunner;
+// The help-tag store, shared by every About window of the run.
+QStringList MemRctCtrlNomHlpTgTxt;
+
+const QColor kBlack(0, 0, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kRed(255, 0, 0);
+const QColor kWhite(255, 255, 255);
+
+void setTextColour(QWidget *w, const QColor &c) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::WindowText, c);
+  p.setColor(QPalette::Text, c);
+  p.setColor(QPalette::ButtonText, c);
+  w->setPalette(p);
+}
+
+QFont systemFont(qreal pointSize, bool bold = false, bool underline = false) {
+  QFont f = QGuiApplication::font();
+  if (pointSize > 0)
+    f.setPointSizeF(pointSize);
+  f.setBold(bold);
+  f.setUnderline(underline);
+  return f;
+}
+
+QLabel *newLabel(QWidget *parent, const char *name, const QString &text, QRect geometry, Qt::Alignment align,
+                 const QFont &font, const QColor &colour) {
+  auto *l = new QLabel(text, parent);
+  l->setObjectName(QLatin1String(name));
+  setTextColour(l, colour);
+  l->setFont(font);
+  l->setGeometry(geometry);
+  l->setAlignment(align | Qt::AlignVCenter);
+  l->setTextFormat(Qt::PlainText);
+  l->setTextInteractionFlags(Qt::NoTextInteraction);
+  l->setWordWrap(false);
+  return l;
+}
+
+QLabel *newBlockLabel(QWidget *parent, int index) {
+  auto *l = newLabel(parent, "LabBlockUI", QStringLiteral("UI"), QRect(0, 0, 16, 16), Qt::AlignHCenter,
+                     systemFont(0), kRed);
+  l->setProperty("qvIndex", index);
+  l->hide();
+  return l;
+}
+
+// Draws the icon's 1x picture (or the best one for the screen) at 0, 0 at
+// its own size; nothing when the picture is missing.
+void drawAtOwnSize(QPainter &g, const QIcon &icon, qreal dpr) {
+  if (icon.isNull())
+    return;
+  const QList<QSize> sizes = icon.availableSizes();
+  if (sizes.isEmpty())
+    return;
+  QSize own = sizes.first();
+  for (const QSize &s : sizes)
+    if (s.width() * s.height() < own.width() * own.height())
+      own = s;
+  const QPixmap pm = icon.pixmap(own, dpr);
+  g.drawPixmap(QRect(QPoint(0, 0), own), pm);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+BevelButton::BevelButton(const QString &caption, QWidget *parent) : QPushButton(caption, parent) {
+  setFocusPolicy(Qt::NoFocus);
+  setAutoDefault(false);
+  setDefault(false);
+  setCheckable(false);
+}
+
+void BevelButton::paintEvent(QPaintEvent *) {
+  QPainter p(this);
+  QStyleOptionButton opt;
+  initStyleOption(&opt);
+  opt.text.clear();
+  opt.icon = QIcon();
+  style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &p, this);
+  if (!iconPicture_.isNull()) {
+    const QSize s = iconPicture_.size();
+    p.drawImage(QPoint((width() - s.width()) / 2 + iconDx_, (height() - s.height()) / 2 + iconDy_), iconPicture_);
+  }
+  p.setPen(palette().color(QPalette::ButtonText));
+  p.setFont(font());
+  p.drawText(rect(), Qt::AlignCenter, text());
+}
+
+Canvas::Canvas(QWidget *parent) : QWidget(parent) {
+  setAttribute(Qt::WA_TranslucentBackground);
+  setAutoFillBackground(false);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void Canvas::paintEvent(QPaintEvent *) {
+  QPainter g(this);
+  try {
+    if (paint)
+      paint(g);
+  } catch (...) {
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+WinInfos &WinInfos::get() {
+  if (!gInfos) {
+    auto *w = new WinInfos();
+    gInfos = w;
+    w->LabBlockUI_Opening(w->LabBlockUI(0));
+    w->LabBlockUI_Opening(w->LabBlockUI(1));
+    w->Event_Opening();
+  }
+  return *gInfos;
+}
+
+WinInfos *WinInfos::existing() { return gInfos.data(); }
+
+void WinInfos::setModalRunnerForTests(std::function<void(WinInfos &)> runner) { gModalRunner = std::move(runner); }
+
+WinInfos::WinInfos() : QDialog(nullptr) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  Layout();
+  CreateControls();
+}
+
+WinInfos::~WinInfos() {
+  // Whatever ended the window, the user interface is given back.
+  popModalState();
+}
+
+void WinInfos::Layout() {
+  setObjectName(QStringLiteral("WinInfos"));
+  setWindowTitle(Localisation::Menu_AppleApropos());
+  // A movable dialog with a title bar and no box at all.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setModal(true);
+  setFixedSize(kWidth, kHeight);
+  setSizeGripEnabled(false);
+}
+
+void WinInfos::CreateControls() { CreateControls0(); }
+
+void WinInfos::CreateControls0() {
+  StaticTextVersion = newLabel(this, "StaticTextVersion", QStringLiteral("v.0.0.0"), QRect(310, 151, 100, 16),
+                               Qt::AlignRight, systemFont(10, true), kBlack);
+  StaticTextVersion->installEventFilter(this);
+
+  StTextCopRight = newLabel(this, "StTextCopRight", Localisation::Infos_StTextCopRight(), QRect(20, 179, 390, 16),
+                            Qt::AlignHCenter, systemFont(10), kBlack);
+
+  TexteInfo = new QTextEdit(this);
+  TexteInfo->setObjectName(QStringLiteral("TexteInfo"));
+  {
+    QPalette p = TexteInfo->palette();
+    p.setColor(QPalette::Base, kWhite);
+    p.setColor(QPalette::Text, kBlack);
+    TexteInfo->setPalette(p);
+  }
+  TexteInfo->setFont(systemFont(11));
+  TexteInfo->setGeometry(20, 205, 390, 162);
+  TexteInfo->setReadOnly(true);
+  TexteInfo->setAcceptRichText(true);
+  TexteInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  TexteInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  TexteInfo->setLineWrapMode(QTextEdit::WidgetWidth);
+  TexteInfo->setTabChangesFocus(true);
+  TexteInfo->setAttribute(Qt::WA_MacShowFocusRect, false);
+  TexteInfo->setPlainText(Localisation::Infos_Texte());
+
+  BoutonOk = new QPushButton(Localisation::Btn_Ok(), this);
+  BoutonOk->setObjectName(QStringLiteral("BoutonOk"));
+  BoutonOk->setGeometry(336, 440, 74, 20);
+  BoutonOk->setDefault(true);
+  BoutonOk->setAutoDefault(true);
+  connect(BoutonOk, &QPushButton::clicked, this, [this] {
+    try {
+      BoutonOk_Pressed();
+    } catch (...) {
+    }
+  });
+
+  StaticTextNomProg = newLabel(this, "StaticTextNomProg", QStringLiteral("Quorvane"), QRect(111, 139, 208, 36),
+                               Qt::AlignHCenter, systemFont(16, true), kBlack);
+
+  const QFont linkFont = systemFont(10, false, true);
+  Web2 = newLabel(this, "Web2", about::makerSite(), QRect(20, 375, 190, 12), Qt::AlignLeft, linkFont, kBlue);
+  Web1 = newLabel(this, "Web1", about::authorSite(), QRect(20, 390, 190, 12), Qt::AlignLeft, linkFont, kBlue);
+  Web1->hide();
+  Email2 = newLabel(this, "Email2", about::contactEmail(), QRect(250, 375, 160, 12), Qt::AlignRight, linkFont, kBlue);
+  Email1 = newLabel(this, "Email1", about::authorEmail(), QRect(250, 390, 160, 12), Qt::AlignRight, linkFont, kBlue);
+  Email1->hide();
+  for (QLabel *l : {Web2, Web1, Email2, Email1})
+    l->installEventFilter(this);
+
+  BevButtDon = new BevelButton(Localisation::Btn_FaireDon(), this);
+  BevButtDon->setObjectName(QStringLiteral("BevButtDon"));
+  BevButtDon->setFont(systemFont(10));
+  setTextColour(BevButtDon, kBlack);
+  BevButtDon->setGeometry(302, 411, 108, 20);
+  BevButtDon->installEventFilter(this);
+  connect(BevButtDon, &QPushButton::clicked, this, [this] {
+    try {
+      BevButtDon_Pressed();
+    } catch (...) {
+    }
+  });
+
+  BevButtDejDon = new BevelButton(Localisation::Btn_DejDon(), this);
+  BevButtDejDon->setObjectName(QStringLiteral("BevButtDejDon"));
+  BevButtDejDon->setFont(systemFont(10));
+  setTextColour(BevButtDejDon, kBlack);
+  BevButtDejDon->setGeometry(20, 411, 166, 20);
+  BevButtDejDon->hide();
+  connect(BevButtDejDon, &QPushButton::clicked, this, [this] {
+    try {
+      BevButtDejDon_Pressed();
+    } catch (...) {
+    }
+  });
+
+  CanvDevLogo = new Canvas(this);
+  CanvDevLogo->setObjectName(QStringLiteral("CanvDevLogo"));
+  CanvDevLogo->setGeometry(20, 439, 148, 22);
+  CanvDevLogo->paint = [this](QPainter &g) { CanvDevLogo_Paint(g); };
+  CanvDevLogo->installEventFilter(this);
+
+  CanvIcon = new Canvas(this);
+  CanvIcon->setObjectName(QStringLiteral("CanvIcon"));
+  CanvIcon->setGeometry(151, 14, 128, 128);
+  CanvIcon->paint = [this](QPainter &g) { CanvIcon_Paint(g); };
+
+  labBlockUI_.append(newBlockLabel(this, 0));
+
+  // The tab order is the creation order.
+  QWidget *previous = nullptr;
+  for (QWidget *w : std::initializer_list<QWidget *>{StaticTextVersion, StTextCopRight, TexteInfo, BoutonOk,
+                                                     StaticTextNomProg, Web2, Web1, Email2, Email1, BevButtDon,
+                                                     BevButtDejDon, CanvDevLogo, CanvIcon}) {
+    if (previous)
+      setTabOrder(previous, w);
+    previous = w;
+  }
+}
+
+QLabel *WinInfos::LabBlockUI(qint64 index) const {
+  if (index < 0 || index >= labBlockUI_.size())
+    return nullptr;
+  return labBlockUI_.at(static_cast<int>(index));
+}
+
+// ---------------------------------------------------------------------------
+// Showing and closing
+
+void WinInfos::ShowModal() {
+  QPointer<WinInfos> self(this);
+  const QRect screen = platform::screens().primaryGeometry();
+  if (screen.isValid())
+    move(screen.center() - QPoint(width() / 2, height() / 2));
+  try {
+    if (gModalRunner) {
+      show();
+      gModalRunner(*this);
+    } else {
+      exec();
+    }
+  } catch (...) {
+  }
+  // However the modal loop ended, the window does not outlive it.
+  if (self && !self->closeAccepted_)
+    self->FermeFentr();
+}
+
+void WinInfos::FermeFentr() {
+  DrapMovableModal = false;
+  close();
+}
+
+bool WinInfos::Event_CancelClosing(bool) {
+  if (DrapMovableModal) {
+    Fncts::BeepNbT(1);
+    return true;
+  }
+  popModalState();
+  Fncts::WAcrashWinClose(this);
+  return false;
+}
+
+void WinInfos::popModalState() {
+  if (!modalPushed_)
+    return;
+  modalPushed_ = false;
+  Fncts::RetMngWinModal(-1, IndWinModal);
+}
+
+void WinInfos::closeEvent(QCloseEvent *e) {
+  bool refuse = false;
+  try {
+    const App *app = App::existing();
+    refuse = Event_CancelClosing(app && app->AppQuitting());
+  } catch (...) {
+    // A failed close step must not keep the user interface busy.
+    DrapMovableModal = false;
+    popModalState();
+    refuse = false;
+  }
+  if (refuse) {
+    e->ignore();
+    return;
+  }
+  closeAccepted_ = true;
+  if (gInfos == this)
+    gInfos = nullptr;
+  e->accept();
+}
+
+void WinInfos::keyPressEvent(QKeyEvent *e) {
+  // Escape is bound to no button.
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    e->accept();
+    return;
+  }
+  QDialog::keyPressEvent(e);
+}
+
+void WinInfos::reject() { close(); }
+
+void WinInfos::done(int r) {
+  // Only an accepted close ends the window; this path is a close request.
+  if (!closeAccepted_) {
+    close();
+    return;
+  }
+  QDialog::done(r);
+}
+
+void WinInfos::changeEvent(QEvent *e) {
+  QDialog::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+    try {
+      Event_Activated();
+    } catch (...) {
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Opening
+
+void WinInfos::Event_Opening() {
+  Fncts::DecPosCtrl(this);
+  DrapMovableModal = true;
+  IndWinModal = Fncts::RetMngWinModal(1, -1);
+  modalPushed_ = true;
+
+  TexteInfo->setPlainText(Localisation::Infos_Texte() + about::kNoticeSeparator.toString() + about::licenceNotice());
+  StaticTextVersion->setText(QStringLiteral("v.") + App::ShortVersion());
+  StaticTextVersion->setToolTip(about::buildLine() + Localisation::Infos_StTextVersion());
+  StTextCopRight->setText(App::LongVersion() + Localisation::Infos_StTextCopRight());
+
+  for (BevelButton *b : {BevButtDon, BevButtDejDon}) {
+    b->setIconPicture(about::bevelIcon(b->size()));
+    b->setIconOffset(-1, 0);
+  }
+
+  AffMasqHelpTag(QString(), QString());
+}
+
+void WinInfos::PrepRappelDon() {
+  const QString caption = Localisation::Btn_FaireDon();
+  TexteInfo->setPlainText(caption + QStringLiteral("\n\n") + Localisation::Infos_Text_Don());
+  QTextCursor c(TexteInfo->document());
+  c.setPosition(0);
+  c.setPosition(static_cast<int>(caption.size()), QTextCursor::KeepAnchor);
+  QTextCharFormat f;
+  f.setFontWeight(QFont::Bold);
+  f.setFontUnderline(true);
+  f.setFontPointSize(TexteInfo->font().pointSizeF() + 2);
+  c.mergeCharFormat(f);
+  c.clearSelection();
+  c.setPosition(0);
+  TexteInfo->setTextCursor(c);
+  BevButtDejDon->setVisible(true);
+}
+
+void WinInfos::LabBlockUI_Opening(QLabel *label) {
+  if (!LabBlockUI(1)) {
+    auto *added = newBlockLabel(this, 1);
+    labBlockUI_.append(added);
+    Fncts::CmLabBlockUI(0, this, label, added);
+    return;
+  }
+  if (LabBlockUI(2))
+    platform::dialogs().plainBox(QStringLiteral("Error !\nPlease contact the authors.\nLabBlockUI, LabBlockUI(2) is not Nil"));
+}
+
+void WinInfos::Event_Activated() { Fncts::CmLabBlockUI(2, this, nullptr, nullptr); }
+
+void WinInfos::AffMasqHelpTag(const QString &key, const QString &newTag) {
+  MemRctCtrlNomHlpTgTxt = Fncts::CmAffMasqHelpTag(this, MemRctCtrlNomHlpTgTxt, key, newTag);
+}
+
+bool WinInfos::IsEventImplemented(const QString &eventName) {
+  return eventName == QLatin1String("Opening") || eventName == QLatin1String("CancelClosing") ||
+         eventName == QLatin1String("Activated");
+}
+
+// ---------------------------------------------------------------------------
+// Links and buttons
+
+bool WinInfos::StaticTextVersion_MouseDown(int, int) { return true; }
+
+void WinInfos::StaticTextVersion_MouseUp(int x, int y) {
+  if (!about::inside(x, y, StaticTextVersion->width(), StaticTextVersion->height()))
+    return;
+  if (!platform::keys().alt())
+    return;
+  Fncts::PlayT(Bip(), false);
+  Fncts::PressPapTxt(about::buildLine());
+}
+
+void WinInfos::BoutonOk_Pressed() { FermeFentr(); }
+
+bool WinInfos::Web_MouseDown(QLabel *, int, int) { return true; }
+
+void WinInfos::Web_MouseUp(QLabel *label, int x, int y) {
+  label->setCursor(Qt::ArrowCursor);
+  if (about::inside(x, y, label->width(), label->height()))
+    platform::opener().openUrl(QUrl(label->text()));
+}
+
+bool WinInfos::Email_MouseDown(QLabel *, int, int) { return true; }
+
+void WinInfos::Email_MouseUp(QLabel *label, int x, int y) {
+  label->setCursor(Qt::ArrowCursor);
+  if (!about::inside(x, y, label->width(), label->height()))
+    return;
+  const QString link = about::emailLink(label->text(), about::emailSubject());
+  platform::opener().openUrl(QUrl::fromEncoded(link.toLatin1(), QUrl::StrictMode));
+}
+
+void WinInfos::Link_MouseEnter(QWidget *control) {
+  if (control->isEnabled())
+    control->setCursor(Qt::PointingHandCursor);
+}
+
+void WinInfos::Link_MouseExit(QWidget *control) { control->setCursor(Qt::ArrowCursor); }
+
+void WinInfos::BevButtDon_Pressed() {
+  BevButtDon->setCursor(Qt::ArrowCursor);
+  App::get().DejaDonne = true;
+  // A page that could not be opened leaves the window open.
+  if (!platform::opener().openUrl(QUrl(App::DonationPageUrl())))
+    return;
+  FermeFentr();
+}
+
+void WinInfos::BevButtDejDon_Pressed() {
+  App::get().DejaDonne = true;
+  FermeFentr();
+}
+
+void WinInfos::CanvDevLogo_Paint(QPainter &g) {
+  const QIcon logo = platform::screens().isDarkMode() ? Brenlow_Logo_Dm() : Brenlow_Logo_Lm();
+  drawAtOwnSize(g, logo, CanvDevLogo->devicePixelRatioF());
+}
+
+bool WinInfos::CanvDevLogo_MouseDown(int, int) { return true; }
+
+void WinInfos::CanvDevLogo_MouseUp(int x, int y) {
+  CanvDevLogo->setCursor(Qt::ArrowCursor);
+  if (about::inside(x, y, CanvDevLogo->width(), CanvDevLogo->height()))
+    platform::opener().openUrl(QUrl(about::toolSite()));
+}
+
+void WinInfos::CanvIcon_Paint(QPainter &g) { drawAtOwnSize(g, IconApp_128(), CanvIcon->devicePixelRatioF()); }
+
+// Routes the mouse events of the labels and canvases to their handlers.
+bool WinInfos::eventFilter(QObject *watched, QEvent *event) {
+  try {
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w)
+      return QDialog::eventFilter(watched, event);
+    auto *label = qobject_cast<QLabel *>(w);
+    const bool isWeb = w == Web2 || w == Web1;
+    const bool isEmail = w == Email2 || w == Email1;
+    const bool isLink = isWeb || isEmail || w == BevButtDon || w == CanvDevLogo;
+    switch (event->type()) {
+    case QEvent::Enter:
+      if (isLink)
+        Link_MouseEnter(w);
+      break;
+    case QEvent::Leave:
+      if (isLink)
+        Link_MouseExit(w);
+      break;
+    case QEvent::MouseButtonPress: {
+      auto *m = static_cast<QMouseEvent *>(event);
+      if (m->button() != Qt::LeftButton)
+        break;
+      const QPoint p = m->position().toPoint();
+      bool claimed = false;
+      if (w == StaticTextVersion)
+        claimed = StaticTextVersion_MouseDown(p.x(), p.y());
+      else if (isWeb)
+        claimed = Web_MouseDown(label, p.x(), p.y());
+      else if (isEmail)
+        claimed = Email_MouseDown(label, p.x(), p.y());
+      else if (w == CanvDevLogo)
+        claimed = CanvDevLogo_MouseDown(p.x(), p.y());
+      if (claimed) {
+        event->accept();
+        return true;
+      }
+      break;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto *m = static_cast<QMouseEvent *>(event);
+      if (m->button() != Qt::LeftButton)
+        break;
+      const QPoint p = m->position().toPoint();
+      if (w == StaticTextVersion)
+        StaticTextVersion_MouseUp(p.x(), p.y());
+      else if (isWeb)
+        Web_MouseUp(label, p.x(), p.y());
+      else if (isEmail)
+        Email_MouseUp(label, p.x(), p.y());
+      else if (w == CanvDevLogo)
+        CanvDevLogo_MouseUp(p.x(), p.y());
+      else
+        break;
+      event->accept();
+      return true;
+    }
+    default:
+      break;
+    }
+  } catch (...) {
+  }
+  return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,327 @@
+#include "keyviewer/WinKey.h"
+
+#include "app/App.h"
+#include "app/MenuBar1.h"
+#include "keyviewer/KeyNames.h"
+#include "measure/WinMain.h"
+#include "platform/Services.h"
+#include "text/Localisation.h"
+#include "util/Fncts.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<WinKey> gViewer;
+
+const QColor kBlack(0, 0, 0);
+const QColor kGrey(170, 170, 170);
+const QColor kRed(255, 0, 0);
+
+void setTextColour(QWidget *w, const QColor &c) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::WindowText, c);
+  p.setColor(QPalette::Text, c);
+  w->setPalette(p);
+}
+
+QLabel *newBlockLabel(QWidget *parent) {
+  auto *l = new QLabel(QStringLiteral("UI"), parent);
+  l->setObjectName(QStringLiteral("LabBlockUI"));
+  setTextColour(l, kRed);
+  l->setGeometry(0, 0, 16, 16);
+  l->setAlignment(Qt::AlignCenter);
+  l->setTextInteractionFlags(Qt::NoTextInteraction);
+  l->hide();
+  return l;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+KeyTouchArea::KeyTouchArea(QWidget *parent) : QTextEdit(parent) {
+  setReadOnly(true);
+  setAcceptRichText(false);
+  setUndoRedoEnabled(false);
+  setTabChangesFocus(false);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setLineWrapMode(QTextEdit::NoWrap);
+  setContextMenuPolicy(Qt::NoContextMenu);
+  setAcceptDrops(false);
+  setFocusPolicy(Qt::ClickFocus); // not a tab stop
+  setFrameShape(QFrame::Box);
+  document()->setDocumentMargin(1);
+}
+
+bool KeyTouchArea::event(QEvent *e) {
+  switch (e->type()) {
+  case QEvent::KeyPress: {
+    auto *k = static_cast<QKeyEvent *>(e);
+    e->accept();
+    try {
+      const auto text = keyviewer::keyTextForPress(k->key(), k->text());
+      if (text && keyDown)
+        keyDown(*text);
+    } catch (...) {
+    }
+    return true; // nothing reaches the text or the focus chain
+  }
+  case QEvent::KeyRelease:
+    e->accept();
+    return true;
+  case QEvent::ShortcutOverride:
+    // Left unaccepted: the menu shortcuts stay in force over the area.
+    e->ignore();
+    return false;
+  default:
+    return QTextEdit::event(e);
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+WinKey &WinKey::get() {
+  if (!gViewer) {
+    auto *w = new WinKey();
+    gViewer = w;
+    w->LabBlockUI_Opening(w->LabBlockUI(0));
+    w->LabBlockUI_Opening(w->LabBlockUI(1));
+    w->Event_Opening();
+    w->show();
+  }
+  return *gViewer;
+}
+
+WinKey *WinKey::existing() { return gViewer.data(); }
+
+void WinKey::Show() {
+  show();
+  raise();
+  activateWindow();
+}
+
+WinKey::WinKey() : QWidget(nullptr) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setAttribute(Qt::WA_MacAlwaysShowToolWindow);
+  // The key state must be watching before the first key arrives.
+  (void)platform::keys();
+  Layout();
+  CreateControls();
+}
+
+WinKey::~WinKey() = default;
+
+void WinKey::Layout() {
+  setObjectName(QStringLiteral("WinKey"));
+  setWindowTitle(Localisation::Menu_WinKey());
+  // A floating window above those of every application, with a close box only.
+  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  content_ = new QWidget(this);
+  content_->setFixedSize(kWidth, kHeight);
+  layout->addWidget(content_);
+  // The shared menu bar: inside the window off the Mac, so the content
+  // keeps its 260 x 88 below it.
+  MenuBar1::get().installOn(this);
+}
+
+void WinKey::CreateControls() { CreateControls0(); }
+
+void WinKey::CreateControls0() {
+  StTextNomsTouchs = new QLabel(content_);
+  StTextNomsTouchs->setObjectName(QStringLiteral("StTextNomsTouchs"));
+  StTextNomsTouchs->setToolTip(Localisation::StTxtNomsTouchs_HT());
+  setTextColour(StTextNomsTouchs, kBlack);
+  StTextNomsTouchs->setGeometry(20, 46, 111, 20);
+  StTextNomsTouchs->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  StTextNomsTouchs->setTextFormat(Qt::PlainText);
+  StTextNomsTouchs->setTextInteractionFlags(Qt::NoTextInteraction);
+
+  StTextCodeAsc = new QLabel(content_);
+  StTextCodeAsc->setObjectName(QStringLiteral("StTextCodeAsc"));
+  setTextColour(StTextCodeAsc, kBlack);
+  StTextCodeAsc->setGeometry(199, 46, 46, 20);
+  StTextCodeAsc->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  StTextCodeAsc->setTextFormat(Qt::PlainText);
+  StTextCodeAsc->setTextInteractionFlags(Qt::NoTextInteraction);
+
+  StTextNotes = new QLabel(content_);
+  StTextNotes->setObjectName(QStringLiteral("StTextNotes"));
+  setTextColour(StTextNotes, kBlack);
+  StTextNotes->setText(Localisation::Txt_NotesKey());
+  StTextNotes->setGeometry(20, 5, 220, 36);
+  StTextNotes->setAlignment(Qt::AlignCenter);
+  StTextNotes->setWordWrap(true);
+  StTextNotes->setTextFormat(Qt::PlainText);
+  StTextNotes->setTextInteractionFlags(Qt::NoTextInteraction);
+
+  TxtAreaTouch = new KeyTouchArea(content_);
+  TxtAreaTouch->setObjectName(QStringLiteral("TxtAreaTouch"));
+  {
+    QPalette p = TxtAreaTouch->palette();
+    p.setColor(QPalette::Base, QColor(255, 255, 255));
+    p.setColor(QPalette::Text, kBlack);
+    TxtAreaTouch->setPalette(p);
+  }
+  TxtAreaTouch->setGeometry(143, 48, 44, 34);
+  TxtAreaTouch->keyDown = [this](const QString &key) { return TxtAreaTouch_KeyDown(key); };
+
+  labBlockUI_.append(newBlockLabel(content_));
+}
+
+QLabel *WinKey::LabBlockUI(qint64 index) const {
+  if (index < 0 || index >= labBlockUI_.size())
+    return nullptr;
+  return labBlockUI_.at(static_cast<int>(index));
+}
+
+// ---------------------------------------------------------------------------
+// Key display
+
+bool WinKey::TxtAreaTouch_KeyDown(const QString &key) {
+  AffichTouch(key);
+  return true;
+}
+
+QString WinKey::RetTextTouchAsync(qint16 code) const { return keyviewer::keyName(code, platform::keys()); }
+
+void WinKey::AffichTouch(const QString &key) {
+  const qint16 code = keyviewer::characterCode(key);
+  TxtAreaTouch->setTextColor(kBlack);
+  StTextNomsTouchs->setText(RetTextTouchAsync(code));
+  if (StTextNomsTouchs->text() == keyviewer::kManyKeys) {
+    Fncts::BeepNbT(1);
+    StTextCodeAsc->setText(keyviewer::kManyKeys.toString());
+    TxtAreaTouch->setPlainText(keyviewer::kManyKeys.toString());
+    return;
+  }
+  StTextCodeAsc->setText(QString::number(code));
+
+  const QString quoted = QLatin1Char('\'') + key + QLatin1Char('\'');
+  const int last = keyviewer::characterCount(quoted) - 1;
+  if (last != 2)
+    platform::dialogs().plainBox(QStringLiteral("Error ! Please contact the authors.\nAffichTouch\nTouch = ") + quoted +
+                                 QStringLiteral("\nTouch.Length = ") + QString::number(last + 1));
+
+  TxtAreaTouch->setPlainText(quoted);
+  // Positions in the document count UTF-16 units: the closing quote is the
+  // text's last unit.
+  const int closing = static_cast<int>(quoted.size()) - 1;
+  QTextCursor c(TxtAreaTouch->document());
+  QTextCharFormat grey;
+  grey.setForeground(kGrey);
+  c.setPosition(0);
+  c.setPosition(1, QTextCursor::KeepAnchor);
+  c.mergeCharFormat(grey);
+  c.setPosition(closing);
+  c.setPosition(closing + 1, QTextCursor::KeepAnchor);
+  c.mergeCharFormat(grey);
+
+  QTextCursor all(TxtAreaTouch->document());
+  all.select(QTextCursor::Document);
+  QTextBlockFormat centred;
+  centred.setAlignment(Qt::AlignHCenter);
+  all.mergeBlockFormat(centred);
+
+  QTextCursor caret(TxtAreaTouch->document());
+  caret.setPosition(closing);
+  TxtAreaTouch->setTextCursor(caret);
+}
+
+void WinKey::LabBlockUI_Opening(QLabel *label) {
+  if (!LabBlockUI(1)) {
+    auto *added = newBlockLabel(content_);
+    labBlockUI_.append(added);
+    Fncts::CmLabBlockUI(0, this, label, added);
+    return;
+  }
+  if (LabBlockUI(2))
+    platform::dialogs().plainBox(QStringLiteral("Error !\nPlease contact the authors.\nLabBlockUI, LabBlockUI(2) is not Nil"));
+}
+
+// ---------------------------------------------------------------------------
+// Window events
+
+void WinKey::Event_Opening() {
+  App &app = App::get();
+  app.WKeyAff = true;
+
+  QRect panel(0, 0, WinMain::kWidth, WinMain::kUnfoldedHeight);
+  int panelMaxHeight = WinMain::kUnfoldedHeight;
+  if (WinMain *m = WinMain::existing()) {
+    panel = m->geometry();
+    panelMaxHeight = m->maximumHeight();
+  }
+  const QSize own = frameSizeForPlacement();
+  const QPoint place = keyviewer::openingPlace(QPoint(app.WinKeyC[0], app.WinKeyC[1]), own,
+                                               platform::screens().primarySize(), panel, panelMaxHeight);
+  app.WinKeyC = {static_cast<qint16>(place.x()), static_cast<qint16>(place.y())};
+  setGeometry(QRect(QPoint(app.WinKeyC[0], app.WinKeyC[1]), own));
+
+  AffichTouch(QStringLiteral("\n"));
+  TxtAreaTouch->setFocus(Qt::OtherFocusReason);
+}
+
+bool WinKey::Event_CancelClosing(bool) {
+  App &app = App::get();
+  app.WKeyAff = false;
+  if (isMinimized())
+    showNormal();
+  const QRect g = geometry();
+  app.WinKeyC = {static_cast<qint16>(g.x()), static_cast<qint16>(g.y())};
+  Fncts::WAcrashWinClose(this);
+  return false;
+}
+
+void WinKey::Event_Activated() { Fncts::CmLabBlockUI(2, this, nullptr, nullptr); }
+
+bool WinKey::IsEventImplemented(const QString &eventName) {
+  return eventName == QLatin1String("Opening") || eventName == QLatin1String("CancelClosing") ||
+         eventName == QLatin1String("Activated");
+}
+
+QAction *WinKey::MenuItem(const QString &itemName) const { return MenuBar1::get().item(itemName); }
+
+QSize WinKey::frameSizeForPlacement() const {
+  // The window's own size: the content, plus the menu bar where it sits
+  // inside the window.
+  return QSize(kWidth, kHeight + (layout() && layout()->menuBar() ? layout()->menuBar()->sizeHint().height() : 0));
+}
+
+void WinKey::closeEvent(QCloseEvent *e) {
+  bool refuse = false;
+  try {
+    const App *app = App::existing();
+    refuse = Event_CancelClosing(app && app->AppQuitting());
+  } catch (...) {
+    refuse = false;
+  }
+  if (refuse)
+    e->ignore();
+  else
+    e->accept();
+}
+
+void WinKey::changeEvent(QEvent *e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+    try {
+      Event_Activated();
+    } catch (...) {
+    }
+  }
+}

@@ -112,8 +112,8 @@ QString FoldDialogText(const QString &message, const QString &explanation);
 // item (absolute path) or an empty text when the user cancelled.
 QString MyDialogLoad(const QString &initial, const QString &title, const QString &filter, QWidget *parent = nullptr,
                      bool flag = true);
-QString MyDialogSave(const QString &initial, const QString &title, const QString &filter,
-                     const QString &suggestedName, QWidget *parent = nullptr, bool flag = true);
+QString MyDialogSave(const QString &initial, const QString &title, const QString &filter, const QString &suggestedName,
+                     QWidget *parent = nullptr, bool flag = true);
 QString MyDialogFolder(const QString &initial, const QString &title, QWidget *parent = nullptr, bool flag = true);
 // The application gives the file-type names -> Qt name filters conversion
 // (FileTypes::QtNameFilters); none resets to passing the text unchanged.

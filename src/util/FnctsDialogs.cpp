@@ -54,7 +54,9 @@ platform::MessageIcon iconFor(int16_t code) {
   }
 }
 
-QString absolute(const QString &path) { return path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath(); }
+QString absolute(const QString &path) {
+  return path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+}
 
 } // namespace
 
@@ -85,11 +87,15 @@ int16_t RetMngWinModal(int8_t mode, int16_t index) {
   return index;
 }
 
-int ModalDepth() { return static_cast<int>(TpTabDpWinM.size()); }
+int ModalDepth() {
+  return static_cast<int>(TpTabDpWinM.size());
+}
 
 ModalStateGuard::ModalStateGuard() : index_(RetMngWinModal(1, -1)) {}
 
-ModalStateGuard::~ModalStateGuard() { RetMngWinModal(-1, index_); }
+ModalStateGuard::~ModalStateGuard() {
+  RetMngWinModal(-1, index_);
+}
 
 QString FoldDialogText(const QString &message, const QString &explanation) {
   QString body = message;
@@ -169,8 +175,8 @@ QString MyDialogLoad(const QString &initial, const QString &title, const QString
   return chosen ? absolute(*chosen) : QString();
 }
 
-QString MyDialogSave(const QString &initial, const QString &title, const QString &filter,
-                     const QString &suggestedName, QWidget *parent, bool) {
+QString MyDialogSave(const QString &initial, const QString &title, const QString &filter, const QString &suggestedName,
+                     QWidget *parent, bool) {
   ModalStateGuard modal;
   platform::FileRequest request;
   request.title = title;

@@ -354,7 +354,9 @@ bool PasNil_Existe_Alias(const QString &item, bool checkAlias) {
   return true;
 }
 
-bool IsBundle_f(const QString &item) { return platform::isMac() && QFileInfo(item).isBundle(); }
+bool IsBundle_f(const QString &item) {
+  return platform::isMac() && QFileInfo(item).isBundle();
+}
 
 bool IsDoss_f(const QString &item) {
   if (item.isEmpty())
@@ -423,6 +425,8 @@ bool DefDossAppDataPref() {
   return true;
 }
 
-QString RetDossCetApp() { return QFileInfo(QCoreApplication::applicationDirPath()).absolutePath(); }
+QString RetDossCetApp() {
+  return QFileInfo(QCoreApplication::applicationDirPath()).absolutePath();
+}
 
 } // namespace Fncts

@@ -12,7 +12,7 @@ namespace {
 // are, their top byte being 0xFF).
 QImage::Format outputFormat(const QImage &src) {
   return src.format() == QImage::Format_ARGB32_Premultiplied ? QImage::Format_ARGB32_Premultiplied
-                                                            : QImage::Format_ARGB32;
+                                                             : QImage::Format_ARGB32;
 }
 
 QImage workingSource(const QImage &src) {
@@ -26,8 +26,12 @@ QImage workingSource(const QImage &src) {
   }
 }
 
-const quint32 *row(const QImage &img, int y) { return reinterpret_cast<const quint32 *>(img.constScanLine(y)); }
-quint32 *row(QImage &img, int y) { return reinterpret_cast<quint32 *>(img.scanLine(y)); }
+const quint32 *row(const QImage &img, int y) {
+  return reinterpret_cast<const quint32 *>(img.constScanLine(y));
+}
+quint32 *row(QImage &img, int y) {
+  return reinterpret_cast<quint32 *>(img.scanLine(y));
+}
 
 } // namespace
 

@@ -13,9 +13,13 @@ std::optional<QDateTime> MemeDate(const std::optional<QDateTime> &when) {
   return QDateTime(*when);
 }
 
-QString NrmStgEnc(const QString &text, uint32_t) { return text; }
+QString NrmStgEnc(const QString &text, uint32_t) {
+  return text;
+}
 
-QString Naff(const QString &text, bool, bool) { return text; }
+QString Naff(const QString &text, bool, bool) {
+  return text;
+}
 
 QString MyCstr(bool value, int8_t style) {
   switch (style) {
@@ -34,7 +38,9 @@ bool BoolFromText(const QString &text) {
   return text == QLatin1String("True") || text == QLatin1String("1") || text.startsWith(QLatin1Char('Y'));
 }
 
-bool KbAsyncShCutKey() { return platform::keys().control(); }
+bool KbAsyncShCutKey() {
+  return platform::keys().control();
+}
 
 bool RetAcceptFilDrop(bool isFolder, bool isAlias, const QString &extension, bool folderAnswer, bool aliasAnswer,
                       const QStringList &list) {

@@ -38,7 +38,8 @@ void systemBeep() {
     platform::sounds().beep();
   } else if (auto *app = QCoreApplication::instance()) {
     // The platform's beep belongs to the user-interface thread.
-    QMetaObject::invokeMethod(app, [] { platform::sounds().beep(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [] { platform::sounds().beep(); }, Qt::QueuedConnection);
   }
 }
 
@@ -49,8 +50,12 @@ void internalError(const QString &text) {
 
 } // namespace
 
-void SetVolSon(int percent) { volSon = std::clamp(percent, 0, 100); }
-int VolSon() { return volSon; }
+void SetVolSon(int percent) {
+  volSon = std::clamp(percent, 0, 100);
+}
+int VolSon() {
+  return volSon;
+}
 
 void ResetPlayTForTests() {
   iNbrSon = 0;
@@ -128,9 +133,8 @@ void PressPapTxt(const QString &text) {
 QString FracTexte(const QString &text, int16_t part) {
   const QStringList pieces = text.split(QStringLiteral("¿%"));
   if (part < 1 || part > pieces.size()) {
-    internalError(QStringLiteral("Error ! Please contact the authors.\nFracTexte. Partie = %1\n \n%2")
-                      .arg(part)
-                      .arg(text));
+    internalError(
+        QStringLiteral("Error ! Please contact the authors.\nFracTexte. Partie = %1\n \n%2").arg(part).arg(text));
     return QString();
   }
   return pieces.at(part - 1);
@@ -154,7 +158,8 @@ void AppliAuPplan() {
     }
     return;
   }
-  platform::dialogs().plainBox(QStringLiteral("Error ! Please contact the authors.\nAppliAuPplan is only for TargetMacOS !"));
+  platform::dialogs().plainBox(
+      QStringLiteral("Error ! Please contact the authors.\nAppliAuPplan is only for TargetMacOS !"));
 }
 
 } // namespace Fncts

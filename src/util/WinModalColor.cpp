@@ -18,7 +18,9 @@ WinModalColor &WinModalColor::get() {
   return *instance;
 }
 
-WinModalColor *WinModalColor::existing() { return instance; }
+WinModalColor *WinModalColor::existing() {
+  return instance;
+}
 
 WinModalColor::WinModalColor() : QDialog(nullptr) {
   setObjectName(QStringLiteral("WinModalColor"));
@@ -63,7 +65,8 @@ void WinModalColor::LabBlockUI_Opening(QLabel *sender) {
     return;
   }
   if (LabBlockUI(2))
-    platform::dialogs().plainBox(QStringLiteral("Error !\nPlease contact the authors.\nLabBlockUI, LabBlockUI(2) is not Nil"));
+    platform::dialogs().plainBox(
+        QStringLiteral("Error !\nPlease contact the authors.\nLabBlockUI, LabBlockUI(2) is not Nil"));
 }
 
 QRect WinModalColor::PlacementFor(int16_t left, int16_t top, int16_t width, int16_t height, const QSize &display) {

@@ -23,8 +23,8 @@ public:
   // top at least 60), opens the picker 10 ms later and returns once the
   // window has closed: "" when the user cancelled, else the chosen colour
   // as colour value text (ColorValueText).
-  QString GetColor(const QColor &colour, const QString &prompt, bool alpha, int16_t left, int16_t top,
-                   int16_t width, int16_t height);
+  QString GetColor(const QColor &colour, const QString &prompt, bool alpha, int16_t left, int16_t top, int16_t width,
+                   int16_t height);
   // Clears DrapMovableModal, then closes the window.
   void FermeFentr();
 

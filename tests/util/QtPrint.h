@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <ostream>
+
+// Readable failure output for the Qt values the utility tests compare.
+inline void PrintTo(const QString &s, std::ostream *os) {
+  *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QPoint &p, std::ostream *os) {
+  *os << '(' << p.x() << ", " << p.y() << ')';
+}
+inline void PrintTo(const QRect &r, std::ostream *os) {
+  *os << '(' << r.x() << ", " << r.y() << ' ' << r.width() << 'x' << r.height() << ')';
+}

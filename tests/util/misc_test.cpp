@@ -1,0 +1,280 @@
+#include "QtPrint.h"
+#include "platform/fakes/FakePlatform.h"
+#include "util/Fncts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Utf8Cleaner, KeepsEveryValidCharacter) {
+  const QString text = QStringLiteral("Été à Noël — 日本 🎉 plain ASCII\tand ß");
+  EXPECT_EQ(Fncts::NettoiBadEncod(text.toUtf8()), text);
+  EXPECT_EQ(Fncts::NettoiBadEncod(QByteArray()), QString());
+}
+
+TEST(Utf8Cleaner, DropsOnlyIllFormedBytes) {
+  struct Case {
+    QByteArray in;
+    QString out;
+  } cases[] = {
+      {QByteArray("caf\xC3", 4), "caf"}, // truncated at the end
+      {QByteArray("a\xE2\x82"
+                  "b",
+                  4),
+       "ab"},                              // truncated in the middle
+      {QByteArray("x\xFFy\xFE", 4), "xy"}, // never valid
+      {QByteArray("\x80\xBF"
+                  "A",
+                  3),
+       "A"}, // stray continuation bytes
+      {QByteArray("\xC0\xAF"
+                  "B",
+                  3),
+       "B"}, // overlong "/"
+      {QByteArray("\xED\xA0\x80"
+                  "C",
+                  4),
+       "C"}, // a surrogate
+      {QByteArray("\xF4\x90\x80\x80"
+                  "D",
+                  5),
+       "D"},                                                         // past U+10FFFF
+      {QByteArray("\xC3\xA9\xC3\xC3\xA9", 5), QStringLiteral("éé")}, // a broken one between two good ones
+      {QByteArray("\xF0\x9F\x8E\x89\xF0\x9F", 6), QStringLiteral("🎉")},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(Fncts::NettoiBadEncod(c.in), c.out) << c.in.toHex().toStdString();
+}
+
+TEST(Utf8Cleaner, OneLinearPassOverALargeText) {
+  QByteArray big;
+  for (int i = 0; i < 200000; ++i)
+    big += "é\xFF";
+  const QString out = Fncts::NettoiBadEncod(big);
+  EXPECT_EQ(out.size(), 200000);
+  EXPECT_EQ(Fncts::CleanUtf8(big).size(), 400000);
+}
+
+TEST(SmallHelpers, DigitsCheck) {
+  EXPECT_TRUE(Fncts::VerifNbreEnt("123", 2));
+  EXPECT_TRUE(Fncts::VerifNbreEnt("12x", 1));
+  EXPECT_FALSE(Fncts::VerifNbreEnt("12x", 2));
+  EXPECT_FALSE(Fncts::VerifNbreEnt("", -1));
+  EXPECT_FALSE(Fncts::VerifNbreEnt("12", 5));
+  EXPECT_FALSE(Fncts::VerifNbreEnt(QStringLiteral("١٢"), 1)); // other scripts' digits are not digits here
+}
+
+TEST(SmallHelpers, Interval) {
+  EXPECT_EQ(Fncts::RetDsInterval(false, 5, 0, 10), 5);
+  EXPECT_EQ(Fncts::RetDsInterval(false, -5, 0, 10), 0);
+  EXPECT_EQ(Fncts::RetDsInterval(false, 50, 0, 10), 10);
+  EXPECT_EQ(Fncts::RetDsInterval(true, 2, 0, 10), 5);
+  EXPECT_EQ(Fncts::RetDsInterval(true, 2, 0, 9), 5);    // 4.5 goes up
+  EXPECT_EQ(Fncts::RetDsInterval(true, -2, -9, 0), -5); // -4.5 goes down
+  EXPECT_EQ(Fncts::RetDsInterval(true, 20, 0, 9), 20);
+  EXPECT_EQ(Fncts::RetDsInterval(true, INT64_MAX, INT64_MAX - 1, INT64_MAX), INT64_MAX); // no overflow
+}
+
+TEST(SmallHelpers, DropAcceptance) {
+  const QStringList list{".png", ".JPG"};
+  EXPECT_TRUE(Fncts::RetAcceptFilDrop(true, true, ".png", false, true, list));   // alias answer first
+  EXPECT_FALSE(Fncts::RetAcceptFilDrop(true, false, ".png", false, true, list)); // then the folder answer
+  EXPECT_TRUE(Fncts::RetAcceptFilDrop(false, false, ".jpg", false, false, list));
+  EXPECT_TRUE(Fncts::RetAcceptFilDrop(false, false, ".PNG", false, false, list));
+  EXPECT_FALSE(Fncts::RetAcceptFilDrop(false, false, ".gif", false, false, list));
+  EXPECT_FALSE(Fncts::RetAcceptFilDrop(false, false, "", false, false, list));
+  EXPECT_TRUE(Fncts::RetAcceptFilDrop(false, false, "", false, false, {".*"}));
+}
+
+TEST(SmallHelpers, BooleanText) {
+  EXPECT_EQ(Fncts::MyCstr(true, 0), "True");
+  EXPECT_EQ(Fncts::MyCstr(false, 0), "False");
+  EXPECT_EQ(Fncts::MyCstr(true, 1), "1");
+  EXPECT_EQ(Fncts::MyCstr(false, 2), "N");
+  EXPECT_EQ(Fncts::MyCstr(true, 3), "");
+  for (const char *yes : {"True", "1", "Y", "Yes"})
+    EXPECT_TRUE(Fncts::BoolFromText(yes)) << yes;
+  for (const char *no : {"", "False", "0", "true", "y", "11", "N"})
+    EXPECT_FALSE(Fncts::BoolFromText(no)) << no;
+}
+
+TEST(SmallHelpers, UnchangedTextsDatesAndKeys) {
+  platform::fakes::FakePlatform fake;
+  EXPECT_EQ(Fncts::NrmStgEnc(QStringLiteral("é"), 3), QStringLiteral("é"));
+  EXPECT_EQ(Fncts::Naff("a\\b", true, true), "a\\b");
+  EXPECT_FALSE(Fncts::MemeDate(std::nullopt).has_value());
+  const QDateTime d(QDate(2026, 3, 4), QTime(5, 6));
+  EXPECT_EQ(*Fncts::MemeDate(d), d);
+  EXPECT_FALSE(Fncts::KbAsyncShCutKey());
+  fake.keys.controlDown = true;
+  EXPECT_TRUE(Fncts::KbAsyncShCutKey());
+}
+
+// ---- Window routines -------------------------------------------------------
+
+class WindowRoutines : public ::testing::Test {
+protected:
+  platform::fakes::FakePlatform fake;
+  void TearDown() override { Fncts::AffHelpTag = false; }
+};
+
+TEST_F(WindowRoutines, BlockingLabelSetUp) {
+  QWidget win;
+  auto *l0 = new QLabel("UI", &win);
+  l0->setObjectName("LabBlockUI");
+  l0->setGeometry(3, 4, 16, 16);
+  auto *l1 = new QLabel("UI", &win);
+  EXPECT_TRUE(Fncts::CmLabBlockUI(0, &win, l0, l1));
+  EXPECT_EQ(l1->objectName(), "LabBlockUI1");
+  EXPECT_EQ(l1->geometry(), QRect(3, 4, 16, 16));
+  EXPECT_EQ(l0->text(), " ");
+  EXPECT_EQ(l1->text(), " ");
+  EXPECT_TRUE(fake.dialogs.shown.isEmpty());
+
+  QWidget other;
+  auto *stray = new QLabel(&other);
+  Fncts::CmLabBlockUI(0, &win, stray, new QLabel(&win));
+  EXPECT_EQ(fake.dialogs.texts().last(),
+            "Error !\nPlease contact the authors.\nLabBlockUI, LabBlockUI(0).Parent is not Nil");
+  Fncts::CmLabBlockUI(5, &win, nullptr, nullptr);
+  EXPECT_EQ(fake.dialogs.texts().last(),
+            "Error !\nPlease contact the authors.\nCmLabBlockUI, Which case ? TampNbre = 5");
+  EXPECT_TRUE(Fncts::CmLabBlockUI(2, &win, nullptr, nullptr));
+  EXPECT_EQ(fake.sounds.beeps, 0);
+}
+
+TEST_F(WindowRoutines, RememberedWindowIsBroughtBackOnAnotherActivation) {
+  QWidget held, other;
+  EXPECT_FALSE(Fncts::CmLabBlockUI(1, &held, nullptr, nullptr));
+  fake.ticks.advance(13);
+  EXPECT_FALSE(Fncts::CmLabBlockUI(2, &other, nullptr, nullptr));
+  EXPECT_TRUE(held.isVisible());
+  EXPECT_EQ(fake.sounds.beeps, 1);
+  Fncts::CmLabBlockUI(2, &other, nullptr, nullptr); // within 12 ticks: no beep
+  EXPECT_EQ(fake.sounds.beeps, 1);
+  EXPECT_TRUE(Fncts::CmLabBlockUI(1, nullptr, nullptr, nullptr)); // forget it
+}
+
+struct HelpWindow {
+  QWidget win;
+  QPushButton *a = new QPushButton(&win);
+  QSlider *b = new QSlider(&win);
+  QLabel *arr0 = new QLabel(&win);
+  QLabel *unnamed = new QLabel(&win);
+  HelpWindow() {
+    a->setObjectName("PushButtA");
+    a->setToolTip("tip A");
+    b->setObjectName("SliderB");
+    b->setToolTip("tip B");
+    arr0->setObjectName("LabArr");
+    arr0->setProperty("qvIndex", 0);
+    arr0->setToolTip("tip 0");
+    unnamed->setToolTip("not recorded");
+  }
+};
+
+TEST_F(WindowRoutines, HelpTagStoreHoldsTagsThenKeys) {
+  HelpWindow w;
+  Fncts::AffHelpTag = false;
+  const QStringList store = Fncts::CmAffMasqHelpTag(&w.win, {}, "", "");
+  EXPECT_EQ(store, QStringList({"tip A", "tip B", "tip 0", "PushButtA", "SliderB", "LabArr0"}));
+  EXPECT_EQ(w.a->toolTip(), "");
+  EXPECT_EQ(w.arr0->toolTip(), "");
+
+  Fncts::AffHelpTag = true;
+  EXPECT_EQ(Fncts::CmAffMasqHelpTag(&w.win, store, "", ""), store);
+  EXPECT_EQ(w.a->toolTip(), "tip A");
+  EXPECT_EQ(w.arr0->toolTip(), "tip 0");
+
+  const QStringList changed = Fncts::CmAffMasqHelpTag(&w.win, store, "SliderB", "new B");
+  EXPECT_EQ(changed.at(1), "new B");
+  EXPECT_EQ(w.b->toolTip(), "new B");
+
+  Fncts::AffHelpTag = false;
+  Fncts::CmAffMasqHelpTag(&w.win, changed, "", "");
+  EXPECT_EQ(w.b->toolTip(), "");
+  const QStringList later = Fncts::CmAffMasqHelpTag(&w.win, changed, "PushButtA", "hidden A");
+  EXPECT_EQ(later.at(0), "hidden A");
+  EXPECT_EQ(w.a->toolTip(), ""); // recorded, not shown
+  Fncts::AffHelpTag = true;
+  Fncts::CmAffMasqHelpTag(&w.win, later, "", "");
+  EXPECT_EQ(w.a->toolTip(), "hidden A");
+  EXPECT_TRUE(fake.dialogs.shown.isEmpty());
+}
+
+TEST_F(WindowRoutines, HelpTagErrors) {
+  HelpWindow w;
+  Fncts::AffHelpTag = true;
+  const QStringList store = Fncts::CmAffMasqHelpTag(&w.win, {}, "", "");
+  EXPECT_EQ(Fncts::CmAffMasqHelpTag(&w.win, store, "Nobody", "x"), store);
+  EXPECT_EQ(fake.dialogs.texts().last(), "Error ! Please contact the authors, AffMasqHelpTag :\nNobody\niNbre = -1");
+  Fncts::AffHelpTag = false; // the tag is still shown: inconsistent
+  Fncts::CmAffMasqHelpTag(&w.win, store, "PushButtA", "y");
+  EXPECT_EQ(fake.dialogs.texts().last(),
+            "Error ! Please contact the authors, AffMasqHelpTag :\nPushButtA' helptag should be empty '' :\n'tip A'");
+}
+
+TEST_F(WindowRoutines, ControlNudgesByKind) {
+  QWidget win;
+  auto *seg28 = new QWidget(&win);
+  seg28->setProperty(Fncts::KindProperty, "SegmentedButton");
+  seg28->setGeometry(10, 5, 28, 24);
+  auto *seg29 = new QWidget(&win);
+  seg29->setProperty(Fncts::KindProperty, "SegmentedButton");
+  seg29->setGeometry(10, 5, 29, 24);
+  auto *slider = new QSlider(&win);
+  slider->setGeometry(0, 100, 50, 20);
+  auto *progress = new QProgressBar(&win);
+  progress->setGeometry(0, 50, 50, 20);
+  QList<QWidget *> still{new QLabel(&win), new QLineEdit(&win), new QTextEdit(&win), new QSpinBox(&win),
+                         new QPushButton(&win)};
+  QList<QRect> before;
+  for (int i = 0; i < still.size(); ++i) {
+    still[i]->setGeometry(1 + i, 2 + i, 30, 22);
+    before << still[i]->geometry();
+  }
+  Fncts::DecPosCtrl(&win);
+  EXPECT_EQ(seg28->geometry(), QRect(12, 6, 26, 20));
+  EXPECT_EQ(seg29->geometry(), QRect(10, 6, 29, 20));
+  EXPECT_EQ(slider->geometry().top(), 102);
+  EXPECT_EQ(progress->geometry().top(), 53);
+  for (int i = 0; i < still.size(); ++i)
+    EXPECT_EQ(still[i]->geometry(), before[i]) << i;
+}
+
+TEST_F(WindowRoutines, FocusWorkAround) {
+  QWidget win;
+  auto *edit = new QLineEdit(&win);
+  auto *seg = new QPushButton(&win);
+  seg->setProperty(Fncts::KindProperty, "SegmentedButton");
+  win.setFocusPolicy(Qt::StrongFocus);
+  win.show();
+  win.activateWindow();
+  edit->setFocus();
+  Fncts::WrkArrSegButBugF(&win);
+  EXPECT_EQ(win.focusWidget(), edit);
+  seg->setFocus();
+  Fncts::WrkArrSegButBugF(&win);
+  EXPECT_EQ(win.focusWidget(), &win);
+}
+
+TEST_F(WindowRoutines, OpacityInWholeSteps) {
+  QWidget win;
+  WindowExtensions::Opacity_f(&win, 0.5f);
+  EXPECT_NEAR(win.windowOpacity(), 127 / 255.0, 0.005);
+  WindowExtensions::Opacity_f(&win, 2.0f);
+  EXPECT_NEAR(win.windowOpacity(), 1.0, 0.005);
+  WindowExtensions::Opacity_f(&win, -1.0f);
+  EXPECT_NEAR(win.windowOpacity(), 0.0, 0.005);
+  WindowExtensions::Opacity_f(nullptr, 0.5f); // nothing to do
+}
+
+} // namespace

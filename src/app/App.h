@@ -16,7 +16,8 @@ class QTimer;
 // manager, the menu handlers and the enabling rules. One instance, made at
 // start-up before any window and kept until the process ends.
 //
-// File items are held as native absolute paths; an empty text means none.
+// File items are held as absolute paths in Qt's form (as Fncts holds them);
+// an empty text means none.
 //
 // Threads: every member is for the user-interface thread, except the job
 // mailbox accessors and the TimerAct* functions, which any thread may call.
@@ -42,8 +43,8 @@ public:
   bool DrapOkQuit = false;
   bool WKeyAff = false;
   std::array<qint16, 2> WinKeyC{0, 0}; // left, top of the key-code viewer
-  QString DossImg;   // capture folder (native path), empty = none
-  QString LoupeElt;  // magnifier program (native path), empty = none
+  QString DossImg;   // capture folder (absolute path), empty = none
+  QString LoupeElt;  // magnifier program (absolute path), empty = none
   bool DejaDonne = false;
   QDateTime DateDerLaunch; // invalid = none
   QDateTime DateDuJour;    // invalid = none
@@ -152,24 +153,42 @@ public:
   // The platform's quit command (the quit item, a system request): asks the
   // panel to close with appQuitting True, which defers to the quit sequence.
   void QuitRequest();
-  // True while the application is asking its windows to close as it quits.
+  // True while the application asks its windows to close as it quits: every
+  // window's closeEvent passes it to its Event_CancelClosing as appQuitting.
   bool AppQuitting() const { return appQuitting_; }
   void setAppQuitting(bool v) { appQuitting_ = v; }
-  // Ends the event loop with this code (0 after the quit sequence).
-  void QuitApplication(int exitCode);
+  // Ends the event loop: code 0 after the quit sequence, 1 when start-up
+  // failed.
+  void QuitApplication();
+  // Start-up failed (screen too small, no preferences folder).
+  bool StartupFailed = false;
+  int ExitCode() const { return StartupFailed ? 1 : 0; }
 
   // The update-check address (HTTPS, maker's host, version file path).
   static QString UpdateCheckUrl();
   static QString HelpPageUrl();
   static QString DonationPageUrl();
+  // The build stamp: date, no-break space, time, no-break space, zone.
+  static QString BuildStamp();
+  // The help message of the help command.
+  static QString HelpMessage();
   // Sends the update-check request on the panel's connection.
   void SendUpdateRequest();
+
+  // Connects the application's activation, deactivation and the system's
+  // quit requests to the application object. Once, at start-up.
+  void InstallPlatformHooks();
+  // The late start-up: the default window, made if the opening did not.
+  void MakeDefaultView();
 
   // Tests only: forget the window-manager state between cases.
   void resetForTests();
 
   App();
   ~App() override;
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   mutable std::mutex mailboxMutex_;

@@ -24,9 +24,6 @@ QIcon Brenlow_Logo_Lm();
 QIcon Brenlow_Logo_Dm();
 
 namespace sharedresources {
-// The volume (0..100) in force for the six sounds; Fncts::PlayT plays at it.
-int volumeOf(const platform::Sound *sound);
-void setVolumeOf(const platform::Sound *sound, int volume);
 // Tests only: forget every loaded sound and picture.
 void resetForTests();
 } // namespace sharedresources

@@ -1,6 +1,39 @@
+// The program's entry: the application, its file types, the application
+// object with its menu bar and handlers, then the event loop. The opening
+// event creates the hidden panel, whose opening runs the rest of start-up.
+#include "app/App.h"
+#include "app/FileTypes.h"
+#include "app/MenuBar1.h"
+#include "app/SharedResources.h"
+#include "platform/Services.h"
+
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char **argv) {
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   QApplication application(argc, argv);
-  return 0;
+  QApplication::setApplicationName(App::ProductName());
+  QApplication::setApplicationVersion(App::ShortVersion());
+  // Hiding every window never ends the program: only the quit sequence does.
+  QApplication::setQuitOnLastWindowClosed(false);
+  // The key-state filter tracks from the first event on.
+  (void)platform::keys();
+
+  FileTypes::Initialize();
+  App &app = App::get();
+  (void)MenuBar1::get();
+  app.AddMenuHandlers();
+  app.InstallPlatformHooks();
+  const QIcon icon = IconApp_128();
+  if (!icon.isNull())
+    QApplication::setWindowIcon(icon);
+
+  // Once the loop runs: the opening event, then the late start-up.
+  QTimer::singleShot(0, &app, [&app] {
+    app.Event_Opening();
+    app.MakeDefaultView();
+  });
+  const int code = QApplication::exec();
+  return code != 0 ? code : app.ExitCode();
 }

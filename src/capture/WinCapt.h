@@ -7,14 +7,14 @@
 #include <atomic>
 #include <thread>
 
+#include "capture/CaptWidgets.h"
+
 class QLineEdit;
 class QPushButton;
 class QComboBox;
 class QProgressBar;
 class QTimer;
 class UpDownArrows;
-class CaptCanvas;
-class CaptSwatch;
 
 // The capture editor: one picture at a time, zoom, DPI and size
 // coefficients, crop frame, flips, rotation and saving. Main window 1.

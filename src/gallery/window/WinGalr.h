@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QList>
+#include <QRect>
 #include <QString>
 
 class QCheckBox;
@@ -53,6 +55,12 @@ public:
 
   // ---- Properties ----
   QString DerTheme;   // text of the last selected theme row
+  // Start places of the dialogs, kept from one run to the next (native
+  // paths, empty = none): the last gallery folder generated, the last
+  // picture or folder added, the last album or path-list file.
+  QString DossDestGal;
+  QString DerFimgSel;
+  QString DerFalbSel;
   QString TxtGtypGal; // layout type of the loaded theme ("GridG", "ListV", "ListH", "#")
 
   // ---- Operations ----
@@ -68,14 +76,34 @@ public:
   bool Event_CancelClosing(bool appQuitting);
   void Event_Activated();
 
+  // Adds one picture file to the list: 0 added, 1 refused (not a picture,
+  // or already there), 2 the list is full (999 rows).
+  int AddElt(const QString &file);
+  // The pictures of the list, absolute paths, in row order.
+  QStringList ListPaths() const;
+  // The text a list file is written with (mode as ActButtSauvAlb).
+  QString ListText(int mode) const;
+  // Where the saved gallery models live (empty without preferences folder).
+  static QString ModelsFolder();
+
   ~WinGalr() override;
 
 protected:
   void closeEvent(QCloseEvent *event) override;
   void changeEvent(QEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
 
 private:
   WinGalr();
   void CreateControls();
   void Event_Opening();
+  void layoutControls();
+  void reportAdds(int added, int refused, int full, const QString &refusedText);
+
+  struct Placed {
+    QWidget *w;
+    QRect r;
+    int edges;
+  };
+  QList<Placed> places_;
 };

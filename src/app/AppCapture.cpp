@@ -1,0 +1,172 @@
+// The screen-capture chain (where the command-line tool exists) and the
+// capture folder check.
+#include "app/App.h"
+#include "app/AppInternal.h"
+#include "capture/CaptWidgets.h"
+#include "capture/WinCapt.h"
+#include "measure/WinMain.h"
+#include "measure/WinTransp.h"
+#include "platform/Services.h"
+#include "prefs/WinPref.h"
+#include "text/Localisation.h"
+#include "util/Fncts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+QString desktopFolder() {
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)).absolutePath();
+}
+
+QString childOf(const QString &folder, const QString &name) { return QDir(folder).absoluteFilePath(name); }
+
+// The shell path of a file: one argument for the process runner.
+QString shellPath(const QString &file) { return QDir::toNativeSeparators(file); }
+} // namespace
+
+void App::VrifDossImg(bool warn) {
+  WinPref &p = WinPref::get();
+  if (!DossImg.isEmpty() && Fncts::PasNil_Existe_Alias(DossImg, true) && QFileInfo(DossImg).isDir()) {
+    p.StTextCaptDossPath->setText(Fncts::AbsPath_f(DossImg, true));
+    return;
+  }
+  const QString desktop = desktopFolder();
+  if (Fncts::PasNil_Existe_Alias(desktop, true)) {
+    if (warn) {
+      Fncts::BeepNbT(1);
+      Fncts::MyDialogBox(Localisation::Txt_DossImgPb(), QString(), Localisation::Btn_Ok(), QString(), QString(), 0,
+                         nullptr, true);
+    }
+    DossImg = desktopFolder();
+    p.StTextCaptDossPath->setText(Fncts::AbsPath_f(DossImg, true));
+    return;
+  }
+  Fncts::BeepNbT(3);
+  appinternal::internalError(
+      QStringLiteral("VrifDossImg, unable to set the default folder for Capture to folder “Desktop” !"));
+  DossImg.clear();
+  p.StTextCaptDossPath->setText(Localisation::Txt_Attente());
+}
+
+void App::CmdShellCaptEcrA(const QString &options, bool veil) {
+  platform::KeyState &keys = platform::keys();
+  const bool keep = keys.alt() && Fncts::KbAsyncShCutKey();
+  VrifDossImg(true);
+  if (DossImg.isEmpty())
+    return;
+  WinCapt &c = WinCapt::get();
+  if (c.DrapSauverImg) {
+    Fncts::BeepNbT(1);
+    if (Fncts::MyDialogBox(Localisation::Txt_ImgNonSauv(), QString(), Localisation::Btn_Remplacer(),
+                           Localisation::Btn_Annuler(), QString(), 0, nullptr, true) != 1)
+      return;
+  }
+  QString base = platform::clock().nowUtc().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  base.replace(QLatin1Char('/'), QLatin1Char('-'));
+  base.replace(base.indexOf(QLatin1Char(' ')), 1, QStringLiteral("_"));
+  base.replace(QLatin1Char(':'), QLatin1Char('\''));
+  base = QStringLiteral("Capt_") + base;
+  if (Fncts::PasNil_Existe_Alias(childOf(DossImg, base + ".png"), true)) {
+    bool found = false;
+    for (QChar letter : QStringLiteral("abcdefghijklmnopqrstuvwxyz")) {
+      if (!Fncts::PasNil_Existe_Alias(childOf(DossImg, base + letter + ".png"), true)) {
+        base += letter;
+        found = true;
+        break;
+      }
+    }
+    if (!found) {
+      Fncts::BeepNbT(1);
+      const QString q = Localisation::Txt_NomExisteRempl();
+      if (Fncts::MyDialogBox(Fncts::FracTexte(q, 1) + base + Fncts::FracTexte(q, 2), QString(),
+                             Localisation::Btn_Remplacer(), Localisation::Btn_Annuler(), QString(), 0, nullptr,
+                             true) != 1)
+        return;
+      if (!Fncts::RemoveFileOrFolder(childOf(DossImg, base + ".png"))) {
+        Fncts::BeepNbT(1);
+        if (Fncts::MyDialogBox(Localisation::Txt_Rempl_Imposs(), QString(), Localisation::Btn_Ok(), QString(),
+                               QString(), 1, nullptr, true) != 1)
+          return;
+      }
+    }
+  }
+  c.CanvImg->setFocus();
+  if (WinTransp *t = WinTransp::existing(); t && t->isVisible())
+    t->hide();
+  WinMain &m = WinMain::get();
+  if (m.SegButtFront->isChecked())
+    m.SegButtFront->setChecked(false);
+  if (m.CheckBoxQtLoupe->isChecked() && m.CheckBoxQtLoupe->isEnabled())
+    (void)m.LaunchQuitLoupe(false, false);
+  if (c.isVisible())
+    c.hide();
+  Fncts::DrapMenu = false;
+  EnableMenuBoutons();
+  setThrPt1(QStringLiteral("MilieuCdeShellSCapt"));
+  setThrPt2(base);
+  setThrPt3(options);
+  setThrPd1(veil);
+  setThrPd2(keep);
+  setThrPf1(QString());
+  TimerActArm(100, false);
+}
+
+void App::CmdShellCaptEcrB() {
+  WinCapt &c = WinCapt::get();
+  WinPref &p = WinPref::get();
+  const QString base = ThrPt2();
+  c.TxtFieldNomSauv->setText(base);
+  c.MemDefNomSauv = base;
+  setThrPf1(childOf(DossImg, base + ".png"));
+  setThrPt2(shellPath(ThrPf1()));
+  QString options = ThrPt3();
+  if (options == QLatin1String("CT") || options == QLatin1String("T")) {
+    options = options == QLatin1String("CT") ? QStringLiteral("C") : QString();
+    setThrPn1(qint16(p.PopMenuDelaiAvCapt->currentText().toInt()));
+  } else {
+    setThrPn1(0);
+  }
+  if (!p.CheckBoxCaptSon->isChecked())
+    options += QLatin1Char('x');
+  if (!options.isEmpty())
+    options = QStringLiteral(" -") + options;
+  setThrPt3(options);
+  setThrPt2(QStringLiteral("screencapture") + options + QLatin1Char(' ') + ThrPt2());
+  AppIsFront = false;
+  setThrPt1(ThrPn1() != 0 ? QStringLiteral("BeepCdeShellSCapt") : QStringLiteral("FinCdeShellSCapt"));
+  TimerActArm(100, false);
+}
+
+void App::CmdShellCaptEcrC() {
+  // The command line is made of the tool, its option letters and the file:
+  // run from an argument list, never through a shell.
+  QStringList arguments;
+  const QString options = ThrPt3().trimmed();
+  if (!options.isEmpty())
+    arguments << options;
+  arguments << shellPath(ThrPf1());
+  const platform::RunResult r = platform::opener().run(QStringLiteral("screencapture"), arguments, -1);
+  const qint16 code = r.started && !r.timedOut ? qint16(r.exitCode) : qint16(-1);
+  Fncts::DrapMenu = true;
+  EnableMenuBoutons();
+  WinCapt &c = WinCapt::get();
+  const QString file = ThrPf1();
+  if (code == 0 && Fncts::PasNil_Existe_Alias(file, true)) {
+    c.DrapSauverImg = true;
+    c.DebutCapt(file, ThrPd1(), true);
+    if (!ThrPd2() && !Fncts::RemoveFileOrFolder(file, false))
+      Fncts::BeepNbT(1);
+  }
+  Fncts::AppliAuPplan();
+  MngFenetr(QStringLiteral("WinCapt"), 0, true, false);
+  c.TxtFieldNomSauv->setFocus();
+  MailboxIdle();
+}

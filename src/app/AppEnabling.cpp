@@ -1,0 +1,135 @@
+// What the user may touch: the menu items and the windows' controls.
+#include "app/App.h"
+#include "app/AppInternal.h"
+#include "app/MenuBar1.h"
+#include "capture/WinCapt.h"
+#include "gallery/window/WinGalr.h"
+#include "measure/WinMain.h"
+#include "measure/WinTransp.h"
+#include "prefs/WinPref.h"
+#include "text/Localisation.h"
+#include "util/Fncts.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "capture/UpDownArrows.h"
+
+namespace {
+void setEnabled(QAction *a, bool on) {
+  if (a)
+    a->setEnabled(on);
+}
+void setEnabled(QWidget *w, bool on) {
+  if (w)
+    w->setEnabled(on);
+}
+} // namespace
+
+void App::Event_MenuBarSelected() {
+  try {
+    const bool free = Fncts::DrapMenu;
+    const bool gate = appinternal::captureGate();
+    setEnabled(FichWinKey(), free);
+    setEnabled(WinFermerFenetr(), free);
+    setEnabled(ApplePrefs(), free);
+    {
+      bool on = free;
+      if (on)
+        on = WinMain::get().SegButtFront->isChecked();
+      if (on)
+        on = !WinTransp::get().MouseDwn();
+      if (on)
+        on = WinTransp::get().DrapDess();
+      setEnabled(EditClear(), on);
+    }
+    setEnabled(CoordChoixLoupe(), free);
+    setEnabled(WinCoord1erPlan(), free && MngFenetr(QString(), -128, false, false) != QLatin1String("WinMain"));
+    setEnabled(CaptSelect(), gate);
+    setEnabled(CaptFenetr(), gate);
+    setEnabled(CaptWinTransp(), gate && WinTransp::get().isVisible());
+    setEnabled(CaptTtEcr(), gate);
+    setEnabled(CaptTtEcrDiff(), gate);
+    setEnabled(CaptChoiFich(), free);
+    const bool canSave = WinCapt::get().PushButtSaveFich->isEnabled();
+    setEnabled(CaptEnreg(), canSave);
+    setEnabled(CaptEnregSs(), canSave);
+    setEnabled(WinCapt1erPlan(), free && MngFenetr(QString(), -128, false, false) != QLatin1String("WinCapt"));
+    for (QAction *a : {GalrChoiFich(), GalrChoiDoss(), GalrChoiAlb(), GalrSauvAlb(), GalrSauvLtxtAbs(),
+                       GalrSauvLtxtNat(), GalrSauvLtxtShl(), GalrSauvLtxtUrl()})
+      setEnabled(a, free);
+    setEnabled(WinGalr1erPlan(), free && MngFenetr(QString(), -128, false, false) != QLatin1String("WinGalr"));
+    for (QAction *a : {AideAide(), AppleApropos(), AppleDon(), AppleVMaJ()})
+      setEnabled(a, free);
+  } catch (...) {
+  }
+}
+
+void App::EnableMenuBoutons() {
+  try {
+    const bool free = Fncts::DrapMenu;
+    WinCapt &c = WinCapt::get();
+    const bool pictureReady = free && !c.ImgDest.isNull();
+    const bool cropReady = free && c.OrgX != -1 && c.OrgY != -1;
+
+    WinMain &m = WinMain::get();
+    setEnabled(m.StTextPCentTransp, false);
+    for (QWidget *w : std::initializer_list<QWidget *>{m.SegButtFront, m.PushButtImgFd, m.DisclosTriang,
+                                                       m.SliderTransp, m.PushButtSelColRect})
+      setEnabled(w, free);
+    m.CanvSelColRect->setVisible(free);
+    setEnabled(m.CheckBoxLcLoupe, free);
+    setEnabled(m.CheckBoxQtLoupe, appinternal::magnifierQuitGate() && m.CheckBoxLcLoupe->isChecked());
+
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             c.CanvImg, c.TxtFieldEch, c.UpDownArowEch, c.PushButtEchDef,
+             c.TxtFieldDpi, c.UpDownArowDpi, c.PushButtDpiDef, c.TxtFieldDim, c.UpDownArowDim, c.PushButtDimDef,
+             c.PushButtCentrImg, c.PushButtSymAxeV, c.PushButtSymAxeH, c.PushButtRotG, c.PushButtRotC,
+             c.PushButtRotD})
+      setEnabled(w, free);
+    for (QWidget *w : std::initializer_list<QWidget *>{c.TxtFieldCrop, c.PushButtCrop, c.PushButtEffCadrCrop})
+      setEnabled(w, cropReady);
+    setEnabled(c.PushButtSelColRect, free);
+    c.CanvSelColRect->setVisible(free);
+    setEnabled(c.TxtFieldNomSauv, free);
+    setEnabled(c.PopMenuTypImg, free);
+    setEnabled(c.PushButtSaveFich, pictureReady);
+
+    WinGalr &g = WinGalr::get();
+    for (QWidget *w : std::initializer_list<QWidget *>{g.ListBoxFimg, g.PushButtPressPapList, g.PushButtSauvAlb,
+                                                       g.PushButtAddPressPap, g.PushButtAddAlb, g.PushButtAddDoss,
+                                                       g.PushButtAddFich, g.PushButtDelElt, g.PushButtDelList,
+                                                       g.PopMenuTheme, g.TxtFieldTitreGal})
+      setEnabled(w, free);
+    const bool grid = free && (g.TxtGtypGal == QLatin1String("GridG") || g.TxtGtypGal == QLatin1String("#"));
+    setEnabled(g.TxtFieldGrR, grid);
+    setEnabled(g.TxtFieldGrC, grid);
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             g.TxtFieldThbW, g.TxtFieldThbH, g.TxtFieldPctW, g.TxtFieldPctH, g.CheckBoxCdrVariabl, g.PopMenuDpiThb,
+             g.PopMenuDpiPct, g.PopMenuFmNomThb, g.PopMenuFmNomPct, g.PopMenuFmNomFich, g.CheckBoxImgOrg,
+             g.PopMenuDate, g.CheckBoxOuvNav, g.CheckBoxUpdtGal})
+      setEnabled(w, free);
+    if (GalEnCours()) {
+      g.PushButtGenerGal->setText(Localisation::Btn_Arreter());
+    } else {
+      g.PushButtGenerGal->setText(Localisation::Btn_GenerGal());
+      g.PushButtGenerGal->setEnabled(free);
+    }
+
+    WinPref &p = WinPref::get();
+    for (QWidget *w : std::initializer_list<QWidget *>{p.PushButt_ChoiDossCapt, p.CheckBoxAffApEnreg,
+                                                       p.PopMenuDelaiAvCapt, p.CheckBoxCaptSon,
+                                                       p.CheckBoxCaptPasOmbre, p.CheckBoxCaptCurseur,
+                                                       p.CheckBoxAffHlpTg, p.CheckBoxAutoUpdt})
+      setEnabled(w, free);
+  } catch (...) {
+  }
+}

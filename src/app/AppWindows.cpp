@@ -1,0 +1,249 @@
+// The window manager and the application's own events.
+#include "app/App.h"
+#include "app/AppInternal.h"
+#include "app/FileTypes.h"
+#include "app/MenuBar1.h"
+#include "capture/WinCapt.h"
+#include "gallery/window/WinGalr.h"
+#include "measure/WinMain.h"
+#include "measure/WinTransp.h"
+#include "platform/Os.h"
+#include "platform/Services.h"
+#include "prefs/WinPref.h"
+#include "util/Fncts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QSessionManager>
+#include <QFile>
+#include <QToolButton>
+#include <QWidget>
+
+namespace appinternal {
+
+void plainMessage(const QString &text) { platform::dialogs().plainBox(text); }
+
+void internalError(const QString &detail) {
+  plainMessage(QStringLiteral("Error ! Please contact the authors.\n") + detail);
+}
+
+void showAndRaise(QWidget *window) {
+  if (!window)
+    return;
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+bool captureGate() { return platform::isMac() && QFile::exists(QStringLiteral("/usr/sbin/screencapture")); }
+
+bool magnifierQuitGate() { return false; }
+
+} // namespace appinternal
+
+using appinternal::internalError;
+
+namespace {
+
+QWidget *mainWindow(int number) {
+  switch (number) {
+  case 0:
+    return &WinMain::get();
+  case 1:
+    return &WinCapt::get();
+  case 2:
+    return &WinGalr::get();
+  default:
+    return nullptr;
+  }
+}
+
+bool oneWindowAtATime() {
+  WinPref &p = WinPref::get();
+  return p.CheckBoxUneFenetr && p.CheckBoxUneFenetr->isChecked();
+}
+
+const char *kNames[3] = {"WinMain", "WinCapt", "WinGalr"};
+
+} // namespace
+
+qint8 App::RetNoFenetr(const QString &name) {
+  for (int i = 0; i < 3; ++i)
+    if (name == QLatin1String(kNames[i]))
+      return qint8(i);
+  internalError(QStringLiteral("RetNoFenetr, which window's name = '") + name + QStringLiteral("' ?"));
+  return 0;
+}
+
+QString App::MngFenetr(const QString &TpNomFenetr, qint8 TpNoFenetr, bool TpDpAffich, bool TpDpCache) {
+  bool hide = false;
+  int h = memNoFenetr_;
+
+  // 1. Explicit hide.
+  if (TpDpCache) {
+    if (TpNoFenetr != 0)
+      internalError(QStringLiteral("SelFenetrNo, TpNoFenetr should be 0 and is ") + QString::number(TpNoFenetr));
+    if (TpDpAffich)
+      internalError(QStringLiteral("TpDpAffich and TpDpCache shouldn't be both True !"));
+    h = TpNomFenetr.isEmpty() ? memNoFenetr_ : RetNoFenetr(TpNomFenetr);
+    hide = true;
+  } else if (TpDpAffich && oneWindowAtATime()) {
+    // 2. One window at a time: bringing another one forward hides the current one.
+    if (TpNomFenetr.isEmpty()) {
+      if (TpNoFenetr != -128)
+        internalError(QStringLiteral("SelFenetrNo, Once window at a time and TpNomFenetr = ''"));
+    } else {
+      const qint8 n = RetNoFenetr(TpNomFenetr);
+      if (n != memNoFenetr_) {
+        h = memNoFenetr_;
+        memNoFenetr_ = n;
+        hide = true;
+      }
+    }
+  }
+
+  if (hide) {
+    // 3. Hide.
+    if (TpNoFenetr != 0)
+      internalError(QStringLiteral("SelFenetrNo, TpNoFenetr should be 0 and is ") + QString::number(TpNoFenetr));
+    if (h == 0) {
+      WinMain &m = WinMain::get();
+      // The veil belongs to the panel: it goes with it.
+      if (m.SegButtFront->isChecked())
+        if (WinTransp *t = WinTransp::existing())
+          t->hide();
+      if (m.CheckBoxQtLoupe->isChecked() && m.CheckBoxQtLoupe->isEnabled())
+        (void)m.LaunchQuitLoupe(false, false);
+      m.SegButtFront->setChecked(false);
+      m.hide();
+    } else if (h == 1) {
+      WinCapt::get().hide();
+    } else if (h == 2) {
+      WinGalr::get().hide();
+    } else {
+      internalError(QStringLiteral("SelFenetrNo, FenetrSuiv which Window to use ? : ") + QString::number(h));
+    }
+    if (!TpDpAffich) {
+      // Keep one main window on screen: the next one in number order.
+      const bool anyVisible =
+          WinMain::get().isVisible() || WinCapt::get().isVisible() || WinGalr::get().isVisible();
+      if (!anyVisible) {
+        TpDpAffich = true;
+        memNoFenetr_ = qint8((h + 1) % 3);
+      }
+    }
+  } else {
+    // 4. Select.
+    if (TpNoFenetr == -128) {
+      // keep the current window
+    } else if (!TpNomFenetr.isEmpty()) {
+      const qint8 n = RetNoFenetr(TpNomFenetr);
+      const qint8 sum = qint8(n + TpNoFenetr); // wraps within -128..127
+      memNoFenetr_ = qint8((int(sum) + 3) % 3);
+    } else if (TpNoFenetr >= 0 && TpNoFenetr <= 2) {
+      memNoFenetr_ = TpNoFenetr;
+    } else {
+      internalError(QStringLiteral("SelFenetrNo, FenetrSuiv TpNomFenetr = \" and TpNoFenetr = ") +
+                    QString::number(TpNoFenetr));
+      memNoFenetr_ = 0;
+    }
+  }
+
+  // 5. Result.
+  if (memNoFenetr_ < 0 || memNoFenetr_ > 2) {
+    internalError(QStringLiteral("SelFenetrNo, FenetrSuiv which Window to use ? : ") +
+                  QString::number((int(TpNoFenetr) + 3) % 3));
+    memNoFenetr_ = 0;
+  }
+  if (TpDpAffich)
+    appinternal::showAndRaise(mainWindow(memNoFenetr_));
+  return QLatin1String(kNames[memNoFenetr_]);
+}
+
+void App::ChgSegButtFront(bool value) {
+  QToolButton *seg = WinMain::get().SegButtFront;
+  if (seg->isChecked() == value)
+    return;
+  if (Fncts::AinitProg) {
+    Fncts::AinitProg = false;
+    seg->setChecked(value);
+    Fncts::AinitProg = true;
+  } else {
+    seg->setChecked(value);
+  }
+}
+
+void App::Event_Opening() {
+  try {
+    Fncts::DefAppEncod = QStringConverter::Utf8;
+    Fncts::AlocaleProg.reset();
+    FileTypes::Initialize();
+    Fncts::SetFilterTranslator(&FileTypes::QtNameFilters);
+    WinMain &m = WinMain::get();
+    // Leaves the panel's visibility as the opening sequence left it.
+    m.setVisible(m.isVisible());
+  } catch (...) {
+  }
+}
+
+void App::Event_Activated() {
+  AppIsFront = true;
+  if (!Fncts::AinitProg)
+    return;
+  try {
+    // Back to the program: the visible windows come forward in this order,
+    // the veil last.
+    QWidget *windows[4] = {&WinMain::get(), &WinCapt::get(), &WinGalr::get(), &WinPref::get()};
+    for (QWidget *w : windows)
+      if (w->isVisible()) {
+        w->show();
+        w->raise();
+      }
+    if (WinMain::get().SegButtFront->isChecked())
+      WinMain::get().AffWinTransp(false);
+  } catch (...) {
+  }
+}
+
+void App::Event_Deactivated() { AppIsFront = false; }
+
+MenuBar1 &App::menuBar() { return MenuBar1::get(); }
+
+void App::InstallPlatformHooks() {
+  static bool done = false;
+  if (done || !qApp)
+    return;
+  done = true;
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive)
+      Event_Activated();
+    else
+      Event_Deactivated();
+  });
+  // A session that ends asks to quit: the quit sequence decides.
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+    if (DrapOkQuit)
+      return;
+    if (manager.allowsInteraction())
+      manager.cancel();
+    QuitRequest();
+  });
+  qApp->installEventFilter(this);
+}
+
+bool App::eventFilter(QObject *watched, QEvent *event) {
+  // The system's quit command (the Dock, the application menu) takes the
+  // same road as the quit item.
+  if (watched == qApp && event->type() == QEvent::Quit && !DrapOkQuit) {
+    QuitRequest();
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void App::MakeDefaultView() { (void)WinMain::get(); }
+
+void App::resetForTests() {
+  memNoFenetr_ = 0;
+  appQuitting_ = false;
+}

@@ -1,0 +1,99 @@
+// The quit sequence: the panel's close event and the quit timer.
+#include "app/App.h"
+#include "app/AppInternal.h"
+#include "capture/WinCapt.h"
+#include "gallery/window/WinGalr.h"
+#include "keyviewer/WinKey.h"
+#include "measure/WinMain.h"
+#include "platform/Services.h"
+#include "util/Fncts.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+bool WinMain::Event_CancelClosing(bool appQuitting) {
+  App &app = App::get();
+  try {
+    // 1. Quitting confirmed: the panel may close.
+    if (app.DrapOkQuit) {
+      if (!appQuitting)
+        appinternal::internalError(QStringLiteral("The application should be quitting!"));
+      return false;
+    }
+    // 2. The quit item or a request of the system: refused now, the whole
+    //    sequence runs from the quit timer, before any window closes.
+    if (appQuitting) {
+      TimerQuit->setSingleShot(true);
+      TimerQuit->start();
+      return true;
+    }
+    // 3. A plain close of the panel.
+    if (Fncts::DrapMenu && !app.StartupFailed && platform::keys().shift()) {
+      app.MngFenetr(QStringLiteral("WinMain"), 0, false, true);
+      return true;
+    }
+    if (!Fncts::DrapMenu) {
+      Fncts::BeepNbT(1);
+      return true;
+    }
+    if (WinCapt *c = WinCapt::existing(); c && c->DdeSauvImgAvQuit())
+      return true;
+    if (app.WKeyAff) {
+      if (WinKey *k = WinKey::existing())
+        k->close();
+      app.WKeyAff = true;
+    }
+    if (Fncts::AinitProg)
+      app.PrefsSauver();
+    Fncts::AinitProg = false;
+    (void)LaunchQuitLoupe(false, false);
+    app.DrapOkQuit = true;
+    Fncts::DrapMenu = false;
+    if (WinCapt *c = WinCapt::existing())
+      c->close();
+    if (WinGalr *g = WinGalr::existing())
+      g->close();
+    TimerQuit->setSingleShot(true);
+    TimerQuit->start();
+    return true;
+  } catch (...) {
+    // Keep the panel: the user can try again.
+    return true;
+  }
+}
+
+void WinMain::TimerQuit_Action() {
+  App &app = App::get();
+  try {
+    if (app.DrapOkQuit)
+      app.QuitApplication();
+    else
+      close();
+  } catch (...) {
+  }
+}
+
+void App::QuitRequest() {
+  // Only the panel is asked: it refuses and defers to the quit sequence, so
+  // no other window closes before the unsaved-picture question.
+  appQuitting_ = true;
+  try {
+    WinMain::get().close();
+  } catch (...) {
+  }
+  appQuitting_ = false;
+}
+
+void App::QuitApplication() {
+  appQuitting_ = true;
+  // The windows still open are asked to close as the application quits.
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  for (QWidget *w : windows)
+    if (w->isVisible() && w != WinMain::existing())
+      w->close();
+  if (WinMain *m = WinMain::existing())
+    m->close();
+  appQuitting_ = false;
+  QCoreApplication::exit(ExitCode());
+}

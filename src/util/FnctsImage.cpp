@@ -72,29 +72,42 @@ QImage PivotImg(const QImage &picture, int8_t mode, bool honourStop) {
   out.setDotsPerMeterX(quarter ? picture.dotsPerMeterY() : picture.dotsPerMeterX());
   out.setDotsPerMeterY(quarter ? picture.dotsPerMeterX() : picture.dotsPerMeterY());
 
-  const uchar *srcBits = src.constBits();
-  const qsizetype srcStride = src.bytesPerLine();
-  const int steps = quarter ? w : h;
-  for (int k = 0; k < steps; ++k) {
-    if (honourStop && ArretUrg)
-      return QImage();
-    if (mode == 1) {
-      // Source column k becomes output row k, bottom of the column first.
-      quint32 *d = row(out, k);
-      const uchar *s = srcBits + static_cast<qsizetype>(k) * 4;
-      for (int y = 0; y < h; ++y, s += srcStride)
-        d[h - 1 - y] = *reinterpret_cast<const quint32 *>(s);
-    } else if (mode == 3) {
-      // Source column k becomes output row W-1-k, top of the column first.
-      quint32 *d = row(out, w - 1 - k);
-      const uchar *s = srcBits + static_cast<qsizetype>(k) * 4;
-      for (int y = 0; y < h; ++y, s += srcStride)
-        d[y] = *reinterpret_cast<const quint32 *>(s);
-    } else {
+  if (!quarter) {
+    for (int k = 0; k < h; ++k) {
+      if (honourStop && ArretUrg)
+        return QImage();
       const quint32 *s = row(src, k);
       std::reverse_copy(s, s + w, row(out, h - 1 - k));
+      FnctsPivImgNbre = k + 1;
     }
-    FnctsPivImgNbre = k + 1;
+    return out;
+  }
+
+  // Quarter turns: source column k becomes output row k (mode 1, bottom of
+  // the column first) or output row W-1-k (mode 3, top first). Columns are
+  // read a band of kBand at a time, one cache line of each source row, so
+  // the walk down the rows stays cheap; the stop request and the counter
+  // still go column by column: a stop seen at column k drops the output
+  // and leaves the counter at k.
+  constexpr int kBand = 16;
+  quint32 *dst[kBand];
+  for (int kb = 0; kb < w; kb += kBand) {
+    if (honourStop && ArretUrg)
+      return QImage();
+    const int band = std::min(kBand, w - kb);
+    for (int j = 0; j < band; ++j)
+      dst[j] = row(out, mode == 1 ? kb + j : w - 1 - (kb + j));
+    for (int y = 0; y < h; ++y) {
+      const quint32 *s = row(src, y) + kb;
+      const int at = mode == 1 ? h - 1 - y : y;
+      for (int j = 0; j < band; ++j)
+        dst[j][at] = s[j];
+    }
+    for (int j = 0; j < band; ++j) {
+      if (j > 0 && honourStop && ArretUrg)
+        return QImage();
+      FnctsPivImgNbre = kb + j + 1;
+    }
   }
   return out;
 }

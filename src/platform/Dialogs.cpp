@@ -84,8 +84,8 @@ std::optional<QString> QtDialogs::chooseFolder(const FileRequest &request) {
 }
 
 std::optional<QColor> QtDialogs::pickColor(const QColor &initial, const QString &prompt, bool offerAlpha) {
-  const QColor c = QColorDialog::getColor(initial, nullptr, prompt,
-                                          offerAlpha ? QColorDialog::ShowAlphaChannel : QColorDialog::ColorDialogOptions());
+  const QColor c = QColorDialog::getColor(
+      initial, nullptr, prompt, offerAlpha ? QColorDialog::ShowAlphaChannel : QColorDialog::ColorDialogOptions());
   if (!c.isValid())
     return std::nullopt;
   return c;

@@ -260,6 +260,8 @@ QString GetFitemAbsPath(const QString &pathText, bool resolve) {
   const QStringList pieces = text.split(kSep);
   if (pieces.isEmpty() || pieces.first().isEmpty())
     return QString();
+  if (pieces.size() > 1 && pieces.last().isEmpty())
+    return QString(); // a doubled "\" at the end names nothing
   const QString &volume = pieces.first();
 
   // Walks the middle pieces from a volume; the folder reached, or empty.

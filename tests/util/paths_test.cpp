@@ -89,6 +89,7 @@ TEST_F(Paths, ReaderRefusesWhatNamesNothing) {
   EXPECT_EQ(Fncts::GetFitemAbsPath("Nowhere\\a.png", false), QString()); // no such volume
   // An empty middle piece rejects the volume.
   EXPECT_EQ(Fncts::GetFitemAbsPath(expectedText(root()) + "\\\\x.png", false), QString());
+  EXPECT_EQ(Fncts::GetFitemAbsPath(expectedText(root()) + "\\\\", false), QString());
   // A missing middle folder gives none; a missing last item in an existing
   // folder is still that item.
   EXPECT_EQ(Fncts::GetFitemAbsPath(expectedText(root()) + "\\missing\\x.png", false), QString());

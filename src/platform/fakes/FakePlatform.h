@@ -65,10 +65,10 @@ public:
   enum class Kind { Message, Plain, Open, Save, Folder, Color };
   struct Shown {
     Kind kind;
-    MessageRequest message; // Message
-    QString text;           // Plain
-    FileRequest file;       // Open, Save, Folder
-    QColor color;           // Color: the starting colour
+    MessageRequest message;  // Message
+    QString text;            // Plain
+    FileRequest file;        // Open, Save, Folder
+    QColor color;            // Color: the starting colour
     bool offerAlpha = false; // Color
   };
   QList<Shown> shown;

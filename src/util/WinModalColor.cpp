@@ -79,6 +79,8 @@ QRect WinModalColor::PlacementFor(int16_t left, int16_t top, int16_t width, int1
 
 QString WinModalColor::GetColor(const QColor &colour, const QString &prompt, bool alpha, int16_t left, int16_t top,
                                 int16_t width, int16_t height) {
+  if (isVisible())
+    return QString(); // already asking: one picker at a time
   const QRect display = platform::screens().primaryGeometry();
   const QRect r = PlacementFor(left, top, width, height, display.size()).translated(display.topLeft());
   setGeometry(QRect(r.topLeft(), QSize(std::max(64, r.width()), std::max(64, r.height()))));

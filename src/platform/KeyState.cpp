@@ -74,6 +74,20 @@ constexpr std::array kRows{
     Row{121, Qt::Key_PageDown, false}, Row{122, Qt::Key_F1, false},
     Row{123, Qt::Key_Left, false},     Row{124, Qt::Key_Right, false},
     Row{125, Qt::Key_Down, false},     Row{126, Qt::Key_Up, false},
+    // With Shift held, Qt names a key after its shifted character: these
+    // are the same physical keys of a US keyboard. They come after the
+    // plain rows, so a number still gives its unshifted key.
+    Row{18, Qt::Key_Exclam, false},    Row{19, Qt::Key_At, false},
+    Row{20, Qt::Key_NumberSign, false}, Row{21, Qt::Key_Dollar, false},
+    Row{23, Qt::Key_Percent, false},   Row{22, Qt::Key_AsciiCircum, false},
+    Row{26, Qt::Key_Ampersand, false}, Row{28, Qt::Key_Asterisk, false},
+    Row{25, Qt::Key_ParenLeft, false}, Row{29, Qt::Key_ParenRight, false},
+    Row{27, Qt::Key_Underscore, false}, Row{24, Qt::Key_Plus, false},
+    Row{33, Qt::Key_BraceLeft, false}, Row{30, Qt::Key_BraceRight, false},
+    Row{42, Qt::Key_Bar, false},       Row{41, Qt::Key_Colon, false},
+    Row{39, Qt::Key_QuoteDbl, false},  Row{43, Qt::Key_Less, false},
+    Row{47, Qt::Key_Greater, false},   Row{44, Qt::Key_Question, false},
+    Row{50, Qt::Key_AsciiTilde, false},
 };
 
 QtKey fromEvent(const QKeyEvent *e) {
@@ -128,7 +142,7 @@ bool QtKeyState::keyDown(int keyNumber) const {
     return alt();
   if (key->key == Qt::Key_Control)
     return control();
-  return down_.contains(*key);
+  return down_.contains(keyNumber);
 }
 
 bool QtKeyState::eventFilter(QObject *watched, QEvent *event) {
@@ -137,15 +151,19 @@ bool QtKeyState::eventFilter(QObject *watched, QEvent *event) {
   case QEvent::ShortcutOverride: {
     // A key event reaches the filter once for every object on its way;
     // a set makes repeats harmless.
+    // Kept by key number: a key pressed alone and released with Shift held
+    // (or the reverse) is reported under two Qt keys, one physical key.
     auto *e = static_cast<QKeyEvent *>(event);
-    if (!e->isAutoRepeat())
-      down_.insert(fromEvent(e));
+    const int number = keyNumberForQtKey(fromEvent(e));
+    if (!e->isAutoRepeat() && number >= 0)
+      down_.insert(number);
     break;
   }
   case QEvent::KeyRelease: {
     auto *e = static_cast<QKeyEvent *>(event);
-    if (!e->isAutoRepeat())
-      down_.remove(fromEvent(e));
+    const int number = keyNumberForQtKey(fromEvent(e));
+    if (!e->isAutoRepeat() && number >= 0)
+      down_.remove(number);
     break;
   }
   case QEvent::ApplicationDeactivate:

@@ -68,7 +68,7 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-  QSet<QtKey> down_;
+  QSet<int> down_; // key numbers held down
 };
 
 } // namespace platform

@@ -5,6 +5,8 @@
 #include "platform/fakes/FakePlatform.h"
 
 #include <QSet>
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using platform::fakes::FakeKeyState;
@@ -225,4 +227,34 @@ TEST(ViewerPlace, DefaultBesideThePanel) {
   // Unusable stored place -> default; usable -> as stored.
   EXPECT_EQ(keyviewer::openingPlace({-1, -1}, v, {1920, 1080}, QRect(1000, 100, 170, 34), pm), QPoint(910, 242));
   EXPECT_EQ(keyviewer::openingPlace({300, 50}, v, {1920, 1080}, QRect(1000, 100, 170, 34), pm), QPoint(300, 50));
+}
+
+// ---------------------------------------------------------------------------
+// The live key state behind the names: a shifted key is the same physical key.
+
+TEST(LiveKeyState, ShiftedCharactersNameTheirUnshiftedKeys) {
+  platform::QtKeyState state;
+  QWidget target;
+  // Shift+1 arrives as "!": still the key of "1".
+  QTest::keyPress(&target, Qt::Key_Exclam, Qt::ShiftModifier);
+  EXPECT_TRUE(state.keyDown(18));
+  // Pressed as "1", released as "!" (Shift went down meanwhile): released.
+  QTest::keyRelease(&target, Qt::Key_Exclam, Qt::ShiftModifier);
+  QTest::keyPress(&target, Qt::Key_1);
+  QTest::keyRelease(&target, Qt::Key_Exclam, Qt::ShiftModifier);
+  EXPECT_FALSE(state.keyDown(18));
+  // The main block's "+" (Shift and "=") is not the keypad's.
+  QTest::keyPress(&target, Qt::Key_Plus, Qt::ShiftModifier);
+  EXPECT_TRUE(state.keyDown(24));
+  EXPECT_FALSE(state.keyDown(69));
+  QTest::keyRelease(&target, Qt::Key_Plus, Qt::ShiftModifier);
+  EXPECT_FALSE(state.keyDown(24));
+  struct Case {
+    int key;
+    int number;
+  };
+  for (const Case &c : {Case{Qt::Key_At, 19}, Case{Qt::Key_ParenLeft, 25}, Case{Qt::Key_Underscore, 27},
+                        Case{Qt::Key_QuoteDbl, 39}, Case{Qt::Key_Colon, 41}, Case{Qt::Key_Question, 44},
+                        Case{Qt::Key_AsciiTilde, 50}, Case{Qt::Key_Bar, 42}})
+    EXPECT_EQ(platform::keyNumberForQtKey({c.key, false}), c.number) << c.key;
 }

@@ -1,0 +1,44 @@
+// The capture folder check: keeps App::DossImg a usable folder, falling
+// back to the desktop, and shows the folder in the preferences window.
+#include "app/App.h"
+#include "platform/Services.h"
+#include "prefs/WinPref.h"
+#include "text/Localisation.h"
+#include "util/Fncts.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+
+// Present, existing, an alias that resolves, and a folder.
+bool usableFolder(const QString &item) { return Fncts::PasNil_Existe_Alias(item, true) && Fncts::IsDoss_f(item); }
+
+QString desktopFolder() {
+  return QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+}
+
+} // namespace
+
+void App::VrifDossImg(bool warn) {
+  QLabel *label = WinPref::get().StTextCaptDossPath;
+  if (usableFolder(DossImg)) {
+    label->setText(Fncts::AbsPath_f(DossImg, true));
+    return;
+  }
+  if (usableFolder(desktopFolder())) {
+    if (warn) {
+      Fncts::BeepNbT(1);
+      Fncts::MyDialogBox(Localisation::Txt_DossImgPb(), QString(), Localisation::Btn_Ok(), QString(), QString(), 0,
+                         nullptr);
+    }
+    DossImg = desktopFolder(); // asked again: the dialog may have taken a while
+    label->setText(Fncts::AbsPath_f(DossImg, true));
+    return;
+  }
+  Fncts::BeepNbT(3);
+  platform::dialogs().plainBox(QStringLiteral("Error ! Please contact the authors.\nVrifDossImg, unable to set the "
+                                              "default folder for Capture to folder “Desktop” !"));
+  DossImg.clear();
+  label->setText(Localisation::Txt_Attente());
+}

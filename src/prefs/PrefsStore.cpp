@@ -1,0 +1,412 @@
+#include "prefs/PrefsStore.h"
+
+#include "app/App.h"
+#include "capture/WinCapt.h"
+#include "gallery/window/WinGalr.h"
+#include "measure/WinMain.h"
+#include "measure/WinTransp.h"
+#include "platform/Services.h"
+#include "prefs/WinPref.h"
+#include "text/Localisation.h"
+#include "util/Fncts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace prefs {
+
+namespace {
+
+bool gKeepAside = false;
+
+// The veil's smallest window size.
+constexpr int kVeilMinWidth = 72;
+constexpr int kVeilMinHeight = 64;
+
+WinMain &panel() { return WinMain::existing() ? *WinMain::existing() : WinMain::getWithoutOpening(); }
+
+// Path rows: the item's path text, empty for none.
+QString pathValue(const QString &item, bool dropTrailingColon) {
+  if (item.isEmpty())
+    return QString();
+  return pathRowText(Fncts::AbsPath_f(item, true), dropTrailingColon);
+}
+
+// A stored path text back to an existing item (native path), or none.
+QString pathItem(const std::optional<QString> &text) {
+  if (!text || text->trimmed().isEmpty())
+    return QString();
+  const QString item = Fncts::GetFitemAbsPath(*text, false);
+  if (item.isEmpty())
+    return QString();
+  const QFileInfo info(item);
+  if (!info.exists() && !info.isSymLink())
+    return QString(); // gone since the last run
+  return QDir::toNativeSeparators(item);
+}
+
+// A window that reports a size of 0 by 0 is minimised: restore it.
+void restoreWhenEmpty(QWidget &w) {
+  if (w.width() == 0 && w.height() == 0)
+    w.setWindowState(w.windowState() & ~Qt::WindowMinimized);
+}
+
+// Left, top, width and height as the window reports them (the windowed
+// rectangle of a window in full screen).
+QRect windowRect(const QWidget &w) {
+  if (w.isFullScreen() && w.normalGeometry().isValid())
+    return w.normalGeometry();
+  return w.geometry();
+}
+
+void placeAt(QWidget &w, int left, int top) { w.setGeometry(QRect(left, top, w.width(), w.height())); }
+
+QString columnWidthsText(const QTreeWidget &list) {
+  QStringList parts;
+  for (int i = 0; i < list.columnCount(); ++i)
+    parts << QString::number(list.header()->sectionSize(i));
+  return parts.join(QLatin1Char(','));
+}
+
+void setColumnWidths(QTreeWidget &list, const QString &text) {
+  const QStringList parts = text.split(QLatin1Char(','));
+  QList<int> widths;
+  for (const QString &p : parts) {
+    const auto w = readInt(p);
+    if (!w || *w < 0 || *w > 32000)
+      return; // one bad field: the widths stay as they are
+    widths << *w;
+  }
+  for (int i = 0; i < widths.size() && i < list.columnCount(); ++i)
+    list.header()->resizeSection(i, widths[i]);
+}
+
+void setRow(QComboBox &menu, const std::optional<QString> &text) {
+  if (!text)
+    return;
+  const auto row = readInt(*text);
+  if (row && *row >= 0 && *row < menu.count())
+    menu.setCurrentIndex(*row);
+}
+
+void setBool(QAbstractButton &box, const std::optional<QString> &text) {
+  if (text)
+    box.setChecked(readBool(*text));
+}
+
+bool isMainWindowName(const QString &name) {
+  return name == QLatin1String("WinMain") || name == QLatin1String("WinCapt") || name == QLatin1String("WinGalr");
+}
+
+// The veil's rectangle: the stored one cut to the first display, when it
+// is still large enough; otherwise 240 x 160 beside the panel.
+QRect veilRect(const std::optional<QString> &text, const QSize &screen, const QRect &panelRect) {
+  if (text) {
+    if (auto r = readRect(*text)) {
+      int left = r->left(), top = r->top(), width = r->width(), height = r->height();
+      if (left < 0) {
+        width += left;
+        left = 0;
+      }
+      if (left + width > screen.width())
+        width = screen.width() - left;
+      if (top < 50) {
+        height -= 50 - top;
+        top = 50;
+      }
+      if (top + height > screen.height())
+        height = screen.height() - top;
+      if (left >= 0 && top >= 50 && width >= kVeilMinWidth && height >= kVeilMinHeight &&
+          left + width <= screen.width() && top + height <= screen.height())
+        return QRect(left, top, width, height);
+    }
+  }
+  int left = panelRect.left() - 270;
+  if (left < 0)
+    left = panelRect.left() + panelRect.width() + 30;
+  return QRect(left, 50, 240, 160);
+}
+
+// A stored rectangle that lies on the first display and is at least the
+// window's minimum size.
+std::optional<QRect> windowRectOnScreen(const std::optional<QString> &text, const QWidget &w, const QSize &screen) {
+  if (!text)
+    return std::nullopt;
+  const auto r = readRect(*text);
+  if (!r)
+    return std::nullopt;
+  if (r->left() >= 0 && r->top() >= 50 && r->width() >= w.minimumWidth() && r->height() >= w.minimumHeight() &&
+      r->left() + r->width() <= screen.width() && r->top() + r->height() <= screen.height())
+    return r;
+  return std::nullopt;
+}
+
+} // namespace
+
+QString filePath() {
+  if (Fncts::DossierPref.isEmpty())
+    return QString();
+  return QDir(Fncts::DossierPref).filePath(fileName());
+}
+
+bool keepAsideBeforeWrite() { return gKeepAside; }
+void setKeepAsideBeforeWrite(bool keep) { gKeepAside = keep; }
+
+Values gather() {
+  App &app = App::get();
+  WinPref &pref = WinPref::get();
+  WinMain &main = panel();
+  Values v;
+  v.set(Key::DateLaunch, app.DateDuJour.isValid() ? dateText(app.DateDuJour) : QString());
+  v.set(Key::DejaEnvoyeDon, boolText(app.DejaDonne));
+  v.set(Key::AutoCheckUpdate, boolText(pref.CheckBoxAutoUpdt->isChecked()));
+  v.set(Key::AfficherHelpTag, boolText(Fncts::AffHelpTag));
+  v.set(Key::VolumeSonore, intText(app.DefVolSon(-1, false)));
+  v.set(Key::NomFenetre1erPlan, app.MngFenetr(QString(), -128, false, false));
+  v.set(Key::LancementFenetre, intText(pref.PopMenuFenetr->currentIndex()));
+  v.set(Key::AffUneFenetre, boolText(pref.CheckBoxUneFenetr->isChecked()));
+  v.set(Key::CheminDossImgCapt, pathValue(app.DossImg, false));
+  v.set(Key::AffFichImgApEnreg, boolText(pref.CheckBoxAffApEnreg->isChecked()));
+  v.set(Key::DelaiAvantCapture, intText(pref.PopMenuDelaiAvCapt->currentIndex()));
+  v.set(Key::JouerSonCapt, boolText(pref.CheckBoxCaptSon->isChecked()));
+  v.set(Key::PasCaptOmbre, boolText(pref.CheckBoxCaptPasOmbre->isChecked()));
+  v.set(Key::CaptCurseur, boolText(pref.CheckBoxCaptCurseur->isChecked()));
+
+  restoreWhenEmpty(main);
+  v.set(Key::FenetreWinMain, pointText(main.geometry().topLeft()));
+  v.set(Key::BevButtFront, boolText(main.SegButtFront->isChecked()));
+  v.set(Key::DisclosTriangle, boolText(main.DisclosTriang->isChecked()));
+  v.set(Key::SliderTransp, intText(main.SliderTransp->value()));
+
+  WinTransp &veil = WinTransp::get();
+  v.set(Key::WinTranspPleinEcran, boolText(veil.fullScreenState()));
+  const QRect windowed = windowRect(veil);
+  if (veil.fullScreenState())
+    veil.setFullScreenState(false);
+  restoreWhenEmpty(veil);
+  v.set(Key::FenetreWinTransp, rectText(veil.isFullScreen() ? windowed : windowRect(veil)));
+
+  v.set(Key::LancerLoupe, boolText(main.CheckBoxLcLoupe->isChecked()));
+  v.set(Key::QuitterLoupe, boolText(main.CheckBoxQtLoupe->isChecked()));
+  v.set(Key::CheminLoupe, pathValue(app.LoupeElt, true));
+  v.set(Key::CheminImageFond, pathValue(main.ImgFondElt, true));
+  v.set(Key::CouleurWTRect, Fncts::ColConvEcrire(main.WT_RectColor));
+  v.set(Key::FenetreWinKey, pointText(QPoint(app.WinKeyC[0], app.WinKeyC[1])));
+  v.set(Key::FenetrKeyAff, boolText(app.WKeyAff));
+
+  WinCapt &capt = WinCapt::get();
+  restoreWhenEmpty(capt);
+  v.set(Key::FenetreWinCapt, rectText(windowRect(capt)));
+  v.set(Key::IndExtImgCapt, intText(capt.PopMenuTypImg->currentIndex()));
+  v.set(Key::CouleurWCRect, Fncts::ColConvEcrire(capt.WC_RectColor));
+
+  WinGalr &galr = WinGalr::get();
+  restoreWhenEmpty(galr);
+  v.set(Key::FenetreWinGalr, rectText(windowRect(galr)));
+  v.set(Key::LargeurColListFimg, columnWidthsText(*galr.ListBoxFimg));
+  v.set(Key::DerThemeSelect, galr.DerTheme);
+  v.set(Key::AjouterImagesOriginales, boolText(galr.CheckBoxImgOrg->isChecked()));
+  v.set(Key::DateModifOuCreat, intText(galr.PopMenuDate->currentIndex()));
+  v.set(Key::OuvreNavigateurApCreat, boolText(galr.CheckBoxOuvNav->isChecked()));
+  v.set(Key::UpdateGallery, boolText(galr.CheckBoxUpdtGal->isChecked()));
+  v.set(Key::CheminDossDestGal, pathValue(galr.DossDestGal, false));
+  v.set(Key::CheminDerFimgSelect, pathValue(galr.DerFimgSel, false));
+  v.set(Key::CheminDerFalbSelect, pathValue(galr.DerFalbSel, false));
+  return v;
+}
+
+void apply(const Values &v) {
+  App &app = App::get();
+  const QSize screen = platform::screens().primarySize();
+
+  // ---- App ----
+  app.DateDerLaunch = app.DateDuJour;
+  if (auto t = v.get(Key::DateLaunch))
+    if (auto d = readDate(*t))
+      app.DateDerLaunch = *d;
+  if (auto t = v.get(Key::DejaEnvoyeDon))
+    app.DejaDonne = readBool(*t);
+  if (auto t = v.get(Key::FenetrKeyAff))
+    app.WKeyAff = readBool(*t);
+  app.WinKeyC = {-1, -1};
+  if (auto t = v.get(Key::FenetreWinKey))
+    if (auto p = readPoint(*t))
+      app.WinKeyC = {static_cast<qint16>(p->x()), static_cast<qint16>(p->y())};
+  app.DossImg = pathItem(v.get(Key::CheminDossImgCapt));
+  app.LoupeElt = pathItem(v.get(Key::CheminLoupe));
+
+  // Help tags first: the editor and the gallery window record theirs when
+  // they are made below.
+  if (auto t = v.get(Key::AfficherHelpTag))
+    Fncts::AffHelpTag = readBool(*t);
+
+  // ---- Preferences window ----
+  WinPref &pref = WinPref::get();
+  setBool(*pref.CheckBoxAutoUpdt, v.get(Key::AutoCheckUpdate));
+  setBool(*pref.CheckBoxUneFenetr, v.get(Key::AffUneFenetre));
+  setBool(*pref.CheckBoxAffApEnreg, v.get(Key::AffFichImgApEnreg));
+  setBool(*pref.CheckBoxCaptSon, v.get(Key::JouerSonCapt));
+  setBool(*pref.CheckBoxCaptPasOmbre, v.get(Key::PasCaptOmbre));
+  setBool(*pref.CheckBoxCaptCurseur, v.get(Key::CaptCurseur));
+  setRow(*pref.PopMenuFenetr, v.get(Key::LancementFenetre));
+  setRow(*pref.PopMenuDelaiAvCapt, v.get(Key::DelaiAvantCapture));
+  pref.CheckBoxAffHlpTg->setChecked(Fncts::AffHelpTag);
+
+  // ---- Panel ----
+  WinMain &main = panel();
+  {
+    QPoint at(screen.width() - main.width() - 40, 50); // no place stored: top right
+    if (auto t = v.get(Key::FenetreWinMain))
+      if (auto p = readPoint(*t);
+          p && p->x() >= 0 && p->y() >= 0 && p->x() + 40 <= screen.width() && p->y() + 20 <= screen.height())
+        at = *p;
+    placeAt(main, qMax(0, at.x()), at.y());
+  }
+  setBool(*main.SegButtFront, v.get(Key::BevButtFront));
+  {
+    // The triangle's handler must run in every case, so that the panel's
+    // height matches the stored state.
+    bool unfolded = main.DisclosTriang->isChecked();
+    if (auto t = v.get(Key::DisclosTriangle))
+      unfolded = readBool(*t);
+    if (main.DisclosTriang->isChecked() == unfolded)
+      main.DisclosTriang->setChecked(!unfolded);
+    main.DisclosTriang->setChecked(unfolded);
+  }
+  setBool(*main.CheckBoxLcLoupe, v.get(Key::LancerLoupe));
+  setBool(*main.CheckBoxQtLoupe, v.get(Key::QuitterLoupe));
+  {
+    QString colour = v.text(Key::CouleurWTRect).trimmed();
+    main.StTextCoordMouse->setText(isColorText(colour) ? colour : QString());
+  }
+
+  // ---- Veil ----
+  WinTransp &veil = WinTransp::get();
+  veil.setGeometry(veilRect(v.get(Key::FenetreWinTransp), screen, main.geometry()));
+  {
+    bool full = false;
+    if (auto t = v.get(Key::WinTranspPleinEcran))
+      full = readBool(*t);
+    veil.setFullScreenState(full);
+  }
+  {
+    int opacity = 60;
+    if (auto t = v.get(Key::SliderTransp))
+      if (auto n = readInt(*t))
+        opacity = *n;
+    opacity = qBound(main.SliderTransp->minimum(), opacity, main.SliderTransp->maximum());
+    main.SliderTransp->setValue(opacity);
+    veil.TranspWin(static_cast<qint16>(opacity));
+  }
+  main.ImgFondElt = pathItem(v.get(Key::CheminImageFond));
+  if (!Fncts::PasNil_Existe_Alias(main.ImgFondElt, true))
+    main.ImgFondElt = QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+
+  // ---- Capture editor ----
+  WinCapt &capt = WinCapt::get();
+  if (auto r = windowRectOnScreen(v.get(Key::FenetreWinCapt), capt, screen)) {
+    capt.resize(r->size());
+    placeAt(capt, r->left(), r->top());
+  } else {
+    placeAt(capt, 30, 50);
+  }
+  capt.TxtFieldDim->setText(v.text(Key::CouleurWCRect).trimmed());
+  capt.InitCoulCapt();
+  setRow(*capt.PopMenuTypImg, v.get(Key::IndExtImgCapt));
+
+  // ---- Gallery window ----
+  WinGalr &galr = WinGalr::get();
+  if (auto r = windowRectOnScreen(v.get(Key::FenetreWinGalr), galr, screen))
+    galr.setGeometry(*r);
+  if (auto t = v.get(Key::DerThemeSelect))
+    galr.DerTheme = *t;
+  galr.DossDestGal = pathItem(v.get(Key::CheminDossDestGal));
+  galr.DerFimgSel = pathItem(v.get(Key::CheminDerFimgSelect));
+  galr.DerFalbSel = pathItem(v.get(Key::CheminDerFalbSelect));
+  setBool(*galr.CheckBoxOuvNav, v.get(Key::OuvreNavigateurApCreat));
+  setBool(*galr.CheckBoxImgOrg, v.get(Key::AjouterImagesOriginales));
+  setBool(*galr.CheckBoxUpdtGal, v.get(Key::UpdateGallery));
+  setRow(*galr.PopMenuDate, v.get(Key::DateModifOuCreat));
+  if (auto t = v.get(Key::LargeurColListFimg))
+    if (auto widths = readWidths(*t, galr.ListBoxFimg->columnCount()))
+      setColumnWidths(*galr.ListBoxFimg, *widths);
+
+  // ---- Sound volume ----
+  qint16 volume = -1;
+  if (auto t = v.get(Key::VolumeSonore))
+    if (auto n = readInt(*t); n && *n >= -32768 && *n <= 32767)
+      volume = static_cast<qint16>(*n);
+  pref.SliderVol->setValue(app.DefVolSon(volume, true));
+
+  // ---- Start window ----
+  const int row = pref.PopMenuFenetr->currentIndex();
+  if (row >= 1 && row <= 3) {
+    app.MngFenetr(QString(), static_cast<qint8>(row - 1), false, false);
+  } else {
+    QString name = v.text(Key::NomFenetre1erPlan).trimmed();
+    app.MngFenetr(isMainWindowName(name) ? name : QStringLiteral("WinMain"), 0, false, false);
+  }
+}
+
+} // namespace prefs
+
+// ---------------------------------------------------------------------------
+// The reader and the writer
+// ---------------------------------------------------------------------------
+
+bool App::PrefsCharger() {
+  bool first = true;
+  prefs::Values values;
+  const QString path = prefs::filePath();
+  if (!path.isEmpty()) {
+    const prefs::ReadResult read = prefs::readFile(path);
+    switch (read.status) {
+    case prefs::ReadStatus::Ok:
+      values = read.parsed.values;
+      first = false;
+      prefs::setKeepAsideBeforeWrite(read.parsed.damaged);
+      break;
+    case prefs::ReadStatus::Failed:
+      prefs::setKeepAsideBeforeWrite(true);
+      Fncts::BeepNbT(3);
+      platform::dialogs().plainBox(
+          QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!"));
+      break;
+    case prefs::ReadStatus::Missing:
+      prefs::setKeepAsideBeforeWrite(false);
+      break;
+    }
+  }
+  prefs::apply(values);
+  return first;
+}
+
+void App::PrefsSauver() {
+  if (!Fncts::PasNil_Existe_Alias(Fncts::DossierPref, true))
+    return; // no preferences folder: nothing written, nothing shown
+  const QString path = prefs::filePath();
+  const QByteArray bytes = prefs::compose(prefs::gather());
+  bool ok = true;
+  if (prefs::keepAsideBeforeWrite() && (QFileInfo::exists(path) || QFileInfo(path).isSymLink())) {
+    // The file that could not be read stays beside the new one.
+    ok = prefs::keepAside(path).has_value();
+    if (ok)
+      prefs::setKeepAsideBeforeWrite(false);
+  }
+  if (ok)
+    ok = prefs::writeFile(path, bytes);
+  if (!ok) {
+    Fncts::BeepNbT(3);
+    platform::dialogs().plainBox(
+        QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!"));
+  }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "prefs/PrefsFile.h"
+
+// Between the preferences file and the live settings: the values gathered
+// from the windows and App for the writer, and put back by the reader.
+// App::PrefsSauver and App::PrefsCharger are these two steps around the file.
+namespace prefs {
+
+// The file inside the preferences folder; empty when there is no folder.
+QString filePath();
+
+// The values of the 40 keys as the windows and App hold them now. Takes the
+// veil out of full screen and restores a window that reports a size of 0 by
+// 0, at the rows where the writer must.
+Values gather();
+
+// Puts the values back into App and the windows; a missing or malformed
+// value leaves its setting at its default. Also runs with no values at all
+// (the first run), which places the windows at their defaults.
+void apply(const Values &values);
+
+// The file of this run could not be read (or held bytes that are not
+// UTF-8): it is kept under another name before the writer replaces it.
+bool keepAsideBeforeWrite();
+void setKeepAsideBeforeWrite(bool keep);
+
+} // namespace prefs

@@ -1,0 +1,353 @@
+#include "prefs/WinPref.h"
+
+#include "app/App.h"
+#include "app/MenuBar1.h"
+#include "capture/WinCapt.h"
+#include "gallery/window/WinGalr.h"
+#include "measure/WinMain.h"
+#include "text/Localisation.h"
+#include "platform/Services.h"
+#include "util/Fncts.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+
+#include <exception>
+
+namespace {
+
+WinPref *gInstance = nullptr;
+
+// The array index a control of a control array answers to (help-tag keys).
+constexpr const char *kIndexProperty = "qvIndex";
+
+void setTextColour(QWidget *w, const QColor &colour) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::WindowText, colour);
+  p.setColor(QPalette::Text, colour);
+  w->setPalette(p);
+}
+
+QLabel *plainLabel(QWidget *parent, const QString &name, const QString &text, Qt::Alignment align) {
+  auto *l = new QLabel(parent);
+  l->setObjectName(name);
+  l->setTextFormat(Qt::PlainText);
+  l->setText(text);
+  l->setAlignment(align | Qt::AlignVCenter);
+  setTextColour(l, Qt::black);
+  return l;
+}
+
+QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &caption, bool ticked) {
+  auto *c = new QCheckBox(caption, parent);
+  c->setObjectName(name);
+  c->setChecked(ticked);
+  return c;
+}
+
+QFrame *separator(QWidget *parent, const QString &name) {
+  auto *f = new QFrame(parent);
+  f->setObjectName(name);
+  f->setFrameShape(QFrame::HLine);
+  f->setFrameShadow(QFrame::Sunken);
+  return f;
+}
+
+// Runs a handler body at an event boundary: a failure ends the handler, the
+// program goes on.
+template <class F> void guarded(F &&body) {
+  try {
+    body();
+  } catch (...) {
+  }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Blocking label
+// ---------------------------------------------------------------------------
+
+WinPrefLabBlockUI::WinPrefLabBlockUI(QWidget *parent, qint64 index) : QLabel(parent) {
+  setProperty(kIndexProperty, index);
+  setObjectName(QStringLiteral("LabBlockUI"));
+  applyPlacedLook();
+}
+
+WinPrefLabBlockUI::WinPrefLabBlockUI(WinPref *window) : QLabel(window->content()) {
+  setObjectName(QStringLiteral("LabBlockUI"));
+  applyPlacedLook();
+  if (QLabel *placed = window->LabBlockUIAt(0))
+    setGeometry(placed->geometry());
+  setProperty(kIndexProperty, static_cast<qint64>(window->LabBlockUI.size()));
+  window->LabBlockUI.append(this);
+}
+
+void WinPrefLabBlockUI::applyPlacedLook() {
+  setTextFormat(Qt::PlainText);
+  setText(QStringLiteral("UI"));
+  setAlignment(Qt::AlignCenter);
+  setTextColour(this, QColor(255, 0, 0));
+  setGeometry(0, 0, 16, 16);
+  hide();
+}
+
+qint64 WinPrefLabBlockUI::index() const { return property(kIndexProperty).toLongLong(); }
+
+// ---------------------------------------------------------------------------
+// Window
+// ---------------------------------------------------------------------------
+
+WinPref &WinPref::get() {
+  if (!gInstance) {
+    gInstance = new WinPref();
+    gInstance->Event_Opening();
+  }
+  return *gInstance;
+}
+
+WinPref *WinPref::existing() { return gInstance; }
+
+WinPref::WinPref() : QMainWindow(nullptr) {
+  gInstance = this; // the blocking labels reach the window while it is built
+  Layout();
+  CreateControls();
+  // The window's size follows its content and never changes.
+  setFixedSize(kContentWidth, kContentHeight + (menuWidget() && !menuWidget()->isHidden() &&
+                                                        !(qobject_cast<QMenuBar *>(menuWidget()) &&
+                                                          qobject_cast<QMenuBar *>(menuWidget())->isNativeMenuBar())
+                                                    ? menuWidget()->sizeHint().height()
+                                                    : 0));
+}
+
+WinPref::~WinPref() {
+  if (gInstance == this)
+    gInstance = nullptr;
+}
+
+void WinPref::Layout() {
+  setObjectName(QStringLiteral("WinPref"));
+  setAttribute(Qt::WA_QuitOnClose, false);
+  setWindowTitle(Localisation::Menu_Preferences());
+  // A floating window: a tool window in front of the program's own windows,
+  // a title bar and a close box only.
+  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  content_ = new QWidget(this);
+  content_->setObjectName(QStringLiteral("WinPrefContent"));
+  content_->setFixedSize(kContentWidth, kContentHeight);
+  setCentralWidget(content_);
+  MenuBar1::get().installOn(this);
+}
+
+void WinPref::CreateControls() {
+  QWidget *c = content_;
+  const auto left = Qt::AlignLeft;
+  const auto right = Qt::AlignRight;
+
+  StTextPathDossBtn = plainLabel(c, QStringLiteral("StTextPathDossBtn"), Localisation::StTxtPathDossCapt(), left);
+  StTextPathDossBtn->setGeometry(20, 116, 150, 20);
+
+  StTextCaptDossPath = plainLabel(c, QStringLiteral("StTextCaptDossPath"),
+                                  QStringLiteral("Dossier capture\nDossier capture\nDossier capture"), left);
+  StTextCaptDossPath->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  StTextCaptDossPath->setWordWrap(true);
+  {
+    QFont f = StTextCaptDossPath->font();
+    f.setPointSize(12);
+    StTextCaptDossPath->setFont(f);
+  }
+  StTextCaptDossPath->setGeometry(28, 142, 372, 52);
+
+  CheckBoxCaptSon = checkBox(c, QStringLiteral("CheckBoxCaptSon"), Localisation::ChBoxCaptSon(), true);
+  CheckBoxCaptSon->setGeometry(20, 329, 360, 20);
+
+  CheckBoxCaptPasOmbre = checkBox(c, QStringLiteral("CheckBoxCaptPasOmbre"), Localisation::ChBoxCaptPasOmbre(), false);
+  CheckBoxCaptPasOmbre->setGeometry(20, 265, 360, 20);
+
+  CheckBoxCaptCurseur = checkBox(c, QStringLiteral("CheckBoxCaptCurseur"), Localisation::ChBoxCaptCurseur(), false);
+  CheckBoxCaptCurseur->setGeometry(20, 297, 360, 20);
+
+  CheckBoxAutoUpdt = checkBox(c, QStringLiteral("CheckBoxAutoUpdt"), Localisation::Pref_ChBoxAutoUpdt(), false);
+  CheckBoxAutoUpdt->setGeometry(20, 457, 380, 20);
+
+  CheckBoxAffHlpTg = checkBox(c, QStringLiteral("CheckBoxAffHlpTg"), Localisation::ChBoxAffHlpTg(), false);
+  CheckBoxAffHlpTg->setGeometry(20, 425, 380, 20);
+  connect(CheckBoxAffHlpTg, &QCheckBox::toggled, this, [this] { guarded([this] { CheckBoxAffHlpTg_ValueChanged(); }); });
+
+  PushButt_ChoiDossCapt = new QPushButton(Localisation::Btn_ChoisirDoss(), c);
+  PushButt_ChoiDossCapt->setObjectName(QStringLiteral("PushButt_ChoiDossCapt"));
+  PushButt_ChoiDossCapt->setAutoDefault(false);
+  PushButt_ChoiDossCapt->setDefault(false);
+  PushButt_ChoiDossCapt->setGeometry(162, 116, 130, 20);
+  connect(PushButt_ChoiDossCapt, &QPushButton::clicked, this,
+          [this] { guarded([this] { PushButt_ChoiDossCapt_Pressed(); }); });
+
+  auto *placed = new WinPrefLabBlockUI(c, 0);
+  LabBlockUI.append(placed);
+
+  LabelDelaiAvCapt = plainLabel(c, QStringLiteral("LabelDelaiAvCapt"), Localisation::StTxtDelaiAvCapt(), right);
+  LabelDelaiAvCapt->setGeometry(20, 233, 304, 20);
+
+  PopMenuDelaiAvCapt = new QComboBox(c);
+  PopMenuDelaiAvCapt->setObjectName(QStringLiteral("PopMenuDelaiAvCapt"));
+  PopMenuDelaiAvCapt->addItems({"8", "7", "6", "5", "4", "3", "2", "1"});
+  PopMenuDelaiAvCapt->setCurrentIndex(5);
+  PopMenuDelaiAvCapt->setGeometry(330, 233, 50, 20);
+
+  CheckBoxAffApEnreg = checkBox(c, QStringLiteral("CheckBoxAffApEnreg"), Localisation::ChBoxAffApEnreg(), true);
+  CheckBoxAffApEnreg->setGeometry(20, 201, 360, 20);
+
+  StTextVolume = plainLabel(c, QStringLiteral("StTextVolume"), Localisation::StText_VolSfx(), right);
+  StTextVolume->setGeometry(120, 393, 130, 20);
+
+  SliderVol = new QSlider(Qt::Horizontal, c);
+  SliderVol->setObjectName(QStringLiteral("SliderVol"));
+  SliderVol->setRange(0, 100);
+  SliderVol->setValue(80);
+  SliderVol->setSingleStep(1);
+  SliderVol->setPageStep(20);
+  SliderVol->setTickPosition(QSlider::NoTicks);
+  SliderVol->setTracking(true);
+  SliderVol->setToolTip(QStringLiteral("80"));
+  SliderVol->setGeometry(260, 393, 140, 23);
+  connect(SliderVol, &QSlider::valueChanged, this, [this] { guarded([this] { SliderVol_ValueChanged(); }); });
+
+  LabelDemarApp = plainLabel(c, QStringLiteral("LabelDemarApp"), Localisation::StText_DemarApp(), right);
+  LabelDemarApp->setGeometry(20, 20, 240, 20);
+
+  PopMenuFenetr = new QComboBox(c);
+  PopMenuFenetr->setObjectName(QStringLiteral("PopMenuFenetr"));
+  PopMenuFenetr->addItem(Localisation::Txt_DerUtilisee());
+  PopMenuFenetr->setCurrentIndex(0);
+  PopMenuFenetr->setGeometry(266, 20, 134, 20);
+
+  CheckBoxUneFenetr = checkBox(c, QStringLiteral("CheckBoxUneFenetr"), Localisation::ChBoxUneFenetr(), false);
+  CheckBoxUneFenetr->setGeometry(20, 52, 380, 20);
+
+  Separator2 = separator(c, QStringLiteral("Separator2"));
+  Separator2->setGeometry(20, 361, 380, 20);
+  Separator1 = separator(c, QStringLiteral("Separator1"));
+  Separator1->setGeometry(20, 84, 380, 20);
+
+  // Focus in creation order.
+  const QList<QWidget *> order{CheckBoxCaptSon,    CheckBoxCaptPasOmbre, CheckBoxCaptCurseur, CheckBoxAutoUpdt,
+                               CheckBoxAffHlpTg,   PushButt_ChoiDossCapt, PopMenuDelaiAvCapt, CheckBoxAffApEnreg,
+                               SliderVol,          PopMenuFenetr,         CheckBoxUneFenetr};
+  for (int i = 1; i < order.size(); ++i)
+    setTabOrder(order[i - 1], order[i]);
+
+  // The placed blocking label opens with the window.
+  LabBlockUI_Opening(placed);
+}
+
+QLabel *WinPref::LabBlockUIAt(int index) const {
+  return index >= 0 && index < LabBlockUI.size() ? LabBlockUI[index] : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Handlers
+// ---------------------------------------------------------------------------
+
+// The editor and the gallery window, in that order.
+static void refreshEditorAndGalleryHelpTags() {
+  // Their help-tag methods are not in place yet.
+}
+
+void WinPref::CheckBoxAffHlpTg_ValueChanged() {
+  if (!Fncts::AinitProg)
+    return;
+  Fncts::AffHelpTag = CheckBoxAffHlpTg->isChecked();
+  AffMasqHelpTag(QString(), QString());
+  // Every one of these windows exists once start-up has finished.
+  if (WinMain *w = WinMain::existing())
+    w->AffMasqHelpTag(QString(), QString());
+  refreshEditorAndGalleryHelpTags();
+}
+
+void WinPref::PushButt_ChoiDossCapt_Pressed() {
+  App &app = App::get();
+  const QString chosen = Fncts::MyDialogFolder(app.DossImg, Localisation::Txt_ChoisirUnDoss(), nullptr);
+  if (chosen.isEmpty())
+    return; // cancelled
+  const QString folder = Fncts::GetItemMoT_f(chosen, false);
+  if (folder.isEmpty())
+    return; // gone since it was chosen: the current folder stays
+  app.DossImg = QDir::toNativeSeparators(folder);
+  StTextCaptDossPath->setText(Fncts::AbsPath_f(app.DossImg, true));
+}
+
+void WinPref::SliderVol_ValueChanged() {
+  SliderVol->setToolTip(QString::number(SliderVol->value()));
+  if (Fncts::AinitProg)
+    App::get().DefVolSon(static_cast<qint16>(SliderVol->value()), true);
+}
+
+void WinPref::LabBlockUI_Opening(QLabel *label) {
+  if (!LabBlockUIAt(1)) {
+    auto *made = new WinPrefLabBlockUI(this);
+    Fncts::CmLabBlockUI(0, this, label, made);
+    LabBlockUI_Opening(made); // the new element opens in its turn
+  } else if (LabBlockUIAt(2)) {
+    platform::dialogs().plainBox(QStringLiteral("Error !\nPlease contact the authors.\nLabBlockUI, LabBlockUI(2) is not Nil"));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Window events and methods
+// ---------------------------------------------------------------------------
+
+void WinPref::Event_Opening() {
+  PopMenuFenetr->addItem(Localisation::TitreWinMain());
+  PopMenuFenetr->addItem(Localisation::TitreWinCapt());
+  PopMenuFenetr->addItem(Localisation::TitreWinGalr());
+  DpRabaissDisclosTriang = false;
+}
+
+void WinPref::Event_Activated() { Fncts::CmLabBlockUI(2, this, nullptr, nullptr); }
+
+bool WinPref::Event_CancelClosing(bool appQuitting) {
+  if (appQuitting)
+    return false;
+  if (DpRabaissDisclosTriang) {
+    if (WinMain *panel = WinMain::existing(); panel && panel->DisclosTriang->isChecked())
+      panel->DisclosTriang->setChecked(false); // its handler folds the panel and clears the flag
+  }
+  hide();
+  return true;
+}
+
+void WinPref::RePosWin() {
+  const QRect editor = WinCapt::get().geometry();
+  setGeometry(QRect(editor.left() + 60, editor.top() + 20, width(), height()));
+}
+
+void WinPref::AffMasqHelpTag(const QString &key, const QString &tag) {
+  helpTagStore_ = Fncts::CmAffMasqHelpTag(this, helpTagStore_, key, tag);
+}
+
+bool WinPref::event(QEvent *e) {
+  if (e->type() == QEvent::WindowActivate)
+    guarded([this] { Event_Activated(); });
+  return QMainWindow::event(e);
+}
+
+void WinPref::closeEvent(QCloseEvent *e) {
+  bool refuse = true;
+  try {
+    const App *app = App::existing();
+    refuse = Event_CancelClosing(app && app->AppQuitting());
+  } catch (...) {
+    hide();
+  }
+  if (refuse)
+    e->ignore();
+  else
+    e->accept();
+}

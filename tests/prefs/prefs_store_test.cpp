@@ -1,0 +1,384 @@
+// The preferences between the file and the live settings: every setting
+// survives a quit and a new start, a damaged file keeps the defaults, and
+// a failed or refused write loses nothing.
+#include "prefs/PrefsStore.h"
+
+#include "app/App.h"
+#include "capture/WinCapt.h"
+#include "gallery/window/WinGalr.h"
+#include "measure/WinMain.h"
+#include "measure/WinTransp.h"
+#include "platform/fakes/FakePlatform.h"
+#include "prefs/WinPref.h"
+#include "util/Fncts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace prefs;
+using platform::fakes::FakeDialogs;
+using platform::fakes::FakePlatform;
+
+namespace {
+
+QByteArray readAll(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+class PrefsStore : public ::testing::Test {
+protected:
+  void SetUp() override {
+    saved_ = {Fncts::AinitProg, Fncts::AffHelpTag, Fncts::DossierPref};
+    Fncts::AinitProg = false;
+    Fncts::DossierPref = prefsDir_.path();
+    setKeepAsideBeforeWrite(false);
+    App::get().DateDuJour = QDateTime(QDate(2026, 12, 21), QTime(9, 30, 0));
+  }
+  void TearDown() override {
+    Fncts::AinitProg = std::get<0>(saved_);
+    Fncts::AffHelpTag = std::get<1>(saved_);
+    Fncts::DossierPref = std::get<2>(saved_);
+    setKeepAsideBeforeWrite(false);
+  }
+  QString file() const { return QDir(prefsDir_.path()).filePath("Quorvane Prefs.txt"); }
+  QString folder(const QString &name) {
+    const QString p = QDir(data_.path()).filePath(name);
+    QDir().mkpath(p);
+    return QDir::toNativeSeparators(p);
+  }
+  QString touch(const QString &name) {
+    const QString p = QDir(data_.path()).filePath(name);
+    writeAll(p, "x");
+    return QDir::toNativeSeparators(p);
+  }
+
+  FakePlatform fake_;
+  QTemporaryDir prefsDir_, data_;
+  std::tuple<bool, bool, QString> saved_;
+};
+
+// Every setting given a value other than its default.
+void setEverything(PrefsStore &t, const QString &dossImg, const QString &loupe, const QString &fond,
+                   const QString &dest, const QString &fimg, const QString &falb) {
+  (void)t;
+  App &app = App::get();
+  app.DejaDonne = true;
+  app.WKeyAff = true;
+  app.WinKeyC = {910, 681};
+  app.DossImg = dossImg;
+  app.LoupeElt = loupe;
+  app.DefVolSon(35, true);
+  Fncts::AffHelpTag = true;
+
+  WinPref &p = WinPref::get();
+  p.CheckBoxAutoUpdt->setChecked(true);
+  p.CheckBoxUneFenetr->setChecked(true);
+  p.CheckBoxAffApEnreg->setChecked(false);
+  p.CheckBoxCaptSon->setChecked(false);
+  p.CheckBoxCaptPasOmbre->setChecked(true);
+  p.CheckBoxCaptCurseur->setChecked(true);
+  p.PopMenuFenetr->setCurrentIndex(0);
+  p.PopMenuDelaiAvCapt->setCurrentIndex(7);
+  p.SliderVol->setValue(35);
+
+  WinMain &m = WinMain::getWithoutOpening();
+  m.setGeometry(QRect(1500, 120, m.width(), m.height()));
+  m.SegButtFront->setChecked(true);
+  m.DisclosTriang->setChecked(false);
+  m.SliderTransp->setValue(45);
+  m.CheckBoxLcLoupe->setChecked(true);
+  m.CheckBoxQtLoupe->setChecked(true);
+  m.ImgFondElt = fond;
+  m.WT_RectColor = QColor(0x12, 0x34, 0x56);
+
+  WinTransp &v = WinTransp::get();
+  v.setGeometry(QRect(300, 200, 640, 480));
+
+  WinCapt &c = WinCapt::get();
+  c.setGeometry(QRect(40, 80, qMax(c.minimumWidth(), 900), qMax(c.minimumHeight(), 700)));
+  c.PopMenuTypImg->setCurrentIndex(2);
+  c.WC_RectColor = QColor(0xFF, 0x00, 0xA0);
+
+  WinGalr &g = WinGalr::get();
+  g.setGeometry(QRect(60, 90, qMax(g.minimumWidth(), 1000), qMax(g.minimumHeight(), 760)));
+  for (int i = 0; i < g.ListBoxFimg->columnCount(); ++i)
+    g.ListBoxFimg->header()->resizeSection(i, 50 + 10 * i);
+  g.DerTheme = "Mon thème :@: à moi";
+  g.CheckBoxImgOrg->setChecked(!g.CheckBoxImgOrg->isChecked());
+  g.PopMenuDate->setCurrentIndex(g.PopMenuDate->count() - 1);
+  g.CheckBoxOuvNav->setChecked(!g.CheckBoxOuvNav->isChecked());
+  g.CheckBoxUpdtGal->setChecked(!g.CheckBoxUpdtGal->isChecked());
+  g.DossDestGal = dest;
+  g.DerFimgSel = fimg;
+  g.DerFalbSel = falb;
+}
+
+// Everything back to what a new start has before the file is read.
+void resetEverything() {
+  App &app = App::get();
+  app.DejaDonne = false;
+  app.WKeyAff = false;
+  app.WinKeyC = {0, 0};
+  app.DossImg.clear();
+  app.LoupeElt.clear();
+  app.DefVolSon(80, true);
+  Fncts::AffHelpTag = false;
+  WinPref &p = WinPref::get();
+  p.CheckBoxAutoUpdt->setChecked(false);
+  p.CheckBoxUneFenetr->setChecked(false);
+  p.CheckBoxAffApEnreg->setChecked(true);
+  p.CheckBoxCaptSon->setChecked(true);
+  p.CheckBoxCaptPasOmbre->setChecked(false);
+  p.CheckBoxCaptCurseur->setChecked(false);
+  p.PopMenuFenetr->setCurrentIndex(0);
+  p.PopMenuDelaiAvCapt->setCurrentIndex(5);
+  WinMain &m = WinMain::getWithoutOpening();
+  m.setGeometry(QRect(0, 0, m.width(), m.height()));
+  m.SegButtFront->setChecked(false);
+  m.DisclosTriang->setChecked(true);
+  m.CheckBoxLcLoupe->setChecked(false);
+  m.CheckBoxQtLoupe->setChecked(false);
+  m.ImgFondElt.clear();
+  m.WT_RectColor = QColor(0x7F, 0x00, 0x7F);
+  WinTransp::get().setFullScreenState(false);
+  WinTransp::get().setGeometry(QRect(0, 0, 100, 100));
+  WinCapt &c = WinCapt::get();
+  c.setGeometry(QRect(0, 0, c.width(), c.height()));
+  c.PopMenuTypImg->setCurrentIndex(0);
+  WinGalr &g = WinGalr::get();
+  g.setGeometry(QRect(0, 0, g.width(), g.height()));
+  for (int i = 0; i < g.ListBoxFimg->columnCount(); ++i)
+    g.ListBoxFimg->header()->resizeSection(i, 100);
+  g.DerTheme.clear();
+  g.DossDestGal.clear();
+  g.DerFimgSel.clear();
+  g.DerFalbSel.clear();
+}
+
+// What WinMain::Event_Opening does with the colour text the reader parks.
+void takeParkedShapeColour() {
+  WinMain &m = WinMain::getWithoutOpening();
+  m.WT_RectColor = QColor(0x7F, 0x00, 0x7F);
+  Fncts::ColConvLire(m.WT_RectColor, m.StTextCoordMouse->text());
+}
+
+} // namespace
+
+TEST_F(PrefsStore, EverySettingSurvivesAQuitAndANewStart) {
+  const QString dossImg = folder("Captures été"), loupe = touch("Loupe.app"), fond = touch("fond.png"),
+                dest = folder("galerie"), fimg = touch("a.jpg"), falb = touch("album.filelist");
+  setEverything(*this, dossImg, loupe, fond, dest, fimg, falb);
+  WinTransp::get().setFullScreenState(true);
+  const QString frontName = App::get().MngFenetr(QString(), -128, false, false);
+
+  App::get().PrefsSauver();
+  const QByteArray first = readAll(file());
+  ASSERT_FALSE(first.isEmpty());
+  EXPECT_FALSE(WinTransp::get().fullScreenState()); // the writer left full screen
+  const Parsed written = parse(first);
+  ASSERT_EQ(written.values.count(), KeyCount);
+  EXPECT_EQ(written.values.text(Key::WinTranspPleinEcran), "True");
+  EXPECT_EQ(written.values.text(Key::FenetreWinTransp), "300,200,640,480"); // the windowed rectangle
+  EXPECT_EQ(written.values.text(Key::FenetreWinKey), "910,681");
+  EXPECT_EQ(written.values.text(Key::DateLaunch), "2026-12-21 09:30:00");
+  EXPECT_TRUE(written.values.text(Key::CheminDossImgCapt).endsWith("\\"));
+
+  resetEverything();
+  EXPECT_FALSE(App::get().PrefsCharger()); // read: not a first run
+  takeParkedShapeColour();
+
+  App &app = App::get();
+  EXPECT_EQ(app.DateDerLaunch, QDateTime(QDate(2026, 12, 21), QTime(9, 30, 0)));
+  EXPECT_TRUE(app.DejaDonne);
+  EXPECT_TRUE(app.WKeyAff);
+  EXPECT_EQ(app.WinKeyC[0], 910);
+  EXPECT_EQ(app.WinKeyC[1], 681);
+  EXPECT_EQ(QDir(app.DossImg), QDir(dossImg));
+  EXPECT_EQ(QFileInfo(app.LoupeElt), QFileInfo(loupe));
+  EXPECT_EQ(app.DefVolSon(-1, false), 35);
+  EXPECT_TRUE(Fncts::AffHelpTag);
+  WinPref &p = WinPref::get();
+  EXPECT_EQ(p.SliderVol->value(), 35);
+  EXPECT_TRUE(p.CheckBoxAffHlpTg->isChecked());
+  EXPECT_TRUE(p.CheckBoxAutoUpdt->isChecked());
+  EXPECT_TRUE(p.CheckBoxUneFenetr->isChecked());
+  EXPECT_FALSE(p.CheckBoxAffApEnreg->isChecked());
+  EXPECT_FALSE(p.CheckBoxCaptSon->isChecked());
+  EXPECT_TRUE(p.CheckBoxCaptPasOmbre->isChecked());
+  EXPECT_TRUE(p.CheckBoxCaptCurseur->isChecked());
+  EXPECT_EQ(p.PopMenuDelaiAvCapt->currentIndex(), 7);
+  EXPECT_EQ(app.MngFenetr(QString(), -128, false, false), frontName);
+  WinMain &m = WinMain::getWithoutOpening();
+  EXPECT_EQ(m.geometry().topLeft(), QPoint(1500, 120));
+  EXPECT_TRUE(m.SegButtFront->isChecked());
+  EXPECT_FALSE(m.DisclosTriang->isChecked());
+  EXPECT_EQ(m.SliderTransp->value(), 45);
+  EXPECT_TRUE(m.CheckBoxLcLoupe->isChecked());
+  EXPECT_TRUE(m.CheckBoxQtLoupe->isChecked());
+  EXPECT_EQ(QFileInfo(m.ImgFondElt), QFileInfo(fond));
+  EXPECT_EQ(m.WT_RectColor, QColor(0x12, 0x34, 0x56));
+  EXPECT_TRUE(WinTransp::get().fullScreenState());
+  EXPECT_EQ(WinCapt::get().PopMenuTypImg->currentIndex(), 2);
+  EXPECT_EQ(WinCapt::get().WC_RectColor, QColor(0xFF, 0x00, 0xA0));
+  WinGalr &g = WinGalr::get();
+  EXPECT_EQ(g.DerTheme, "Mon thème :@: à moi");
+  EXPECT_EQ(QDir(g.DossDestGal), QDir(dest));
+  EXPECT_EQ(QFileInfo(g.DerFimgSel), QFileInfo(fimg));
+  EXPECT_EQ(QFileInfo(g.DerFalbSel), QFileInfo(falb));
+  if (g.ListBoxFimg->columnCount() > 1)
+    EXPECT_EQ(g.ListBoxFimg->header()->sectionSize(1), 60);
+
+  // Written again, the file is the same, byte for byte: all 40 came back.
+  App::get().PrefsSauver();
+  const QByteArray second = readAll(file());
+  const QStringList a = QString::fromUtf8(first).split('\n'), b = QString::fromUtf8(second).split('\n');
+  ASSERT_EQ(a.size(), b.size());
+  for (int i = 0; i < a.size(); ++i)
+    EXPECT_EQ(a[i].toStdString(), b[i].toStdString());
+  EXPECT_EQ(fake_.dialogs.shown.size(), 0);
+}
+
+TEST_F(PrefsStore, FirstRunWithoutAFile) {
+  resetEverything();
+  EXPECT_TRUE(App::get().PrefsCharger());
+  App &app = App::get();
+  EXPECT_EQ(app.DateDerLaunch, app.DateDuJour); // no automatic check on a first run
+  EXPECT_EQ(app.WinKeyC[0], -1);
+  EXPECT_EQ(app.WinKeyC[1], -1);
+  EXPECT_EQ(WinMain::getWithoutOpening().SliderTransp->value(), 60);
+  EXPECT_EQ(WinPref::get().SliderVol->value(), app.DefVolSon(-1, false));
+  EXPECT_EQ(WinCapt::get().geometry().topLeft(), QPoint(30, 50));
+  const QRect veil = WinTransp::get().geometry();
+  EXPECT_EQ(veil.size(), QSize(240, 160));
+  EXPECT_EQ(veil.top(), 50);
+  EXPECT_EQ(fake_.dialogs.shown.size(), 0);
+  EXPECT_EQ(fake_.sounds.beeps, 0);
+}
+
+TEST_F(PrefsStore, MalformedValuesKeepTheirDefaults) {
+  resetEverything();
+  writeAll(file(), "Slider Transp :@: beaucoup\n"          // not a number
+                   "Fenetre WinTransp :@: 10,60,300\r\n"   // three numbers
+                   "Fenetre WinCapt :@: 40,80,x,700\r"     // not a number inside
+                   "Couleur WC_Rect :@: &c12345\n"         // too short
+                   "Couleur WT_Rect :@: 12345678\n"        // no "&c"
+                   "Fenetre WinKey :@: 12\n"               // one number
+                   "Date Launch :@: hier\n"                // no date
+                   "Volume Sonore :@: fort\n"              // not a number
+                   "Lancement Fenetre :@: 9\n"             // no such row
+                   "Delai avant capture :@: -1\n"          // no row
+                   "Ind Ext ImgCapt :@: 99\n"              // no such row
+                   "Chemin DossImgCapt :@: /\\nowhere\\at all\\\n" // gone
+                   "Chemin Image Fond :@: /\\nowhere\\fond.png\n"
+                   "Largeur Col ListFimg :@: 1,2\n"        // wrong count
+                   "Nom Fenetre 1er plan :@: WinNone\n"
+                   "Some Other Key :@: 1\n"
+                   "\xFF\xFE\n");
+  EXPECT_FALSE(App::get().PrefsCharger());
+  takeParkedShapeColour();
+  App &app = App::get();
+  EXPECT_EQ(WinMain::getWithoutOpening().SliderTransp->value(), 60);
+  EXPECT_EQ(WinTransp::get().geometry().size(), QSize(240, 160));
+  EXPECT_EQ(WinCapt::get().geometry().topLeft(), QPoint(30, 50));
+  EXPECT_EQ(WinCapt::get().WC_RectColor, QColor(0x7F, 0x00, 0x7F));
+  EXPECT_EQ(WinMain::getWithoutOpening().WT_RectColor, QColor(0x7F, 0x00, 0x7F));
+  EXPECT_EQ(app.WinKeyC[0], -1);
+  EXPECT_EQ(app.DateDerLaunch, app.DateDuJour);
+  EXPECT_EQ(app.DefVolSon(-1, false), WinPref::get().SliderVol->value());
+  EXPECT_EQ(WinPref::get().PopMenuFenetr->currentIndex(), 0);
+  EXPECT_EQ(WinPref::get().PopMenuDelaiAvCapt->currentIndex(), 5);
+  EXPECT_EQ(WinCapt::get().PopMenuTypImg->currentIndex(), 0);
+  EXPECT_TRUE(app.DossImg.isEmpty());
+  EXPECT_EQ(QDir(WinMain::getWithoutOpening().ImgFondElt),
+            QDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)));
+  EXPECT_EQ(app.MngFenetr(QString(), -128, false, false), "WinMain");
+  const QHeaderView *header = WinGalr::get().ListBoxFimg->header();
+  EXPECT_FALSE(header->count() == 2 && header->sectionSize(0) == 1 && header->sectionSize(1) == 2);
+  EXPECT_EQ(fake_.dialogs.shown.size(), 0); // a damaged file shows nothing
+  EXPECT_TRUE(keepAsideBeforeWrite());      // its bytes were not all text
+}
+
+TEST_F(PrefsStore, AValueWithALineEndCannotAddALine) {
+  WinGalr::get().DerTheme = "Thème\r\nVolume Sonore :@: 0";
+  App::get().DefVolSon(70, true);
+  App::get().PrefsSauver();
+  const QByteArray bytes = readAll(file());
+  EXPECT_EQ(parse(bytes).values.text(Key::VolumeSonore), "70");
+  EXPECT_EQ(QString::fromUtf8(bytes).count('\n'), KeyCount);
+  WinGalr::get().DerTheme.clear();
+}
+
+TEST_F(PrefsStore, AFailedWriteKeepsTheOldFile) {
+  App::get().PrefsSauver();
+  const QByteArray old = readAll(file());
+  ASSERT_FALSE(old.isEmpty());
+  WinGalr::get().DerTheme = QString(600, 'x'); // something new to write
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 256; // the disk fills up part way
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  App::get().PrefsSauver();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, handler);
+  EXPECT_EQ(readAll(file()), old);
+  EXPECT_EQ(fake_.sounds.beeps, 3);
+  ASSERT_EQ(fake_.dialogs.texts().size(), 1);
+  EXPECT_EQ(fake_.dialogs.texts()[0], "Error ! Please contact the authors.\nPrefsSauver, problem while writing file!");
+  WinGalr::get().DerTheme.clear();
+}
+
+TEST_F(PrefsStore, NoPreferencesFolderWritesNothing) {
+  Fncts::DossierPref = QDir(prefsDir_.path()).filePath("removed");
+  App::get().PrefsSauver();
+  EXPECT_FALSE(QFileInfo::exists(Fncts::DossierPref));
+  EXPECT_EQ(fake_.dialogs.shown.size(), 0);
+  EXPECT_EQ(fake_.sounds.beeps, 0);
+}
+
+TEST_F(PrefsStore, AFileThatCannotBeReadIsKeptAside) {
+  // A folder stands where the file should be: it cannot be read.
+  ASSERT_TRUE(QDir(prefsDir_.path()).mkpath("Quorvane Prefs.txt/inside"));
+  EXPECT_TRUE(App::get().PrefsCharger());
+  EXPECT_EQ(fake_.sounds.beeps, 3);
+  ASSERT_EQ(fake_.dialogs.texts().size(), 1);
+  EXPECT_EQ(fake_.dialogs.texts()[0], "Error ! Please contact the authors.\nPrefsCharger, problem while reading file!");
+
+  App::get().PrefsSauver(); // the old one is kept, a new one written
+  EXPECT_TRUE(QFileInfo(QDir(prefsDir_.path()).filePath("Quorvane Prefs (illisible).txt/inside")).isDir());
+  EXPECT_EQ(parse(readAll(file())).values.count(), KeyCount);
+  EXPECT_EQ(fake_.dialogs.texts().size(), 1);
+
+  // A damaged file is kept too, with what it held.
+  writeAll(file(), "Capt Curseur :@: True\n\xFF garbage\n");
+  EXPECT_FALSE(App::get().PrefsCharger());
+  App::get().PrefsSauver();
+  EXPECT_EQ(readAll(QDir(prefsDir_.path()).filePath("Quorvane Prefs (illisible 2).txt")),
+            QByteArray("Capt Curseur :@: True\n\xFF garbage\n"));
+  // Read cleanly now: the next write just replaces it.
+  EXPECT_FALSE(App::get().PrefsCharger());
+  App::get().PrefsSauver();
+  EXPECT_FALSE(QFileInfo::exists(QDir(prefsDir_.path()).filePath("Quorvane Prefs (illisible 3).txt")));
+}

@@ -1,0 +1,272 @@
+// The preferences window: its layout, the help-tag box, the volume slider,
+// the capture-folder button and the closing that folds the panel back.
+#include "prefs/WinPref.h"
+
+#include "app/App.h"
+#include "capture/WinCapt.h"
+#include "measure/WinMain.h"
+#include "platform/fakes/FakePlatform.h"
+#include "util/Fncts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using platform::fakes::FakeDialogs;
+using platform::fakes::FakePlatform;
+
+namespace {
+
+// Program-wide flags as a test left them are put back.
+struct FlagsGuard {
+  bool ainit = Fncts::AinitProg, help = Fncts::AffHelpTag, menu = Fncts::DrapMenu;
+  ~FlagsGuard() {
+    Fncts::AinitProg = ainit;
+    Fncts::AffHelpTag = help;
+    Fncts::DrapMenu = menu;
+  }
+};
+
+QWidget *control(const char *name) { return WinPref::get().content()->findChild<QWidget *>(name); }
+
+// A window as start-up makes it, whatever earlier tests did to the one
+// instance.
+WinPref &freshWindow() {
+  delete WinPref::existing();
+  return WinPref::get();
+}
+
+// The user interface is free, so the controls that follow it are enabled.
+void interfaceFree() {
+  WinMain::getWithoutOpening(); // the panel without the program's start-up
+  Fncts::DrapMenu = true;
+  App::get().EnableMenuBoutons();
+}
+
+} // namespace
+
+TEST(WinPrefLayout, ControlsSitWhereTheLayoutPutsThem) {
+  FakePlatform fake;
+  WinPref &w = freshWindow();
+  EXPECT_EQ(w.windowTitle(), "Préférences…");
+  EXPECT_EQ(w.content()->size(), QSize(420, 497));
+  EXPECT_EQ(w.minimumSize(), w.maximumSize()); // not resizable
+  EXPECT_TRUE(w.windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_FALSE(w.isVisible());
+
+  struct Row {
+    const char *name;
+    QRect rect;
+    const char *text; // caption, label text; nullptr: not checked
+  };
+  const Row rows[] = {
+      {"StTextPathDossBtn", {20, 116, 150, 20}, "Dossier Capture"},
+      {"StTextCaptDossPath", {28, 142, 372, 52}, nullptr},
+      {"CheckBoxCaptSon", {20, 329, 360, 20}, "Jouer un son lors de la capture"},
+      {"CheckBoxCaptPasOmbre", {20, 265, 360, 20}, "Ne pas capturer l’Ombre de la Fenêtre"},
+      {"CheckBoxCaptCurseur", {20, 297, 360, 20}, "Capturer le Curseur"},
+      {"CheckBoxAutoUpdt", {20, 457, 380, 20}, "Vérifier automatiquement les mises à jour"},
+      {"CheckBoxAffHlpTg", {20, 425, 380, 20}, "Afficher les bulles d'aide"},
+      {"PushButt_ChoiDossCapt", {162, 116, 130, 20}, "Choisir dossier…"},
+      {"LabelDelaiAvCapt", {20, 233, 304, 20}, "Délai avant capture en différée (secondes) :"},
+      {"PopMenuDelaiAvCapt", {330, 233, 50, 20}, nullptr},
+      {"CheckBoxAffApEnreg", {20, 201, 360, 20}, "Afficher le fichier image après enregistrement"},
+      {"StTextVolume", {120, 393, 130, 20}, "Effets sonores :"},
+      {"SliderVol", {260, 393, 140, 23}, nullptr},
+      {"LabelDemarApp", {20, 20, 240, 20}, "Démarrer l'application avec la fenêtre :"},
+      {"PopMenuFenetr", {266, 20, 134, 20}, nullptr},
+      {"CheckBoxUneFenetr", {20, 52, 380, 20}, "N'afficher qu'une fenêtre à la fois"},
+      {"Separator2", {20, 361, 380, 20}, nullptr},
+      {"Separator1", {20, 84, 380, 20}, nullptr},
+  };
+  for (const Row &r : rows) {
+    QWidget *c = control(r.name);
+    ASSERT_NE(c, nullptr) << r.name;
+    EXPECT_EQ(c->parentWidget(), w.content()) << r.name;
+    EXPECT_EQ(c->geometry(), r.rect) << r.name;
+    EXPECT_TRUE(c->isEnabled()) << r.name;
+    if (!r.text)
+      continue;
+    if (auto *b = qobject_cast<QAbstractButton *>(c))
+      EXPECT_EQ(b->text(), QString::fromUtf8(r.text)) << r.name;
+    else if (auto *l = qobject_cast<QLabel *>(c))
+      EXPECT_EQ(l->text(), QString::fromUtf8(r.text)) << r.name;
+  }
+  EXPECT_EQ(w.LabelDelaiAvCapt->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+  EXPECT_EQ(w.StTextPathDossBtn->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+  EXPECT_TRUE(w.StTextCaptDossPath->wordWrap());
+  EXPECT_EQ(w.StTextCaptDossPath->font().pointSize(), 12);
+  EXPECT_EQ(w.StTextCaptDossPath->textFormat(), Qt::PlainText);
+  EXPECT_EQ(w.Separator1->frameShape(), QFrame::HLine);
+
+  // Blocking labels: element 0 placed, element 1 made as it opened, no more.
+  ASSERT_EQ(w.LabBlockUI.size(), 2);
+  EXPECT_EQ(w.LabBlockUIAt(2), nullptr);
+  for (QLabel *l : w.LabBlockUI) {
+    EXPECT_EQ(l->geometry(), QRect(0, 0, 16, 16));
+    EXPECT_TRUE(l->isHidden());
+    EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  }
+  EXPECT_EQ(w.LabBlockUI[1]->objectName(), "LabBlockUI1");
+  EXPECT_EQ(fake.dialogs.shown.size(), 0); // no error box while it opened
+}
+
+TEST(WinPrefLayout, SettingsBeforeThePreferencesAreRead) {
+  FakePlatform fake;
+  WinPref &w = freshWindow();
+  // The layout's values, as the rest of the program reads them.
+  EXPECT_TRUE(w.CheckBoxCaptSon->isChecked());
+  EXPECT_FALSE(w.CheckBoxCaptPasOmbre->isChecked());
+  EXPECT_FALSE(w.CheckBoxCaptCurseur->isChecked());
+  EXPECT_FALSE(w.CheckBoxAutoUpdt->isChecked());
+  EXPECT_TRUE(w.CheckBoxAffApEnreg->isChecked());
+  EXPECT_FALSE(w.CheckBoxUneFenetr->isChecked());
+  const QStringList delays{"8", "7", "6", "5", "4", "3", "2", "1"};
+  ASSERT_EQ(w.PopMenuDelaiAvCapt->count(), 8);
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(w.PopMenuDelaiAvCapt->itemText(i), delays[i]);
+  ASSERT_EQ(w.PopMenuFenetr->count(), 4);
+  EXPECT_EQ(w.PopMenuFenetr->itemText(0), "Dernière utilisée");
+  EXPECT_EQ(w.PopMenuFenetr->itemText(1), "ZuzuvAdazid");
+  EXPECT_EQ(w.PopMenuFenetr->itemText(2), "RuzovizErazi");
+  EXPECT_EQ(w.PopMenuFenetr->itemText(3), "ZavevodIzuv");
+  EXPECT_EQ(w.SliderVol->minimum(), 0);
+  EXPECT_EQ(w.SliderVol->maximum(), 100);
+  EXPECT_EQ(w.SliderVol->singleStep(), 1);
+  EXPECT_EQ(w.SliderVol->pageStep(), 20);
+  EXPECT_FALSE(w.DpRabaissDisclosTriang);
+  // The only help tag is the slider's.
+  for (QWidget *c : w.content()->findChildren<QWidget *>())
+    EXPECT_EQ(c->toolTip(), c == w.SliderVol ? "80" : "") << c->objectName().toStdString();
+}
+
+TEST(WinPrefLayout, LooksRight) {
+  WinPref &w = WinPref::get();
+  w.StTextCaptDossPath->setText("/\\home\\me\\Images\\Captures d’écran très longues\\sous-dossier\\encore un\\");
+  const QImage shot = w.grab().toImage();
+  EXPECT_FALSE(shot.isNull());
+  if (!qEnvironmentVariableIsEmpty("QV_GRAB_DIR"))
+    shot.save(QDir(qEnvironmentVariable("QV_GRAB_DIR")).filePath("winpref.png"));
+}
+
+TEST(WinPrefBehaviour, SliderHelpTagFollowsItsValue) {
+  FakePlatform fake;
+  FlagsGuard flags;
+  WinPref &w = WinPref::get();
+  App &app = App::get();
+  Fncts::AinitProg = false;
+  Fncts::AffHelpTag = false;
+  app.DefVolSon(80, true);
+  w.SliderVol->setValue(35); // the program's own change: help tag only
+  EXPECT_EQ(w.SliderVol->toolTip(), "35");
+  EXPECT_EQ(app.DefVolSon(-1, false), 80);
+
+  Fncts::AinitProg = true; // a user's change: the volume is applied too
+  w.SliderVol->setFocus();
+  QTest::keyClick(w.SliderVol, Qt::Key_Right);
+  EXPECT_EQ(w.SliderVol->value(), 36);
+  EXPECT_EQ(w.SliderVol->toolTip(), "36"); // even with help tags off
+  EXPECT_EQ(app.DefVolSon(-1, false), 36);
+  QTest::keyClick(w.SliderVol, Qt::Key_PageUp);
+  EXPECT_EQ(w.SliderVol->toolTip(), "56");
+  EXPECT_EQ(app.DefVolSon(-1, false), 56);
+}
+
+TEST(WinPrefBehaviour, HelpTagBoxActsOnlyAfterStartUp) {
+  FakePlatform fake;
+  FlagsGuard flags;
+  WinPref &w = WinPref::get();
+  Fncts::AinitProg = false;
+  Fncts::AffHelpTag = true;
+  w.SliderVol->setValue(42);
+  w.CheckBoxAffHlpTg->setChecked(!w.CheckBoxAffHlpTg->isChecked()); // during start-up: nothing
+  EXPECT_TRUE(Fncts::AffHelpTag);
+  EXPECT_EQ(w.SliderVol->toolTip(), "42");
+
+  Fncts::AinitProg = true;
+  interfaceFree();
+  w.CheckBoxAffHlpTg->setChecked(true);
+  QTest::mouseClick(w.CheckBoxAffHlpTg, Qt::LeftButton, {}, QPoint(8, 10)); // the user unticks it
+  EXPECT_FALSE(w.CheckBoxAffHlpTg->isChecked());
+  EXPECT_FALSE(Fncts::AffHelpTag);
+  EXPECT_EQ(w.SliderVol->toolTip(), ""); // cleared with the others
+  QTest::mouseClick(w.CheckBoxAffHlpTg, Qt::LeftButton, {}, QPoint(8, 10)); // ticked again
+  EXPECT_TRUE(Fncts::AffHelpTag);
+  EXPECT_EQ(w.SliderVol->toolTip(), "42"); // the recorded text comes back
+}
+
+TEST(WinPrefBehaviour, FolderButtonGoesThroughTheFolderDialog) {
+  FakePlatform fake;
+  FlagsGuard flags;
+  interfaceFree();
+  App &app = App::get();
+  WinPref &w = WinPref::get();
+  QTemporaryDir dir;
+  const QString chosen = QDir(dir.path()).filePath("Captures été");
+  ASSERT_TRUE(QDir().mkpath(chosen));
+  app.DossImg = dir.path();
+  w.StTextCaptDossPath->setText("before");
+
+  fake.dialogs.fileAnswers.enqueue(std::nullopt); // cancelled: nothing changes
+  QTest::mouseClick(w.PushButt_ChoiDossCapt, Qt::LeftButton);
+  ASSERT_EQ(fake.dialogs.count(FakeDialogs::Kind::Folder), 1);
+  EXPECT_EQ(fake.dialogs.shown[0].file.title, "Choisir un dossier :");
+  EXPECT_EQ(QDir(fake.dialogs.shown[0].file.startFolder), QDir(dir.path()));
+  EXPECT_EQ(app.DossImg, dir.path());
+  EXPECT_EQ(w.StTextCaptDossPath->text(), "before");
+
+  fake.dialogs.fileAnswers.enqueue(chosen);
+  QTest::mouseClick(w.PushButt_ChoiDossCapt, Qt::LeftButton);
+  EXPECT_EQ(QDir(app.DossImg), QDir(chosen));
+  EXPECT_EQ(w.StTextCaptDossPath->text(), Fncts::AbsPath_f(chosen, true));
+  EXPECT_TRUE(w.StTextCaptDossPath->text().endsWith("\\"));
+  EXPECT_TRUE(w.StTextCaptDossPath->text().contains("Captures été"));
+}
+
+TEST(WinPrefBehaviour, ClosingFoldsThePanelBackOnlyWhenTheCommandUnfoldedIt) {
+  FakePlatform fake;
+  WinPref &w = WinPref::get();
+  WinMain &panel = WinMain::getWithoutOpening();
+  App &app = App::get();
+  app.setAppQuitting(false);
+
+  // The preferences command unfolded the panel; the triangle is untouched.
+  panel.DisclosTriang->setChecked(true);
+  w.DpRabaissDisclosTriang = true;
+  w.show();
+  w.close();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_FALSE(panel.DisclosTriang->isChecked());
+  EXPECT_FALSE(w.DpRabaissDisclosTriang);
+  EXPECT_EQ(WinPref::existing(), &w); // hidden, not closed
+
+  // The user unfolded it himself: closing leaves it unfolded.
+  panel.DisclosTriang->setChecked(true);
+  EXPECT_FALSE(w.DpRabaissDisclosTriang);
+  w.show();
+  w.close();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_TRUE(panel.DisclosTriang->isChecked());
+
+  // The application quits: the window closes, the triangle is not touched.
+  w.DpRabaissDisclosTriang = true;
+  EXPECT_FALSE(w.Event_CancelClosing(true));
+  EXPECT_TRUE(panel.DisclosTriang->isChecked());
+  w.DpRabaissDisclosTriang = false;
+}
+
+TEST(WinPrefBehaviour, RePosWinPlacesItBesideTheEditor) {
+  WinPref &w = WinPref::get();
+  WinCapt &editor = WinCapt::get();
+  editor.setGeometry(QRect(-300, 5000, editor.width(), editor.height())); // off screen, hidden
+  w.RePosWin();
+  EXPECT_EQ(w.geometry().topLeft(), QPoint(-240, 5020)); // not clamped
+}

@@ -33,12 +33,26 @@ const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
 const QColor kWhite(255, 255, 255);
 
-void setTextColour(QWidget *w, const QColor &c) {
+void setTextColourAsIs(QWidget *w, const QColor &c) {
   QPalette p = w->palette();
   p.setColor(QPalette::WindowText, c);
   p.setColor(QPalette::Text, c);
   p.setColor(QPalette::ButtonText, c);
   w->setPalette(p);
+}
+
+// Black text is the system's text colour in dark mode (black on a dark
+// window cannot be read), and the link blue is lightened there.
+void setTextColour(QWidget *w, const QColor &c) {
+  if (platform::screens().isDarkMode()) {
+    if (c == kBlack)
+      return;
+    if (c == kBlue) {
+      setTextColourAsIs(w, QColor(0x6C, 0xA8, 0xFF));
+      return;
+    }
+  }
+  setTextColourAsIs(w, c);
 }
 
 QFont systemFont(qreal pointSize, bool bold = false, bool underline = false) {
@@ -225,7 +239,7 @@ void WinInfos::CreateControls0() {
   BevButtDon = new BevelButton(Localisation::Btn_FaireDon(), this);
   BevButtDon->setObjectName(QStringLiteral("BevButtDon"));
   BevButtDon->setFont(systemFont(10));
-  setTextColour(BevButtDon, kBlack);
+  setTextColourAsIs(BevButtDon, kBlack);
   BevButtDon->setGeometry(302, 411, 108, 20);
   BevButtDon->installEventFilter(this);
   connect(BevButtDon, &QPushButton::clicked, this, [this] {
@@ -238,7 +252,7 @@ void WinInfos::CreateControls0() {
   BevButtDejDon = new BevelButton(Localisation::Btn_DejDon(), this);
   BevButtDejDon->setObjectName(QStringLiteral("BevButtDejDon"));
   BevButtDejDon->setFont(systemFont(10));
-  setTextColour(BevButtDejDon, kBlack);
+  setTextColourAsIs(BevButtDejDon, kBlack);
   BevButtDejDon->setGeometry(20, 411, 166, 20);
   BevButtDejDon->hide();
   connect(BevButtDejDon, &QPushButton::clicked, this, [this] {

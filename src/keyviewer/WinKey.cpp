@@ -26,7 +26,11 @@ const QColor kBlack(0, 0, 0);
 const QColor kGrey(170, 170, 170);
 const QColor kRed(255, 0, 0);
 
+// Black label text is the system's text colour in dark mode, where black
+// on the dark window could not be read.
 void setTextColour(QWidget *w, const QColor &c) {
+  if (c == kBlack && platform::screens().isDarkMode())
+    return;
   QPalette p = w->palette();
   p.setColor(QPalette::WindowText, c);
   p.setColor(QPalette::Text, c);

@@ -1,0 +1,215 @@
+#include "keyviewer/WinKey.h"
+
+#include "app/App.h"
+#include "platform/fakes/FakePlatform.h"
+#include "text/Localisation.h"
+#include "util/Fncts.h"
+#include "TestSupport.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <gtest/gtest.h>
+
+using platform::fakes::FakeDialogs;
+using platform::fakes::FakePlatform;
+
+namespace {
+
+class WinKeyTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    App::get().WinKeyC = {-1, -1};
+    App::get().WKeyAff = false;
+  }
+  void TearDown() override {
+    if (WinKey *w = WinKey::existing())
+      w->close();
+    testsupport::waitUntil([] { return WinKey::existing() == nullptr; }, 2000);
+  }
+
+  // The character format at a position of the text area (the character
+  // that follows it).
+  static QTextCharFormat formatAt(QTextEdit *area, int pos) {
+    QTextCursor c(area->document());
+    c.setPosition(pos);
+    c.setPosition(pos + 1, QTextCursor::KeepAnchor);
+    return c.charFormat();
+  }
+
+  FakePlatform fake;
+};
+
+TEST_F(WinKeyTest, OpensAtTheDefaultPlaceAndShowsTheLineFeed) {
+  fake.screens.geometry = QRect(0, 0, 1920, 1080);
+  WinKey &w = WinKey::get();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(App::get().WKeyAff);
+  EXPECT_EQ(w.windowTitle(), Localisation::Menu_WinKey());
+  EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_FALSE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(w.StTextNotes->text(), Localisation::Txt_NotesKey());
+  EXPECT_EQ(w.StTextNomsTouchs->toolTip(), Localisation::StTxtNomsTouchs_HT());
+  // Its place was stored at once, and is where it stands.
+  EXPECT_GE(App::get().WinKeyC[0], 20);
+  EXPECT_EQ(w.geometry().topLeft(), QPoint(App::get().WinKeyC[0], App::get().WinKeyC[1]));
+  // The opening display: code 10, a quote, a line break and a quote.
+  EXPECT_EQ(w.StTextCodeAsc->text(), "10");
+  EXPECT_EQ(w.StTextNomsTouchs->text(), "");
+  EXPECT_EQ(w.TxtAreaTouch->toPlainText(), "'\n'");
+  EXPECT_TRUE(fake.dialogs.shown.isEmpty());
+  // The blocking-label pair.
+  ASSERT_NE(w.LabBlockUI(0), nullptr);
+  ASSERT_NE(w.LabBlockUI(1), nullptr);
+  EXPECT_EQ(w.LabBlockUI(2), nullptr);
+  EXPECT_EQ(w.LabBlockUI(1)->objectName(), "LabBlockUI1");
+  for (int i : {0, 1}) {
+    EXPECT_TRUE(w.LabBlockUI(i)->isHidden());
+    EXPECT_EQ(w.LabBlockUI(i)->text(), " ");
+    EXPECT_EQ(w.LabBlockUI(i)->geometry(), QRect(0, 0, 16, 16));
+  }
+}
+
+TEST_F(WinKeyTest, StoredPlaceIsUsedAndClosingStoresThePlace) {
+  App::get().WinKeyC = {300, 200};
+  WinKey &w = WinKey::get();
+  EXPECT_EQ(w.geometry().topLeft(), QPoint(300, 200));
+  w.move(w.pos() + QPoint(17, 23));
+  const QPoint moved = w.geometry().topLeft();
+  w.close();
+  EXPECT_FALSE(App::get().WKeyAff);
+  EXPECT_EQ(QPoint(App::get().WinKeyC[0], App::get().WinKeyC[1]), moved);
+  ASSERT_TRUE(testsupport::waitUntil([] { return WinKey::existing() == nullptr; }));
+  // A new viewer reopens there, with a fresh display.
+  WinKey &again = WinKey::get();
+  EXPECT_EQ(again.geometry().topLeft(), moved);
+  EXPECT_EQ(again.StTextCodeAsc->text(), "10");
+}
+
+TEST_F(WinKeyTest, TypedKeyIsNamedCodedAndQuotedInGrey) {
+  WinKey &w = WinKey::get();
+  fake.keys.keysDown = {0};
+  QTest::keyClick(w.TxtAreaTouch, Qt::Key_A);
+  EXPECT_EQ(w.StTextNomsTouchs->text(), "a");
+  EXPECT_EQ(w.StTextCodeAsc->text(), "97");
+  EXPECT_EQ(w.TxtAreaTouch->toPlainText(), "'a'");
+  const QColor grey(170, 170, 170), black(0, 0, 0);
+  EXPECT_EQ(formatAt(w.TxtAreaTouch, 0).foreground().color(), grey);
+  EXPECT_EQ(formatAt(w.TxtAreaTouch, 1).foreground().color(), black);
+  EXPECT_EQ(formatAt(w.TxtAreaTouch, 2).foreground().color(), grey);
+  EXPECT_EQ(w.TxtAreaTouch->document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+            Qt::AlignHCenter);
+  // The caret sits before the closing quote, nothing selected.
+  EXPECT_EQ(w.TxtAreaTouch->textCursor().position(), 2);
+  EXPECT_FALSE(w.TxtAreaTouch->textCursor().hasSelection());
+  // Shift held: the capital letter's code, the Shift prefix.
+  fake.keys.shiftDown = true;
+  QTest::keyClick(w.TxtAreaTouch, 'A', Qt::ShiftModifier);
+  EXPECT_EQ(w.StTextNomsTouchs->text(), QString(QChar(0x21E7)) + " a");
+  EXPECT_EQ(w.StTextCodeAsc->text(), "65");
+  EXPECT_EQ(fake.sounds.beeps.load(), 0);
+  EXPECT_TRUE(fake.dialogs.shown.isEmpty());
+}
+
+TEST_F(WinKeyTest, TwoKeysHeldShowHashesWithOneBeep) {
+  WinKey &w = WinKey::get();
+  fake.keys.keysDown = {0, 1};
+  fake.keys.shiftDown = true;
+  QTest::keyClick(w.TxtAreaTouch, Qt::Key_S, Qt::ShiftModifier);
+  EXPECT_EQ(w.StTextNomsTouchs->text(), "##");
+  EXPECT_EQ(w.StTextCodeAsc->text(), "##");
+  EXPECT_EQ(w.TxtAreaTouch->toPlainText(), "##");
+  EXPECT_EQ(fake.sounds.beeps.load(), 1);
+}
+
+TEST_F(WinKeyTest, ReturnAndKeysWithoutTextShowNoErrorBox) {
+  WinKey &w = WinKey::get();
+  struct Case {
+    Qt::Key key;
+    int number; // key number held down, -1 for none
+    QString name;
+    QString code;
+  };
+  const Case cases[] = {
+      {Qt::Key_Return, -1, QString(QChar(0x23CE)), "13"},
+      {Qt::Key_Left, 123, QString(QChar(0x2190)), "28"},
+      {Qt::Key_Right, 124, QString(QChar(0x2192)), "29"},
+      {Qt::Key_Up, 126, QString(QChar(0x2191)), "30"},
+      {Qt::Key_Down, 125, QString(QChar(0x2193)), "31"},
+      {Qt::Key_F1, 122, "F1", "16"},
+      {Qt::Key_F5, 96, "F5", "16"},
+      {Qt::Key_Home, 115, "Home", "1"},
+      {Qt::Key_End, 119, "End", "4"},
+      {Qt::Key_PageUp, 116, "Page Up", "11"},
+      {Qt::Key_PageDown, 121, "Page Down", "12"},
+      {Qt::Key_Escape, 53, "ESC", "27"},
+      {Qt::Key_Delete, 117, "Delete", "127"},
+  };
+  for (const Case &c : cases) {
+    fake.keys.keysDown.clear();
+    if (c.number >= 0)
+      fake.keys.keysDown.insert(c.number);
+    QTest::keyClick(w.TxtAreaTouch, c.key);
+    EXPECT_EQ(w.StTextNomsTouchs->text(), c.name) << c.key;
+    EXPECT_EQ(w.StTextCodeAsc->text(), c.code) << c.key;
+    EXPECT_EQ(w.TxtAreaTouch->toPlainText().size(), 3) << c.key;
+  }
+  EXPECT_TRUE(fake.dialogs.shown.isEmpty());
+  EXPECT_EQ(fake.sounds.beeps.load(), 0);
+  EXPECT_TRUE(w.isVisible()); // Escape does not close the viewer
+}
+
+TEST_F(WinKeyTest, TabIsConsumedAndModifierAloneIgnored) {
+  WinKey &w = WinKey::get();
+  QApplication::setActiveWindow(&w);
+  w.TxtAreaTouch->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), w.TxtAreaTouch);
+  fake.keys.keysDown = {48};
+  QTest::keyClick(w.TxtAreaTouch, Qt::Key_Tab);
+  EXPECT_EQ(w.StTextNomsTouchs->text(), QString(QChar(0x21E5)));
+  EXPECT_EQ(w.StTextCodeAsc->text(), "9");
+  EXPECT_EQ(w.TxtAreaTouch->toPlainText(), "'\t'");
+  EXPECT_EQ(QApplication::focusWidget(), w.TxtAreaTouch);
+
+  fake.keys.keysDown.clear();
+  fake.keys.shiftDown = true;
+  QTest::keyClick(w.TxtAreaTouch, Qt::Key_Shift, Qt::ShiftModifier);
+  QTest::keyClick(w.TxtAreaTouch, Qt::Key_Control, Qt::ControlModifier);
+  EXPECT_EQ(w.StTextCodeAsc->text(), "9");
+  EXPECT_EQ(w.TxtAreaTouch->toPlainText(), "'\t'");
+}
+
+TEST_F(WinKeyTest, MenuShortcutsAreNotTakenByTheTextArea) {
+  WinKey &w = WinKey::get();
+  QKeyEvent over(QEvent::ShortcutOverride, Qt::Key_K, Qt::ControlModifier, QStringLiteral("\x0b"));
+  over.ignore();
+  QCoreApplication::sendEvent(w.TxtAreaTouch, &over);
+  EXPECT_FALSE(over.isAccepted());
+}
+
+TEST_F(WinKeyTest, KeyOfTwoCharactersShowsTheInternalErrorThenGoesOn) {
+  WinKey &w = WinKey::get();
+  fake.keys.keysDown = {0};
+  w.AffichTouch("ab");
+  ASSERT_EQ(fake.dialogs.count(FakeDialogs::Kind::Plain), 1);
+  EXPECT_EQ(fake.dialogs.texts().value(0),
+            "Error ! Please contact the authors.\nAffichTouch\nTouch = 'ab'\nTouch.Length = 4");
+  EXPECT_EQ(w.TxtAreaTouch->toPlainText(), "'ab'");
+  EXPECT_EQ(w.StTextCodeAsc->text(), "97");
+  // A character beyond U+FFFF is one character: no message.
+  w.AffichTouch(QString::fromUcs4(U"\U0001F600"));
+  EXPECT_EQ(fake.dialogs.count(FakeDialogs::Kind::Plain), 1);
+  EXPECT_EQ(w.StTextCodeAsc->text(), QString::number(static_cast<qint16>(0xF600)));
+}
+
+TEST_F(WinKeyTest, EventRegistry) {
+  EXPECT_TRUE(WinKey::IsEventImplemented("Opening"));
+  EXPECT_TRUE(WinKey::IsEventImplemented("CancelClosing"));
+  EXPECT_TRUE(WinKey::IsEventImplemented("Activated"));
+  EXPECT_FALSE(WinKey::IsEventImplemented("Resized"));
+}
+
+} // namespace

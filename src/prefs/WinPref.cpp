@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QMenuBar>
 #include <QPushButton>
@@ -159,8 +160,14 @@ void WinPref::CreateControls() {
   StTextCaptDossPath->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   StTextCaptDossPath->setWordWrap(true);
   {
+    // Size 12 against the 13 of the system font the layout was drawn with:
+    // a little smaller than the other texts, and three lines of path fit in
+    // the label's height whatever the desktop's own font size.
     QFont f = StTextCaptDossPath->font();
-    f.setPointSize(12);
+    if (f.pointSizeF() > 0)
+      f.setPointSizeF(f.pointSizeF() * 12.0 / 13.0);
+    while (f.pointSizeF() > 6 && QFontMetrics(f).lineSpacing() * 3 > 52)
+      f.setPointSizeF(f.pointSizeF() - 0.5);
     StTextCaptDossPath->setFont(f);
   }
   StTextCaptDossPath->setGeometry(28, 142, 372, 52);

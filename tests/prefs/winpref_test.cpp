@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QPushButton>
 #include <QSlider>
@@ -103,7 +104,9 @@ TEST(WinPrefLayout, ControlsSitWhereTheLayoutPutsThem) {
   EXPECT_EQ(w.LabelDelaiAvCapt->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
   EXPECT_EQ(w.StTextPathDossBtn->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
   EXPECT_TRUE(w.StTextCaptDossPath->wordWrap());
-  EXPECT_EQ(w.StTextCaptDossPath->font().pointSize(), 12);
+  // Three lines of path fit in the label, in a text a little smaller than the others.
+  EXPECT_LE(QFontMetrics(w.StTextCaptDossPath->font()).lineSpacing() * 3, 52);
+  EXPECT_LT(w.StTextCaptDossPath->font().pointSizeF(), w.CheckBoxCaptSon->font().pointSizeF());
   EXPECT_EQ(w.StTextCaptDossPath->textFormat(), Qt::PlainText);
   EXPECT_EQ(w.Separator1->frameShape(), QFrame::HLine);
 
@@ -150,7 +153,7 @@ TEST(WinPrefLayout, SettingsBeforeThePreferencesAreRead) {
 
 TEST(WinPrefLayout, LooksRight) {
   WinPref &w = WinPref::get();
-  w.StTextCaptDossPath->setText("/\\home\\me\\Images\\Captures d’écran très longues\\sous-dossier\\encore un\\");
+  w.StTextCaptDossPath->setText("/\\home\\me\\Images\\Captures d’écran très longues\\sous-dossier\\encore un autre sous-dossier\\et un dernier dossier au nom assez long\\");
   const QImage shot = w.grab().toImage();
   EXPECT_FALSE(shot.isNull());
   if (!qEnvironmentVariableIsEmpty("QV_GRAB_DIR"))

@@ -22,6 +22,9 @@
 #include <QStringDecoder>
 #include <QCloseEvent>
 #include <QFont>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -70,9 +73,12 @@ private:
 
 const QColor kDefaultShapeColour(0x7F, 0x00, 0x7F);
 
-QFont sizedFont(int pointSize) {
+// The panel's sizes fit its 14-pixel read-outs: the given size is taken in
+// pixels (one more than the size, for legibility at 96 dpi), so that the
+// texts fit as they do where a point is a pixel.
+QFont sizedFont(int size) {
   QFont f;
-  f.setPointSize(pointSize);
+  f.setPixelSize(size + 1);
   f.setBold(false);
   f.setItalic(false);
   f.setUnderline(false);
@@ -90,6 +96,18 @@ QLabel *readOutLabel(QWidget *parent, int pointSize) {
   l->setTextInteractionFlags(Qt::NoTextInteraction);
   l->setWordWrap(false);
   return l;
+}
+
+// "⧈": a square in a square.
+QIcon squaredSquareIcon() {
+  QPixmap pm(32, 32);
+  pm.fill(Qt::transparent);
+  QPainter g(&pm);
+  g.setRenderHint(QPainter::Antialiasing, false);
+  g.setPen(QPen(QColor(0x30, 0x30, 0x30), 2));
+  g.drawRect(5, 5, 22, 22);
+  g.fillRect(12, 12, 9, 9, QColor(0x30, 0x30, 0x30));
+  return QIcon(pm);
 }
 
 } // namespace
@@ -144,6 +162,11 @@ void WinMain::CreateControls() {
   SegButtFront->setProperty(Fncts::KindProperty, QStringLiteral("SegmentedButton"));
   SegButtFront->setFocusPolicy(Qt::NoFocus);
   SegButtFront->setGeometry(0, 0, 24, 24);
+  if (!QFontMetrics(SegButtFront->font()).inFontUcs4(0x29C8)) {
+    // No font of this desktop draws the caption: the same figure, drawn.
+    SegButtFront->setIcon(squaredSquareIcon());
+    SegButtFront->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  }
 
   PushButtSelColRect = new QPushButton(c);
   PushButtSelColRect->setObjectName(QStringLiteral("PushButtSelColRect"));
@@ -186,6 +209,8 @@ void WinMain::CreateControls() {
   DisclosTriang->setChecked(true);
   DisclosTriang->setArrowType(Qt::DownArrow);
   DisclosTriang->setAutoRaise(true);
+  // A triangle, not a button: no frame, open or closed.
+  DisclosTriang->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
   DisclosTriang->setFocusPolicy(Qt::NoFocus);
   DisclosTriang->setGeometry(2, 21, 18, 14);
 
@@ -346,13 +371,12 @@ void WinMain::ChgtPleinEcr(bool fullScreen) {
   if (v.fullScreenState() != fullScreen)
     v.setFullScreenState(fullScreen);
   if (fullScreen) {
-    // The full-screen size is the screen's: a hidden veil, or one whose
-    // switch the desktop has not carried out yet, still has its window size.
+    // The full-screen size is the screen's. Read from the veil, it could
+    // still be the window size: a hidden veil goes full screen when shown,
+    // and the desktop carries a switch out after this call returns.
     QSize size = v.size();
-    if (!v.isVisible() || !v.isFullScreen()) {
-      if (QScreen *screen = v.screen() ? v.screen() : QGuiApplication::primaryScreen())
-        size = screen->geometry().size();
-    }
+    if (QScreen *screen = v.screen() ? v.screen() : QGuiApplication::primaryScreen())
+      size = screen->geometry().size();
     v.setMaximumWidth(size.width());
     v.setMinimumWidth(size.width());
     v.setMaximumHeight(size.height());

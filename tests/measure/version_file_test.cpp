@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"older_versions_cut", kHead + "v.1.6.0\nnew things\nOlder versions\nv.1.0 stuff",
                  Outcome::NewVersion, "v.1.6.0", "new things"},
         FileCase{"older_versions_before_version", kHead + "Older versions\nv.1.5.3\n", Outcome::Unreadable, "", ""},
-        FileCase{"version_last_line_without_end", kHead + "v.1.6.0", Outcome::NewVersion, "v.1.6.0", ""}));
+        FileCase{"version_last_line_without_end", kHead + "v.1.6.0", Outcome::NewVersion, "v.1.6.0", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(VersionFile, NoLineEndIsATransportFailure) {
   for (const QString &text : {QStringLiteral("99 Host not found"), QString()}) {

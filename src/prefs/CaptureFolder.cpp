@@ -12,7 +12,9 @@
 namespace {
 
 // Present, existing, an alias that resolves, and a folder.
-bool usableFolder(const QString &item) { return Fncts::PasNil_Existe_Alias(item, true) && Fncts::IsDoss_f(item); }
+bool usableFolder(const QString &item) {
+  return Fncts::PasNil_Existe_Alias(item, true) && Fncts::IsDoss_f(item);
+}
 
 QString desktopFolder() {
   return QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));

@@ -22,46 +22,26 @@ struct KeyRow {
 };
 
 constexpr std::array<KeyRow, KeyCount> kKeys{{
-    {"Date Launch", Form::Date},
-    {"Deja Envoye Don 01", Form::Bool},
-    {"Auto Check Update", Form::Bool},
-    {"Afficher HelpTag", Form::Bool},
-    {"Volume Sonore", Form::Int},
-    {"Nom Fenetre 1er plan", Form::Text},
-    {"Lancement Fenetre", Form::Row},
-    {"Aff Une Fenetre", Form::Bool},
-    {"Chemin DossImgCapt", Form::Path},
-    {"Aff FichImg ap Enreg", Form::Bool},
-    {"Delai avant capture", Form::Row},
-    {"Jouer Son Capt", Form::Bool},
-    {"Pas Capt Ombre", Form::Bool},
-    {"Capt Curseur", Form::Bool},
-    {"Fenetre WinMain", Form::Point},
-    {"BevButt Front", Form::Bool},
-    {"Disclos Triangle", Form::Bool},
-    {"Slider Transp", Form::Int},
-    {"WinTransp PleinEcran", Form::Bool},
-    {"Fenetre WinTransp", Form::Rect},
-    {"Lancer Loupe", Form::Bool},
-    {"Quitter Loupe", Form::Bool},
-    {"Chemin Loupe", Form::Path},
-    {"Chemin Image Fond", Form::Path},
-    {"Couleur WT_Rect", Form::Color},
-    {"Fenetre WinKey", Form::Point},
-    {"Fenetr Key Aff", Form::Bool},
-    {"Fenetre WinCapt", Form::Rect},
-    {"Ind Ext ImgCapt", Form::Row},
-    {"Couleur WC_Rect", Form::Color},
-    {"Fenetre WinGalr", Form::Rect},
-    {"Largeur Col ListFimg", Form::Widths},
-    {"Der Theme select", Form::Text},
-    {"Ajouter Images Originales", Form::Bool},
-    {"Date Modif ou Creat", Form::Row},
-    {"Ouvre Navigateur Ap Creat", Form::Bool},
-    {"Update Gallery", Form::Bool},
-    {"Chemin DossDestGal", Form::Path},
-    {"Chemin DerFimgSelect", Form::Path},
-    {"Chemin DerFalbSelect", Form::Path},
+    {"Date Launch", Form::Date},          {"Deja Envoye Don 01", Form::Bool},
+    {"Auto Check Update", Form::Bool},    {"Afficher HelpTag", Form::Bool},
+    {"Volume Sonore", Form::Int},         {"Nom Fenetre 1er plan", Form::Text},
+    {"Lancement Fenetre", Form::Row},     {"Aff Une Fenetre", Form::Bool},
+    {"Chemin DossImgCapt", Form::Path},   {"Aff FichImg ap Enreg", Form::Bool},
+    {"Delai avant capture", Form::Row},   {"Jouer Son Capt", Form::Bool},
+    {"Pas Capt Ombre", Form::Bool},       {"Capt Curseur", Form::Bool},
+    {"Fenetre WinMain", Form::Point},     {"BevButt Front", Form::Bool},
+    {"Disclos Triangle", Form::Bool},     {"Slider Transp", Form::Int},
+    {"WinTransp PleinEcran", Form::Bool}, {"Fenetre WinTransp", Form::Rect},
+    {"Lancer Loupe", Form::Bool},         {"Quitter Loupe", Form::Bool},
+    {"Chemin Loupe", Form::Path},         {"Chemin Image Fond", Form::Path},
+    {"Couleur WT_Rect", Form::Color},     {"Fenetre WinKey", Form::Point},
+    {"Fenetr Key Aff", Form::Bool},       {"Fenetre WinCapt", Form::Rect},
+    {"Ind Ext ImgCapt", Form::Row},       {"Couleur WC_Rect", Form::Color},
+    {"Fenetre WinGalr", Form::Rect},      {"Largeur Col ListFimg", Form::Widths},
+    {"Der Theme select", Form::Text},     {"Ajouter Images Originales", Form::Bool},
+    {"Date Modif ou Creat", Form::Row},   {"Ouvre Navigateur Ap Creat", Form::Bool},
+    {"Update Gallery", Form::Bool},       {"Chemin DossDestGal", Form::Path},
+    {"Chemin DerFimgSelect", Form::Path}, {"Chemin DerFalbSelect", Form::Path},
 }};
 
 const char *const kDateFormat = "yyyy-MM-dd HH:mm:ss";
@@ -83,11 +63,19 @@ std::optional<QList<int>> readShorts(const QString &text, int n) {
 
 } // namespace
 
-QString fileName() { return QStringLiteral("Quorvane Prefs.txt"); }
-QString separator() { return QStringLiteral(" :@: "); }
+QString fileName() {
+  return QStringLiteral("Quorvane Prefs.txt");
+}
+QString separator() {
+  return QStringLiteral(" :@: ");
+}
 
-QString keyText(Key key) { return QString::fromLatin1(kKeys[indexOf(key)].text); }
-Form keyForm(Key key) { return kKeys[indexOf(key)].form; }
+QString keyText(Key key) {
+  return QString::fromLatin1(kKeys[indexOf(key)].text);
+}
+Form keyForm(Key key) {
+  return kKeys[indexOf(key)].form;
+}
 
 std::optional<Key> keyFromText(const QString &text) {
   for (int i = 0; i < KeyCount; ++i)
@@ -96,15 +84,25 @@ std::optional<Key> keyFromText(const QString &text) {
   return std::nullopt;
 }
 
-QString platformLineEnd() { return platform::isWindows() ? QStringLiteral("\r\n") : QStringLiteral("\n"); }
+QString platformLineEnd() {
+  return platform::isWindows() ? QStringLiteral("\r\n") : QStringLiteral("\n");
+}
 
-QString boolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
-QString intText(int value) { return QString::number(value); }
-QString pointText(const QPoint &p) { return QStringLiteral("%1,%2").arg(p.x()).arg(p.y()); }
+QString boolText(bool value) {
+  return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+QString intText(int value) {
+  return QString::number(value);
+}
+QString pointText(const QPoint &p) {
+  return QStringLiteral("%1,%2").arg(p.x()).arg(p.y());
+}
 QString rectText(const QRect &r) {
   return QStringLiteral("%1,%2,%3,%4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height());
 }
-QString dateText(const QDateTime &dt) { return dt.toLocalTime().toString(QLatin1String(kDateFormat)); }
+QString dateText(const QDateTime &dt) {
+  return dt.toLocalTime().toString(QLatin1String(kDateFormat));
+}
 
 QString pathRowText(const QString &pathText, bool dropTrailingColon) {
   if (dropTrailingColon && pathText.endsWith(QLatin1Char(':')))

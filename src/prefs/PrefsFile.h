@@ -72,13 +72,17 @@ enum class Key : int {
 // How a value is written and read back.
 enum class Form { Date, Bool, Int, Row, Point, Rect, Color, Path, Text, Widths };
 
-QString fileName(); // "Quorvane Prefs.txt"
+QString fileName();  // "Quorvane Prefs.txt"
 QString separator(); // " :@: "
 QString keyText(Key key);
 Form keyForm(Key key);
 std::optional<Key> keyFromText(const QString &text);
-inline Key keyAt(int index) { return static_cast<Key>(index); }
-inline int indexOf(Key key) { return static_cast<int>(key); }
+inline Key keyAt(int index) {
+  return static_cast<Key>(index);
+}
+inline int indexOf(Key key) {
+  return static_cast<int>(key);
+}
 
 // The platform's line end: CR LF on Windows, LF elsewhere.
 QString platformLineEnd();

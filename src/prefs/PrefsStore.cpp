@@ -32,7 +32,9 @@ bool gKeepAside = false;
 constexpr int kVeilMinWidth = 72;
 constexpr int kVeilMinHeight = 64;
 
-WinMain &panel() { return WinMain::existing() ? *WinMain::existing() : WinMain::getWithoutOpening(); }
+WinMain &panel() {
+  return WinMain::existing() ? *WinMain::existing() : WinMain::getWithoutOpening();
+}
 
 // Path rows: the item's path text, empty for none.
 QString pathValue(const QString &item, bool dropTrailingColon) {
@@ -68,7 +70,9 @@ QRect windowRect(const QWidget &w) {
   return w.geometry();
 }
 
-void placeAt(QWidget &w, int left, int top) { w.setGeometry(QRect(left, top, w.width(), w.height())); }
+void placeAt(QWidget &w, int left, int top) {
+  w.setGeometry(QRect(left, top, w.width(), w.height()));
+}
 
 QString columnWidthsText(const QTreeWidget &list) {
   QStringList parts;
@@ -158,8 +162,12 @@ QString filePath() {
   return QDir(Fncts::DossierPref).filePath(fileName());
 }
 
-bool keepAsideBeforeWrite() { return gKeepAside; }
-void setKeepAsideBeforeWrite(bool keep) { gKeepAside = keep; }
+bool keepAsideBeforeWrite() {
+  return gKeepAside;
+}
+void setKeepAsideBeforeWrite(bool keep) {
+  gKeepAside = keep;
+}
 
 Values gather() {
   App &app = App::get();

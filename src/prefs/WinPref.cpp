@@ -5,8 +5,8 @@
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "measure/WinMain.h"
-#include "text/Localisation.h"
 #include "platform/Services.h"
+#include "text/Localisation.h"
 #include "util/Fncts.h"
 
 #include <QCheckBox>
@@ -100,7 +100,9 @@ void WinPrefLabBlockUI::applyPlacedLook() {
   hide();
 }
 
-qint64 WinPrefLabBlockUI::index() const { return property(kIndexProperty).toLongLong(); }
+qint64 WinPrefLabBlockUI::index() const {
+  return property(kIndexProperty).toLongLong();
+}
 
 // ---------------------------------------------------------------------------
 // Window
@@ -114,7 +116,9 @@ WinPref &WinPref::get() {
   return *gInstance;
 }
 
-WinPref *WinPref::existing() { return gInstance; }
+WinPref *WinPref::existing() {
+  return gInstance;
+}
 
 WinPref::WinPref() : QMainWindow(nullptr) {
   gInstance = this; // the blocking labels reach the window while it is built
@@ -186,7 +190,8 @@ void WinPref::CreateControls() {
 
   CheckBoxAffHlpTg = checkBox(c, QStringLiteral("CheckBoxAffHlpTg"), Localisation::ChBoxAffHlpTg(), false);
   CheckBoxAffHlpTg->setGeometry(20, 425, 380, 20);
-  connect(CheckBoxAffHlpTg, &QCheckBox::toggled, this, [this] { guarded([this] { CheckBoxAffHlpTg_ValueChanged(); }); });
+  connect(CheckBoxAffHlpTg, &QCheckBox::toggled, this,
+          [this] { guarded([this] { CheckBoxAffHlpTg_ValueChanged(); }); });
 
   PushButt_ChoiDossCapt = new QPushButton(Localisation::Btn_ChoisirDoss(), c);
   PushButt_ChoiDossCapt->setObjectName(QStringLiteral("PushButt_ChoiDossCapt"));
@@ -244,9 +249,9 @@ void WinPref::CreateControls() {
   Separator1->setGeometry(20, 84, 380, 20);
 
   // Focus in creation order.
-  const QList<QWidget *> order{CheckBoxCaptSon,    CheckBoxCaptPasOmbre, CheckBoxCaptCurseur, CheckBoxAutoUpdt,
-                               CheckBoxAffHlpTg,   PushButt_ChoiDossCapt, PopMenuDelaiAvCapt, CheckBoxAffApEnreg,
-                               SliderVol,          PopMenuFenetr,         CheckBoxUneFenetr};
+  const QList<QWidget *> order{CheckBoxCaptSon,  CheckBoxCaptPasOmbre,  CheckBoxCaptCurseur, CheckBoxAutoUpdt,
+                               CheckBoxAffHlpTg, PushButt_ChoiDossCapt, PopMenuDelaiAvCapt,  CheckBoxAffApEnreg,
+                               SliderVol,        PopMenuFenetr,         CheckBoxUneFenetr};
   for (int i = 1; i < order.size(); ++i)
     setTabOrder(order[i - 1], order[i]);
 
@@ -302,7 +307,8 @@ void WinPref::LabBlockUI_Opening(QLabel *label) {
     Fncts::CmLabBlockUI(0, this, label, made);
     LabBlockUI_Opening(made); // the new element opens in its turn
   } else if (LabBlockUIAt(2)) {
-    platform::dialogs().plainBox(QStringLiteral("Error !\nPlease contact the authors.\nLabBlockUI, LabBlockUI(2) is not Nil"));
+    platform::dialogs().plainBox(
+        QStringLiteral("Error !\nPlease contact the authors.\nLabBlockUI, LabBlockUI(2) is not Nil"));
   }
 }
 
@@ -317,7 +323,9 @@ void WinPref::Event_Opening() {
   DpRabaissDisclosTriang = false;
 }
 
-void WinPref::Event_Activated() { Fncts::CmLabBlockUI(2, this, nullptr, nullptr); }
+void WinPref::Event_Activated() {
+  Fncts::CmLabBlockUI(2, this, nullptr, nullptr);
+}
 
 bool WinPref::Event_CancelClosing(bool appQuitting) {
   if (appQuitting)

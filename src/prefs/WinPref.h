@@ -52,15 +52,15 @@ public:
   QCheckBox *CheckBoxAutoUpdt = nullptr;     // daily update check at start
   QCheckBox *CheckBoxAffHlpTg = nullptr;     // help tags shown
   QPushButton *PushButt_ChoiDossCapt = nullptr;
-  QList<QLabel *> LabBlockUI;                // blocking labels 0 and 1
+  QList<QLabel *> LabBlockUI; // blocking labels 0 and 1
   QLabel *LabelDelaiAvCapt = nullptr;
-  QComboBox *PopMenuDelaiAvCapt = nullptr;   // rows "8" .. "1"
-  QCheckBox *CheckBoxAffApEnreg = nullptr;   // reveal the file after saving
+  QComboBox *PopMenuDelaiAvCapt = nullptr; // rows "8" .. "1"
+  QCheckBox *CheckBoxAffApEnreg = nullptr; // reveal the file after saving
   QLabel *StTextVolume = nullptr;
-  QSlider *SliderVol = nullptr;              // sound volume 0..100
+  QSlider *SliderVol = nullptr; // sound volume 0..100
   QLabel *LabelDemarApp = nullptr;
-  QComboBox *PopMenuFenetr = nullptr;        // start window: last used, panel, editor, gallery
-  QCheckBox *CheckBoxUneFenetr = nullptr;    // one main window at a time
+  QComboBox *PopMenuFenetr = nullptr;     // start window: last used, panel, editor, gallery
+  QCheckBox *CheckBoxUneFenetr = nullptr; // one main window at a time
   QFrame *Separator2 = nullptr;
   QFrame *Separator1 = nullptr;
 

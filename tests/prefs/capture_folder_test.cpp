@@ -15,7 +15,9 @@ using platform::fakes::FakeDialogs;
 using platform::fakes::FakePlatform;
 
 namespace {
-QString desktop() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
+QString desktop() {
+  return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
 } // namespace
 
 TEST(VrifDossImg, AUsableFolderIsShownWithItsTrailingSeparator) {

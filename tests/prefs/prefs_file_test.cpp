@@ -125,7 +125,9 @@ TEST(PrefsFile, ReaderIsTolerant) {
   EXPECT_FALSE(p.values.has(Key::SliderTransp));
   EXPECT_EQ(p.values.get(Key::FenetreWinMain), QString("10,20")); // a last line without a line end
   // A byte-order mark added by an editor does not hide the first key.
-  EXPECT_TRUE(parse("\xEF\xBB\xBF" "Capt Curseur :@: True\n").values.has(Key::CaptCurseur));
+  EXPECT_TRUE(parse("\xEF\xBB\xBF"
+                    "Capt Curseur :@: True\n")
+                  .values.has(Key::CaptCurseur));
   // Bytes that are not UTF-8 are read as far as they go and mark the file.
   const Parsed bad = parse("Capt Curseur :@: True\n\xFF\xFE\x80 junk\nPas Capt Ombre :@: Yes\n");
   EXPECT_TRUE(bad.damaged);
@@ -139,27 +141,57 @@ TEST(PrefsFile, MalformedValuesReadAsAbsent) {
     bool reads;
   };
   const Case cases[] = {
-      {Form::Int, "42", true},        {Form::Int, " -7 ", true},        {Form::Int, "12.9", true},
-      {Form::Int, "", false},         {Form::Int, "abc", false},        {Form::Int, "12abc", false},
-      {Form::Int, "1e9999", false},   {Form::Int, "99999999999", false}, {Form::Int, "0x10", false},
-      {Form::Point, "910,681", true}, {Form::Point, "-1,-1", true},     {Form::Point, "910", false},
-      {Form::Point, "1,2,3", false},  {Form::Point, "a,b", false},      {Form::Point, "40000,1", false},
-      {Form::Rect, "1,2,3,4", true},  {Form::Rect, "1,2,3", false},     {Form::Rect, "1,2,3,4,5", false},
-      {Form::Rect, "1,,3,4", false},  {Form::Rect, "", false},          {Form::Color, "&c7F007F00", true},
-      {Form::Color, "&cff00a0ff", true}, {Form::Color, "&c7F007F", false}, {Form::Color, "7F007F00", false},
-      {Form::Color, "&cGG007F00", false}, {Form::Color, "&h7F007F00", false},
-      {Form::Date, "2026-12-21 13:56:24", true}, {Form::Date, "2026-13-21 13:56:24", false},
-      {Form::Date, "yesterday", false}, {Form::Date, "", false},
+      {Form::Int, "42", true},
+      {Form::Int, " -7 ", true},
+      {Form::Int, "12.9", true},
+      {Form::Int, "", false},
+      {Form::Int, "abc", false},
+      {Form::Int, "12abc", false},
+      {Form::Int, "1e9999", false},
+      {Form::Int, "99999999999", false},
+      {Form::Int, "0x10", false},
+      {Form::Point, "910,681", true},
+      {Form::Point, "-1,-1", true},
+      {Form::Point, "910", false},
+      {Form::Point, "1,2,3", false},
+      {Form::Point, "a,b", false},
+      {Form::Point, "40000,1", false},
+      {Form::Rect, "1,2,3,4", true},
+      {Form::Rect, "1,2,3", false},
+      {Form::Rect, "1,2,3,4,5", false},
+      {Form::Rect, "1,,3,4", false},
+      {Form::Rect, "", false},
+      {Form::Color, "&c7F007F00", true},
+      {Form::Color, "&cff00a0ff", true},
+      {Form::Color, "&c7F007F", false},
+      {Form::Color, "7F007F00", false},
+      {Form::Color, "&cGG007F00", false},
+      {Form::Color, "&h7F007F00", false},
+      {Form::Date, "2026-12-21 13:56:24", true},
+      {Form::Date, "2026-13-21 13:56:24", false},
+      {Form::Date, "yesterday", false},
+      {Form::Date, "", false},
   };
   for (const Case &c : cases) {
     bool reads = false;
     switch (c.form) {
-    case Form::Int: reads = readInt(c.text).has_value(); break;
-    case Form::Point: reads = readPoint(c.text).has_value(); break;
-    case Form::Rect: reads = readRect(c.text).has_value(); break;
-    case Form::Color: reads = isColorText(c.text); break;
-    case Form::Date: reads = readDate(c.text).has_value(); break;
-    default: break;
+    case Form::Int:
+      reads = readInt(c.text).has_value();
+      break;
+    case Form::Point:
+      reads = readPoint(c.text).has_value();
+      break;
+    case Form::Rect:
+      reads = readRect(c.text).has_value();
+      break;
+    case Form::Color:
+      reads = isColorText(c.text);
+      break;
+    case Form::Date:
+      reads = readDate(c.text).has_value();
+      break;
+    default:
+      break;
     }
     EXPECT_EQ(reads, c.reads) << "\"" << c.text << "\"";
   }

@@ -246,8 +246,9 @@ TEST_F(PrefsStore, EverySettingSurvivesAQuitAndANewStart) {
   EXPECT_EQ(QDir(g.DossDestGal), QDir(dest));
   EXPECT_EQ(QFileInfo(g.DerFimgSel), QFileInfo(fimg));
   EXPECT_EQ(QFileInfo(g.DerFalbSel), QFileInfo(falb));
-  if (g.ListBoxFimg->columnCount() > 1)
+  if (g.ListBoxFimg->columnCount() > 1) {
     EXPECT_EQ(g.ListBoxFimg->header()->sectionSize(1), 60);
+  }
 
   // Written again, the file is the same, byte for byte: all 40 came back.
   App::get().PrefsSauver();
@@ -278,20 +279,20 @@ TEST_F(PrefsStore, FirstRunWithoutAFile) {
 
 TEST_F(PrefsStore, MalformedValuesKeepTheirDefaults) {
   resetEverything();
-  writeAll(file(), "Slider Transp :@: beaucoup\n"          // not a number
-                   "Fenetre WinTransp :@: 10,60,300\r\n"   // three numbers
-                   "Fenetre WinCapt :@: 40,80,x,700\r"     // not a number inside
-                   "Couleur WC_Rect :@: &c12345\n"         // too short
-                   "Couleur WT_Rect :@: 12345678\n"        // no "&c"
-                   "Fenetre WinKey :@: 12\n"               // one number
-                   "Date Launch :@: hier\n"                // no date
-                   "Volume Sonore :@: fort\n"              // not a number
-                   "Lancement Fenetre :@: 9\n"             // no such row
-                   "Delai avant capture :@: -1\n"          // no row
-                   "Ind Ext ImgCapt :@: 99\n"              // no such row
+  writeAll(file(), "Slider Transp :@: beaucoup\n"                  // not a number
+                   "Fenetre WinTransp :@: 10,60,300\r\n"           // three numbers
+                   "Fenetre WinCapt :@: 40,80,x,700\r"             // not a number inside
+                   "Couleur WC_Rect :@: &c12345\n"                 // too short
+                   "Couleur WT_Rect :@: 12345678\n"                // no "&c"
+                   "Fenetre WinKey :@: 12\n"                       // one number
+                   "Date Launch :@: hier\n"                        // no date
+                   "Volume Sonore :@: fort\n"                      // not a number
+                   "Lancement Fenetre :@: 9\n"                     // no such row
+                   "Delai avant capture :@: -1\n"                  // no row
+                   "Ind Ext ImgCapt :@: 99\n"                      // no such row
                    "Chemin DossImgCapt :@: /\\nowhere\\at all\\\n" // gone
                    "Chemin Image Fond :@: /\\nowhere\\fond.png\n"
-                   "Largeur Col ListFimg :@: 1,2\n"        // wrong count
+                   "Largeur Col ListFimg :@: 1,2\n" // wrong count
                    "Nom Fenetre 1er plan :@: WinNone\n"
                    "Some Other Key :@: 1\n"
                    "\xFF\xFE\n");

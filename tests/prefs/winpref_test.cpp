@@ -35,7 +35,9 @@ struct FlagsGuard {
   }
 };
 
-QWidget *control(const char *name) { return WinPref::get().content()->findChild<QWidget *>(name); }
+QWidget *control(const char *name) {
+  return WinPref::get().content()->findChild<QWidget *>(name);
+}
 
 // A window as start-up makes it, whatever earlier tests did to the one
 // instance.
@@ -96,10 +98,11 @@ TEST(WinPrefLayout, ControlsSitWhereTheLayoutPutsThem) {
     EXPECT_TRUE(c->isEnabled()) << r.name;
     if (!r.text)
       continue;
-    if (auto *b = qobject_cast<QAbstractButton *>(c))
+    if (auto *b = qobject_cast<QAbstractButton *>(c)) {
       EXPECT_EQ(b->text(), QString::fromUtf8(r.text)) << r.name;
-    else if (auto *l = qobject_cast<QLabel *>(c))
+    } else if (auto *l = qobject_cast<QLabel *>(c)) {
       EXPECT_EQ(l->text(), QString::fromUtf8(r.text)) << r.name;
+    }
   }
   EXPECT_EQ(w.LabelDelaiAvCapt->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
   EXPECT_EQ(w.StTextPathDossBtn->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
@@ -153,7 +156,8 @@ TEST(WinPrefLayout, SettingsBeforeThePreferencesAreRead) {
 
 TEST(WinPrefLayout, LooksRight) {
   WinPref &w = WinPref::get();
-  w.StTextCaptDossPath->setText("/\\home\\me\\Images\\Captures d’écran très longues\\sous-dossier\\encore un autre sous-dossier\\et un dernier dossier au nom assez long\\");
+  w.StTextCaptDossPath->setText("/\\home\\me\\Images\\Captures d’écran très longues\\sous-dossier\\encore un autre "
+                                "sous-dossier\\et un dernier dossier au nom assez long\\");
   const QImage shot = w.grab().toImage();
   EXPECT_FALSE(shot.isNull());
   if (!qEnvironmentVariableIsEmpty("QV_GRAB_DIR"))
@@ -200,7 +204,7 @@ TEST(WinPrefBehaviour, HelpTagBoxActsOnlyAfterStartUp) {
   QTest::mouseClick(w.CheckBoxAffHlpTg, Qt::LeftButton, {}, QPoint(8, 10)); // the user unticks it
   EXPECT_FALSE(w.CheckBoxAffHlpTg->isChecked());
   EXPECT_FALSE(Fncts::AffHelpTag);
-  EXPECT_EQ(w.SliderVol->toolTip(), ""); // cleared with the others
+  EXPECT_EQ(w.SliderVol->toolTip(), "");                                    // cleared with the others
   QTest::mouseClick(w.CheckBoxAffHlpTg, Qt::LeftButton, {}, QPoint(8, 10)); // ticked again
   EXPECT_TRUE(Fncts::AffHelpTag);
   EXPECT_EQ(w.SliderVol->toolTip(), "42"); // the recorded text comes back

@@ -172,6 +172,9 @@ public:
   static QString BuildStamp();
   // The help message of the help command.
   static QString HelpMessage();
+  // The daily rule: the UTC day number of this launch is past that of the
+  // previous one (an unknown date never asks).
+  static bool DailyCheckDue(const QDateTime &today, const QDateTime &lastLaunch);
   // Sends the update-check request on the panel's connection.
   void SendUpdateRequest();
 

@@ -1,5 +1,4 @@
-// The screen-capture chain (where the command-line tool exists) and the
-// capture folder check.
+// The screen-capture chain, where the command-line capture tool exists.
 #include "app/App.h"
 #include "app/AppInternal.h"
 #include "capture/CaptWidgets.h"
@@ -22,39 +21,11 @@
 #include <QToolButton>
 
 namespace {
-QString desktopFolder() {
-  return QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)).absolutePath();
-}
-
 QString childOf(const QString &folder, const QString &name) { return QDir(folder).absoluteFilePath(name); }
 
 // The shell path of a file: one argument for the process runner.
 QString shellPath(const QString &file) { return QDir::toNativeSeparators(file); }
 } // namespace
-
-void App::VrifDossImg(bool warn) {
-  WinPref &p = WinPref::get();
-  if (!DossImg.isEmpty() && Fncts::PasNil_Existe_Alias(DossImg, true) && QFileInfo(DossImg).isDir()) {
-    p.StTextCaptDossPath->setText(Fncts::AbsPath_f(DossImg, true));
-    return;
-  }
-  const QString desktop = desktopFolder();
-  if (Fncts::PasNil_Existe_Alias(desktop, true)) {
-    if (warn) {
-      Fncts::BeepNbT(1);
-      Fncts::MyDialogBox(Localisation::Txt_DossImgPb(), QString(), Localisation::Btn_Ok(), QString(), QString(), 0,
-                         nullptr, true);
-    }
-    DossImg = desktopFolder();
-    p.StTextCaptDossPath->setText(Fncts::AbsPath_f(DossImg, true));
-    return;
-  }
-  Fncts::BeepNbT(3);
-  appinternal::internalError(
-      QStringLiteral("VrifDossImg, unable to set the default folder for Capture to folder “Desktop” !"));
-  DossImg.clear();
-  p.StTextCaptDossPath->setText(Localisation::Txt_Attente());
-}
 
 void App::CmdShellCaptEcrA(const QString &options, bool veil) {
   platform::KeyState &keys = platform::keys();

@@ -34,6 +34,12 @@ bool startupFails(WinMain &panel, const QString &reason) {
 
 } // namespace
 
+bool App::DailyCheckDue(const QDateTime &today, const QDateTime &lastLaunch) {
+  if (!today.isValid() || !lastLaunch.isValid())
+    return false;
+  return platform::utcDayNumber(today) - platform::utcDayNumber(lastLaunch) > 0;
+}
+
 void WinMain::Event_Opening() {
   App &app = App::get();
   try {
@@ -133,9 +139,7 @@ void WinMain::Event_Opening() {
     app.VrifDossImg(!first);
 
     // 15. Daily update check.
-    const QDateTime today = app.DateDuJour, last = app.DateDerLaunch;
-    if (WinPref::get().CheckBoxAutoUpdt->isChecked() && today.isValid() && last.isValid() &&
-        platform::utcDayNumber(today) - platform::utcDayNumber(last) > 0) {
+    if (WinPref::get().CheckBoxAutoUpdt->isChecked() && App::DailyCheckDue(app.DateDuJour, app.DateDerLaunch)) {
       Fncts::AlertVerAjour = false;
       app.SendUpdateRequest();
     } else {

@@ -1,0 +1,193 @@
+#include "ShellFixture.h"
+
+#include "keyviewer/WinKey.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include "TestSupport.h"
+
+namespace {
+
+using Kind = MenuBar1::Kind;
+
+struct Item {
+  const char *menu, *name;
+  Kind kind;
+  const char *caption;
+  const char *shortcut; // nullptr: not set (separators)
+  bool autoEnable;
+};
+
+// The whole bar, in order.
+const Item kItems[] = {
+    {"FichMenu", "FichWinKey", Kind::Plain, "Nom Code Touche", "Ctrl+K", false},
+    {"FichMenu", "WinFermerFenetr", Kind::Plain, "Fermer la fenêtre", "Ctrl+W", false},
+    {"FichMenu", "UntitledSeparator0", Kind::Plain, "-", nullptr, true},
+    {"FichMenu", "FichierQuitter", Kind::Quit, "&Quitter", "", true},
+    {"EditMenu", "EditUndo", Kind::Plain, "&Undo", "Ctrl+Z", true},
+    {"EditMenu", "UntitledSeparator5", Kind::Plain, "-", nullptr, true},
+    {"EditMenu", "EditCut", Kind::Plain, "Couper", "Ctrl+X", true},
+    {"EditMenu", "EditCopy", Kind::Plain, "Copier", "Ctrl+C", true},
+    {"EditMenu", "EditPaste", Kind::Plain, "Coller", "Ctrl+V", true},
+    {"EditMenu", "EditClear", Kind::Plain, "Effacer", "", false},
+    {"EditMenu", "EditSelectAll", Kind::Plain, "Tout sélectionner", "Ctrl+A", true},
+    {"EditMenu", "UntitledSeparator4", Kind::Plain, "-", nullptr, true},
+    {"EditMenu", "ApplePrefs", Kind::Preferences, "Préférences…", "Ctrl+,", false},
+    {"CoordMenu", "CoordChoixLoupe", Kind::Plain, "Choisir une application…", "Ctrl+R", false},
+    {"CoordMenu", "UntitledSeparator9", Kind::Plain, "-", nullptr, true},
+    {"CoordMenu", "WinCoord1erPlan", Kind::Plain, "Ramener au 1er plan", "", false},
+    {"CaptMenu", "CaptSelect", Kind::Plain, "Sélection", "Ctrl+Shift+A", false},
+    {"CaptMenu", "CaptFenetr", Kind::Plain, "Fenêtre", "Ctrl+Shift+W", false},
+    {"CaptMenu", "CaptWinTransp", Kind::Plain, "Voile", "Ctrl+Shift+V", false},
+    {"CaptMenu", "CaptTtEcr", Kind::Plain, "Écran", "Ctrl+Shift+Z", false},
+    {"CaptMenu", "CaptTtEcrDiff", Kind::Plain, "Écran en différé", "Ctrl+Shift+T", false},
+    {"CaptMenu", "UntitledSeparator1", Kind::Plain, "-", nullptr, true},
+    {"CaptMenu", "CaptChoiFich", Kind::Plain, "Choisir Fichier…", "Ctrl+Shift+I", false},
+    {"CaptMenu", "UntitledSeparator2", Kind::Plain, "-", nullptr, true},
+    {"CaptMenu", "CaptEnreg", Kind::Plain, "Enregistrer…", "Ctrl+S", false},
+    {"CaptMenu", "CaptEnregSs", Kind::Plain, "Enregistrer sous…", "Ctrl+Shift+S", false},
+    {"CaptMenu", "UntitledSeparator3", Kind::Plain, "-", nullptr, true},
+    {"CaptMenu", "WinCapt1erPlan", Kind::Plain, "Ramener au 1er plan", "", false},
+    {"GalrMenu", "GalrChoiFich", Kind::Plain, "Ajouter Fichier…", "Ctrl+O", false},
+    {"GalrMenu", "GalrChoiDoss", Kind::Plain, "Ajouter Dossier…", "Ctrl+Shift+O", false},
+    {"GalrMenu", "GalrChoiAlb", Kind::Plain, "Ajouter Album…", "", false},
+    {"GalrMenu", "UntitledSeparator8", Kind::Plain, "-", nullptr, true},
+    {"GalrMenu", "GalrSauvAlb", Kind::Plain, "Enregistrer Album…", "Ctrl+Alt+S", false},
+    {"GalrMenu", "GalrSauvLtxtAbs", Kind::Plain, "Enregistrer Liste AbsPath…", "", false},
+    {"GalrMenu", "GalrSauvLtxtNat", Kind::Plain, "Enregistrer Liste ShellPath F…", "", false},
+    {"GalrMenu", "GalrSauvLtxtShl", Kind::Plain, "Enregistrer Liste ShellPath T…", "", false},
+    {"GalrMenu", "GalrSauvLtxtUrl", Kind::Plain, "Enregistrer Liste UrlPath…", "", false},
+    {"GalrMenu", "UntitledSeparator7", Kind::Plain, "-", nullptr, true},
+    {"GalrMenu", "WinGalr1erPlan", Kind::Plain, "Ramener au 1er plan", "", false},
+    {"AideMenu", "AideAide", Kind::Plain, "Aide Quorvane", "Ctrl+?", false},
+    {"AideMenu", "UntitledSeparator6", Kind::Plain, "-", nullptr, true},
+    {"AideMenu", "AppleApropos", Kind::Application, "À propos de Quorvane", "", false},
+    {"AideMenu", "AppleDon", Kind::Application, "Faire un don…", "", false},
+    {"AideMenu", "UntitledSeparator", Kind::Application, "-", nullptr, true},
+    {"AideMenu", "AppleVMaJ", Kind::Application, "Vérifier les mises à jour…", "", false},
+};
+
+TEST(MenuBar, SixMenusThenEveryItemAsBuilt) {
+  MenuBar1 &bar = MenuBar1::get();
+  EXPECT_EQ(&bar, &MenuBar1::get());
+  const auto &entries = bar.entries();
+  ASSERT_EQ(entries.size(), 51);
+  const QStringList menus = {"FichMenu", "EditMenu", "CoordMenu", "CaptMenu", "GalrMenu", "AideMenu"};
+  const QStringList captions = {"Fichier", "Édition", "Coord", "Capture", "Galerie", "Aide"};
+  ASSERT_EQ(bar.menus().size(), 6);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(bar.menus()[i]->objectName(), menus[i]);
+    EXPECT_EQ(bar.menus()[i]->title(), captions[i]);
+  }
+  int k = 0, separators = 0, menusSeen = 0, autoOn = 0;
+  for (const auto &e : entries) {
+    autoOn += e.autoEnable;
+    if (e.isMenu()) {
+      ++menusSeen;
+      EXPECT_TRUE(e.autoEnable);
+      continue;
+    }
+    const Item &want = kItems[k++];
+    SCOPED_TRACE(want.name);
+    EXPECT_EQ(e.name, QString(want.name));
+    EXPECT_EQ(e.menu, QString(want.menu));
+    EXPECT_EQ(e.kind, want.kind);
+    EXPECT_EQ(e.caption, QString::fromUtf8(want.caption));
+    EXPECT_EQ(e.autoEnable, want.autoEnable);
+    if (want.shortcut) {
+      EXPECT_EQ(e.shortcut.value_or("<none>"), QString(want.shortcut));
+    } else {
+      EXPECT_FALSE(e.shortcut.has_value());
+    }
+    separators += e.isSeparator();
+    QAction *a = bar.item(e.name);
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_EQ(a->isSeparator(), e.isSeparator());
+    // The item is in its own menu, in order.
+    EXPECT_TRUE(bar.menu(want.menu)->actions().contains(a));
+    if (want.shortcut && *want.shortcut) {
+      EXPECT_EQ(a->shortcut(), QKeySequence(QString(want.shortcut), QKeySequence::PortableText));
+    }
+  }
+  EXPECT_EQ(k, 45);
+  EXPECT_EQ(menusSeen, 6);
+  EXPECT_EQ(separators, 11);
+  EXPECT_EQ(autoOn, 23);
+  EXPECT_EQ(bar.commandNames().size(), 28);
+  EXPECT_EQ(bar.item("FichierQuitter")->menuRole(), QAction::QuitRole);
+  EXPECT_EQ(bar.item("ApplePrefs")->menuRole(), QAction::PreferencesRole);
+  EXPECT_EQ(bar.item("AppleDon")->menuRole(), QAction::ApplicationSpecificRole);
+  EXPECT_EQ(bar.item("nothing"), nullptr);
+}
+
+TEST(MenuBar, HandlersRegisteredInOrderUnderItemNames) {
+  App &app = App::get();
+  app.AddMenuHandlers();
+  app.AddMenuHandlers(); // once only
+  const QStringList want = {"EditClear",       "CoordChoixLoupe", "ApplePrefs",      "FichWinKey",
+                            "CaptFenetr",      "CaptTtEcr",       "CaptTtEcrDiff",   "CaptSelect",
+                            "CaptWinTransp",   "CaptChoiFich",    "CaptEnreg",       "WinCapt1erPlan",
+                            "CaptEnregSs",     "AppleApropos",    "AppleVMaJ",       "AppleDon",
+                            "AideAide",        "WinFermerFenetr", "WinGalr1erPlan",  "GalrChoiDoss",
+                            "GalrChoiFich",    "GalrChoiAlb",     "GalrSauvAlb",     "WinCoord1erPlan",
+                            "GalrSauvLtxtAbs", "GalrSauvLtxtNat", "GalrSauvLtxtShl", "GalrSauvLtxtUrl"};
+  EXPECT_EQ(app.RegisteredHandlerNames(), want);
+  QStringList sorted = want, commands = MenuBar1::get().commandNames();
+  sorted.sort();
+  commands.sort();
+  EXPECT_EQ(sorted, commands);
+}
+
+class MenuWindows : public ShellFixture {};
+
+TEST_F(MenuWindows, EveryWindowBarShowsTheSameItems) {
+  QMenuBar *capt = WinCapt::get().menuBar();
+  QMenuBar *galr = WinGalr::get().menuBar();
+  ASSERT_NE(capt, nullptr);
+  ASSERT_NE(galr, nullptr);
+  ASSERT_EQ(capt->actions().size(), 6);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(capt->actions()[i], galr->actions()[i]);
+  // One enabled state, whichever bar shows it.
+  Fncts::DrapMenu = false;
+  App::get().Event_MenuBarSelected();
+  EXPECT_FALSE(FichWinKey()->isEnabled());
+  Fncts::DrapMenu = true;
+  App::get().Event_MenuBarSelected();
+  EXPECT_TRUE(FichWinKey()->isEnabled());
+}
+
+TEST_F(MenuWindows, ShortcutFindsTheItemsEnabledAsTheyAreNow) {
+  WinGalr &g = WinGalr::get();
+  App::get().MngFenetr("WinGalr", 0, true, false);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+  g.activateWindow();
+  QApplication::setActiveWindow(&g);
+  // The menu was last opened while the interface was busy.
+  Fncts::DrapMenu = false;
+  App::get().Event_MenuBarSelected();
+  ASSERT_FALSE(WinCoord1erPlan()->isEnabled());
+  ASSERT_FALSE(GalrChoiFich()->isEnabled());
+  Fncts::DrapMenu = true;
+  // Ctrl+O adds a file: the open dialog shows, so the command ran.
+  QTest::keyClick(&g, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Open), 1);
+  // Busy again: the same shortcut does nothing.
+  Fncts::DrapMenu = false;
+  QTest::keyClick(&g, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Open), 1);
+}
+
+TEST_F(MenuWindows, ChoosingAnItemRunsItsHandler) {
+  App::get().MngFenetr("WinMain", 0, false, false);
+  App::get().Event_MenuBarSelected();
+  ASSERT_TRUE(WinGalr1erPlan()->isEnabled());
+  WinGalr1erPlan()->trigger();
+  EXPECT_EQ(App::get().MngFenetr(QString(), -128, false, false), "WinGalr");
+  EXPECT_TRUE(WinGalr::get().isVisible());
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+#include "ShellFixture.h"
+
+#include "keyviewer/WinKey.h"
+#include "text/Localisation.h"
+
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+using A = platform::MessageAnswer;
+
+class Quit : public ShellFixture {
+protected:
+  App &app = App::get();
+  QTemporaryDir dir;
+  void SetUp() override {
+    ShellFixture::SetUp();
+    WinCapt::get().DrapSauverImg = false;
+    app.WKeyAff = false;
+  }
+  void TearDown() override {
+    WinMain::get().TimerQuit->stop();
+    app.DrapOkQuit = false;
+    WinCapt::get().DrapSauverImg = false;
+    ShellFixture::TearDown();
+  }
+  void unsavedPicture() {
+    QImage p(6, 6, QImage::Format_RGB32);
+    p.fill(Qt::gray);
+    ASSERT_TRUE(p.save(dir.filePath("u.png")));
+    WinCapt::get().DebutCapt(dir.filePath("u.png"), false, false);
+    WinCapt::get().DrapSauverImg = true;
+  }
+  int questions() const {
+    int n = 0;
+    for (const auto &s : fake.dialogs.shown)
+      n += s.kind == platform::fakes::FakeDialogs::Kind::Message && s.message.body.contains(Localisation::Txt_ImgNonSauv());
+    return n;
+  }
+};
+
+TEST_F(Quit, PlainCloseRunsTheWholeSequence) {
+  app.WKeyAff = true;
+  WinKey::get().Show();
+  app.MngFenetr("WinGalr", 0, true, false);
+  app.MngFenetr("WinCapt", 0, true, false);
+  EXPECT_TRUE(WinMain::get().Event_CancelClosing(false)) << "the panel waits for the quit timer";
+  EXPECT_TRUE(app.DrapOkQuit);
+  EXPECT_FALSE(Fncts::DrapMenu);
+  EXPECT_FALSE(Fncts::AinitProg);
+  EXPECT_TRUE(app.WKeyAff) << "recorded as open for the next start";
+  EXPECT_FALSE(WinKey::get().isVisible());
+  EXPECT_FALSE(WinCapt::get().isVisible());
+  EXPECT_FALSE(WinGalr::get().isVisible());
+  EXPECT_TRUE(WinMain::get().TimerQuit->isActive());
+  EXPECT_TRUE(WinMain::get().TimerQuit->isSingleShot());
+  EXPECT_EQ(WinMain::get().TimerQuit->interval(), 10);
+  // The panel then closes without complaint.
+  EXPECT_FALSE(WinMain::get().Event_CancelClosing(true));
+  EXPECT_TRUE(plainTexts().isEmpty());
+}
+
+TEST_F(Quit, RefusedWhileBusyAndShiftOnlyHides) {
+  Fncts::DrapMenu = false;
+  const int beeps = fake.sounds.beeps;
+  EXPECT_TRUE(WinMain::get().Event_CancelClosing(false));
+  EXPECT_EQ(fake.sounds.beeps, beeps + 1);
+  EXPECT_FALSE(app.DrapOkQuit);
+  // Shift while busy: still the beep, not the hide.
+  fake.keys.shiftDown = true;
+  app.MngFenetr("WinMain", 0, true, false);
+  EXPECT_TRUE(WinMain::get().Event_CancelClosing(false));
+  EXPECT_TRUE(WinMain::get().isVisible());
+  Fncts::DrapMenu = true;
+  app.MngFenetr("WinGalr", 0, true, false);
+  EXPECT_TRUE(WinMain::get().Event_CancelClosing(false));
+  EXPECT_FALSE(WinMain::get().isVisible());
+  EXPECT_FALSE(app.DrapOkQuit);
+  EXPECT_TRUE(Fncts::AinitProg);
+}
+
+TEST_F(Quit, TheQuitItemAsksTheQuestionBeforeAnyWindowCloses) {
+  unsavedPicture();
+  app.MngFenetr("WinGalr", 0, true, false);
+  app.MngFenetr("WinCapt", 0, true, false);
+  app.QuitRequest();
+  EXPECT_TRUE(WinMain::get().TimerQuit->isActive());
+  EXPECT_TRUE(WinCapt::get().isVisible());
+  EXPECT_TRUE(WinGalr::get().isVisible());
+  EXPECT_EQ(questions(), 0);
+  // The quit timer runs the sequence: the question comes first.
+  fake.dialogs.messageAnswers.enqueue(A::Action); // "Ne pas quitter"
+  WinMain::get().TimerQuit->stop();
+  WinMain::get().TimerQuit_Action();
+  EXPECT_EQ(questions(), 1);
+  EXPECT_FALSE(app.DrapOkQuit);
+  EXPECT_TRUE(WinCapt::get().isVisible());
+  EXPECT_TRUE(WinGalr::get().isVisible());
+  EXPECT_TRUE(Fncts::AinitProg) << "nothing written";
+  EXPECT_EQ(app.MngFenetr(QString(), -128, false, false), "WinCapt");
+}
+
+TEST_F(Quit, DismissingTheQuestionMeansStay) {
+  unsavedPicture();
+  app.MngFenetr("WinCapt", 0, true, false);
+  fake.dialogs.messageAnswers.enqueue(A::Other); // Escape or the close box
+  EXPECT_TRUE(WinMain::get().Event_CancelClosing(false));
+  EXPECT_FALSE(app.DrapOkQuit);
+  EXPECT_TRUE(WinCapt::get().DrapSauverImg);
+  const auto &q = fake.dialogs.shown.last().message;
+  EXPECT_EQ(q.action, "Ne pas quitter");
+  EXPECT_EQ(q.cancel, "Quitter");
+}
+
+TEST_F(Quit, GalleryStaysWhenTheQuitIsAbandoned) {
+  unsavedPicture();
+  app.MngFenetr("WinGalr", 0, true, false);
+  fake.dialogs.messageAnswers.enqueue(A::Action);
+  WinGalr::get().close();
+  EXPECT_TRUE(WinGalr::get().isVisible());
+  EXPECT_FALSE(app.DrapOkQuit);
+}
+
+TEST_F(Quit, EditorCloseBoxAsksOnceThenQuits) {
+  unsavedPicture();
+  app.MngFenetr("WinCapt", 0, true, false);
+  fake.dialogs.messageAnswers.enqueue(A::Cancel); // "Quitter"
+  WinCapt::get().close();
+  EXPECT_EQ(questions(), 1);
+  EXPECT_TRUE(app.DrapOkQuit);
+  EXPECT_FALSE(WinCapt::get().isVisible());
+  EXPECT_FALSE(WinCapt::get().DrapSauverImg);
+  EXPECT_TRUE(WinMain::get().TimerQuit->isActive());
+}
+
+TEST_F(Quit, BusyEditorAndGalleryRefuseUnlessQuitting) {
+  app.MngFenetr("WinCapt", 0, true, false);
+  app.MngFenetr("WinGalr", 0, true, false);
+  Fncts::DrapMenu = false;
+  EXPECT_TRUE(WinCapt::get().Event_CancelClosing(false));
+  EXPECT_TRUE(WinGalr::get().Event_CancelClosing(false));
+  app.DrapOkQuit = true;
+  EXPECT_FALSE(WinCapt::get().Event_CancelClosing(false));
+  EXPECT_FALSE(WinGalr::get().Event_CancelClosing(false));
+}
+
+TEST_F(Quit, ConfirmedQuitOutsideAnApplicationQuitIsReported) {
+  app.DrapOkQuit = true;
+  EXPECT_FALSE(WinMain::get().Event_CancelClosing(false));
+  EXPECT_EQ(plainTexts(), QStringList{"Error ! Please contact the authors.\nThe application should be quitting!"});
+}
+
+} // namespace

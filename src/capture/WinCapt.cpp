@@ -300,6 +300,10 @@ void WinCapt::Event_Opening() {
 
 void WinCapt::Event_Activated() { App::get().MngFenetr(QStringLiteral("WinCapt"), 0, false, false); }
 
+void WinCapt::AffMasqHelpTag(const QString &key, const QString &tag) {
+  helpTagStore_ = Fncts::CmAffMasqHelpTag(this, helpTagStore_, key, tag);
+}
+
 void WinCapt::changeEvent(QEvent *event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <thread>
 
@@ -72,6 +73,9 @@ public:
   // The close box; True refuses the close.
   bool Event_CancelClosing(bool appQuitting);
   void Event_Activated();
+  // Help tags: with an empty key, shows or clears all the recorded ones
+  // according to Fncts::AffHelpTag; the first call records them.
+  void AffMasqHelpTag(const QString &key, const QString &tag);
   // Loads the picture file (empty = none) into the editor; capture: the
   // picture is a screen capture; veil: cut it to the veil's rectangle.
   void DebutCapt(const QString &file, bool veil, bool capture);
@@ -122,6 +126,7 @@ private:
   WinCapt();
   void CreateControls();
   void Event_Opening();
+  QStringList helpTagStore_;
   void layoutControls();
   void ThreadPivotImg_Run(QImage source, int mode);
   QString saveExtension() const;

@@ -267,11 +267,6 @@ QLabel *WinPref::LabBlockUIAt(int index) const {
 // Handlers
 // ---------------------------------------------------------------------------
 
-// The editor and the gallery window, in that order.
-static void refreshEditorAndGalleryHelpTags() {
-  // Their help-tag methods are not in place yet.
-}
-
 void WinPref::CheckBoxAffHlpTg_ValueChanged() {
   if (!Fncts::AinitProg)
     return;
@@ -280,7 +275,10 @@ void WinPref::CheckBoxAffHlpTg_ValueChanged() {
   // Every one of these windows exists once start-up has finished.
   if (WinMain *w = WinMain::existing())
     w->AffMasqHelpTag(QString(), QString());
-  refreshEditorAndGalleryHelpTags();
+  if (WinCapt *w = WinCapt::existing())
+    w->AffMasqHelpTag(QString(), QString());
+  if (WinGalr *w = WinGalr::existing())
+    w->AffMasqHelpTag(QString(), QString());
 }
 
 void WinPref::PushButt_ChoiDossCapt_Pressed() {

@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "capture/WinCapt.h"
+#include "gallery/window/WinGalr.h"
 #include "measure/WinMain.h"
 #include "platform/fakes/FakePlatform.h"
 #include "util/Fncts.h"
@@ -198,6 +199,12 @@ TEST(WinPrefBehaviour, HelpTagBoxActsOnlyAfterStartUp) {
   EXPECT_TRUE(Fncts::AffHelpTag);
   EXPECT_EQ(w.SliderVol->toolTip(), "42");
 
+  // The other windows, each with a help tag of its own.
+  WinMain &panel = WinMain::getWithoutOpening();
+  QWidget *others[] = {panel.SliderTransp, WinCapt::get().PushButtCentrImg, WinGalr::get().PushButtGenerGal};
+  for (QWidget *o : others)
+    o->setToolTip(o->objectName() + " tag");
+
   Fncts::AinitProg = true;
   interfaceFree();
   w.CheckBoxAffHlpTg->setChecked(true);
@@ -208,6 +215,8 @@ TEST(WinPrefBehaviour, HelpTagBoxActsOnlyAfterStartUp) {
   QTest::mouseClick(w.CheckBoxAffHlpTg, Qt::LeftButton, {}, QPoint(8, 10)); // ticked again
   EXPECT_TRUE(Fncts::AffHelpTag);
   EXPECT_EQ(w.SliderVol->toolTip(), "42"); // the recorded text comes back
+  for (QWidget *o : others)
+    EXPECT_EQ(o->toolTip(), o->objectName() + " tag");
 }
 
 TEST(WinPrefBehaviour, FolderButtonGoesThroughTheFolderDialog) {

@@ -248,6 +248,10 @@ void WinGalr::Event_Opening() {
 
 void WinGalr::Event_Activated() { App::get().MngFenetr(QStringLiteral("WinGalr"), 0, false, false); }
 
+void WinGalr::AffMasqHelpTag(const QString &key, const QString &tag) {
+  helpTagStore_ = Fncts::CmAffMasqHelpTag(this, helpTagStore_, key, tag);
+}
+
 void WinGalr::changeEvent(QEvent *event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {

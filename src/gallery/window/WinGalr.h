@@ -4,6 +4,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QCheckBox;
 class QComboBox;
@@ -75,6 +76,9 @@ public:
   // The close box; True refuses the close.
   bool Event_CancelClosing(bool appQuitting);
   void Event_Activated();
+  // Help tags: with an empty key, shows or clears all the recorded ones
+  // according to Fncts::AffHelpTag; the first call records them.
+  void AffMasqHelpTag(const QString &key, const QString &tag);
 
   // Adds one picture file to the list: 0 added, 1 refused (not a picture,
   // or already there), 2 the list is full (999 rows).
@@ -97,6 +101,7 @@ private:
   WinGalr();
   void CreateControls();
   void Event_Opening();
+  QStringList helpTagStore_;
   void layoutControls();
   void reportAdds(int added, int refused, int full, const QString &refusedText);
 

@@ -131,6 +131,8 @@ WinCapt::WinCapt() : QMainWindow(nullptr) {
   auto *content = new QWidget(this);
   content->setObjectName(QStringLiteral("WinCaptContent"));
   setCentralWidget(content);
+  // The controls are placed for the design size from the start.
+  content->resize(kWidth, kHeight);
   MenuBar1::get().installOn(this);
   CreateControls();
   const int extra = menuWidget() && !static_cast<QWidget *>(menuWidget())->isHidden() ? menuWidget()->sizeHint().height() : 0;

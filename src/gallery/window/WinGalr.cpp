@@ -67,6 +67,8 @@ WinGalr::WinGalr() : QMainWindow(nullptr) {
   auto *content = new QWidget(this);
   content->setObjectName(QStringLiteral("WinGalrContent"));
   setCentralWidget(content);
+  // The controls are placed for the design size from the start.
+  content->resize(kWidth, kHeight);
   MenuBar1::get().installOn(this);
   CreateControls();
   const int extra = menuWidget() ? menuWidget()->sizeHint().height() : 0;

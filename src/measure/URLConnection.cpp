@@ -14,13 +14,21 @@ URLConnection::URLConnection(QObject *parent) : QObject(parent), manager_(new QN
 
 URLConnection::~URLConnection() = default;
 
-int URLConnection::inFlight() const { return inFlight_; }
+int URLConnection::inFlight() const {
+  return inFlight_;
+}
 
-void URLConnection::setServerOverride(const QUrl &base) { serverOverride_ = base; }
+void URLConnection::setServerOverride(const QUrl &base) {
+  serverOverride_ = base;
+}
 
-void URLConnection::addCaCertificates(const QList<QSslCertificate> &certificates) { extraCa_ += certificates; }
+void URLConnection::addCaCertificates(const QList<QSslCertificate> &certificates) {
+  extraCa_ += certificates;
+}
 
-void URLConnection::setTimeoutOverrideMs(int ms) { timeoutOverrideMs_ = ms; }
+void URLConnection::setTimeoutOverrideMs(int ms) {
+  timeoutOverrideMs_ = ms;
+}
 
 void URLConnection::send(const QString &method, const QString &url, int timeoutSeconds) {
   auto failLater = [this](qint64 number, const QString &message) {

@@ -13,7 +13,9 @@ namespace {
 
 const QString kOlderVersions = QStringLiteral("Older versions");
 
-bool startsWithCi(const QString &text, const QString &prefix) { return text.startsWith(prefix, Qt::CaseInsensitive); }
+bool startsWithCi(const QString &text, const QString &prefix) {
+  return text.startsWith(prefix, Qt::CaseInsensitive);
+}
 
 QString normaliseLineEnds(QString text) {
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -35,7 +37,9 @@ void openAddress(const QString &address) {
 
 } // namespace
 
-QString lineEnd() { return platform::isWindows() ? QStringLiteral("\r\n") : QStringLiteral("\n"); }
+QString lineEnd() {
+  return platform::isWindows() ? QStringLiteral("\r\n") : QStringLiteral("\n");
+}
 
 QString historyUrl(const QString &versionFileAddress) {
   return versionFileAddress.left(qMax(0, versionFileAddress.size() - 6)) + QStringLiteral("_AffV.html");
@@ -166,9 +170,9 @@ bool VrfVerMaJ(const QString &version, const QString &upToDateText, const QStrin
   } reset;
 
   const Evaluation e = evaluate(answer, version);
-  const DialogPlan p = plan(e, AlertVerAjour,
-                            Captions{upToDateText, newVersionText, impossibleText, okCaption, historyCaption,
-                                     webCaption, closeCaption});
+  const DialogPlan p =
+      plan(e, AlertVerAjour,
+           Captions{upToDateText, newVersionText, impossibleText, okCaption, historyCaption, webCaption, closeCaption});
   if (p.beep)
     BeepNbT(1);
   if (!p.show)

@@ -22,9 +22,9 @@ enum class Outcome { TransportFailure, Unreadable, UpToDate, NewVersion };
 
 struct Evaluation {
   Outcome outcome = Outcome::TransportFailure;
-  QString address;     // the first line (the version file's address)
+  QString address; // the first line (the version file's address)
   QString heading;
-  QString pageUrl;     // the web page line, whole
+  QString pageUrl; // the web page line, whole
   QString versionLine;
   QString notes;       // after list markup
   QString historyUrl;  // the address with "_V.txt" turned into "_AffV.html"

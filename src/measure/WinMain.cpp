@@ -8,29 +8,28 @@
 #include "measure/VersionCheck.h"
 #include "measure/WinTransp.h"
 #include "platform/Os.h"
-#include "prefs/WinPref.h"
-#include "util/WinModalColor.h"
 #include "platform/Services.h"
+#include "prefs/WinPref.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
+#include "util/WinModalColor.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QDir>
-#include <QScreen>
-#include <QStandardPaths>
-#include <QStringDecoder>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QIcon>
-#include <QPixmap>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
+#include <QStringDecoder>
 #include <QTimer>
 #include <QToolButton>
 
@@ -124,15 +123,19 @@ void SwatchCanvas::paintEvent(QPaintEvent *) {
     w->CanvSelColRect_Paint(g);
 }
 
-WinMain *WinMain::existing() { return gInstance; }
+WinMain *WinMain::existing() {
+  return gInstance;
+}
 
 WinMain &WinMain::getWithoutOpening() {
   if (!gInstance)
-    gInstance = new WinMain();
+    new WinMain();
   return *gInstance;
 }
 
 WinMain::WinMain() : QMainWindow(nullptr) {
+  // Reachable from here on: what the controls' making calls may ask for it.
+  gInstance = this;
   setObjectName(QStringLiteral("WinMain"));
   setAttribute(Qt::WA_QuitOnClose, false);
   // Always in front of every application's windows; no maximise box.
@@ -280,7 +283,8 @@ void WinMain::CreateControls() {
   CheckBoxQtLoupe->setToolTip(Localisation::ChBoxQtLoupe_HT());
 
   // Events.
-  connect(SegButtFront, &QToolButton::clicked, this, [this] { guarded("SegButtFront_Pressed", [this] { SegButtFront_Pressed(); }); });
+  connect(SegButtFront, &QToolButton::clicked, this,
+          [this] { guarded("SegButtFront_Pressed", [this] { SegButtFront_Pressed(); }); });
   connect(PushButtSelColRect, &QPushButton::clicked, this,
           [this] { guarded("PushButtSelColRect_Pressed", [this] { PushButtSelColRect_Pressed(); }); });
   connect(PushButtImgFd, &QPushButton::clicked, this,
@@ -294,11 +298,11 @@ void WinMain::CreateControls() {
   connect(CheckBoxLcLoupe, &QCheckBox::toggled, this,
           [this] { guarded("CheckBoxLcLoupe_ValueChanged", [this] { CheckBoxLcLoupe_ValueChanged(); }); });
   // TimerQuit and TimerAct are bound to their actions by the opening.
-  connect(TimerVerMaJ, &QTimer::timeout, this, [this] { guarded("TimerVerMaJ_Action", [this] { TimerVerMaJ_Action(); }); });
+  connect(TimerVerMaJ, &QTimer::timeout, this,
+          [this] { guarded("TimerVerMaJ_Action", [this] { TimerVerMaJ_Action(); }); });
   connect(URLCnctVerMaJ, &URLConnection::contentReceived, this,
           [this](const QString &url, qint64 status, const QByteArray &content) {
-            guarded("URLCnctVerMaJ_ContentReceived",
-                    [&] { URLCnctVerMaJ_ContentReceived(url, status, content); });
+            guarded("URLCnctVerMaJ_ContentReceived", [&] { URLCnctVerMaJ_ContentReceived(url, status, content); });
           });
   connect(URLCnctVerMaJ, &URLConnection::failed, this, [this](qint64 number, const QString &message) {
     guarded("URLCnctVerMaJ_Error", [&] { URLCnctVerMaJ_Error(number, message); });
@@ -324,9 +328,13 @@ int WinMain::menuBarInsideHeight() const {
   return bar->sizeHint().height();
 }
 
-int WinMain::contentHeight() const { return height() - menuBarInsideHeight(); }
+int WinMain::contentHeight() const {
+  return height() - menuBarInsideHeight();
+}
 
-void WinMain::setContentHeight(int h) { resize(kWidth, h + menuBarInsideHeight()); }
+void WinMain::setContentHeight(int h) {
+  resize(kWidth, h + menuBarInsideHeight());
+}
 
 void WinMain::applyHeightLimits() {
   const int extra = menuBarInsideHeight();
@@ -334,7 +342,9 @@ void WinMain::applyHeightLimits() {
   setMaximumSize(kWidth, kUnfoldedHeight + extra);
 }
 
-bool WinMain::LoupeRunning() const { return loupe_ && loupe_->isRunning(); }
+bool WinMain::LoupeRunning() const {
+  return loupe_ && loupe_->isRunning();
+}
 
 // ---------------------------------------------------------------------------
 // Veil controls
@@ -408,8 +418,7 @@ void WinMain::PushButtSelColRect_Pressed() {
     QColor chosen = *parsed;
     if (chosen.alpha() != 255) {
       platform::dialogs().plainBox(QStringLiteral("Error ! Please contact the authors, PushButtSelColText") +
-                                   versioncheck::lineEnd() +
-                                   QStringLiteral("Can't select a color with transparency."));
+                                   versioncheck::lineEnd() + QStringLiteral("Can't select a color with transparency."));
       chosen.setAlpha(255);
     }
     WT_RectColor = chosen;
@@ -457,7 +466,9 @@ void WinMain::SliderTransp_ValueChanged() {
     WinTransp::get().TranspWin(static_cast<qint16>(SliderTransp->value()));
 }
 
-bool WinMain::StTextTaillRect_MouseDown(QLabel *) { return true; }
+bool WinMain::StTextTaillRect_MouseDown(QLabel *) {
+  return true;
+}
 
 void WinMain::StTextTaillRect_MouseUp(QLabel *label, int x, int y) {
   if (x < 0 || x > label->width() || y < 0 || y > label->height())
@@ -473,7 +484,8 @@ bool WinMain::eventFilter(QObject *watched, QEvent *event) {
       auto *me = static_cast<QMouseEvent *>(event);
       if (me->button() != Qt::LeftButton)
         return false;
-      readOutPressed_ = guardedValue("StTextTaillRect_MouseDown", false, [&] { return StTextTaillRect_MouseDown(label); });
+      readOutPressed_ =
+          guardedValue("StTextTaillRect_MouseDown", false, [&] { return StTextTaillRect_MouseDown(label); });
       return readOutPressed_;
     }
     if (event->type() == QEvent::MouseButtonRelease && readOutPressed_) {
@@ -501,7 +513,9 @@ void WinMain::DisclosTriang_ValueChanged() {
   ClearPrefsFoldBack();
 }
 
-void WinMain::ClearPrefsFoldBack() { WinPref::get().DpRabaissDisclosTriang = false; }
+void WinMain::ClearPrefsFoldBack() {
+  WinPref::get().DpRabaissDisclosTriang = false;
+}
 
 void WinMain::Event_Resized() {
   if (!Fncts::AinitProg)
@@ -535,7 +549,9 @@ void WinMain::Event_Activated() {
 
 void WinMain::Event_Minimized() {}
 
-void WinMain::Event_Restored() { setMaximumWidth(width()); }
+void WinMain::Event_Restored() {
+  setMaximumWidth(width());
+}
 
 bool WinMain::Event_KeyDown(const QString &key) {
   static const QString escape(QChar(27));
@@ -549,8 +565,8 @@ bool WinMain::Event_KeyDown(const QString &key) {
     }
   } else {
     const platform::KeyState &k = platform::keys();
-    Fncts::ArretUrg = k.keyDown(platform::keynum::Escape) || k.keyDown(platform::keynum::Space) ||
-                      k.keyDown(platform::keynum::Tab);
+    Fncts::ArretUrg =
+        k.keyDown(platform::keynum::Escape) || k.keyDown(platform::keynum::Space) || k.keyDown(platform::keynum::Tab);
   }
   return key != tab;
 }
@@ -760,10 +776,10 @@ void WinMain::URLCnctVerMaJ_Error(qint64 errorNumber, const QString &message) {
 
 void WinMain::TimerVerMaJ_Action() {
   const quint64 handling = answersStored_;
-  const bool busy = Fncts::VrfVerMaJ(App::ShortVersion(), Localisation::Txt_Ver_a_jour(), Localisation::Txt_Ver_Nouv(),
-                                     Localisation::Txt_Ver_MaJ_impo(), Localisation::Btn_Ok(),
-                                     Localisation::Btn_Historic(), Localisation::Btn_SiteWeb(),
-                                     Localisation::Btn_Fermer());
+  const bool busy =
+      Fncts::VrfVerMaJ(App::ShortVersion(), Localisation::Txt_Ver_a_jour(), Localisation::Txt_Ver_Nouv(),
+                       Localisation::Txt_Ver_MaJ_impo(), Localisation::Btn_Ok(), Localisation::Btn_Historic(),
+                       Localisation::Btn_SiteWeb(), Localisation::Btn_Fermer());
   TimerVerMaJ->setSingleShot(true);
   if (busy) {
     if (TimerVerMaJ->interval() != 1000)

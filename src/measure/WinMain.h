@@ -55,24 +55,24 @@ public:
   static constexpr int kWidth = 170;
 
   // --- Controls, in the order they are made ---------------------------
-  QToolButton *SegButtFront;        // veil button "⧈" (checked = segment 0 selected)
-  QPushButton *PushButtSelColRect;  // shape colour
-  QPushButton *PushButtImgFd;       // veil background picture "⎈"
-  QSlider *SliderTransp;            // veil opacity, 10..100
-  QLabel *StTextCoordMouse;         // pointer position on the veil
-  QLabel *StTextPCentTransp;        // opacity "NN%"
-  QLabel *StTextTaillRect;          // shape size "W, H"
-  QToolButton *DisclosTriang;       // fold / unfold (checked = unfolded)
-  QCheckBox *CheckBoxLcLoupe;       // "Ouvrir Loupe"
-  QLabel *StTextDiagRect;           // diagonal
-  QLabel *StTextAngRect;            // angle "N°"
-  QTimer *TimerVerMaJ;              // update-check delivery, 1 ms, single shot
-  QCheckBox *CheckBoxQtLoupe;       // "Quitter Loupe"
-  SwatchCanvas *CanvSelColRect;     // colour swatch over PushButtSelColRect
-  QTimer *TimerQuit;                // quit timer, 10 ms, single shot
-  QTimer *TimerAct;                 // job poller, 10 ms
-  QList<QLabel *> LabBlockUI;       // blocking labels; element 0 made with the panel
-  URLConnection *URLCnctVerMaJ;     // update-check connection
+  QToolButton *SegButtFront;       // veil button "⧈" (checked = segment 0 selected)
+  QPushButton *PushButtSelColRect; // shape colour
+  QPushButton *PushButtImgFd;      // veil background picture "⎈"
+  QSlider *SliderTransp;           // veil opacity, 10..100
+  QLabel *StTextCoordMouse;        // pointer position on the veil
+  QLabel *StTextPCentTransp;       // opacity "NN%"
+  QLabel *StTextTaillRect;         // shape size "W, H"
+  QToolButton *DisclosTriang;      // fold / unfold (checked = unfolded)
+  QCheckBox *CheckBoxLcLoupe;      // "Ouvrir Loupe"
+  QLabel *StTextDiagRect;          // diagonal
+  QLabel *StTextAngRect;           // angle "N°"
+  QTimer *TimerVerMaJ;             // update-check delivery, 1 ms, single shot
+  QCheckBox *CheckBoxQtLoupe;      // "Quitter Loupe"
+  SwatchCanvas *CanvSelColRect;    // colour swatch over PushButtSelColRect
+  QTimer *TimerQuit;               // quit timer, 10 ms, single shot
+  QTimer *TimerAct;                // job poller, 10 ms
+  QList<QLabel *> LabBlockUI;      // blocking labels; element 0 made with the panel
+  URLConnection *URLCnctVerMaJ;    // update-check connection
 
   // --- Shared properties ----------------------------------------------
   // The veil's background picture file (absolute path); after its removal,
@@ -99,14 +99,14 @@ public:
   void DisclosTriang_ValueChanged();
   void CheckBoxLcLoupe_ValueChanged();
   void TimerVerMaJ_Action();
-  void TimerQuit_Action();  // quit sequence (application shell, src/app)
-  void TimerAct_Action();   // job poller (application shell, src/app)
+  void TimerQuit_Action(); // quit sequence (application shell, src/app)
+  void TimerAct_Action();  // job poller (application shell, src/app)
   void LabBlockUI_Opening(QLabel *label);
   void URLCnctVerMaJ_ContentReceived(const QString &url, qint64 httpStatus, const QByteArray &content);
   void URLCnctVerMaJ_Error(qint64 errorNumber, const QString &message);
 
   // --- Window events ------------------------------------------------------
-  void Event_Opening();               // start-up sequence (application shell, src/app)
+  void Event_Opening(); // start-up sequence (application shell, src/app)
   // Quit sequence (application shell, src/app): true keeps the panel open.
   bool Event_CancelClosing(bool appQuitting);
   void Event_Activated();

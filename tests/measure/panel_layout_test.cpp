@@ -15,7 +15,9 @@ struct Place {
   QRect rect;
 };
 
-void PrintTo(const Place &p, std::ostream *os) { *os << p.name; }
+void PrintTo(const Place &p, std::ostream *os) {
+  *os << p.name;
+}
 
 class PanelLayout : public PanelTest, public ::testing::WithParamInterface<Place> {};
 
@@ -26,22 +28,16 @@ TEST_P(PanelLayout, ControlSitsWhereItWasPlaced) {
   EXPECT_EQ(w->geometry(), p.rect) << p.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Controls, PanelLayout,
-                         ::testing::Values(Place{"SegButtFront", {0, 0, 24, 24}},
-                                           Place{"PushButtSelColRect", {140, 55, 24, 16}},
-                                           Place{"PushButtImgFd", {24, 1, 24, 20}},
-                                           Place{"SliderTransp", {5, 39, 120, 23}},
-                                           Place{"StTextCoordMouse", {50, 5, 55, 14}},
-                                           Place{"StTextPCentTransp", {139, 39, 26, 14}},
-                                           Place{"StTextTaillRect", {110, 5, 55, 14}},
-                                           Place{"DisclosTriang", {2, 21, 18, 14}},
-                                           Place{"CheckBoxLcLoupe", {5, 65, 152, 20}},
-                                           Place{"StTextDiagRect", {110, 19, 55, 14}},
-                                           Place{"StTextAngRect", {50, 19, 55, 14}},
-                                           Place{"CheckBoxQtLoupe", {18, 85, 139, 20}},
-                                           Place{"CanvSelColRect", {20, 22, 31, 17}},
-                                           Place{"LabBlockUI", {0, 0, 16, 16}}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Controls, PanelLayout,
+    ::testing::Values(Place{"SegButtFront", {0, 0, 24, 24}}, Place{"PushButtSelColRect", {140, 55, 24, 16}},
+                      Place{"PushButtImgFd", {24, 1, 24, 20}}, Place{"SliderTransp", {5, 39, 120, 23}},
+                      Place{"StTextCoordMouse", {50, 5, 55, 14}}, Place{"StTextPCentTransp", {139, 39, 26, 14}},
+                      Place{"StTextTaillRect", {110, 5, 55, 14}}, Place{"DisclosTriang", {2, 21, 18, 14}},
+                      Place{"CheckBoxLcLoupe", {5, 65, 152, 20}}, Place{"StTextDiagRect", {110, 19, 55, 14}},
+                      Place{"StTextAngRect", {50, 19, 55, 14}}, Place{"CheckBoxQtLoupe", {18, 85, 139, 20}},
+                      Place{"CanvSelColRect", {20, 22, 31, 17}}, Place{"LabBlockUI", {0, 0, 16, 16}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PanelTest, WindowIsAnAlwaysOnTopPanelOfFixedWidth) {
   EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));

@@ -46,7 +46,9 @@ struct LaunchCase {
   bool webPage;
 };
 
-void PrintTo(const LaunchCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const LaunchCase &c, std::ostream *os) {
+  *os << c.name;
+}
 
 class LaunchTable : public PanelLoupeTest, public ::testing::WithParamInterface<LaunchCase> {};
 
@@ -99,13 +101,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LaunchCase{"remembered", true, false, std::nullopt, MessageAnswer::Other, true, 0, true, "program", false},
         LaunchCase{"choose_another", true, true, QString("other"), MessageAnswer::Other, true, 1, true, "other", false},
-        LaunchCase{"choose_cancel_keep", true, true, std::nullopt, MessageAnswer::Action, true, 2, false, "program", false},
-        LaunchCase{"choose_cancel_closed_keeps", true, true, std::nullopt, MessageAnswer::Other, true, 2, false, "program",
+        LaunchCase{"choose_cancel_keep", true, true, std::nullopt, MessageAnswer::Action, true, 2, false, "program",
                    false},
+        LaunchCase{"choose_cancel_closed_keeps", true, true, std::nullopt, MessageAnswer::Other, true, 2, false,
+                   "program", false},
         LaunchCase{"choose_cancel_forget", true, true, std::nullopt, MessageAnswer::Cancel, false, 2, false, "", false},
         LaunchCase{"none_chosen", false, false, QString("other"), MessageAnswer::Other, true, 1, true, "other", false},
-        LaunchCase{"none_cancel_web", false, false, std::nullopt, MessageAnswer::Action, false, 2, false, "stale", true},
-        LaunchCase{"none_cancel_cancel", false, true, std::nullopt, MessageAnswer::Cancel, false, 2, false, "stale", false}),
+        LaunchCase{"none_cancel_web", false, false, std::nullopt, MessageAnswer::Action, false, 2, false, "stale",
+                   true},
+        LaunchCase{"none_cancel_cancel", false, true, std::nullopt, MessageAnswer::Cancel, false, 2, false, "stale",
+                   false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PanelLoupeTest, LaunchFalseDoesNothing) {

@@ -112,8 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, PanelStopKeys,
     ::testing::Values(StopCase{"escape", {platform::keynum::Escape}, true},
                       StopCase{"space", {platform::keynum::Space}, true},
-                      StopCase{"tab", {platform::keynum::Tab}, true},
-                      StopCase{"none", {}, false},
+                      StopCase{"tab", {platform::keynum::Tab}, true}, StopCase{"none", {}, false},
                       // 53, 49 and 48 name keys, not the digits of those codes.
                       StopCase{"digit_keys_are_not_stop_keys", {platform::keynum::C, platform::keynum::Return}, false}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -62,7 +62,9 @@ protected:
   WinMain *panel = nullptr;
 };
 
-QString body(const platform::fakes::FakeDialogs::Shown *s) { return s ? s->message.body : QString(); }
+QString body(const platform::fakes::FakeDialogs::Shown *s) {
+  return s ? s->message.body : QString();
+}
 
 TEST_F(UpdateCheckTest, CurrentVersionIsUpToDate) {
   server->response = updatetest::HttpsServer::ok("Release Notes\r\nhttps://example.test/q.html\r\nv.1.5.3\r\n");
@@ -98,8 +100,8 @@ TEST_F(UpdateCheckTest, NotFoundIsAFailure) {
 }
 
 TEST_F(UpdateCheckTest, RedirectIsNotFollowed) {
-  server->response = updatetest::HttpsServer::status(
-      301, "Moved Permanently", "", "Location: https://127.0.0.1:1/elsewhere/Quorvane_V.txt\r\n");
+  server->response = updatetest::HttpsServer::status(301, "Moved Permanently", "",
+                                                     "Location: https://127.0.0.1:1/elsewhere/Quorvane_V.txt\r\n");
   const auto *shown = checkAndWait();
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(body(shown), Fncts::FoldDialogText(impossible(), "Server Error 301 HTTP status 301 Moved Permanently"));
@@ -154,8 +156,7 @@ TEST_F(UpdateCheckTest, SecondAnswerDuringTheDialogIsDeliveredNext) {
   server->response = updatetest::HttpsServer::ok("Release Notes\nhttps://example.test/q.html\nv.1.6.0\n");
   fake.dialogs.whileOpen = [&] {
     fake.dialogs.whileOpen = nullptr;
-    panel->URLCnctVerMaJ_ContentReceived(kVersionFileUrl, 200,
-                                         "Release Notes\nhttps://example.test/q.html\nv.1.5.3\n");
+    panel->URLCnctVerMaJ_ContentReceived(kVersionFileUrl, 200, "Release Notes\nhttps://example.test/q.html\nv.1.5.3\n");
     // The delivery timer fires while the dialog is open: busy, retried later.
     panel->TimerVerMaJ_Action();
     EXPECT_EQ(panel->TimerVerMaJ->interval(), 1000);

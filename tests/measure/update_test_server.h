@@ -17,12 +17,12 @@
 namespace updatetest {
 
 struct Certificates {
-  QList<QSslCertificate> ca;     // the test authority
-  QSslCertificate server;        // for 127.0.0.1, signed by the authority
+  QList<QSslCertificate> ca; // the test authority
+  QSslCertificate server;    // for 127.0.0.1, signed by the authority
   QSslKey serverKey;
-  QSslCertificate selfSigned;    // for 127.0.0.1, signed by nobody trusted
+  QSslCertificate selfSigned; // for 127.0.0.1, signed by nobody trusted
   QSslKey selfSignedKey;
-  QString error;                 // why they could not be made
+  QString error; // why they could not be made
   bool ok() const { return error.isEmpty(); }
 };
 
@@ -71,7 +71,9 @@ inline const Certificates &certificates() {
                                    "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
                                    "keyUsage=critical,keyCertSign,cRLSign"},
                    &err) &&
-        runOpenssl(d, QStringList{"req"} + ec + QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1"},
+        runOpenssl(d,
+                   QStringList{"req"} + ec +
+                       QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1"},
                    &err) &&
         runOpenssl(d,
                    {"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key", "-CAcreateserial", "-out",
@@ -91,7 +93,8 @@ inline const Certificates &certificates() {
     r.serverKey = QSslKey(readAll(d + "/server.key"), QSsl::Ec, QSsl::Pem);
     r.selfSigned = QSslCertificate(readAll(d + "/self.crt"), QSsl::Pem);
     r.selfSignedKey = QSslKey(readAll(d + "/self.key"), QSsl::Ec, QSsl::Pem);
-    if (r.ca.isEmpty() || r.server.isNull() || r.serverKey.isNull() || r.selfSigned.isNull() || r.selfSignedKey.isNull())
+    if (r.ca.isEmpty() || r.server.isNull() || r.serverKey.isNull() || r.selfSigned.isNull() ||
+        r.selfSignedKey.isNull())
       r.error = QStringLiteral("the certificates made by openssl could not be read");
     return r;
   }();

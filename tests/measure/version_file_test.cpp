@@ -12,7 +12,9 @@ namespace {
 
 const QString kAddress = QStringLiteral("https://example.test/Brenlow/NtVers/Quorvane_V.txt");
 
-QString answer(const QString &file) { return kAddress + QStringLiteral("\n") + file; }
+QString answer(const QString &file) {
+  return kAddress + QStringLiteral("\n") + file;
+}
 
 struct FileCase {
   const char *name;
@@ -22,7 +24,9 @@ struct FileCase {
   QString notes;
 };
 
-void PrintTo(const FileCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FileCase &c, std::ostream *os) {
+  *os << c.name;
+}
 
 class VersionFileTable : public ::testing::TestWithParam<FileCase> {};
 
@@ -59,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"empty_file", "", Outcome::Unreadable, "", ""},
         FileCase{"list_markup", kHead + "v.1.6.0\n-- one -- two\n\n", Outcome::NewVersion, "v.1.6.0",
                  QStringLiteral("• one\n• two")},
-        FileCase{"older_versions_cut", kHead + "v.1.6.0\nnew things\nOlder versions\nv.1.0 stuff",
-                 Outcome::NewVersion, "v.1.6.0", "new things"},
+        FileCase{"older_versions_cut", kHead + "v.1.6.0\nnew things\nOlder versions\nv.1.0 stuff", Outcome::NewVersion,
+                 "v.1.6.0", "new things"},
         FileCase{"older_versions_before_version", kHead + "Older versions\nv.1.5.3\n", Outcome::Unreadable, "", ""},
         FileCase{"version_last_line_without_end", kHead + "v.1.6.0", Outcome::NewVersion, "v.1.6.0", ""}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -150,9 +154,7 @@ protected:
     Fncts::DrapMenu = false;
     Fncts::AlertVerAjour = false;
   }
-  bool run() {
-    return Fncts::VrfVerMaJ("1.5.3", "UP", "NEW", "IMPOSSIBLE", "Ok", "Historique", "Site Web", "Fermer");
-  }
+  bool run() { return Fncts::VrfVerMaJ("1.5.3", "UP", "NEW", "IMPOSSIBLE", "Ok", "Historique", "Site Web", "Fermer"); }
   platform::fakes::FakePlatform fake;
 };
 

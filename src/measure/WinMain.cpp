@@ -89,8 +89,10 @@ QLabel *readOutLabel(QWidget *parent, int pointSize) {
   l->setTextFormat(Qt::PlainText);
   l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   l->setFont(sizedFont(pointSize));
+  // Black text; a disabled read-out keeps the desktop's greyed text.
   QPalette p = l->palette();
-  p.setColor(QPalette::WindowText, Qt::black);
+  p.setColor(QPalette::Active, QPalette::WindowText, Qt::black);
+  p.setColor(QPalette::Inactive, QPalette::WindowText, Qt::black);
   l->setPalette(p);
   l->setTextInteractionFlags(Qt::NoTextInteraction);
   l->setWordWrap(false);
@@ -338,6 +340,7 @@ void WinMain::setContentHeight(int h) {
 
 void WinMain::applyHeightLimits() {
   const int extra = menuBarInsideHeight();
+  limitsBarHeight_ = extra;
   setMinimumSize(kWidth, kFoldedHeight + extra);
   setMaximumSize(kWidth, kUnfoldedHeight + extra);
 }
@@ -594,7 +597,18 @@ void WinMain::LabBlockUI_Opening(QLabel *label) {
 bool WinMain::event(QEvent *e) {
   if (e->type() == QEvent::WindowActivate)
     guarded("Event_Activated", [this] { Event_Activated(); });
-  return QMainWindow::event(e);
+  const bool done = QMainWindow::event(e);
+  if (e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest || e->type() == QEvent::StyleChange) {
+    // The menu bar's height is known for sure once it is polished: the
+    // limits follow it, the content keeps its height.
+    const int bar = menuBarInsideHeight();
+    if (bar != limitsBarHeight_) {
+      const int content = height() - limitsBarHeight_;
+      applyHeightLimits();
+      setContentHeight(content);
+    }
+  }
+  return done;
 }
 
 void WinMain::changeEvent(QEvent *e) {

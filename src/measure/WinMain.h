@@ -151,6 +151,8 @@ private:
   bool readOutPressed_ = false;
   std::shared_ptr<platform::RunningProgram> loupe_;
   QString loupeProgram_;
+  // The menu bar height the height limits were set with.
+  int limitsBarHeight_ = 0;
   // Answers stored by the connection's events, counted.
   quint64 answersStored_ = 0;
 };

@@ -131,24 +131,21 @@ protected:
     s->setLocalCertificate(cert_);
     s->setPrivateKey(key_);
     s->setPeerVerifyMode(QSslSocket::VerifyNone);
-    auto *buffer = new QByteArray;
-    connect(s, &QSslSocket::readyRead, s, [this, s, buffer] {
-      buffer->append(s->readAll());
-      if (!buffer->contains("\r\n\r\n"))
+    connect(s, &QSslSocket::readyRead, s, [this, s] {
+      QByteArray buffer = s->property("request").toByteArray() + s->readAll();
+      s->setProperty("request", buffer);
+      if (!buffer.contains("\r\n\r\n"))
         return;
       ++requests;
-      lastRequest = *buffer;
-      buffer->clear();
+      lastRequest = buffer;
+      s->setProperty("request", QByteArray());
       if (neverAnswer)
         return;
       s->write(response);
       s->flush();
       s->disconnectFromHost();
     });
-    connect(s, &QSslSocket::disconnected, s, [s, buffer] {
-      delete buffer;
-      s->deleteLater();
-    });
+    connect(s, &QSslSocket::disconnected, s, &QObject::deleteLater);
     s->startServerEncryption();
   }
 

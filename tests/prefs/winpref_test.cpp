@@ -3,6 +3,7 @@
 #include "prefs/WinPref.h"
 
 #include "app/App.h"
+#include "app/MenuBar1.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "measure/WinMain.h"
@@ -285,4 +286,35 @@ TEST(WinPrefBehaviour, RePosWinPlacesItBesideTheEditor) {
   editor.setGeometry(QRect(-300, 5000, editor.width(), editor.height())); // off screen, hidden
   w.RePosWin();
   EXPECT_EQ(w.geometry().topLeft(), QPoint(-240, 5020)); // not clamped
+}
+
+TEST(WinPrefBehaviour, ThePreferencesCommandAndTheCloseBoxTogether) {
+  FakePlatform fake;
+  WinMain &panel = WinMain::getWithoutOpening();
+  WinPref &w = WinPref::get();
+  WinCapt &editor = WinCapt::get();
+  App::get().setAppQuitting(false);
+  editor.setGeometry(QRect(200, 150, editor.width(), editor.height()));
+  panel.DisclosTriang->setChecked(false); // the panel is folded
+  ASSERT_NE(ApplePrefs(), nullptr);
+  ApplePrefs()->setEnabled(true);
+
+  App::get().ApplePrefs_Action();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(panel.DisclosTriang->isChecked());
+  EXPECT_TRUE(w.DpRabaissDisclosTriang);
+  EXPECT_EQ(w.geometry().topLeft(), QPoint(260, 170));
+
+  w.close(); // the close box
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_FALSE(panel.DisclosTriang->isChecked()); // folded back
+  EXPECT_FALSE(w.DpRabaissDisclosTriang);
+
+  // Shown again, then the user folds and unfolds the panel himself: the
+  // close box leaves it as he left it.
+  App::get().ApplePrefs_Action();
+  panel.DisclosTriang->setChecked(false);
+  panel.DisclosTriang->setChecked(true);
+  w.close();
+  EXPECT_TRUE(panel.DisclosTriang->isChecked());
 }

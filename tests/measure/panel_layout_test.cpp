@@ -137,3 +137,25 @@ TEST_F(PanelTest, SwatchShowsTheShapeColourWithALightOutline) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PanelTest, HelpTagsFollowThePreference) {
+  Fncts::AffHelpTag = false;
+  panel->AffMasqHelpTag(QString(), QString()); // at opening: records, then clears
+  EXPECT_TRUE(panel->SegButtFront->toolTip().isEmpty());
+  EXPECT_TRUE(panel->CheckBoxLcLoupe->toolTip().isEmpty());
+  Fncts::AffHelpTag = true;
+  panel->AffMasqHelpTag(QString(), QString());
+  EXPECT_EQ(panel->SegButtFront->toolTip(), Localisation::Btn_AppFront_HT());
+  EXPECT_EQ(panel->CheckBoxLcLoupe->toolTip(), Localisation::ChBoxLcLoupe_HT());
+  EXPECT_EQ(panel->StTextAngRect->toolTip(), Localisation::StTxtAngRect_HT());
+  Fncts::AffHelpTag = false;
+  panel->AffMasqHelpTag(QString(), QString());
+  EXPECT_TRUE(panel->StTextAngRect->toolTip().isEmpty());
+  Fncts::AffHelpTag = true;
+  panel->AffMasqHelpTag(QString(), QString());
+  Fncts::AffHelpTag = false;
+}
+
+} // namespace

@@ -193,4 +193,42 @@ TEST(UpdateConnection, AFailureWithSeveralLinesBecomesOneLine) {
   Fncts::TexteVerMaJ.clear();
 }
 
+TEST(UpdateDelivery, WhileTheInterfaceIsBusyTheDeliveryWaitsAndRetriesEverySecond) {
+  platform::fakes::FakePlatform fake;
+  WinMain &panel = WinMain::getWithoutOpening();
+  Fncts::AlertVerAjour = true;
+  Fncts::DrapMenu = false; // a job runs
+  panel.URLCnctVerMaJ_ContentReceived(kVersionFileUrl, 200, "Release Notes\nhttps://example.test/q.html\nv.1.5.3\n");
+  EXPECT_TRUE(panel.TimerVerMaJ->isActive());
+  EXPECT_EQ(panel.TimerVerMaJ->interval(), 1);
+  panel.TimerVerMaJ->stop(); // the tick is played by hand below
+  panel.TimerVerMaJ_Action();
+  EXPECT_TRUE(panel.TimerVerMaJ->isActive());
+  EXPECT_TRUE(panel.TimerVerMaJ->isSingleShot());
+  EXPECT_EQ(panel.TimerVerMaJ->interval(), 1000);
+  EXPECT_TRUE(fake.dialogs.shown.isEmpty());
+  EXPECT_FALSE(Fncts::TexteVerMaJ.isEmpty());
+
+  Fncts::DrapMenu = true; // the job has ended
+  panel.TimerVerMaJ_Action();
+  EXPECT_EQ(fake.dialogs.shown.size(), 1);
+  EXPECT_FALSE(panel.TimerVerMaJ->isActive());
+  EXPECT_EQ(panel.TimerVerMaJ->interval(), 1);
+  EXPECT_TRUE(Fncts::TexteVerMaJ.isEmpty());
+  Fncts::DrapMenu = false;
+}
+
+TEST(UpdateDelivery, TwoAnswersBeforeTheTimerFiresGiveOneDeliveryOfTheSecond) {
+  platform::fakes::FakePlatform fake;
+  WinMain &panel = WinMain::getWithoutOpening();
+  Fncts::AlertVerAjour = true;
+  Fncts::DrapMenu = true;
+  panel.URLCnctVerMaJ_Error(99, QStringLiteral("first"));
+  panel.URLCnctVerMaJ_ContentReceived(kVersionFileUrl, 200, "Release Notes\nhttps://example.test/q.html\nv.1.5.3\n");
+  ASSERT_TRUE(testsupport::waitUntil([&] { return !panel.TimerVerMaJ->isActive(); }, 3000));
+  ASSERT_EQ(fake.dialogs.shown.size(), 1);
+  EXPECT_EQ(fake.dialogs.shown.at(0).message.body, Fncts::FoldDialogText(Localisation::Txt_Ver_a_jour(), "v.1.5.3"));
+  Fncts::DrapMenu = false;
+}
+
 } // namespace

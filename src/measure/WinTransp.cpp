@@ -111,15 +111,19 @@ void WinTransp::bringForward() {
 }
 
 void WinTransp::setFullScreenState(bool fullScreen) {
-  if (fullScreen == fullScreenState())
-    return;
-  if (fullScreen)
-    setWindowState(windowState() | Qt::WindowFullScreen);
-  else
-    setWindowState(windowState() & ~Qt::WindowFullScreen);
+  fullScreen_ = fullScreen;
+  fullScreenReasserts_ = 0;
+  applyFullScreenState();
 }
 
-bool WinTransp::fullScreenState() const { return windowState().testFlag(Qt::WindowFullScreen); }
+void WinTransp::applyFullScreenState() {
+  const Qt::WindowStates state = windowState();
+  if (state.testFlag(Qt::WindowFullScreen) == fullScreen_)
+    return;
+  setWindowState(fullScreen_ ? state | Qt::WindowFullScreen : state & ~Qt::WindowFullScreen);
+}
+
+bool WinTransp::fullScreenState() const { return fullScreen_; }
 
 void WinTransp::TranspWin(qint16 PrCentTransp) {
   int percent = PrCentTransp;
@@ -281,6 +285,18 @@ void WinTransp::keyPressEvent(QKeyEvent *event) {
   if (veil::isPureModifierKey(event->key()))
     return;
   guarded([&] { shape_.Event_KeyDown(veil::keyTextFor(event->key(), event->text())); });
+}
+
+void WinTransp::changeEvent(QEvent *event) {
+  QWidget::changeEvent(event);
+  // The full-screen state is the program's: a size change made while it
+  // goes full screen (its size limits being pinned) must not drop it. The
+  // desktop is asked again a few times at most.
+  if (event->type() == QEvent::WindowStateChange && fullScreen_ && isVisible() &&
+      !windowState().testFlag(Qt::WindowFullScreen) && fullScreenReasserts_ < 3) {
+    ++fullScreenReasserts_;
+    QTimer::singleShot(0, this, [this] { applyFullScreenState(); });
+  }
 }
 
 void WinTransp::closeEvent(QCloseEvent *event) {

@@ -2,12 +2,11 @@
 
 #include "measure/VeilShape.h"
 
+#include <QLabel>
 #include <QPixmap>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
-
-class QLabel;
-class QTimer;
 
 // The veil: a translucent window that the user lays over the screen to draw
 // one measuring rectangle or oval on it. The measuring panel drives it; the
@@ -27,6 +26,8 @@ public:
   // Shows the veil (no parent window), brings it to the front and activates it.
   void bringForward();
   // Full screen or window; applied at once, or when next shown while hidden.
+  // The state read back is the one set, whatever the desktop has carried
+  // out so far.
   void setFullScreenState(bool fullScreen);
   bool fullScreenState() const;
 
@@ -79,6 +80,7 @@ protected:
   void leaveEvent(QEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
+  void changeEvent(QEvent *event) override;
   bool event(QEvent *event) override;
   bool focusNextPrevChild(bool next) override;
 
@@ -89,6 +91,7 @@ private:
   void LabBlockUI_Opening();
   void TimerDrapWinT_Action();
   void TimerKeyDown_Action();
+  void applyFullScreenState();
 
   // veil::ShapeHost
   void shapeRepaint(const veil::Frame &previous, const veil::Frame &current) override;
@@ -105,4 +108,6 @@ private:
   QPixmap backdrop_;
   int alpha_ = 255;
   qint8 NoMouseCurs = 0;
+  bool fullScreen_ = false;
+  int fullScreenReasserts_ = 0;
 };

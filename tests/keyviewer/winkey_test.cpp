@@ -1,6 +1,8 @@
 #include "keyviewer/WinKey.h"
 
 #include "app/App.h"
+#include "app/MenuBar1.h"
+#include "measure/WinMain.h"
 #include "platform/fakes/FakePlatform.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
@@ -203,6 +205,53 @@ TEST_F(WinKeyTest, KeyOfTwoCharactersShowsTheInternalErrorThenGoesOn) {
   w.AffichTouch(QString::fromUcs4(U"\U0001F600"));
   EXPECT_EQ(fake.dialogs.count(FakeDialogs::Kind::Plain), 1);
   EXPECT_EQ(w.StTextCodeAsc->text(), QString::number(static_cast<qint16>(0xF600)));
+}
+
+// The real key state: what the user holds is read at the moment of the key.
+TEST_F(WinKeyTest, LiveKeyStateNamesTheKeysHeld) {
+  platform::QtKeyState live;
+  platform::ScopedOverrides useLive(platform::Overrides{.keys = &live});
+  WinKey &w = WinKey::get();
+  QTest::keyPress(w.TxtAreaTouch, Qt::Key_A, Qt::NoModifier);
+  EXPECT_EQ(w.StTextNomsTouchs->text(), "a");
+  EXPECT_EQ(w.StTextCodeAsc->text(), "97");
+  // "a" still held while "s" goes down.
+  QTest::keyPress(w.TxtAreaTouch, Qt::Key_S, Qt::NoModifier);
+  EXPECT_EQ(w.StTextNomsTouchs->text(), "##");
+  EXPECT_EQ(fake.sounds.beeps.load(), 1);
+  QTest::keyRelease(w.TxtAreaTouch, Qt::Key_A, Qt::NoModifier);
+  QTest::keyRelease(w.TxtAreaTouch, Qt::Key_S, Qt::NoModifier);
+  QTest::keyClick(w.TxtAreaTouch, Qt::Key_Return);
+  EXPECT_EQ(w.StTextNomsTouchs->text(), QString(QChar(0x23CE)));
+  QTest::keyClick(w.TxtAreaTouch, Qt::Key_F7);
+  EXPECT_EQ(w.StTextNomsTouchs->text(), "F7");
+  EXPECT_EQ(w.StTextCodeAsc->text(), "16");
+  EXPECT_TRUE(fake.dialogs.shown.isEmpty());
+}
+
+// The shared menu's shortcut works while the viewer is in front: Ctrl+K
+// closes it.
+TEST_F(WinKeyTest, MenuShortcutClosesTheViewer) {
+  App &app = App::get();
+  (void)MenuBar1::get();
+  app.AddMenuHandlers();
+  (void)WinMain::getWithoutOpening(); // the panel, without the program's start
+  Fncts::DrapMenu = true;
+  WinKey &w = WinKey::get();
+  QApplication::setActiveWindow(&w);
+  w.TxtAreaTouch->setFocus();
+  QTest::keyClick(w.TxtAreaTouch, Qt::Key_K, Qt::ControlModifier);
+  EXPECT_TRUE(testsupport::waitUntil([] { return WinKey::existing() == nullptr; }, 2000));
+  EXPECT_FALSE(app.WKeyAff);
+}
+
+TEST_F(WinKeyTest, ClosingWhileMinimisedStoresTheRestoredPlace) {
+  App::get().WinKeyC = {400, 300};
+  WinKey &w = WinKey::get();
+  w.showMinimized();
+  w.close();
+  EXPECT_EQ(App::get().WinKeyC[0], 400);
+  EXPECT_EQ(App::get().WinKeyC[1], 300);
 }
 
 TEST_F(WinKeyTest, EventRegistry) {

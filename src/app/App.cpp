@@ -13,18 +13,28 @@ App &App::get() {
   return *gApp;
 }
 
-App *App::existing() { return gApp; }
+App *App::existing() {
+  return gApp;
+}
 
-App::App() { setObjectName(QStringLiteral("App")); }
+App::App() {
+  setObjectName(QStringLiteral("App"));
+}
 
 App::~App() {
   if (gApp == this)
     gApp = nullptr;
 }
 
-QString App::ShortVersion() { return QStringLiteral("1.5.3"); }
-QString App::LongVersion() { return QStringLiteral("Quorvane 1.5.3 © 2012-2026 Brenlow"); }
-QString App::ProductName() { return QStringLiteral("Quorvane"); }
+QString App::ShortVersion() {
+  return QStringLiteral("1.5.3");
+}
+QString App::LongVersion() {
+  return QStringLiteral("Quorvane 1.5.3 © 2012-2026 Brenlow");
+}
+QString App::ProductName() {
+  return QStringLiteral("Quorvane");
+}
 
 QString App::ThrPt1() const {
   std::lock_guard lock(mailboxMutex_);

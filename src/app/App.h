@@ -34,17 +34,17 @@ public:
   static constexpr int BugVersion = 3;
   static constexpr int StageCode = 3; // final release
   static constexpr int NonReleaseVersion = 0;
-  static QString ShortVersion();  // "1.5.3"
-  static QString LongVersion();   // the maker's notice line
-  static QString ProductName();   // "Quorvane"
+  static QString ShortVersion(); // "1.5.3"
+  static QString LongVersion();  // the maker's notice line
+  static QString ProductName();  // "Quorvane"
 
   // ---- Program-wide state ----
   bool AppIsFront = false;
   bool DrapOkQuit = false;
   bool WKeyAff = false;
   std::array<qint16, 2> WinKeyC{0, 0}; // left, top of the key-code viewer
-  QString DossImg;   // capture folder (absolute path), empty = none
-  QString LoupeElt;  // magnifier program (absolute path), empty = none
+  QString DossImg;                     // capture folder (absolute path), empty = none
+  QString LoupeElt;                    // magnifier program (absolute path), empty = none
   bool DejaDonne = false;
   QDateTime DateDerLaunch; // invalid = none
   QDateTime DateDuJour;    // invalid = none

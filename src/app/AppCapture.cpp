@@ -21,10 +21,14 @@
 #include <QToolButton>
 
 namespace {
-QString childOf(const QString &folder, const QString &name) { return QDir(folder).absoluteFilePath(name); }
+QString childOf(const QString &folder, const QString &name) {
+  return QDir(folder).absoluteFilePath(name);
+}
 
 // The shell path of a file: one argument for the process runner.
-QString shellPath(const QString &file) { return QDir::toNativeSeparators(file); }
+QString shellPath(const QString &file) {
+  return QDir::toNativeSeparators(file);
+}
 } // namespace
 
 void App::CmdShellCaptEcrA(const QString &options, bool veil) {

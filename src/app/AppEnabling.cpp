@@ -82,18 +82,17 @@ void App::EnableMenuBoutons() {
 
     WinMain &m = WinMain::get();
     setEnabled(m.StTextPCentTransp, false);
-    for (QWidget *w : std::initializer_list<QWidget *>{m.SegButtFront, m.PushButtImgFd, m.DisclosTriang,
-                                                       m.SliderTransp, m.PushButtSelColRect})
+    for (QWidget *w : std::initializer_list<QWidget *>{m.SegButtFront, m.PushButtImgFd, m.DisclosTriang, m.SliderTransp,
+                                                       m.PushButtSelColRect})
       setEnabled(w, free);
     m.CanvSelColRect->setVisible(free);
     setEnabled(m.CheckBoxLcLoupe, free);
     setEnabled(m.CheckBoxQtLoupe, appinternal::magnifierQuitGate() && m.CheckBoxLcLoupe->isChecked());
 
     for (QWidget *w : std::initializer_list<QWidget *>{
-             c.CanvImg, c.TxtFieldEch, c.UpDownArowEch, c.PushButtEchDef,
-             c.TxtFieldDpi, c.UpDownArowDpi, c.PushButtDpiDef, c.TxtFieldDim, c.UpDownArowDim, c.PushButtDimDef,
-             c.PushButtCentrImg, c.PushButtSymAxeV, c.PushButtSymAxeH, c.PushButtRotG, c.PushButtRotC,
-             c.PushButtRotD})
+             c.CanvImg, c.TxtFieldEch, c.UpDownArowEch, c.PushButtEchDef, c.TxtFieldDpi, c.UpDownArowDpi,
+             c.PushButtDpiDef, c.TxtFieldDim, c.UpDownArowDim, c.PushButtDimDef, c.PushButtCentrImg, c.PushButtSymAxeV,
+             c.PushButtSymAxeH, c.PushButtRotG, c.PushButtRotC, c.PushButtRotD})
       setEnabled(w, free);
     for (QWidget *w : std::initializer_list<QWidget *>{c.TxtFieldCrop, c.PushButtCrop, c.PushButtEffCadrCrop})
       setEnabled(w, cropReady);
@@ -104,18 +103,18 @@ void App::EnableMenuBoutons() {
     setEnabled(c.PushButtSaveFich, pictureReady);
 
     WinGalr &g = WinGalr::get();
-    for (QWidget *w : std::initializer_list<QWidget *>{g.ListBoxFimg, g.PushButtPressPapList, g.PushButtSauvAlb,
-                                                       g.PushButtAddPressPap, g.PushButtAddAlb, g.PushButtAddDoss,
-                                                       g.PushButtAddFich, g.PushButtDelElt, g.PushButtDelList,
-                                                       g.PopMenuTheme, g.TxtFieldTitreGal})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{g.ListBoxFimg, g.PushButtPressPapList, g.PushButtSauvAlb,
+                                          g.PushButtAddPressPap, g.PushButtAddAlb, g.PushButtAddDoss, g.PushButtAddFich,
+                                          g.PushButtDelElt, g.PushButtDelList, g.PopMenuTheme, g.TxtFieldTitreGal})
       setEnabled(w, free);
     const bool grid = free && (g.TxtGtypGal == QLatin1String("GridG") || g.TxtGtypGal == QLatin1String("#"));
     setEnabled(g.TxtFieldGrR, grid);
     setEnabled(g.TxtFieldGrC, grid);
     for (QWidget *w : std::initializer_list<QWidget *>{
              g.TxtFieldThbW, g.TxtFieldThbH, g.TxtFieldPctW, g.TxtFieldPctH, g.CheckBoxCdrVariabl, g.PopMenuDpiThb,
-             g.PopMenuDpiPct, g.PopMenuFmNomThb, g.PopMenuFmNomPct, g.PopMenuFmNomFich, g.CheckBoxImgOrg,
-             g.PopMenuDate, g.CheckBoxOuvNav, g.CheckBoxUpdtGal})
+             g.PopMenuDpiPct, g.PopMenuFmNomThb, g.PopMenuFmNomPct, g.PopMenuFmNomFich, g.CheckBoxImgOrg, g.PopMenuDate,
+             g.CheckBoxOuvNav, g.CheckBoxUpdtGal})
       setEnabled(w, free);
     if (GalEnCours()) {
       g.PushButtGenerGal->setText(Localisation::Btn_Arreter());
@@ -126,9 +125,8 @@ void App::EnableMenuBoutons() {
 
     WinPref &p = WinPref::get();
     for (QWidget *w : std::initializer_list<QWidget *>{p.PushButt_ChoiDossCapt, p.CheckBoxAffApEnreg,
-                                                       p.PopMenuDelaiAvCapt, p.CheckBoxCaptSon,
-                                                       p.CheckBoxCaptPasOmbre, p.CheckBoxCaptCurseur,
-                                                       p.CheckBoxAffHlpTg, p.CheckBoxAutoUpdt})
+                                                       p.PopMenuDelaiAvCapt, p.CheckBoxCaptSon, p.CheckBoxCaptPasOmbre,
+                                                       p.CheckBoxCaptCurseur, p.CheckBoxAffHlpTg, p.CheckBoxAutoUpdt})
       setEnabled(w, free);
   } catch (...) {
   }

@@ -1,9 +1,9 @@
 // The 28 menu commands. Each acts only when its item is enabled and always
 // reports the command handled.
+#include "about/WinInfos.h"
 #include "app/App.h"
 #include "app/AppInternal.h"
 #include "app/MenuBar1.h"
-#include "about/WinInfos.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "keyviewer/WinKey.h"
@@ -34,8 +34,12 @@
 #endif
 
 namespace {
-bool enabled(QAction *item) { return item && item->isEnabled(); }
-QString webHost() { return QStringLiteral(QV_WEB_HOST); }
+bool enabled(QAction *item) {
+  return item && item->isEnabled();
+}
+QString webHost() {
+  return QStringLiteral(QV_WEB_HOST);
+}
 } // namespace
 
 QString App::UpdateCheckUrl() {
@@ -48,7 +52,9 @@ QString App::DonationPageUrl() {
   return QStringLiteral("https://") + webHost() + QStringLiteral("/site/PayPage.html?Quorvane");
 }
 
-void App::SendUpdateRequest() { WinMain::get().URLCnctVerMaJ->send(QStringLiteral("Get"), UpdateCheckUrl(), 10); }
+void App::SendUpdateRequest() {
+  WinMain::get().URLCnctVerMaJ->send(QStringLiteral("Get"), UpdateCheckUrl(), 10);
+}
 
 void App::AddMenuHandlers() {
   if (!handlers_.isEmpty())
@@ -104,7 +110,9 @@ bool App::DispatchMenuItem(const QString &itemName) {
   }
 }
 
-QStringList App::RegisteredHandlerNames() const { return handlerOrder_; }
+QStringList App::RegisteredHandlerNames() const {
+  return handlerOrder_;
+}
 
 bool App::EditClear_Action() {
   if (enabled(::EditClear()))
@@ -250,8 +258,8 @@ QString App::BuildStamp() {
 QString App::HelpMessage() {
   const QString t = Localisation::Txt_AideNonDispo();
   return Fncts::FracTexte(t, 1) + ProductName() + Fncts::FracTexte(t, 2) + Localisation::Menu_AppleApropos() +
-         Fncts::FracTexte(t, 3) + Fncts::TypeCompil(Fncts::FracTexte(t, 4)) + Fncts::FracTexte(t, 5) +
-         BuildStamp() + Fncts::FracTexte(t, 6);
+         Fncts::FracTexte(t, 3) + Fncts::TypeCompil(Fncts::FracTexte(t, 4)) + Fncts::FracTexte(t, 5) + BuildStamp() +
+         Fncts::FracTexte(t, 6);
 }
 
 bool App::AideAide_Action() {
@@ -312,7 +320,9 @@ bool saveList(QAction *item, int mode) {
 }
 } // namespace
 
-bool App::GalrSauvAlb_Action() { return saveList(::GalrSauvAlb(), 4); }
+bool App::GalrSauvAlb_Action() {
+  return saveList(::GalrSauvAlb(), 4);
+}
 
 bool App::WinCoord1erPlan_Action() {
   if (enabled(::WinCoord1erPlan()))
@@ -320,7 +330,15 @@ bool App::WinCoord1erPlan_Action() {
   return true;
 }
 
-bool App::GalrSauvLtxtAbs_Action() { return saveList(::GalrSauvLtxtAbs(), 0); }
-bool App::GalrSauvLtxtNat_Action() { return saveList(::GalrSauvLtxtNat(), 1); }
-bool App::GalrSauvLtxtShl_Action() { return saveList(::GalrSauvLtxtShl(), 2); }
-bool App::GalrSauvLtxtUrl_Action() { return saveList(::GalrSauvLtxtUrl(), 3); }
+bool App::GalrSauvLtxtAbs_Action() {
+  return saveList(::GalrSauvLtxtAbs(), 0);
+}
+bool App::GalrSauvLtxtNat_Action() {
+  return saveList(::GalrSauvLtxtNat(), 1);
+}
+bool App::GalrSauvLtxtShl_Action() {
+  return saveList(::GalrSauvLtxtShl(), 2);
+}
+bool App::GalrSauvLtxtUrl_Action() {
+  return saveList(::GalrSauvLtxtUrl(), 3);
+}

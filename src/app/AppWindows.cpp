@@ -14,14 +14,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QSessionManager>
 #include <QFile>
+#include <QSessionManager>
 #include <QToolButton>
 #include <QWidget>
 
 namespace appinternal {
 
-void plainMessage(const QString &text) { platform::dialogs().plainBox(text); }
+void plainMessage(const QString &text) {
+  platform::dialogs().plainBox(text);
+}
 
 void internalError(const QString &detail) {
   plainMessage(QStringLiteral("Error ! Please contact the authors.\n") + detail);
@@ -35,9 +37,13 @@ void showAndRaise(QWidget *window) {
   window->activateWindow();
 }
 
-bool captureGate() { return platform::isMac() && QFile::exists(QStringLiteral("/usr/sbin/screencapture")); }
+bool captureGate() {
+  return platform::isMac() && QFile::exists(QStringLiteral("/usr/sbin/screencapture"));
+}
 
-bool magnifierQuitGate() { return false; }
+bool magnifierQuitGate() {
+  return false;
+}
 
 } // namespace appinternal
 
@@ -125,8 +131,7 @@ QString App::MngFenetr(const QString &TpNomFenetr, qint8 TpNoFenetr, bool TpDpAf
     }
     if (!TpDpAffich) {
       // Keep one main window on screen: the next one in number order.
-      const bool anyVisible =
-          WinMain::get().isVisible() || WinCapt::get().isVisible() || WinGalr::get().isVisible();
+      const bool anyVisible = WinMain::get().isVisible() || WinCapt::get().isVisible() || WinGalr::get().isVisible();
       if (!anyVisible) {
         TpDpAffich = true;
         memNoFenetr_ = qint8((h + 1) % 3);
@@ -205,9 +210,13 @@ void App::Event_Activated() {
   }
 }
 
-void App::Event_Deactivated() { AppIsFront = false; }
+void App::Event_Deactivated() {
+  AppIsFront = false;
+}
 
-MenuBar1 &App::menuBar() { return MenuBar1::get(); }
+MenuBar1 &App::menuBar() {
+  return MenuBar1::get();
+}
 
 void App::InstallPlatformHooks() {
   static bool done = false;
@@ -241,7 +250,9 @@ bool App::eventFilter(QObject *watched, QEvent *event) {
   return QObject::eventFilter(watched, event);
 }
 
-void App::MakeDefaultView() { (void)WinMain::get(); }
+void App::MakeDefaultView() {
+  (void)WinMain::get();
+}
 
 void App::resetForTests() {
   memNoFenetr_ = 0;

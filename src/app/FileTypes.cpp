@@ -69,20 +69,46 @@ void Initialize() {
   r.acceptDrop = make("acceptdrop", "", "", "", "", "");
 }
 
-const FileType *QueApp() { return registry().queApp.get(); }
-const FileType *Images() { return registry().images.get(); }
-const FileType *QuePng() { return registry().quePng.get(); }
-const FileType *QueJpg() { return registry().queJpg.get(); }
-const FileType *QueBmp() { return registry().queBmp.get(); }
-const FileType *QueTiff() { return registry().queTiff.get(); }
-const FileType *QueGif() { return registry().queGif.get(); }
-const FileType *Folder() { return registry().folder.get(); }
-const FileType *XnViewAlbum() { return registry().album.get(); }
-const FileType *XnViewCatalog() { return registry().catalog.get(); }
-const FileType *QueText() { return registry().text.get(); }
-const FileType *AcceptDrop() { return registry().acceptDrop.get(); }
+const FileType *QueApp() {
+  return registry().queApp.get();
+}
+const FileType *Images() {
+  return registry().images.get();
+}
+const FileType *QuePng() {
+  return registry().quePng.get();
+}
+const FileType *QueJpg() {
+  return registry().queJpg.get();
+}
+const FileType *QueBmp() {
+  return registry().queBmp.get();
+}
+const FileType *QueTiff() {
+  return registry().queTiff.get();
+}
+const FileType *QueGif() {
+  return registry().queGif.get();
+}
+const FileType *Folder() {
+  return registry().folder.get();
+}
+const FileType *XnViewAlbum() {
+  return registry().album.get();
+}
+const FileType *XnViewCatalog() {
+  return registry().catalog.get();
+}
+const FileType *QueText() {
+  return registry().text.get();
+}
+const FileType *AcceptDrop() {
+  return registry().acceptDrop.get();
+}
 
-QList<const FileType *> All() { return registry().all; }
+QList<const FileType *> All() {
+  return registry().all;
+}
 
 const FileType *ByName(const QString &name) {
   for (const FileType *t : registry().all)

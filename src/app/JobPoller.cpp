@@ -19,7 +19,9 @@ namespace {
 qint16 iNbre = 0;
 qint64 TpDerTicks = 0;
 
-QTimer *timerAct() { return WinMain::get().TimerAct; }
+QTimer *timerAct() {
+  return WinMain::get().TimerAct;
+}
 
 void armSingle(int periodMs) {
   QTimer *t = timerAct();

@@ -30,7 +30,9 @@ MenuBar1 &MenuBar1::get() {
   return *gBar;
 }
 
-MenuBar1 *MenuBar1::existing() { return gBar; }
+MenuBar1 *MenuBar1::existing() {
+  return gBar;
+}
 
 MenuBar1::MenuBar1() {
   setObjectName(QStringLiteral("MenuBar1"));
@@ -159,11 +161,9 @@ void MenuBar1::Untitled3() {
   addMenu("CaptMenu", Localisation::Menu_Capt());
   addItem("CaptMenu", "CaptSelect", Kind::Plain, Localisation::Menu_CaptSelect(), QString("Ctrl+Shift+A"), false);
   addItem("CaptMenu", "CaptFenetr", Kind::Plain, Localisation::Menu_CaptFenetr(), QString("Ctrl+Shift+W"), false);
-  addItem("CaptMenu", "CaptWinTransp", Kind::Plain, Localisation::Menu_CaptWinTransp(), QString("Ctrl+Shift+V"),
-          false);
+  addItem("CaptMenu", "CaptWinTransp", Kind::Plain, Localisation::Menu_CaptWinTransp(), QString("Ctrl+Shift+V"), false);
   addItem("CaptMenu", "CaptTtEcr", Kind::Plain, Localisation::Menu_CaptTtEcr(), QString("Ctrl+Shift+Z"), false);
-  addItem("CaptMenu", "CaptTtEcrDiff", Kind::Plain, Localisation::Menu_CaptTtEcrDiff(), QString("Ctrl+Shift+T"),
-          false);
+  addItem("CaptMenu", "CaptTtEcrDiff", Kind::Plain, Localisation::Menu_CaptTtEcrDiff(), QString("Ctrl+Shift+T"), false);
   addItem("CaptMenu", "UntitledSeparator1", Kind::Plain, "-", std::nullopt, true);
   addItem("CaptMenu", "CaptChoiFich", Kind::Plain, Localisation::Menu_CaptChoiFich(), QString("Ctrl+Shift+I"), false);
   addItem("CaptMenu", "UntitledSeparator2", Kind::Plain, "-", std::nullopt, true);
@@ -240,9 +240,9 @@ void MenuBar1::runStandardEdit(const QString &name) {
   QWidget *focus = QApplication::focusWidget();
   if (!focus)
     return;
-  const char *slot = name == QLatin1String("EditUndo")   ? "undo"
-                     : name == QLatin1String("EditCut")  ? "cut"
-                     : name == QLatin1String("EditCopy") ? "copy"
+  const char *slot = name == QLatin1String("EditUndo")    ? "undo"
+                     : name == QLatin1String("EditCut")   ? "cut"
+                     : name == QLatin1String("EditCopy")  ? "copy"
                      : name == QLatin1String("EditPaste") ? "paste"
                                                           : "selectAll";
   QMetaObject::invokeMethod(focus, slot);
@@ -278,31 +278,87 @@ QAction *lookUp(const char *name) {
 }
 } // namespace
 
-QAction *FichWinKey() { return lookUp("FichWinKey"); }
-QAction *WinFermerFenetr() { return lookUp("WinFermerFenetr"); }
-QAction *EditClear() { return lookUp("EditClear"); }
-QAction *ApplePrefs() { return lookUp("ApplePrefs"); }
-QAction *CoordChoixLoupe() { return lookUp("CoordChoixLoupe"); }
-QAction *WinCoord1erPlan() { return lookUp("WinCoord1erPlan"); }
-QAction *CaptSelect() { return lookUp("CaptSelect"); }
-QAction *CaptFenetr() { return lookUp("CaptFenetr"); }
-QAction *CaptWinTransp() { return lookUp("CaptWinTransp"); }
-QAction *CaptTtEcr() { return lookUp("CaptTtEcr"); }
-QAction *CaptTtEcrDiff() { return lookUp("CaptTtEcrDiff"); }
-QAction *CaptChoiFich() { return lookUp("CaptChoiFich"); }
-QAction *CaptEnreg() { return lookUp("CaptEnreg"); }
-QAction *CaptEnregSs() { return lookUp("CaptEnregSs"); }
-QAction *WinCapt1erPlan() { return lookUp("WinCapt1erPlan"); }
-QAction *GalrChoiFich() { return lookUp("GalrChoiFich"); }
-QAction *GalrChoiDoss() { return lookUp("GalrChoiDoss"); }
-QAction *GalrChoiAlb() { return lookUp("GalrChoiAlb"); }
-QAction *GalrSauvAlb() { return lookUp("GalrSauvAlb"); }
-QAction *GalrSauvLtxtAbs() { return lookUp("GalrSauvLtxtAbs"); }
-QAction *GalrSauvLtxtNat() { return lookUp("GalrSauvLtxtNat"); }
-QAction *GalrSauvLtxtShl() { return lookUp("GalrSauvLtxtShl"); }
-QAction *GalrSauvLtxtUrl() { return lookUp("GalrSauvLtxtUrl"); }
-QAction *WinGalr1erPlan() { return lookUp("WinGalr1erPlan"); }
-QAction *AideAide() { return lookUp("AideAide"); }
-QAction *AppleApropos() { return lookUp("AppleApropos"); }
-QAction *AppleDon() { return lookUp("AppleDon"); }
-QAction *AppleVMaJ() { return lookUp("AppleVMaJ"); }
+QAction *FichWinKey() {
+  return lookUp("FichWinKey");
+}
+QAction *WinFermerFenetr() {
+  return lookUp("WinFermerFenetr");
+}
+QAction *EditClear() {
+  return lookUp("EditClear");
+}
+QAction *ApplePrefs() {
+  return lookUp("ApplePrefs");
+}
+QAction *CoordChoixLoupe() {
+  return lookUp("CoordChoixLoupe");
+}
+QAction *WinCoord1erPlan() {
+  return lookUp("WinCoord1erPlan");
+}
+QAction *CaptSelect() {
+  return lookUp("CaptSelect");
+}
+QAction *CaptFenetr() {
+  return lookUp("CaptFenetr");
+}
+QAction *CaptWinTransp() {
+  return lookUp("CaptWinTransp");
+}
+QAction *CaptTtEcr() {
+  return lookUp("CaptTtEcr");
+}
+QAction *CaptTtEcrDiff() {
+  return lookUp("CaptTtEcrDiff");
+}
+QAction *CaptChoiFich() {
+  return lookUp("CaptChoiFich");
+}
+QAction *CaptEnreg() {
+  return lookUp("CaptEnreg");
+}
+QAction *CaptEnregSs() {
+  return lookUp("CaptEnregSs");
+}
+QAction *WinCapt1erPlan() {
+  return lookUp("WinCapt1erPlan");
+}
+QAction *GalrChoiFich() {
+  return lookUp("GalrChoiFich");
+}
+QAction *GalrChoiDoss() {
+  return lookUp("GalrChoiDoss");
+}
+QAction *GalrChoiAlb() {
+  return lookUp("GalrChoiAlb");
+}
+QAction *GalrSauvAlb() {
+  return lookUp("GalrSauvAlb");
+}
+QAction *GalrSauvLtxtAbs() {
+  return lookUp("GalrSauvLtxtAbs");
+}
+QAction *GalrSauvLtxtNat() {
+  return lookUp("GalrSauvLtxtNat");
+}
+QAction *GalrSauvLtxtShl() {
+  return lookUp("GalrSauvLtxtShl");
+}
+QAction *GalrSauvLtxtUrl() {
+  return lookUp("GalrSauvLtxtUrl");
+}
+QAction *WinGalr1erPlan() {
+  return lookUp("WinGalr1erPlan");
+}
+QAction *AideAide() {
+  return lookUp("AideAide");
+}
+QAction *AppleApropos() {
+  return lookUp("AppleApropos");
+}
+QAction *AppleDon() {
+  return lookUp("AppleDon");
+}
+QAction *AppleVMaJ() {
+  return lookUp("AppleVMaJ");
+}

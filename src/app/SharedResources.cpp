@@ -54,16 +54,34 @@ QIcon loadPicture(PictureSlot &slot) {
 
 } // namespace
 
-std::shared_ptr<platform::Sound> Bip() { return loadOnce(gBip); }
-std::shared_ptr<platform::Sound> Bop() { return loadOnce(gBop); }
-std::shared_ptr<platform::Sound> Tic() { return loadOnce(gTic); }
-std::shared_ptr<platform::Sound> Msg() { return loadOnce(gMsg); }
-std::shared_ptr<platform::Sound> Whit() { return loadOnce(gWhit); }
-std::shared_ptr<platform::Sound> Zoum() { return loadOnce(gZoum); }
+std::shared_ptr<platform::Sound> Bip() {
+  return loadOnce(gBip);
+}
+std::shared_ptr<platform::Sound> Bop() {
+  return loadOnce(gBop);
+}
+std::shared_ptr<platform::Sound> Tic() {
+  return loadOnce(gTic);
+}
+std::shared_ptr<platform::Sound> Msg() {
+  return loadOnce(gMsg);
+}
+std::shared_ptr<platform::Sound> Whit() {
+  return loadOnce(gWhit);
+}
+std::shared_ptr<platform::Sound> Zoum() {
+  return loadOnce(gZoum);
+}
 
-QIcon IconApp_128() { return loadPicture(gIcon); }
-QIcon Brenlow_Logo_Lm() { return loadPicture(gLogoLm); }
-QIcon Brenlow_Logo_Dm() { return loadPicture(gLogoDm); }
+QIcon IconApp_128() {
+  return loadPicture(gIcon);
+}
+QIcon Brenlow_Logo_Lm() {
+  return loadPicture(gLogoLm);
+}
+QIcon Brenlow_Logo_Dm() {
+  return loadPicture(gLogoDm);
+}
 
 namespace sharedresources {
 void resetForTests() {

@@ -1,7 +1,7 @@
 // The panel's opening: the rest of the program's start.
+#include "about/WinInfos.h"
 #include "app/App.h"
 #include "app/AppInternal.h"
-#include "about/WinInfos.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "keyviewer/WinKey.h"

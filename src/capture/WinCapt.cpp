@@ -35,9 +35,13 @@ WinCapt *gInstance = nullptr;
 constexpr int kWidth = 710, kHeight = 500;
 constexpr int kMaxSide = 32767;
 
-int roundHalfUp(double v) { return int(std::floor(v + 0.5)); }
+int roundHalfUp(double v) {
+  return int(std::floor(v + 0.5));
+}
 
-void plainBox(const QString &text) { platform::dialogs().plainBox(text); }
+void plainBox(const QString &text) {
+  platform::dialogs().plainBox(text);
+}
 
 // Where each control sits in the 710 x 500 design, and which edges it keeps.
 struct Place {
@@ -122,7 +126,9 @@ WinCapt &WinCapt::get() {
   return *gInstance;
 }
 
-WinCapt *WinCapt::existing() { return gInstance; }
+WinCapt *WinCapt::existing() {
+  return gInstance;
+}
 
 WinCapt::WinCapt() : QMainWindow(nullptr) {
   setObjectName(QStringLiteral("WinCapt"));
@@ -135,7 +141,8 @@ WinCapt::WinCapt() : QMainWindow(nullptr) {
   content->resize(kWidth, kHeight);
   MenuBar1::get().installOn(this);
   CreateControls();
-  const int extra = menuWidget() && !static_cast<QWidget *>(menuWidget())->isHidden() ? menuWidget()->sizeHint().height() : 0;
+  const int extra =
+      menuWidget() && !static_cast<QWidget *>(menuWidget())->isHidden() ? menuWidget()->sizeHint().height() : 0;
   setMinimumSize(kWidth, 300 + extra);
   setMaximumSize(32000, 32000);
   resize(kWidth, kHeight + extra);
@@ -257,19 +264,30 @@ void WinCapt::layoutControls() {
     return;
   const int dw = c->width() - kWidth, dh = c->height() - kHeight;
   const Place places[] = {
-      {UpDownArowDpi, {286, 427, 13, 23}, false, true, false},  {UpDownArowDim, {471, 427, 13, 23}, false, true, false},
-      {TxtFieldEch, {20, 427, 48, 22}, false, true, false},     {UpDownArowEch, {71, 427, 13, 23}, false, true, false},
-      {PushButtCentrImg, {115, 428, 26, 20}, false, true, false}, {PushButtCrop, {133, 460, 33, 20}, false, true, false},
-      {TxtFieldCrop, {20, 459, 110, 22}, false, true, false},   {PushButtSaveFich, {580, 460, 110, 20}, true, true, false},
-      {PopMenuTypImg, {507, 460, 70, 20}, true, true, false},   {TxtFieldNomSauv, {304, 459, 200, 22}, true, true, false},
+      {UpDownArowDpi, {286, 427, 13, 23}, false, true, false},
+      {UpDownArowDim, {471, 427, 13, 23}, false, true, false},
+      {TxtFieldEch, {20, 427, 48, 22}, false, true, false},
+      {UpDownArowEch, {71, 427, 13, 23}, false, true, false},
+      {PushButtCentrImg, {115, 428, 26, 20}, false, true, false},
+      {PushButtCrop, {133, 460, 33, 20}, false, true, false},
+      {TxtFieldCrop, {20, 459, 110, 22}, false, true, false},
+      {PushButtSaveFich, {580, 460, 110, 20}, true, true, false},
+      {PopMenuTypImg, {507, 460, 70, 20}, true, true, false},
+      {TxtFieldNomSauv, {304, 459, 200, 22}, true, true, false},
       {PushButtEffCadrCrop, {169, 460, 26, 20}, false, true, false},
-      {PushButtEchDef, {87, 428, 25, 20}, false, true, false},  {PushButtDpiDef, {302, 428, 26, 20}, false, true, false},
-      {PushButtDimDef, {487, 428, 26, 20}, false, true, false}, {TxtFieldDpi, {157, 427, 126, 22}, false, true, false},
-      {TxtFieldDim, {342, 427, 126, 22}, false, true, false},   {PushButtSymAxeH, {556, 428, 26, 20}, false, true, false},
-      {PushButtSymAxeV, {527, 428, 26, 20}, false, true, false}, {PushButtRotC, {614, 428, 26, 20}, false, true, false},
-      {PushButtRotD, {643, 428, 26, 20}, false, true, false},   {PushButtRotG, {585, 428, 26, 20}, false, true, false},
+      {PushButtEchDef, {87, 428, 25, 20}, false, true, false},
+      {PushButtDpiDef, {302, 428, 26, 20}, false, true, false},
+      {PushButtDimDef, {487, 428, 26, 20}, false, true, false},
+      {TxtFieldDpi, {157, 427, 126, 22}, false, true, false},
+      {TxtFieldDim, {342, 427, 126, 22}, false, true, false},
+      {PushButtSymAxeH, {556, 428, 26, 20}, false, true, false},
+      {PushButtSymAxeV, {527, 428, 26, 20}, false, true, false},
+      {PushButtRotC, {614, 428, 26, 20}, false, true, false},
+      {PushButtRotD, {643, 428, 26, 20}, false, true, false},
+      {PushButtRotG, {585, 428, 26, 20}, false, true, false},
       {PushButtSelColRect, {209, 460, 36, 20}, false, true, false},
-      {ProgBarCalcul, {193, 411, 324, 20}, false, true, false}, {CanvImg, {20, 20, 670, 394}, false, false, true},
+      {ProgBarCalcul, {193, 411, 324, 20}, false, true, false},
+      {CanvImg, {20, 20, 670, 394}, false, false, true},
   };
   for (const Place &p : places) {
     QRect r = p.r;
@@ -300,7 +318,9 @@ void WinCapt::Event_Opening() {
   layoutControls();
 }
 
-void WinCapt::Event_Activated() { App::get().MngFenetr(QStringLiteral("WinCapt"), 0, false, false); }
+void WinCapt::Event_Activated() {
+  App::get().MngFenetr(QStringLiteral("WinCapt"), 0, false, false);
+}
 
 void WinCapt::AffMasqHelpTag(const QString &key, const QString &tag) {
   helpTagStore_ = Fncts::CmAffMasqHelpTag(this, helpTagStore_, key, tag);
@@ -573,10 +593,9 @@ void WinCapt::ActSauvF(bool withDialog) {
     if (QFileInfo::exists(target)) {
       Fncts::BeepNbT(1);
       const QString q = Localisation::Txt_NomExisteRempl();
-      if (Fncts::MyDialogBox(Fncts::FracTexte(q, 1) + Fncts::Naff(QFileInfo(target).fileName()) +
-                                 Fncts::FracTexte(q, 2),
-                             QString(), Localisation::Btn_Remplacer(), Localisation::Btn_Annuler(), QString(), 0,
-                             nullptr, true) != 1) {
+      if (Fncts::MyDialogBox(
+              Fncts::FracTexte(q, 1) + Fncts::Naff(QFileInfo(target).fileName()) + Fncts::FracTexte(q, 2), QString(),
+              Localisation::Btn_Remplacer(), Localisation::Btn_Annuler(), QString(), 0, nullptr, true) != 1) {
         AffEnCours = false;
         return;
       }

@@ -26,8 +26,8 @@ public:
   static WinCapt *existing();
 
   // ---- State read or written by other classes ----
-  QImage ImgDest;        // destination picture; null = none
-  qint16 OrgX = 0;       // anchor of the crop frame; -1 = no frame
+  QImage ImgDest;  // destination picture; null = none
+  qint16 OrgX = 0; // anchor of the crop frame; -1 = no frame
   qint16 OrgY = 0;
   bool AffEnCours = false;
   bool DrapSauverImg = false; // unsaved changes

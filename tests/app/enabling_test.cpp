@@ -29,11 +29,10 @@ protected:
 };
 
 TEST_F(Enabling, MenuItemsFollowTheFreeFlag) {
-  const char *followers[] = {"FichWinKey",   "WinFermerFenetr", "ApplePrefs",      "CoordChoixLoupe",
-                             "CaptChoiFich", "GalrChoiFich",    "GalrChoiDoss",    "GalrChoiAlb",
-                             "GalrSauvAlb",  "GalrSauvLtxtAbs", "GalrSauvLtxtNat", "GalrSauvLtxtShl",
-                             "GalrSauvLtxtUrl", "AideAide",     "AppleApropos",    "AppleDon",
-                             "AppleVMaJ"};
+  const char *followers[] = {
+      "FichWinKey",      "WinFermerFenetr", "ApplePrefs",   "CoordChoixLoupe", "CaptChoiFich",    "GalrChoiFich",
+      "GalrChoiDoss",    "GalrChoiAlb",     "GalrSauvAlb",  "GalrSauvLtxtAbs", "GalrSauvLtxtNat", "GalrSauvLtxtShl",
+      "GalrSauvLtxtUrl", "AideAide",        "AppleApropos", "AppleDon",        "AppleVMaJ"};
   for (bool free : {true, false}) {
     Fncts::DrapMenu = free;
     app.EnableMenuBoutons();
@@ -98,12 +97,13 @@ TEST_F(Enabling, ControlsOfTheFourWindowsBusyAndFree) {
     Fncts::DrapMenu = free;
     app.EnableMenuBoutons();
     for (QWidget *w : std::initializer_list<QWidget *>{
-             m.SegButtFront, m.PushButtImgFd, m.DisclosTriang, m.SliderTransp, m.PushButtSelColRect,
-             m.CheckBoxLcLoupe, c.CanvImg, c.TxtFieldEch, c.UpDownArowEch, c.TxtFieldDpi, c.PushButtSymAxeH,
-             c.PushButtRotG, c.PushButtSelColRect, c.TxtFieldNomSauv, c.PopMenuTypImg, g.ListBoxFimg,
-             g.PushButtPressPapList, g.PushButtAddDoss, g.PopMenuTheme, g.TxtFieldTitreGal, g.TxtFieldThbW,
-             g.PopMenuDate, g.CheckBoxUpdtGal, g.PushButtGenerGal, p.PushButt_ChoiDossCapt, p.CheckBoxCaptSon,
-             p.CheckBoxAutoUpdt, p.CheckBoxAffHlpTg})
+             m.SegButtFront,          m.PushButtImgFd,   m.DisclosTriang,    m.SliderTransp,
+             m.PushButtSelColRect,    m.CheckBoxLcLoupe, c.CanvImg,          c.TxtFieldEch,
+             c.UpDownArowEch,         c.TxtFieldDpi,     c.PushButtSymAxeH,  c.PushButtRotG,
+             c.PushButtSelColRect,    c.TxtFieldNomSauv, c.PopMenuTypImg,    g.ListBoxFimg,
+             g.PushButtPressPapList,  g.PushButtAddDoss, g.PopMenuTheme,     g.TxtFieldTitreGal,
+             g.TxtFieldThbW,          g.PopMenuDate,     g.CheckBoxUpdtGal,  g.PushButtGenerGal,
+             p.PushButt_ChoiDossCapt, p.CheckBoxCaptSon, p.CheckBoxAutoUpdt, p.CheckBoxAffHlpTg})
       EXPECT_EQ(w->isEnabled(), free) << w->objectName().toStdString() << " free=" << free;
     EXPECT_EQ(m.CanvSelColRect->isVisibleTo(&m), free);
     EXPECT_FALSE(m.StTextPCentTransp->isEnabled());
@@ -116,8 +116,8 @@ TEST_F(Enabling, ControlsOfTheFourWindowsBusyAndFree) {
 
 TEST_F(Enabling, GridFieldsOnlyForTheGridLayout) {
   WinGalr &g = WinGalr::get();
-  const std::pair<const char *, bool> cases[] = {
-      {"GridG", true}, {"#", true}, {"ListV", false}, {"ListH", false}, {"GridG ", false}, {"", false}};
+  const std::pair<const char *, bool> cases[] = {{"GridG", true},  {"#", true},       {"ListV", false},
+                                                 {"ListH", false}, {"GridG ", false}, {"", false}};
   for (const auto &[type, on] : cases) {
     g.TxtGtypGal = type;
     app.EnableMenuBoutons();

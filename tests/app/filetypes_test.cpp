@@ -15,7 +15,8 @@ TEST(FileTypes, TwelveTypesInOrderWithTheirFields) {
   };
   const Row rows[] = {
       {FileTypes::QueApp(), "app/exe", ".app;.exe", "", "????", "", ""},
-      {FileTypes::Images(), "Pictures", ".pct;.pict;.jpg;.jpeg;.tif;.tiff;.gif;.bmp;.png", "", "????", "public.image", ""},
+      {FileTypes::Images(), "Pictures", ".pct;.pict;.jpg;.jpeg;.tif;.tiff;.gif;.bmp;.png", "", "????", "public.image",
+       ""},
       {FileTypes::QuePng(), "png", ".png", "", "", "public.image", "public.png"},
       {FileTypes::QueJpg(), "jpg", ".jpg", "", "", "public.image", "public.jpeg"},
       {FileTypes::QueBmp(), "bmp", ".bmp", "", "", "public.image", "com.microsoft.bmp"},

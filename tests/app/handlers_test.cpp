@@ -119,8 +119,11 @@ TEST_F(Handlers, GalleryItemsPassTheirModes) {
   app.DispatchMenuItem("GalrChoiAlb");
   EXPECT_EQ(fake.dialogs.shown.last().kind, Kind::Open);
 
-  const std::pair<const char *, int> saves[] = {
-      {"GalrSauvAlb", 4}, {"GalrSauvLtxtAbs", 0}, {"GalrSauvLtxtNat", 1}, {"GalrSauvLtxtShl", 2}, {"GalrSauvLtxtUrl", 3}};
+  const std::pair<const char *, int> saves[] = {{"GalrSauvAlb", 4},
+                                                {"GalrSauvLtxtAbs", 0},
+                                                {"GalrSauvLtxtNat", 1},
+                                                {"GalrSauvLtxtShl", 2},
+                                                {"GalrSauvLtxtUrl", 3}};
   for (const auto &[item, mode] : saves) {
     const QString target = dir.filePath(QString("liste%1").arg(mode));
     fake.dialogs.fileAnswers.enqueue(target);

@@ -127,13 +127,12 @@ TEST(MenuBar, HandlersRegisteredInOrderUnderItemNames) {
   App &app = App::get();
   app.AddMenuHandlers();
   app.AddMenuHandlers(); // once only
-  const QStringList want = {"EditClear",       "CoordChoixLoupe", "ApplePrefs",      "FichWinKey",
-                            "CaptFenetr",      "CaptTtEcr",       "CaptTtEcrDiff",   "CaptSelect",
-                            "CaptWinTransp",   "CaptChoiFich",    "CaptEnreg",       "WinCapt1erPlan",
-                            "CaptEnregSs",     "AppleApropos",    "AppleVMaJ",       "AppleDon",
-                            "AideAide",        "WinFermerFenetr", "WinGalr1erPlan",  "GalrChoiDoss",
-                            "GalrChoiFich",    "GalrChoiAlb",     "GalrSauvAlb",     "WinCoord1erPlan",
-                            "GalrSauvLtxtAbs", "GalrSauvLtxtNat", "GalrSauvLtxtShl", "GalrSauvLtxtUrl"};
+  const QStringList want = {
+      "EditClear",       "CoordChoixLoupe", "ApplePrefs",      "FichWinKey",     "CaptFenetr",  "CaptTtEcr",
+      "CaptTtEcrDiff",   "CaptSelect",      "CaptWinTransp",   "CaptChoiFich",   "CaptEnreg",   "WinCapt1erPlan",
+      "CaptEnregSs",     "AppleApropos",    "AppleVMaJ",       "AppleDon",       "AideAide",    "WinFermerFenetr",
+      "WinGalr1erPlan",  "GalrChoiDoss",    "GalrChoiFich",    "GalrChoiAlb",    "GalrSauvAlb", "WinCoord1erPlan",
+      "GalrSauvLtxtAbs", "GalrSauvLtxtNat", "GalrSauvLtxtShl", "GalrSauvLtxtUrl"};
   EXPECT_EQ(app.RegisteredHandlerNames(), want);
   QStringList sorted = want, commands = MenuBar1::get().commandNames();
   sorted.sort();

@@ -7,9 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QPoint>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSize>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <dlfcn.h>
@@ -51,14 +51,13 @@ struct Xlib {
            sym(x11, "XDefaultRootWindow", DefaultRootWindow) && sym(x11, "XQueryTree", QueryTree) &&
            sym(x11, "XFetchName", FetchName) && sym(x11, "XFree", Free) &&
            sym(x11, "XTranslateCoordinates", TranslateCoordinates) && sym(x11, "XKeysymToKeycode", KeysymToKeycode) &&
-           sym(x11, "XSync", Sync) && sym(x11, "XGetGeometry", GetGeometry) && sym(xtst, "XTestFakeKeyEvent", FakeKeyEvent) &&
-           sym(xtst, "XTestFakeButtonEvent", FakeButtonEvent) && sym(xtst, "XTestFakeMotionEvent", FakeMotionEvent);
+           sym(x11, "XSync", Sync) && sym(x11, "XGetGeometry", GetGeometry) &&
+           sym(xtst, "XTestFakeKeyEvent", FakeKeyEvent) && sym(xtst, "XTestFakeButtonEvent", FakeButtonEvent) &&
+           sym(xtst, "XTestFakeMotionEvent", FakeMotionEvent);
   }
 
   // The first window whose name contains the text, searched from the root.
-  Window find(const QByteArray &text) {
-    return find(DefaultRootWindow(dpy), text);
-  }
+  Window find(const QByteArray &text) { return find(DefaultRootWindow(dpy), text); }
   Window find(Window w, const QByteArray &text) {
     char *name = nullptr;
     if (FetchName(dpy, w, &name) && name) {
@@ -147,11 +146,14 @@ TEST(Program, FirstRunThenTheQuitItemWritesThePreferences) {
 
   // The panel, and the About window of a first run.
   Xlib::Window panel = 0, about = 0;
-  ASSERT_TRUE(waitFor([&] {
-    panel = x.find("Quorvane-ZuzuvAdazid");
-    about = x.find("propos de Quorvane");
-    return panel && about;
-  }, 15000)) << "panel " << panel << " about " << about;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        panel = x.find("Quorvane-ZuzuvAdazid");
+        about = x.find("propos de Quorvane");
+        return panel && about;
+      },
+      15000))
+      << "panel " << panel << " about " << about;
 
   // Close the About window with its Ok button, near its lower right corner.
   QThread::msleep(300);

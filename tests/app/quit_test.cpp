@@ -35,7 +35,8 @@ protected:
   int questions() const {
     int n = 0;
     for (const auto &s : fake.dialogs.shown)
-      n += s.kind == platform::fakes::FakeDialogs::Kind::Message && s.message.body.contains(Localisation::Txt_ImgNonSauv());
+      n += s.kind == platform::fakes::FakeDialogs::Kind::Message &&
+           s.message.body.contains(Localisation::Txt_ImgNonSauv());
     return n;
   }
 };

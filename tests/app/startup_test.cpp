@@ -1,9 +1,9 @@
 // The program's real start-up, each run in a fresh child process (the
 // application object and the windows exist once per process).
+#include "about/WinInfos.h"
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
-#include "about/WinInfos.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "measure/URLConnection.h"
@@ -21,8 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -86,7 +86,9 @@ void useHome(const QString &home) {
   qputenv("XDG_DESKTOP_DIR", (home + "/Desktop").toLocal8Bit());
 }
 
-QString prefsFile() { return QDir(Fncts::DossierPref).absoluteFilePath("Quorvane Prefs.txt"); }
+QString prefsFile() {
+  return QDir(Fncts::DossierPref).absoluteFilePath("Quorvane Prefs.txt");
+}
 
 class Startup : public ::testing::Test {
 protected:
@@ -117,22 +119,22 @@ TEST_F(Startup, FirstRunShowsAboutAndQuitsThroughTheQuitItemWritingPreferences) 
 
 TEST_F(Startup, ScreenTooSmallEndsWithAFailureCode) {
   for (const QSize size : {QSize(229, 94), QSize(230, 93)}) {
-    EXPECT_EXIT(startProgram(
-                    [size](FakePlatform &f) { f.screens.geometry = QRect(QPoint(0, 0), size); },
-                    [](FakePlatform &f, StartRun &r) {
-                      const QStringList texts = f.dialogs.texts();
-                      r.check(texts.size() == 1 &&
-                                  texts.first().startsWith(
-                                      "Error ! Please contact the authors.\n \nThe screen size is too small."),
-                              "the message");
-                      r.check(f.sounds.beeps == 1, "one beep");
-                      r.check(Fncts::DossierPref.isEmpty(), "no preferences folder");
-                      const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-                      r.check(QDir(data).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter("Datas").isEmpty(),
-                              "folder not attempted");
-                      r.check(r.aboutShown == 0, "no About window");
-                    }),
-                ::testing::ExitedWithCode(1), "RESULT ok")
+    EXPECT_EXIT(
+        startProgram([size](FakePlatform &f) { f.screens.geometry = QRect(QPoint(0, 0), size); },
+                     [](FakePlatform &f, StartRun &r) {
+                       const QStringList texts = f.dialogs.texts();
+                       r.check(texts.size() == 1 &&
+                                   texts.first().startsWith(
+                                       "Error ! Please contact the authors.\n \nThe screen size is too small."),
+                               "the message");
+                       r.check(f.sounds.beeps == 1, "one beep");
+                       r.check(Fncts::DossierPref.isEmpty(), "no preferences folder");
+                       const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+                       r.check(QDir(data).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter("Datas").isEmpty(),
+                               "folder not attempted");
+                       r.check(r.aboutShown == 0, "no About window");
+                     }),
+        ::testing::ExitedWithCode(1), "RESULT ok")
         << size.width() << "x" << size.height();
   }
 }

@@ -12,7 +12,9 @@ protected:
   }
 };
 
-TEST_F(WindowManager, QueryAfterStartIsThePanel) { EXPECT_EQ(current(), "WinMain"); }
+TEST_F(WindowManager, QueryAfterStartIsThePanel) {
+  EXPECT_EQ(current(), "WinMain");
+}
 
 TEST_F(WindowManager, BringForwardWithoutOneWindowModeLeavesTheOthers) {
   app.MngFenetr("WinMain", 0, true, false);
@@ -110,14 +112,18 @@ TEST_F(WindowManager, KeepCurrentWithShowShowsTheCurrentWindow) {
 TEST_F(WindowManager, HideAndShowTogetherIsReported) {
   app.MngFenetr("WinGalr", 0, true, false);
   app.MngFenetr("WinCapt", 0, true, true);
-  EXPECT_TRUE(plainTexts().contains("Error ! Please contact the authors.\nTpDpAffich and TpDpCache shouldn't be both True !"));
+  EXPECT_TRUE(
+      plainTexts().contains("Error ! Please contact the authors.\nTpDpAffich and TpDpCache shouldn't be both True !"));
   EXPECT_FALSE(WinCapt::get().isVisible());
 }
 
 TEST_F(WindowManager, VeilButtonChangesWithoutItsHandler) {
   QToolButton *seg = WinMain::get().SegButtFront;
   int toggles = 0;
-  auto c = QObject::connect(seg, &QToolButton::toggled, [&] { EXPECT_FALSE(Fncts::AinitProg); ++toggles; });
+  auto c = QObject::connect(seg, &QToolButton::toggled, [&] {
+    EXPECT_FALSE(Fncts::AinitProg);
+    ++toggles;
+  });
   app.ChgSegButtFront(false); // already so: nothing
   EXPECT_EQ(toggles, 0);
   app.ChgSegButtFront(true);

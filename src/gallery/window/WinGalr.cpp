@@ -32,7 +32,9 @@ constexpr int kWidth = 748, kHeight = 500;
 constexpr int kMaxRows = 999;
 const QStringList kBuiltIn = {QStringLiteral("GridG"), QStringLiteral("ListV"), QStringLiteral("ListH")};
 
-QString builtInRow(const QString &type) { return QStringLiteral(":Gallery Template ") + type + QStringLiteral(":"); }
+QString builtInRow(const QString &type) {
+  return QStringLiteral(":Gallery Template ") + type + QStringLiteral(":");
+}
 
 void tell(const QString &text) {
   Fncts::BeepNbT(1);
@@ -58,7 +60,9 @@ WinGalr &WinGalr::get() {
   return *gInstance;
 }
 
-WinGalr *WinGalr::existing() { return gInstance; }
+WinGalr *WinGalr::existing() {
+  return gInstance;
+}
 
 WinGalr::WinGalr() : QMainWindow(nullptr) {
   setObjectName(QStringLiteral("WinGalr"));
@@ -180,25 +184,44 @@ void WinGalr::CreateControls() {
   CheckBoxCdrVariabl->setToolTip(Localisation::ChBoxCdrVariabl_HT());
 
   places_ = {
-      {ListBoxFimg, {20, 14, 708, 153}, 0b1111},   {PushButtAddDoss, {615, 172, 26, 20}, 0b0110},
-      {PushButtAddFich, {644, 172, 26, 20}, 0b0110}, {PushButtDelElt, {673, 172, 26, 20}, 0b0110},
-      {PushButtDelList, {702, 172, 26, 20}, 0b0110}, {labelGrill, {20, 300, 190, 20}, 0b0100},
-      {TxtFieldGrC, {312, 299, 80, 22}, 0b0100},    {TxtFieldGrR, {215, 299, 80, 22}, 0b0100},
-      {PopMenuDpiThb, {404, 332, 110, 20}, 0b0100}, {x1, {296, 300, 15, 20}, 0b0100},
-      {x2, {296, 332, 15, 20}, 0b0100},             {labelThumb, {20, 332, 190, 20}, 0b0100},
-      {TxtFieldThbW, {215, 331, 80, 22}, 0b0100},   {TxtFieldThbH, {312, 331, 80, 22}, 0b0100},
-      {x3, {296, 364, 15, 20}, 0b0100},             {labelPict, {20, 364, 190, 20}, 0b0100},
-      {TxtFieldPctW, {215, 363, 80, 22}, 0b0100},   {TxtFieldPctH, {312, 363, 80, 22}, 0b0100},
-      {CheckBoxOuvNav, {20, 428, 275, 20}, 0b0100}, {PushButtGenerGal, {574, 460, 154, 20}, 0b0110},
-      {labelTitre, {20, 236, 190, 20}, 0b0100},     {TxtFieldTitreGal, {215, 235, 299, 22}, 0b0100},
-      {PopMenuTheme, {215, 204, 299, 20}, 0b0100},  {labelTheme, {20, 204, 190, 20}, 0b0100},
-      {PushButtAddAlb, {586, 172, 26, 20}, 0b0110}, {PushButtPressPapList, {20, 172, 26, 20}, 0b0100},
-      {PushButtAddPressPap, {557, 172, 26, 20}, 0b0110}, {CheckBoxImgOrg, {20, 396, 275, 20}, 0b0100},
-      {PopMenuDpiPct, {404, 364, 110, 20}, 0b0100}, {PopMenuDate, {312, 396, 202, 20}, 0b0100},
-      {PushButtSauvAlb, {49, 172, 26, 20}, 0b0100}, {CheckBoxUpdtGal, {574, 428, 154, 20}, 0b0110},
-      {ProgBarGal, {20, 460, 542, 20}, 0b0101},     {labelDoss, {20, 266, 190, 20}, 0b0100},
-      {TxtFieldDossGal, {215, 265, 299, 22}, 0b0100}, {PopMenuFmNomThb, {526, 332, 202, 20}, 0b0100},
-      {PopMenuFmNomPct, {526, 364, 202, 20}, 0b0100}, {PopMenuFmNomFich, {526, 396, 202, 20}, 0b0100},
+      {ListBoxFimg, {20, 14, 708, 153}, 0b1111},
+      {PushButtAddDoss, {615, 172, 26, 20}, 0b0110},
+      {PushButtAddFich, {644, 172, 26, 20}, 0b0110},
+      {PushButtDelElt, {673, 172, 26, 20}, 0b0110},
+      {PushButtDelList, {702, 172, 26, 20}, 0b0110},
+      {labelGrill, {20, 300, 190, 20}, 0b0100},
+      {TxtFieldGrC, {312, 299, 80, 22}, 0b0100},
+      {TxtFieldGrR, {215, 299, 80, 22}, 0b0100},
+      {PopMenuDpiThb, {404, 332, 110, 20}, 0b0100},
+      {x1, {296, 300, 15, 20}, 0b0100},
+      {x2, {296, 332, 15, 20}, 0b0100},
+      {labelThumb, {20, 332, 190, 20}, 0b0100},
+      {TxtFieldThbW, {215, 331, 80, 22}, 0b0100},
+      {TxtFieldThbH, {312, 331, 80, 22}, 0b0100},
+      {x3, {296, 364, 15, 20}, 0b0100},
+      {labelPict, {20, 364, 190, 20}, 0b0100},
+      {TxtFieldPctW, {215, 363, 80, 22}, 0b0100},
+      {TxtFieldPctH, {312, 363, 80, 22}, 0b0100},
+      {CheckBoxOuvNav, {20, 428, 275, 20}, 0b0100},
+      {PushButtGenerGal, {574, 460, 154, 20}, 0b0110},
+      {labelTitre, {20, 236, 190, 20}, 0b0100},
+      {TxtFieldTitreGal, {215, 235, 299, 22}, 0b0100},
+      {PopMenuTheme, {215, 204, 299, 20}, 0b0100},
+      {labelTheme, {20, 204, 190, 20}, 0b0100},
+      {PushButtAddAlb, {586, 172, 26, 20}, 0b0110},
+      {PushButtPressPapList, {20, 172, 26, 20}, 0b0100},
+      {PushButtAddPressPap, {557, 172, 26, 20}, 0b0110},
+      {CheckBoxImgOrg, {20, 396, 275, 20}, 0b0100},
+      {PopMenuDpiPct, {404, 364, 110, 20}, 0b0100},
+      {PopMenuDate, {312, 396, 202, 20}, 0b0100},
+      {PushButtSauvAlb, {49, 172, 26, 20}, 0b0100},
+      {CheckBoxUpdtGal, {574, 428, 154, 20}, 0b0110},
+      {ProgBarGal, {20, 460, 542, 20}, 0b0101},
+      {labelDoss, {20, 266, 190, 20}, 0b0100},
+      {TxtFieldDossGal, {215, 265, 299, 22}, 0b0100},
+      {PopMenuFmNomThb, {526, 332, 202, 20}, 0b0100},
+      {PopMenuFmNomPct, {526, 364, 202, 20}, 0b0100},
+      {PopMenuFmNomFich, {526, 396, 202, 20}, 0b0100},
       {CheckBoxCdrVariabl, {404, 300, 324, 20}, 0b0100},
   };
 
@@ -248,7 +271,9 @@ void WinGalr::Event_Opening() {
   layoutControls();
 }
 
-void WinGalr::Event_Activated() { App::get().MngFenetr(QStringLiteral("WinGalr"), 0, false, false); }
+void WinGalr::Event_Activated() {
+  App::get().MngFenetr(QStringLiteral("WinGalr"), 0, false, false);
+}
 
 void WinGalr::AffMasqHelpTag(const QString &key, const QString &tag) {
   helpTagStore_ = Fncts::CmAffMasqHelpTag(this, helpTagStore_, key, tag);
@@ -407,7 +432,8 @@ void WinGalr::ActButtAddFich() {
 void WinGalr::ActButtAddAlb() {
   const QString filter =
       FileTypes::FilterOf({FileTypes::XnViewAlbum(), FileTypes::XnViewCatalog(), FileTypes::QueText()});
-  const QString file = Fncts::MyDialogLoad(App::get().DossImg, Localisation::Txt_SelectFichier(), filter, nullptr, true);
+  const QString file =
+      Fncts::MyDialogLoad(App::get().DossImg, Localisation::Txt_SelectFichier(), filter, nullptr, true);
   if (file.isEmpty())
     return;
   QFile in(file);
@@ -438,8 +464,7 @@ void WinGalr::ActButtAddAlb() {
         for (const QXmlStreamAttribute &a : xml.attributes())
           paths.append(a.value().toString().trimmed());
     }
-    paths.erase(std::remove_if(paths.begin(), paths.end(),
-                               [](const QString &p) { return !QFileInfo(p).isFile(); }),
+    paths.erase(std::remove_if(paths.begin(), paths.end(), [](const QString &p) { return !QFileInfo(p).isFile(); }),
                 paths.end());
   }
   const QString name = QFileInfo(file).fileName();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QMainWindow>
 #include <QList>
+#include <QMainWindow>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -55,7 +55,7 @@ public:
   QProgressBar *ProgBarGal = nullptr;
 
   // ---- Properties ----
-  QString DerTheme;   // text of the last selected theme row
+  QString DerTheme; // text of the last selected theme row
   // Start places of the dialogs, kept from one run to the next (native
   // paths, empty = none): the last gallery folder generated, the last
   // picture or folder added, the last album or path-list file.

@@ -1,0 +1,129 @@
+#include "app/App.h"
+#include "app/FileTypes.h"
+#include "app/MenuBar1.h"
+#include "capture/WinCapt.h"
+#include "measure/WinMain.h"
+#include "platform/fakes/FakePlatform.h"
+#include "prefs/WinPref.h"
+#include "util/Fncts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Editor : public ::testing::Test {
+protected:
+  platform::fakes::FakePlatform fake;
+  QTemporaryDir dir;
+  WinCapt *c = nullptr;
+  void SetUp() override {
+    FileTypes::Initialize();
+    (void)MenuBar1::get();
+    App::get().AddMenuHandlers();
+    (void)WinMain::getWithoutOpening();
+    Fncts::DrapMenu = true;
+    c = &WinCapt::get();
+    c->DrapSauverImg = false;
+    c->DebutCapt(QString(), false, false);
+    WinPref::get().CheckBoxAffApEnreg->setChecked(false);
+    App::get().DossImg = dir.path();
+  }
+  void TearDown() override {
+    c->DrapSauverImg = false;
+    c->PopMenuTypImg->setCurrentIndex(0);
+    c->DebutCapt(QString(), false, false);
+  }
+  QString picture(const char *name, int w, int h, int dpi, bool alpha = false) {
+    QImage p(w, h, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    p.fill(alpha ? QColor(0, 0, 255, 0) : QColor(Qt::blue));
+    p.setDotsPerMeterX(qRound(dpi / 0.0254));
+    p.setDotsPerMeterY(qRound(dpi / 0.0254));
+    const QString file = dir.filePath(name);
+    EXPECT_TRUE(p.save(file));
+    return file;
+  }
+};
+
+TEST_F(Editor, EmptyStateFields) {
+  EXPECT_TRUE(c->ImgDest.isNull());
+  EXPECT_EQ(c->ImgC_W, 0);
+  EXPECT_EQ(c->TxtFieldDim->text(), "x1 - 0 x 0");
+  EXPECT_EQ(c->TxtFieldDpi->text(), "@1x - 72 x 72");
+  EXPECT_EQ(c->TxtFieldEch->text(), "100%");
+  EXPECT_EQ(c->TxtFieldCrop->text(), "… x …");
+  EXPECT_EQ(c->OrgX, -1);
+  EXPECT_FALSE(c->PushButtSaveFich->isEnabled());
+}
+
+TEST_F(Editor, ResolutionGivesTheDpiCoefficient) {
+  const struct { int dpi, coeff, baseH; } cases[] = {{72, 1, 72}, {300, 4, 75}, {150, 2, 75}, {60, 1, 60}};
+  for (const auto &k : cases) {
+    c->DebutCapt(picture("r.png", 20, 10, k.dpi), false, false);
+    EXPECT_EQ(c->CoeffDpi, k.coeff) << k.dpi;
+    EXPECT_EQ(c->BaseDpiH, k.baseH) << k.dpi;
+    EXPECT_EQ(c->ImgC_W, 20);
+    EXPECT_FALSE(c->ImgDest.isNull());
+    EXPECT_TRUE(c->PushButtSaveFich->isEnabled());
+  }
+}
+
+TEST_F(Editor, OpeningOverAnUnsavedPictureAsksFirst) {
+  c->ActOuvrF(picture("a.png", 10, 10, 72));
+  EXPECT_EQ(c->TxtFieldNomSauv->text(), "a");
+  c->DrapSauverImg = true;
+  fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Cancel); // "Annuler"
+  c->ActOuvrF(picture("b.png", 12, 12, 72));
+  EXPECT_EQ(c->TxtFieldNomSauv->text(), "a") << "nothing changes";
+  EXPECT_EQ(c->ImgC_W, 10);
+  EXPECT_EQ(fake.dialogs.shown.last().message.action, "Remplacer");
+}
+
+TEST_F(Editor, JpegIsLaidOnWhiteAndSavedAtomically) {
+  c->ActOuvrF(picture("t.png", 16, 8, 72, true));
+  c->PopMenuTypImg->setCurrentIndex(1);
+  c->TxtFieldNomSauv->setText("sortie");
+  c->ActSauvF(false);
+  const QImage out(dir.filePath("sortie.jpg"));
+  ASSERT_FALSE(out.isNull());
+  EXPECT_EQ(out.size(), QSize(16, 8));
+  EXPECT_GT(QColor(out.pixel(4, 4)).lightness(), 240) << "transparent pixels become white";
+  EXPECT_FALSE(c->DrapSauverImg);
+  EXPECT_EQ(fake.sounds.played.value(0), "Msg.wav");
+  // An existing file is replaced only when the user says so.
+  fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
+  c->DrapSauverImg = true;
+  c->ActSauvF(false);
+  EXPECT_TRUE(c->DrapSauverImg) << "not written";
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter("sortie").size(), 1);
+}
+
+TEST_F(Editor, FlipsMarkThePictureUnsaved) {
+  QImage p(4, 2, QImage::Format_RGB32);
+  p.fill(Qt::black);
+  p.setPixelColor(0, 0, Qt::white);
+  ASSERT_TRUE(p.save(dir.filePath("f.png")));
+  c->ActOuvrF(dir.filePath("f.png"));
+  c->PushButtSymAxeV_Pressed();
+  EXPECT_TRUE(c->DrapSauverImg);
+  EXPECT_EQ(c->ImgCapt().pixelColor(3, 0), QColor(Qt::white));
+  c->PushButtSymAxeH_Pressed();
+  EXPECT_EQ(c->ImgCapt().pixelColor(3, 1), QColor(Qt::white));
+}
+
+TEST_F(Editor, TheQuitQuestionWhileBusyOnlyBeeps) {
+  c->DrapSauverImg = true;
+  Fncts::DrapMenu = false;
+  EXPECT_TRUE(c->DdeSauvImgAvQuit());
+  EXPECT_EQ(fake.dialogs.shown.size(), 0);
+  EXPECT_EQ(fake.sounds.beeps, 1);
+  Fncts::DrapMenu = true;
+}
+
+} // namespace

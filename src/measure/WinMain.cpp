@@ -690,9 +690,11 @@ bool WinMain::LaunchQuitLoupe(bool launch, bool choose) {
   if (!launch)
     return false;
   if (!remembered || choose) {
+    // Programs on Linux carry no extension: any file may be chosen there.
     const FileTypes::FileType *apps = FileTypes::QueApp();
-    const QString chosen = Fncts::MyDialogLoad(applicationsFolder(), Localisation::Txt_SelectApplic(),
-                                               apps ? apps->name : QString(), nullptr, true);
+    const QString filter = apps && !platform::isLinux() ? apps->name : QString();
+    const QString chosen =
+        Fncts::MyDialogLoad(applicationsFolder(), Localisation::Txt_SelectApplic(), filter, nullptr, true);
     if (!chosen.isEmpty()) {
       const QString again = Fncts::GetItemMoT_f(chosen, false);
       if (again.isEmpty()) {

@@ -248,4 +248,23 @@ TEST_F(PanelLoupeTest, RealProgramIsStartedOnceFromAnArgumentList) {
   EXPECT_EQ(fake.sounds.beeps.load(), 1);
 }
 
+TEST_F(PanelLoupeTest, TheDialogOffersApplicationFilesWhereTheyHaveAnExtension) {
+  App::get().LoupeElt.clear();
+  {
+    platform::ScopedOs windows(platform::Os::Windows);
+    panel->LaunchQuitLoupe(true, true);
+  }
+  {
+    platform::ScopedOs linux(platform::Os::Linux);
+    panel->LaunchQuitLoupe(true, true);
+  }
+  ASSERT_EQ(fake.dialogs.count(Kind::Open), 2);
+  QList<QString> filters;
+  for (const auto &s : fake.dialogs.shown)
+    if (s.kind == Kind::Open)
+      filters.append(s.file.nameFilter);
+  EXPECT_FALSE(filters.at(0).isEmpty());
+  EXPECT_TRUE(filters.at(1).isEmpty()) << filters.at(1).toStdString();
+}
+
 } // namespace

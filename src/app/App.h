@@ -90,6 +90,8 @@ public:
   void Event_Opening();
   void Event_Activated();
   void Event_Deactivated();
+  // Apple events (macOS only): left to the framework.
+  bool Event_AppleEventReceived(const QString &eventClass, const QString &eventId);
 
   // ---- Menu handlers (each returns True: handled) ----
   bool EditClear_Action();

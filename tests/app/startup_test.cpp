@@ -69,7 +69,6 @@ struct StartRun {
   const int code = QApplication::exec();
   if (ended)
     ended(run);
-  std::fprintf(stderr, "PREFS %s\n", qPrintable(Fncts::DossierPref));
   for (const QString &t : fake->dialogs.texts())
     std::fprintf(stderr, "DIALOG %s\n", qPrintable(t));
   std::fprintf(stderr, "RESULT %s\n", run.failures.isEmpty() ? "ok" : qPrintable(run.failures.join(", ")));

@@ -117,6 +117,24 @@ TEST_F(WindowManager, HideAndShowTogetherIsReported) {
   EXPECT_FALSE(WinCapt::get().isVisible());
 }
 
+TEST_F(WindowManager, ActivationBringsBackOnlyVisibleWindowsOnceStarted) {
+  app.AppIsFront = false;
+  Fncts::AinitProg = false;
+  app.Event_Activated();
+  EXPECT_TRUE(app.AppIsFront);
+  EXPECT_FALSE(WinMain::get().isVisible()) << "start-up not finished: no window touched";
+  Fncts::AinitProg = true;
+  app.MngFenetr("WinGalr", 0, true, false);
+  app.Event_Activated();
+  EXPECT_TRUE(WinGalr::get().isVisible());
+  EXPECT_FALSE(WinMain::get().isVisible()) << "a hidden window stays hidden";
+  EXPECT_FALSE(WinCapt::get().isVisible());
+  EXPECT_FALSE(WinPref::get().isVisible());
+  app.Event_Deactivated();
+  EXPECT_FALSE(app.AppIsFront);
+  EXPECT_TRUE(WinGalr::get().isVisible());
+}
+
 TEST_F(WindowManager, VeilButtonChangesWithoutItsHandler) {
   QToolButton *seg = WinMain::get().SegButtFront;
   int toggles = 0;

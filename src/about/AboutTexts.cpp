@@ -47,18 +47,30 @@ QString buildLine() {
          Fncts::TypeCompil(QStringLiteral(" with ")) + QStringLiteral(" on ") + buildDateText();
 }
 
-QString emailSubject() { return QStringLiteral("About ") + buildLine(); }
+QString emailSubject() {
+  return QStringLiteral("About ") + buildLine();
+}
 
 QString emailLink(const QString &address, const QString &subject) {
   return QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(address, "@")) +
          QStringLiteral("?Subject=") + QString::fromLatin1(QUrl::toPercentEncoding(subject));
 }
 
-QString makerSite() { return QStringLiteral("https://") + QStringLiteral(QV_WEB_HOST); }
-QString authorSite() { return QStringLiteral("https://") + QStringLiteral(QV_WEB_HOST) + QStringLiteral("/Brenlow/"); }
-QString contactEmail() { return QStringLiteral("contact@") + mailDomain(); }
-QString authorEmail() { return QStringLiteral("auteur@") + mailDomain(); }
-QString toolSite() { return QStringLiteral(QV_TOOL_SITE); }
+QString makerSite() {
+  return QStringLiteral("https://") + QStringLiteral(QV_WEB_HOST);
+}
+QString authorSite() {
+  return QStringLiteral("https://") + QStringLiteral(QV_WEB_HOST) + QStringLiteral("/Brenlow/");
+}
+QString contactEmail() {
+  return QStringLiteral("contact@") + mailDomain();
+}
+QString authorEmail() {
+  return QStringLiteral("auteur@") + mailDomain();
+}
+QString toolSite() {
+  return QStringLiteral(QV_TOOL_SITE);
+}
 
 QString licenceNotice() {
   return QStringLiteral("Quorvane est construit avec la bibliothèque Qt ") + QString::fromLatin1(qVersion()) +

@@ -20,10 +20,10 @@ QString emailSubject();
 QString emailLink(const QString &address, const QString &subject);
 
 // The link labels' addresses (settings of the build).
-QString makerSite();     // Web2, shown
-QString authorSite();    // Web1, hidden
-QString contactEmail();  // Email2, shown
-QString authorEmail();   // Email1, hidden
+QString makerSite();    // Web2, shown
+QString authorSite();   // Web1, hidden
+QString contactEmail(); // Email2, shown
+QString authorEmail();  // Email1, hidden
 // The development tool maker's web site (a server root).
 QString toolSite();
 
@@ -34,7 +34,9 @@ inline constexpr QStringView kNoticeSeparator = u"\n \n \n";
 
 // Whether a release at x, y lies inside a control of that size (both
 // bounds inclusive).
-inline bool inside(int x, int y, int width, int height) { return x >= 0 && x <= width && y >= 0 && y <= height; }
+inline bool inside(int x, int y, int width, int height) {
+  return x >= 0 && x <= width && y >= 0 && y <= height;
+}
 
 // The flat picture laid under a donation button's caption: one pixel
 // smaller than the button on each side, all of the colour FF E8 B8.

@@ -79,8 +79,8 @@ QLabel *newLabel(QWidget *parent, const char *name, const QString &text, QRect g
 }
 
 QLabel *newBlockLabel(QWidget *parent, int index) {
-  auto *l = newLabel(parent, "LabBlockUI", QStringLiteral("UI"), QRect(0, 0, 16, 16), Qt::AlignHCenter,
-                     systemFont(0), kRed);
+  auto *l =
+      newLabel(parent, "LabBlockUI", QStringLiteral("UI"), QRect(0, 0, 16, 16), Qt::AlignHCenter, systemFont(0), kRed);
   l->setProperty("qvIndex", index);
   l->hide();
   return l;
@@ -157,9 +157,13 @@ WinInfos &WinInfos::get() {
   return *gInfos;
 }
 
-WinInfos *WinInfos::existing() { return gInfos.data(); }
+WinInfos *WinInfos::existing() {
+  return gInfos.data();
+}
 
-void WinInfos::setModalRunnerForTests(std::function<void(WinInfos &)> runner) { gModalRunner = std::move(runner); }
+void WinInfos::setModalRunnerForTests(std::function<void(WinInfos &)> runner) {
+  gModalRunner = std::move(runner);
+}
 
 WinInfos::WinInfos() : QDialog(nullptr) {
   setAttribute(Qt::WA_DeleteOnClose);
@@ -182,7 +186,9 @@ void WinInfos::Layout() {
   setSizeGripEnabled(false);
 }
 
-void WinInfos::CreateControls() { CreateControls0(); }
+void WinInfos::CreateControls() {
+  CreateControls0();
+}
 
 void WinInfos::CreateControls0() {
   StaticTextVersion = newLabel(this, "StaticTextVersion", QStringLiteral("v.0.0.0"), QRect(310, 151, 100, 16),
@@ -277,9 +283,9 @@ void WinInfos::CreateControls0() {
 
   // The tab order is the creation order.
   QWidget *previous = nullptr;
-  for (QWidget *w : std::initializer_list<QWidget *>{StaticTextVersion, StTextCopRight, TexteInfo, BoutonOk,
-                                                     StaticTextNomProg, Web2, Web1, Email2, Email1, BevButtDon,
-                                                     BevButtDejDon, CanvDevLogo, CanvIcon}) {
+  for (QWidget *w :
+       std::initializer_list<QWidget *>{StaticTextVersion, StTextCopRight, TexteInfo, BoutonOk, StaticTextNomProg, Web2,
+                                        Web1, Email2, Email1, BevButtDon, BevButtDejDon, CanvDevLogo, CanvIcon}) {
     if (previous)
       setTabOrder(previous, w);
     previous = w;
@@ -366,7 +372,9 @@ void WinInfos::keyPressEvent(QKeyEvent *e) {
   QDialog::keyPressEvent(e);
 }
 
-void WinInfos::reject() { close(); }
+void WinInfos::reject() {
+  close();
+}
 
 void WinInfos::done(int r) {
   // Only an accepted close ends the window; this path is a close request.
@@ -434,10 +442,13 @@ void WinInfos::LabBlockUI_Opening(QLabel *label) {
     return;
   }
   if (LabBlockUI(2))
-    platform::dialogs().plainBox(QStringLiteral("Error !\nPlease contact the authors.\nLabBlockUI, LabBlockUI(2) is not Nil"));
+    platform::dialogs().plainBox(
+        QStringLiteral("Error !\nPlease contact the authors.\nLabBlockUI, LabBlockUI(2) is not Nil"));
 }
 
-void WinInfos::Event_Activated() { Fncts::CmLabBlockUI(2, this, nullptr, nullptr); }
+void WinInfos::Event_Activated() {
+  Fncts::CmLabBlockUI(2, this, nullptr, nullptr);
+}
 
 void WinInfos::AffMasqHelpTag(const QString &key, const QString &newTag) {
   MemRctCtrlNomHlpTgTxt = Fncts::CmAffMasqHelpTag(this, MemRctCtrlNomHlpTgTxt, key, newTag);
@@ -451,7 +462,9 @@ bool WinInfos::IsEventImplemented(const QString &eventName) {
 // ---------------------------------------------------------------------------
 // Links and buttons
 
-bool WinInfos::StaticTextVersion_MouseDown(int, int) { return true; }
+bool WinInfos::StaticTextVersion_MouseDown(int, int) {
+  return true;
+}
 
 void WinInfos::StaticTextVersion_MouseUp(int x, int y) {
   if (!about::inside(x, y, StaticTextVersion->width(), StaticTextVersion->height()))
@@ -462,9 +475,13 @@ void WinInfos::StaticTextVersion_MouseUp(int x, int y) {
   Fncts::PressPapTxt(about::buildLine());
 }
 
-void WinInfos::BoutonOk_Pressed() { FermeFentr(); }
+void WinInfos::BoutonOk_Pressed() {
+  FermeFentr();
+}
 
-bool WinInfos::Web_MouseDown(QLabel *, int, int) { return true; }
+bool WinInfos::Web_MouseDown(QLabel *, int, int) {
+  return true;
+}
 
 void WinInfos::Web_MouseUp(QLabel *label, int x, int y) {
   label->setCursor(Qt::ArrowCursor);
@@ -472,7 +489,9 @@ void WinInfos::Web_MouseUp(QLabel *label, int x, int y) {
     platform::opener().openUrl(QUrl(label->text()));
 }
 
-bool WinInfos::Email_MouseDown(QLabel *, int, int) { return true; }
+bool WinInfos::Email_MouseDown(QLabel *, int, int) {
+  return true;
+}
 
 void WinInfos::Email_MouseUp(QLabel *label, int x, int y) {
   label->setCursor(Qt::ArrowCursor);
@@ -487,7 +506,9 @@ void WinInfos::Link_MouseEnter(QWidget *control) {
     control->setCursor(Qt::PointingHandCursor);
 }
 
-void WinInfos::Link_MouseExit(QWidget *control) { control->setCursor(Qt::ArrowCursor); }
+void WinInfos::Link_MouseExit(QWidget *control) {
+  control->setCursor(Qt::ArrowCursor);
+}
 
 void WinInfos::BevButtDon_Pressed() {
   BevButtDon->setCursor(Qt::ArrowCursor);
@@ -508,7 +529,9 @@ void WinInfos::CanvDevLogo_Paint(QPainter &g) {
   drawAtOwnSize(g, logo, CanvDevLogo->devicePixelRatioF());
 }
 
-bool WinInfos::CanvDevLogo_MouseDown(int, int) { return true; }
+bool WinInfos::CanvDevLogo_MouseDown(int, int) {
+  return true;
+}
 
 void WinInfos::CanvDevLogo_MouseUp(int x, int y) {
   CanvDevLogo->setCursor(Qt::ArrowCursor);
@@ -516,7 +539,9 @@ void WinInfos::CanvDevLogo_MouseUp(int x, int y) {
     platform::opener().openUrl(QUrl(about::toolSite()));
 }
 
-void WinInfos::CanvIcon_Paint(QPainter &g) { drawAtOwnSize(g, IconApp_128(), CanvIcon->devicePixelRatioF()); }
+void WinInfos::CanvIcon_Paint(QPainter &g) {
+  drawAtOwnSize(g, IconApp_128(), CanvIcon->devicePixelRatioF());
+}
 
 // Routes the mouse events of the labels and canvases to their handlers.
 bool WinInfos::eventFilter(QObject *watched, QEvent *event) {

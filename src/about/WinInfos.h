@@ -103,10 +103,10 @@ public:
   void StaticTextVersion_MouseUp(int x, int y);
   void BoutonOk_Pressed();
   bool Web_MouseDown(QLabel *label, int x, int y);
-  void Web_MouseUp(QLabel *label, int x, int y);      // Web2, Web1
+  void Web_MouseUp(QLabel *label, int x, int y); // Web2, Web1
   bool Email_MouseDown(QLabel *label, int x, int y);
-  void Email_MouseUp(QLabel *label, int x, int y);    // Email2, Email1
-  void Link_MouseEnter(QWidget *control);             // the six link controls
+  void Email_MouseUp(QLabel *label, int x, int y); // Email2, Email1
+  void Link_MouseEnter(QWidget *control);          // the six link controls
   void Link_MouseExit(QWidget *control);
   void BevButtDon_Pressed();
   void BevButtDejDon_Pressed();

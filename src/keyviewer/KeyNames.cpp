@@ -110,7 +110,9 @@ constexpr std::array<KeyRow, kKeyRowCount> kTable{{
 
 } // namespace
 
-const std::array<KeyRow, kKeyRowCount> &keyTable() { return kTable; }
+const std::array<KeyRow, kKeyRowCount> &keyTable() {
+  return kTable;
+}
 
 Modifiers modifiersNow(const platform::KeyState &keys) {
   Modifiers m;
@@ -128,7 +130,9 @@ Modifiers modifiersNow(const platform::KeyState &keys) {
   return m;
 }
 
-QString keyName(qint16 code, const platform::KeyState &keys) { return keyName(code, keys, modifiersNow(keys)); }
+QString keyName(qint16 code, const platform::KeyState &keys) {
+  return keyName(code, keys, modifiersNow(keys));
+}
 
 QString keyName(qint16 code, const platform::KeyState &keys, const Modifiers &mods) {
   QString result = code == 13 ? kReturnName.toString() : QString();

@@ -106,7 +106,9 @@ WinKey &WinKey::get() {
   return *gViewer;
 }
 
-WinKey *WinKey::existing() { return gViewer.data(); }
+WinKey *WinKey::existing() {
+  return gViewer.data();
+}
 
 void WinKey::Show() {
   show();
@@ -143,7 +145,9 @@ void WinKey::Layout() {
   MenuBar1::get().installOn(this);
 }
 
-void WinKey::CreateControls() { CreateControls0(); }
+void WinKey::CreateControls() {
+  CreateControls0();
+}
 
 void WinKey::CreateControls0() {
   StTextNomsTouchs = new QLabel(content_);
@@ -201,7 +205,9 @@ bool WinKey::TxtAreaTouch_KeyDown(const QString &key) {
   return true;
 }
 
-QString WinKey::RetTextTouchAsync(qint16 code) const { return keyviewer::keyName(code, platform::keys()); }
+QString WinKey::RetTextTouchAsync(qint16 code) const {
+  return keyviewer::keyName(code, platform::keys());
+}
 
 void WinKey::AffichTouch(const QString &key) {
   const qint16 code = keyviewer::characterCode(key);
@@ -254,7 +260,8 @@ void WinKey::LabBlockUI_Opening(QLabel *label) {
     return;
   }
   if (LabBlockUI(2))
-    platform::dialogs().plainBox(QStringLiteral("Error !\nPlease contact the authors.\nLabBlockUI, LabBlockUI(2) is not Nil"));
+    platform::dialogs().plainBox(
+        QStringLiteral("Error !\nPlease contact the authors.\nLabBlockUI, LabBlockUI(2) is not Nil"));
 }
 
 // ---------------------------------------------------------------------------
@@ -291,14 +298,18 @@ bool WinKey::Event_CancelClosing(bool) {
   return false;
 }
 
-void WinKey::Event_Activated() { Fncts::CmLabBlockUI(2, this, nullptr, nullptr); }
+void WinKey::Event_Activated() {
+  Fncts::CmLabBlockUI(2, this, nullptr, nullptr);
+}
 
 bool WinKey::IsEventImplemented(const QString &eventName) {
   return eventName == QLatin1String("Opening") || eventName == QLatin1String("CancelClosing") ||
          eventName == QLatin1String("Activated");
 }
 
-QAction *WinKey::MenuItem(const QString &itemName) const { return MenuBar1::get().item(itemName); }
+QAction *WinKey::MenuItem(const QString &itemName) const {
+  return MenuBar1::get().item(itemName);
+}
 
 QSize WinKey::frameSizeForPlacement() const {
   // The window's own size: the content, plus the menu bar where it sits

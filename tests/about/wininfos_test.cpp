@@ -1,12 +1,12 @@
 #include "about/WinInfos.h"
 
+#include "TestSupport.h"
 #include "about/AboutTexts.h"
 #include "app/App.h"
 #include "app/SharedResources.h"
 #include "platform/fakes/FakePlatform.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
-#include "TestSupport.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -65,8 +65,7 @@ TEST_F(WinInfosTest, OpeningFillsTheTextsAndHoldsTheUserInterface) {
   EXPECT_EQ(w.StaticTextVersion->text(), "v.1.5.3");
   EXPECT_EQ(w.StaticTextNomProg->text(), "Quorvane");
   EXPECT_EQ(w.StTextCopRight->text(), App::LongVersion() + Localisation::Infos_StTextCopRight());
-  EXPECT_EQ(w.TexteInfo->toPlainText(),
-            Localisation::Infos_Texte() + QString("\n \n \n") + about::licenceNotice());
+  EXPECT_EQ(w.TexteInfo->toPlainText(), Localisation::Infos_Texte() + QString("\n \n \n") + about::licenceNotice());
   const QString tip = w.StaticTextVersion->toolTip();
   EXPECT_TRUE(tip.startsWith(about::buildLine()));
   EXPECT_TRUE(tip.endsWith(Localisation::Infos_StTextVersion()));
@@ -259,7 +258,8 @@ TEST_F(WinInfosTest, EmailLinkKeepsTheAtSignAndEncodesTheSubject) {
   ASSERT_EQ(fake.opener.urls.size(), 1);
   const QString sent = fake.opener.urls[0].toString(QUrl::FullyEncoded);
   EXPECT_EQ(sent, about::emailLink(about::contactEmail(), "About " + about::buildLine()));
-  EXPECT_TRUE(sent.startsWith("mailto:" + about::contactEmail() + "?Subject=About%20Quorvane%20v.1.5.3%20built%20for%20"));
+  EXPECT_TRUE(
+      sent.startsWith("mailto:" + about::contactEmail() + "?Subject=About%20Quorvane%20v.1.5.3%20built%20for%20"));
   EXPECT_EQ(sent.count("%C2%A0"), 2);
   EXPECT_FALSE(sent.contains(' '));
 }

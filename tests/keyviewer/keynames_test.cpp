@@ -173,12 +173,11 @@ TEST(KeyPress, KeysWithoutTextDeliverOneCharacter) {
     int code;
   };
   const Case cases[] = {
-      {Qt::Key_Left, 28},  {Qt::Key_Right, 29},    {Qt::Key_Up, 30},      {Qt::Key_Down, 31},
-      {Qt::Key_F1, 16},    {Qt::Key_F12, 16},      {Qt::Key_F15, 16},     {Qt::Key_Home, 1},
-      {Qt::Key_End, 4},    {Qt::Key_PageUp, 11},   {Qt::Key_PageDown, 12}, {Qt::Key_Insert, 5},
-      {Qt::Key_Help, 5},   {Qt::Key_Escape, 27},   {Qt::Key_Clear, 27},   {Qt::Key_Delete, 127},
-      {Qt::Key_Enter, 3},  {Qt::Key_Return, 13},   {Qt::Key_Tab, 9},      {Qt::Key_Backspace, 8},
-      {Qt::Key_Print, 0},  {Qt::Key_unknown, 0},
+      {Qt::Key_Left, 28},     {Qt::Key_Right, 29},  {Qt::Key_Up, 30},     {Qt::Key_Down, 31},   {Qt::Key_F1, 16},
+      {Qt::Key_F12, 16},      {Qt::Key_F15, 16},    {Qt::Key_Home, 1},    {Qt::Key_End, 4},     {Qt::Key_PageUp, 11},
+      {Qt::Key_PageDown, 12}, {Qt::Key_Insert, 5},  {Qt::Key_Help, 5},    {Qt::Key_Escape, 27}, {Qt::Key_Clear, 27},
+      {Qt::Key_Delete, 127},  {Qt::Key_Enter, 3},   {Qt::Key_Return, 13}, {Qt::Key_Tab, 9},     {Qt::Key_Backspace, 8},
+      {Qt::Key_Print, 0},     {Qt::Key_unknown, 0},
   };
   for (const Case &c : cases) {
     const auto text = keyviewer::keyTextForPress(c.key, QString());
@@ -206,9 +205,9 @@ TEST(ViewerPlace, StoredPlaceLimits) {
     bool usable;
   };
   const Case cases[] = {
-      {{-1, -1}, false},       {{100, 49}, false},       {{100, 50}, true},      {{0, 100}, true},
-      {{-1, 100}, false},      {{1660, 100}, true},      {{1661, 100}, false},   {{100, 992}, true},
-      {{100, 993}, false},     {{-300, 200}, false},     {{2000, 200}, false},   {{100, 1200}, false},
+      {{-1, -1}, false},   {{100, 49}, false},   {{100, 50}, true},    {{0, 100}, true},
+      {{-1, 100}, false},  {{1660, 100}, true},  {{1661, 100}, false}, {{100, 992}, true},
+      {{100, 993}, false}, {{-300, 200}, false}, {{2000, 200}, false}, {{100, 1200}, false},
   };
   for (const Case &c : cases)
     EXPECT_EQ(keyviewer::storedPlaceUsable(c.stored, v, d), c.usable) << c.stored.x() << "," << c.stored.y();
@@ -253,8 +252,8 @@ TEST(LiveKeyState, ShiftedCharactersNameTheirUnshiftedKeys) {
     int key;
     int number;
   };
-  for (const Case &c : {Case{Qt::Key_At, 19}, Case{Qt::Key_ParenLeft, 25}, Case{Qt::Key_Underscore, 27},
-                        Case{Qt::Key_QuoteDbl, 39}, Case{Qt::Key_Colon, 41}, Case{Qt::Key_Question, 44},
-                        Case{Qt::Key_AsciiTilde, 50}, Case{Qt::Key_Bar, 42}})
+  for (const Case &c :
+       {Case{Qt::Key_At, 19}, Case{Qt::Key_ParenLeft, 25}, Case{Qt::Key_Underscore, 27}, Case{Qt::Key_QuoteDbl, 39},
+        Case{Qt::Key_Colon, 41}, Case{Qt::Key_Question, 44}, Case{Qt::Key_AsciiTilde, 50}, Case{Qt::Key_Bar, 42}})
     EXPECT_EQ(platform::keyNumberForQtKey({c.key, false}), c.number) << c.key;
 }

@@ -1,12 +1,12 @@
 #include "keyviewer/WinKey.h"
 
+#include "TestSupport.h"
 #include "app/App.h"
 #include "app/MenuBar1.h"
 #include "measure/WinMain.h"
 #include "platform/fakes/FakePlatform.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
-#include "TestSupport.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -54,9 +54,14 @@ TEST_F(PanelTest, WindowIsAnAlwaysOnTopPanelOfFixedWidth) {
 }
 
 TEST_F(PanelTest, ReadOutsWaitAndCaptionsAreSet) {
+  // Once a veil exists it writes its own read-outs (all tests of one
+  // program share the panel); as made, each one waits.
+  const bool asMade = WinTransp::existing() == nullptr;
   for (QLabel *l : {panel->StTextCoordMouse, panel->StTextPCentTransp, panel->StTextTaillRect, panel->StTextDiagRect,
                     panel->StTextAngRect}) {
-    EXPECT_EQ(l->text(), QStringLiteral("…")) << l->objectName().toStdString();
+    if (asMade) {
+      EXPECT_EQ(l->text(), QStringLiteral("…")) << l->objectName().toStdString();
+    }
     EXPECT_EQ(l->textFormat(), Qt::PlainText);
     EXPECT_TRUE(l->alignment().testFlag(Qt::AlignRight));
   }
@@ -119,21 +124,25 @@ TEST_F(PanelTest, FocusMovesThroughTheFiveControlsInOrder) {
 
 TEST_F(PanelTest, AClickOnTheSwatchReachesTheColourButton) {
   // The opening lays the swatch over the button.
+  const QRect asMade = panel->CanvSelColRect->geometry();
   const QRect b = panel->PushButtSelColRect->geometry();
   panel->CanvSelColRect->setGeometry(b.left() + 2, b.top(), b.width() - 4, b.height() - 3);
   panel->show();
   QWidget *content = panel->centralWidget();
   EXPECT_EQ(content->childAt(panel->CanvSelColRect->geometry().center()), panel->PushButtSelColRect);
   panel->hide();
+  panel->CanvSelColRect->setGeometry(asMade);
 }
 
 TEST_F(PanelTest, SwatchShowsTheShapeColourWithALightOutline) {
+  const QSize asMade = panel->CanvSelColRect->size();
   panel->CanvSelColRect->resize(20, 13);
   panel->WT_RectColor = QColor(0x12, 0x34, 0x56);
   const QImage img = panel->CanvSelColRect->grab().toImage();
   EXPECT_EQ(img.pixelColor(10, 6), QColor(0x12, 0x34, 0x56));
   EXPECT_EQ(img.pixelColor(0, 0), QColor(0xE0, 0xE0, 0xE0));
   EXPECT_EQ(img.pixelColor(19, 12), QColor(0xE0, 0xE0, 0xE0));
+  panel->CanvSelColRect->resize(asMade);
 }
 
 } // namespace

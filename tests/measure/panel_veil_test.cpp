@@ -192,6 +192,8 @@ TEST_F(PanelVeilTest, AClickOnAReadOutCopiesItsTextEdgesIncluded) {
   panel->StTextTaillRect->setText(QStringLiteral("12, 34"));
   QTest::mouseClick(panel->StTextTaillRect, Qt::LeftButton, {}, QPoint(2, 2));
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("12, 34"));
+  angle->setText(QStringLiteral("…"));
+  panel->StTextTaillRect->setText(QStringLiteral("…"));
 }
 
 TEST_F(PanelVeilTest, ActivationDuringTheVeilGuardGivesTheFrontBackOnlyToAVisibleVeil) {

@@ -19,6 +19,9 @@ protected:
     ASSERT_TRUE(testsupport::waitUntil([&] { return panel->contentHeight() == 112; }, 3000));
   }
   void TearDown() override {
+    Fncts::AinitProg = true;
+    panel->DisclosTriang->setChecked(true);
+    panel->setContentHeight(WinMain::kUnfoldedHeight);
     panel->hide();
     PanelTest::TearDown();
   }

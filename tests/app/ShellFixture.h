@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
+#include "app/SharedResources.h"
 #include "capture/UpDownArrows.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
@@ -31,6 +32,9 @@ protected:
   platform::fakes::FakePlatform fake;
 
   void SetUp() override {
+    // Sounds loaded under an earlier test belong to its fakes.
+    sharedresources::resetForTests();
+    Fncts::ResetPlayTForTests();
     FileTypes::Initialize();
     App &app = App::get();
     (void)MenuBar1::get();
@@ -51,6 +55,8 @@ protected:
   }
 
   void TearDown() override {
+    sharedresources::resetForTests();
+    Fncts::ResetPlayTForTests();
     hideAll();
     Fncts::AinitProg = false;
     Fncts::DrapMenu = true;

@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
+#include "app/SharedResources.h"
 #include "capture/WinCapt.h"
 #include "measure/WinMain.h"
 #include "platform/fakes/FakePlatform.h"
@@ -24,6 +25,9 @@ protected:
   QTemporaryDir dir;
   WinCapt *c = nullptr;
   void SetUp() override {
+    // Sounds loaded under an earlier test belong to its fakes.
+    sharedresources::resetForTests();
+    Fncts::ResetPlayTForTests();
     FileTypes::Initialize();
     (void)MenuBar1::get();
     App::get().AddMenuHandlers();
@@ -36,6 +40,8 @@ protected:
     App::get().DossImg = dir.path();
   }
   void TearDown() override {
+    sharedresources::resetForTests();
+    Fncts::ResetPlayTForTests();
     c->DrapSauverImg = false;
     c->PopMenuTypImg->setCurrentIndex(0);
     c->DebutCapt(QString(), false, false);

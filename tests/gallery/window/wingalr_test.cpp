@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
+#include "app/SharedResources.h"
 #include "gallery/window/WinGalr.h"
 #include "measure/WinMain.h"
 #include "platform/fakes/FakePlatform.h"
@@ -21,6 +22,9 @@ protected:
   QTemporaryDir dir;
   WinGalr *g = nullptr;
   void SetUp() override {
+    // Sounds loaded under an earlier test belong to its fakes.
+    sharedresources::resetForTests();
+    Fncts::ResetPlayTForTests();
     FileTypes::Initialize();
     (void)MenuBar1::get();
     (void)WinMain::getWithoutOpening();
@@ -29,6 +33,8 @@ protected:
     g->ListBoxFimg->clear();
   }
   void TearDown() override {
+    sharedresources::resetForTests();
+    Fncts::ResetPlayTForTests();
     g->ListBoxFimg->clear();
     Fncts::AinitProg = false;
   }

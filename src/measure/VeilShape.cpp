@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace veil {
 
@@ -170,54 +171,98 @@ void paintFrame(QPainter &p, const Frame &f, const QColor &colour) {
 
 namespace {
 
-// Rectangles covering the segment a..b, each a short stretch of it with a
-// margin, so that a long line marks a thin band instead of its bounding box.
-void coverSegment(QRegion &region, QPoint a, QPoint b, int margin) {
-  const int dx = b.x() - a.x(), dy = b.y() - a.y();
-  const int length = std::max(std::abs(dx), std::abs(dy));
-  const int chunk = 24;
-  const int pieces = std::max(1, (length + chunk - 1) / chunk);
-  QPoint from = a;
-  for (int i = 1; i <= pieces; ++i) {
-    const QPoint to(a.x() + int(std::lround(double(dx) * i / pieces)), a.y() + int(std::lround(double(dy) * i / pieces)));
-    region += QRect(from, to).normalized().adjusted(-margin, -margin, margin + 1, margin + 1);
-    from = to;
+// The repaint region of a frame: the tiles of a 32-point grid that hold a
+// pixel of the frame (with a margin for the rasteriser's rounding), merged
+// into runs along each row of tiles. A long diagonal or a large oval marks a
+// thin band of tiles, never its whole bounding box, and the region stays a
+// few hundred rectangles at most.
+class TileMarks {
+public:
+  static constexpr int kTile = 32;
+  static constexpr int kMargin = 3;
+
+  explicit TileMarks(const QRect &bounds) {
+    const QRect b = bounds.adjusted(-kMargin, -kMargin, kMargin, kMargin);
+    tx0_ = floorDiv(b.left()), ty0_ = floorDiv(b.top());
+    cols_ = floorDiv(b.right()) - tx0_ + 1;
+    rows_ = floorDiv(b.bottom()) - ty0_ + 1;
+    marks_.assign(size_t(cols_) * size_t(rows_), 0);
   }
-}
+
+  // Marks the tiles that meet the rectangle (grown by the margin).
+  void mark(const QRect &r) {
+    const int c0 = std::max(0, floorDiv(r.left() - kMargin) - tx0_);
+    const int c1 = std::min(cols_ - 1, floorDiv(r.right() + kMargin) - tx0_);
+    const int r0 = std::max(0, floorDiv(r.top() - kMargin) - ty0_);
+    const int r1 = std::min(rows_ - 1, floorDiv(r.bottom() + kMargin) - ty0_);
+    for (int row = r0; row <= r1; ++row)
+      for (int col = c0; col <= c1; ++col)
+        marks_[size_t(row) * size_t(cols_) + size_t(col)] = 1;
+  }
+  void mark(double x, double y) {
+    const int ix = int(std::floor(x)), iy = int(std::floor(y));
+    mark(QRect(ix, iy, 2, 2));
+  }
+  void markSegment(QPoint a, QPoint b) {
+    const int n = std::max(1, std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())) / 4);
+    for (int i = 0; i <= n; ++i)
+      mark(a.x() + double(b.x() - a.x()) * i / n, a.y() + double(b.y() - a.y()) * i / n);
+  }
+
+  QRegion region() const {
+    QList<QRect> rects;
+    for (int row = 0; row < rows_; ++row) {
+      const unsigned char *m = marks_.data() + size_t(row) * size_t(cols_);
+      for (int col = 0; col < cols_;) {
+        if (!m[col]) {
+          ++col;
+          continue;
+        }
+        int end = col;
+        while (end + 1 < cols_ && m[end + 1])
+          ++end;
+        rects.append(QRect((tx0_ + col) * kTile, (ty0_ + row) * kTile, (end - col + 1) * kTile, kTile));
+        col = end + 1;
+      }
+    }
+    // Runs sorted by row then column, one height per row, never touching
+    // side by side: the form QRegion takes as it is.
+    QRegion region;
+    if (!rects.isEmpty())
+      region.setRects(rects.constData(), int(rects.size()));
+    return region;
+  }
+
+private:
+  static int floorDiv(int v) { return v >= 0 ? v / kTile : -((-v + kTile - 1) / kTile); }
+  int tx0_ = 0, ty0_ = 0, cols_ = 0, rows_ = 0;
+  std::vector<unsigned char> marks_;
+};
 
 } // namespace
 
 QRegion frameRegion(const Frame &f) {
-  QRegion region;
   if (!f.drawn)
-    return region;
+    return QRegion();
   const QRect r = f.rect;
   if (f.onePixel)
     return QRegion(r.left(), r.top(), 1, 1);
-  const int m = 2;
-  if (r.width() <= 64 || r.height() <= 64) {
-    region += r.adjusted(-m, -m, m, m);
-  } else if (f.oval) {
-    // The ellipse as a polygon, each side covered with room for the
-    // rasteriser's rounding.
+  TileMarks tiles(r.united(QRect(f.anchor, f.diagonalEnd).normalized()));
+  if (f.oval && r.width() > 2 && r.height() > 2) {
     const double cx = r.left() + (r.width() - 1) / 2.0, cy = r.top() + (r.height() - 1) / 2.0;
     const double rx = (r.width() - 1) / 2.0, ry = (r.height() - 1) / 2.0;
-    const int steps = std::clamp(int((rx + ry) / 8), 16, 1024);
-    QPoint prev(int(std::lround(cx + rx)), int(std::lround(cy)));
-    for (int i = 1; i <= steps; ++i) {
-      const double t = 2 * M_PI * i / steps;
-      const QPoint p(int(std::lround(cx + rx * std::cos(t))), int(std::lround(cy + ry * std::sin(t))));
-      coverSegment(region, prev, p, m + 1);
-      prev = p;
-    }
+    // Steps of at most two points along the curve.
+    const double step = 2.0 / std::max(rx, ry);
+    for (double t = 0; t < 2 * M_PI + step; t += step)
+      tiles.mark(cx + rx * std::cos(t), cy + ry * std::sin(t));
   } else {
-    region += QRect(r.left() - m, r.top() - m, r.width() + 2 * m, 1 + 2 * m);
-    region += QRect(r.left() - m, r.bottom() - m, r.width() + 2 * m, 1 + 2 * m);
-    region += QRect(r.left() - m, r.top() - m, 1 + 2 * m, r.height() + 2 * m);
-    region += QRect(r.right() - m, r.top() - m, 1 + 2 * m, r.height() + 2 * m);
+    tiles.mark(QRect(r.left(), r.top(), r.width(), 1));
+    tiles.mark(QRect(r.left(), r.bottom(), r.width(), 1));
+    tiles.mark(QRect(r.left(), r.top(), 1, r.height()));
+    tiles.mark(QRect(r.right(), r.top(), 1, r.height()));
   }
-  coverSegment(region, f.anchor, f.diagonalEnd, m);
-  return region;
+  tiles.markSegment(f.anchor, f.diagonalEnd);
+  return tiles.region();
 }
 
 // ---------------------------------------------------------------- editing

@@ -61,6 +61,8 @@ WinTransp::WinTransp() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint |
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // Only the quit sequence ends the program, never the veil's own closing.
+  setAttribute(Qt::WA_QuitOnClose, false);
 
   TimerDrapWinT = new QTimer(this);
   TimerDrapWinT->setSingleShot(true);
@@ -233,8 +235,12 @@ void WinTransp::TimerKeyDown_Action() {
 void WinTransp::paintEvent(QPaintEvent *event) {
   QPainter p(this);
   const QColor window = palette().window().color();
+  // The backdrop at its own size from the top-left corner, the window's
+  // background around it; only the parts asked for.
+  const QRect picture(QPoint(0, 0), backdrop_.deviceIndependentSize().toSize());
   for (const QRect &r : event->region()) {
-    p.fillRect(r, window);
+    if (backdrop_.isNull() || !picture.contains(r))
+      p.fillRect(r, window);
     if (!backdrop_.isNull())
       p.drawPixmap(r.topLeft(), backdrop_, r);
   }

@@ -132,15 +132,16 @@ TEST(VeilPaint, OvalIsInscribedInTheRectangle) {
 TEST(VeilPaint, RepaintRegionCoversEveryPaintedPixel) {
   const veil::Frame frames[] = {
       frameFor(100, 100, 160, 140),
-      frameFor(20, 10, 380, 290),
-      frameFor(380, 20, 10, 290, false, false, true),
-      frameFor(200, 150, 390, 290, true, false, true),
-      frameFor(200, 150, 10, 20, true, true, true),
-      frameFor(5, 150, 395, 151),
-      frameFor(5, 5, 6, 280, false, false, true),
+      frameFor(20, 10, 1180, 890),
+      frameFor(1180, 20, 10, 890, false, false, true),
+      frameFor(600, 450, 1190, 890, true, false, true),
+      frameFor(600, 450, 10, 20, true, true, true),
+      frameFor(5, 450, 1195, 451),
+      frameFor(5, 5, 6, 880, false, false, true),
+      frameFor(300, 200, 303, 900, false, false, true),
   };
   for (const veil::Frame &f : frames) {
-    QImage img(400, 300, QImage::Format_ARGB32_Premultiplied);
+    QImage img(1200, 900, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     {
       QPainter p(&img);
@@ -155,8 +156,8 @@ TEST(VeilPaint, RepaintRegionCoversEveryPaintedPixel) {
         if (qAlpha(img.pixel(x, y)) != 0) {
           ASSERT_TRUE(region.contains(QPoint(x, y))) << x << "," << y;
         }
-    // A thin band, not the bounding box, for large shapes.
-    if (f.rect.width() > 300 && f.rect.height() > 250)
+    // A band of tiles, not the bounding box, for large shapes.
+    if (f.rect.width() > 1000 && f.rect.height() > 800)
       EXPECT_LT(area, qint64(f.rect.width()) * f.rect.height() / 3);
   }
 }

@@ -37,7 +37,9 @@ void setEnabled(QWidget *w, bool on) {
 void App::Event_MenuBarSelected() {
   try {
     const bool free = Fncts::DrapMenu;
-    const bool gate = appinternal::captureGate();
+    // Where the capture tool exists, a capture is a job like any other: one
+    // at a time, so its items also follow the free flag.
+    const bool gate = free && appinternal::captureGate();
     setEnabled(FichWinKey(), free);
     setEnabled(WinFermerFenetr(), free);
     setEnabled(ApplePrefs(), free);

@@ -7,6 +7,10 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 
+namespace {
+constexpr qint64 kMaxAnswerBytes = 1 << 20;
+} // namespace
+
 URLConnection::URLConnection(QObject *parent) : QObject(parent), manager_(new QNetworkAccessManager(this)) {
   // No cookies, no cache, no proxy guessing of our own: a plain GET.
   manager_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
@@ -67,6 +71,13 @@ void URLConnection::send(const QString &method, const QString &url, int timeoutS
   QNetworkReply *reply = manager_->get(request);
   ++inFlight_;
   connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
+  // The version file is a few lines: an endless answer is cut off.
+  connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+    if (received > kMaxAnswerBytes) {
+      reply->setProperty("qvTooLarge", true);
+      reply->abort();
+    }
+  });
 }
 
 void URLConnection::finished(QNetworkReply *reply) {
@@ -81,6 +92,11 @@ void URLConnection::finished(QNetworkReply *reply) {
     if (!reason.isEmpty())
       message += QLatin1Char(' ') + reason;
     emit failed(status, message);
+    return;
+  }
+  if (reply->property("qvTooLarge").toBool()) {
+    emit failed(static_cast<qint64>(QNetworkReply::OperationCanceledError),
+                QStringLiteral("The answer is larger than %1 bytes").arg(kMaxAnswerBytes));
     return;
   }
   if (reply->error() != QNetworkReply::NoError) {

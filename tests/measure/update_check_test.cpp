@@ -141,6 +141,14 @@ TEST_F(UpdateCheckTest, InvalidUtf8IsDroppedAndTheRestKept) {
                                                "v.1.6.0" + versioncheck::lineEnd() + QStringLiteral("djà  vu")));
 }
 
+TEST_F(UpdateCheckTest, AnEndlessAnswerIsCutOff) {
+  server->response =
+      "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 3000000\r\n\r\n" + QByteArray(3000000, 'x');
+  const auto *shown = checkAndWait();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(body(shown).contains("larger than 1048576 bytes")) << body(shown).toStdString();
+}
+
 TEST_F(UpdateCheckTest, SilentCheckOfTheSameVersionShowsNothing) {
   Fncts::AlertVerAjour = false;
   server->response = updatetest::HttpsServer::ok("Release Notes\nhttps://example.test/q.html\nv.1.5.3\n");

@@ -157,7 +157,8 @@ TEST(VeilPaint, RepaintRegionCoversEveryPaintedPixel) {
           ASSERT_TRUE(region.contains(QPoint(x, y))) << x << "," << y;
         }
     // A band of tiles, not the bounding box, for large shapes.
-    if (f.rect.width() > 1000 && f.rect.height() > 800)
+    if (f.rect.width() > 1000 && f.rect.height() > 800) {
       EXPECT_LT(area, qint64(f.rect.width()) * f.rect.height() / 3);
+    }
   }
 }

@@ -93,6 +93,24 @@ TEST_F(VeilWindowTest, OpacityOutOfRangeBeepsThriceWarnsAndUsesFifty) {
   }
 }
 
+TEST_F(VeilWindowTest, OpacityChangePressesTheVeilButtonOnlyForAVisibleVeilInFront) {
+  App &app = App::get();
+  const bool savedFront = app.AppIsFront;
+  app.AppIsFront = true;
+  panel.SegButtFront->setChecked(false);
+  veil.TranspWin(40); // hidden: left alone
+  EXPECT_FALSE(panel.SegButtFront->isChecked());
+  showVeil();
+  panel.SegButtFront->setChecked(false);
+  veil.TranspWin(40);
+  EXPECT_TRUE(panel.SegButtFront->isChecked());
+  app.AppIsFront = false; // another application in front
+  panel.SegButtFront->setChecked(false);
+  veil.TranspWin(40);
+  EXPECT_FALSE(panel.SegButtFront->isChecked());
+  app.AppIsFront = savedFront;
+}
+
 TEST_F(VeilWindowTest, BackdropIgnoresFoldersAndMissingFilesSilently) {
   const QString green = picture("green.png", Qt::green);
   veil.AjouImgDeFond(green, true);

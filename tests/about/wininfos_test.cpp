@@ -4,6 +4,7 @@
 #include "about/AboutTexts.h"
 #include "app/App.h"
 #include "app/SharedResources.h"
+#include "measure/WinMain.h"
 #include "platform/fakes/FakePlatform.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
@@ -11,6 +12,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -387,3 +389,27 @@ TEST_F(WinInfosTest, EventRegistry) {
 }
 
 } // namespace
+
+// The donation answer survives a quit and a new start, and stops the
+// reminder: the preferences keep it.
+TEST_F(WinInfosTest, DonationAnswerSurvivesAQuitAndANewStart) {
+  QTemporaryDir prefs;
+  const QString savedFolder = Fncts::DossierPref;
+  const bool savedInit = Fncts::AinitProg;
+  Fncts::DossierPref = prefs.path();
+  Fncts::AinitProg = false;
+  (void)WinMain::getWithoutOpening(); // the panel, without the program's start
+  WinInfos::setModalRunnerForTests([](WinInfos &shown) { shown.FermeFentr(); });
+
+  WinInfos &w = WinInfos::get();
+  w.PrepRappelDon();
+  showModal(w, [](WinInfos &shown) { QTest::mouseClick(shown.BevButtDejDon, Qt::LeftButton); });
+  ASSERT_TRUE(App::get().DejaDonne);
+  App::get().PrefsSauver();
+  App::get().DejaDonne = false;
+  EXPECT_FALSE(App::get().PrefsCharger()); // a file was read: not a first run
+  EXPECT_TRUE(App::get().DejaDonne);
+
+  Fncts::DossierPref = savedFolder;
+  Fncts::AinitProg = savedInit;
+}

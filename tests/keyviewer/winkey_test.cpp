@@ -10,6 +10,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -262,3 +263,35 @@ TEST_F(WinKeyTest, EventRegistry) {
 }
 
 } // namespace
+
+// Quit with the viewer open: its place and open state go to the
+// preferences, and the next start reopens it there.
+TEST_F(WinKeyTest, OpenViewerSurvivesAQuitAndANewStart) {
+  QTemporaryDir prefs;
+  const QString savedFolder = Fncts::DossierPref;
+  const bool savedInit = Fncts::AinitProg;
+  Fncts::DossierPref = prefs.path();
+  Fncts::AinitProg = false;
+  (void)WinMain::getWithoutOpening();
+
+  App &app = App::get();
+  app.WinKeyC = {500, 400};
+  WinKey &w = WinKey::get();
+  w.move(w.pos() + QPoint(11, 7));
+  const QPoint place = w.geometry().topLeft();
+  // The quit sequence's part: close the viewer, mark it open again, save.
+  w.close();
+  app.WKeyAff = true;
+  app.PrefsSauver();
+  ASSERT_TRUE(testsupport::waitUntil([] { return WinKey::existing() == nullptr; }));
+
+  app.WKeyAff = false;
+  app.WinKeyC = {0, 0};
+  EXPECT_FALSE(app.PrefsCharger());
+  EXPECT_TRUE(app.WKeyAff);
+  EXPECT_EQ(QPoint(app.WinKeyC[0], app.WinKeyC[1]), place);
+  EXPECT_EQ(WinKey::get().geometry().topLeft(), place);
+
+  Fncts::DossierPref = savedFolder;
+  Fncts::AinitProg = savedInit;
+}

@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTimer>
 #include <QWindow>
@@ -250,6 +251,13 @@ void WinCapt::CreateControls() {
   connect(PushButtDimDef, &QPushButton::clicked, this, guard([this] { PushButtDimDef_Pressed(); }));
   connect(PushButtCentrImg, &QPushButton::clicked, this, guard([this] { PushButtCentrImg_Pressed(); }));
   connect(PushButtEffCadrCrop, &QPushButton::clicked, this, guard([this] { PushButtEffCadrCrop_Pressed(); }));
+  connect(UpDownArowEch, &UpDownArrows::upPressed, this, guard([this] { UpDownArowEch_UpPressed(); }));
+  connect(UpDownArowEch, &UpDownArrows::downPressed, this, guard([this] { UpDownArowEch_DownPressed(); }));
+  connect(UpDownArowDpi, &UpDownArrows::upPressed, this, guard([this] { UpDownArowDpi_UpPressed(); }));
+  connect(UpDownArowDpi, &UpDownArrows::downPressed, this, guard([this] { UpDownArowDpi_DownPressed(); }));
+  connect(UpDownArowDim, &UpDownArrows::upPressed, this, guard([this] { UpDownArowDim_UpPressed(); }));
+  connect(UpDownArowDim, &UpDownArrows::downPressed, this, guard([this] { UpDownArowDim_DownPressed(); }));
+  connect(TxtFieldEch, &QLineEdit::textChanged, this, guard([this] { TxtFieldEch_TextChanged(); }));
 
   setTabOrder(CanvImg, TxtFieldNomSauv);
   setTabOrder(TxtFieldNomSauv, PopMenuTypImg);
@@ -428,10 +436,7 @@ void WinCapt::DebutCapt(const QString &file, bool veil, bool capture) {
     } else {
       ImgC_DpiH = qint16(roundHalfUp(picture.dotsPerMeterX() * 0.0254));
       ImgC_DpiV = qint16(roundHalfUp(picture.dotsPerMeterY() * 0.0254));
-      CoeffDpi = qint16((ImgC_DpiH / 70 + ImgC_DpiV / 70) / 2);
-      // A picture under 140 dpi on average is shown at one pixel per point.
-      if (CoeffDpi < 1)
-        CoeffDpi = 1;
+      InitCoeffDpi();
     }
     if (veil && capture) {
       if (WinTransp *t = WinTransp::existing()) {
@@ -512,8 +517,8 @@ void WinCapt::FaireImgDest(bool centre, bool refresh) {
   }
   const int sw = ImgC_W == 0 ? 0 : (CoeffDim > 0 ? roundHalfUp(ImgC_W * CoeffDim) : roundHalfUp(ImgC_W / -CoeffDim));
   const int sh = ImgC_H == 0 ? 0 : (CoeffDim > 0 ? roundHalfUp(ImgC_H * CoeffDim) : roundHalfUp(ImgC_H / -CoeffDim));
-  const QString coeff = CoeffDim > 0 ? QStringLiteral("x") + QString::number(int(CoeffDim))
-                                     : QStringLiteral("/") + QString::number(int(-CoeffDim));
+  const QString coeff = CoeffDim > 0 ? QStringLiteral("x") + QString::number(roundHalfUp(CoeffDim))
+                                     : QStringLiteral("/") + QString::number(roundHalfUp(-CoeffDim));
   TxtFieldDim->setText(coeff + QStringLiteral(" - ") + QString::number(sw) + QStringLiteral(" x ") +
                        QString::number(sh));
   TxtFieldDpi->setText(QStringLiteral("@") + QString::number(CoeffDpi) + QStringLiteral("x - ") +
@@ -680,10 +685,15 @@ void WinCapt::PushButtEchDef_Pressed() {
   FaireImgDest(false, true);
 }
 
+void WinCapt::InitCoeffDpi() {
+  const qint16 derived = qint16((ImgC_DpiH / 70 + ImgC_DpiV / 70) / 2);
+  // Under 140 dpi on average: one pixel per point.
+  CoeffDpi = derived < 1 ? qint16(1) : derived;
+}
+
 void WinCapt::PushButtDpiDef_Pressed() {
   AffEnCours = true;
-  const qint16 derived = qint16((ImgC_DpiH / 70 + ImgC_DpiV / 70) / 2);
-  CoeffDpi = derived < 1 ? qint16(1) : derived;
+  InitCoeffDpi();
   FaireImgDest(false, true);
 }
 
@@ -694,8 +704,136 @@ void WinCapt::PushButtDimDef_Pressed() {
 }
 
 void WinCapt::PushButtCentrImg_Pressed() {
-  CentrImg();
+  if (!platform::keys().alt()) {
+    if (ImgDest.isNull())
+      return;
+    CentrImg();
+    CanvImg->update();
+    return;
+  }
+  if (OrgX == -1 || OrgY == -1)
+    return;
+  const int w = std::abs(RectX - OrgX), h = std::abs(RectY - OrgY);
+  OrgX = qint16((CanvImg->width() - w) / 2);
+  OrgY = qint16((CanvImg->height() - h) / 2);
+  RectX = qint16(OrgX + w);
+  RectY = qint16(OrgY + h);
   CanvImg->update();
+}
+
+const QList<double> &WinCapt::TabEch() {
+  static const QList<double> steps = {0.05, 0.1, 0.15, 0.2, 0.3, 0.4, 0.5, 0.75, 1, 1.5, 2, 3, 4, 6, 8, 10, 15, 20, 30};
+  return steps;
+}
+
+void WinCapt::ChgtEchDpiDim(int zoomStep, int dpiStep, int sizeStep, bool fine) {
+  if (zoomStep == 0 && !imgCapt_.isNull())
+    DrapSauverImg = true;
+  AffEnCours = true;
+  const QList<double> &t = TabEch();
+  auto r100 = [](double v) { return std::round(v * 100) / 100; };
+  auto r10 = [](double v) { return std::round(v * 10) / 10; };
+  if (zoomStep > 0) {
+    if (fine) {
+      if (EchAff <= r100(t[18] - 0.01))
+        EchAff = r100(EchAff + 0.01);
+    } else {
+      int n = 0;
+      for (int i = 0; i <= 17; ++i)
+        if (t[i] <= EchAff)
+          n = i;
+      EchAff = t[n + 1];
+    }
+  } else if (zoomStep < 0) {
+    if (fine) {
+      if (EchAff >= 0.02)
+        EchAff = r100(EchAff - 0.01);
+    } else {
+      int i = 18;
+      for (int k = 18; k >= 1; --k)
+        if (t[k] >= EchAff)
+          i = k;
+      EchAff = t[i - 1];
+    }
+  }
+  if (dpiStep > 0 && CoeffDpi < 10)
+    ++CoeffDpi;
+  else if (dpiStep < 0 && CoeffDpi > 1)
+    --CoeffDpi;
+  if (sizeStep > 0) {
+    if (fine) {
+      if (CoeffDim > 0 && CoeffDim <= 9.9)
+        CoeffDim = r10(CoeffDim + 0.1);
+    } else {
+      CoeffDim = std::floor(CoeffDim);
+      if (CoeffDim == -2)
+        CoeffDim = 1;
+      else if (CoeffDim < 10)
+        CoeffDim += 1;
+    }
+  } else if (sizeStep < 0) {
+    if (fine) {
+      if (CoeffDim >= 0.2)
+        CoeffDim = r10(CoeffDim - 0.1);
+    } else {
+      CoeffDim = std::ceil(CoeffDim);
+      if (CoeffDim == 1)
+        CoeffDim = -2;
+      else if (CoeffDim > -10)
+        CoeffDim -= 1;
+      if (CoeffDim == 0 || CoeffDim == -1)
+        CoeffDim = -2; // never 0 nor -1
+    }
+  }
+  FaireImgDest(false, true);
+}
+
+void WinCapt::UpDownArowEch_UpPressed() {
+  ChgtEchDpiDim(1, 0, 0, platform::keys().alt());
+}
+void WinCapt::UpDownArowEch_DownPressed() {
+  ChgtEchDpiDim(-1, 0, 0, platform::keys().alt());
+}
+void WinCapt::UpDownArowDpi_UpPressed() {
+  ChgtEchDpiDim(0, 1, 0, false);
+}
+void WinCapt::UpDownArowDpi_DownPressed() {
+  ChgtEchDpiDim(0, -1, 0, false);
+}
+void WinCapt::UpDownArowDim_UpPressed() {
+  ChgtEchDpiDim(0, 0, 1, platform::keys().alt());
+}
+void WinCapt::UpDownArowDim_DownPressed() {
+  ChgtEchDpiDim(0, 0, -1, platform::keys().alt());
+}
+
+void WinCapt::TxtFieldEch_TextChanged() {
+  if (AffEnCours) {
+    memTxtEch_ = TxtFieldEch->text();
+    return;
+  }
+  QString text = TxtFieldEch->text();
+  text.remove(QLatin1Char(' '));
+  if (!text.endsWith(QLatin1Char('%')))
+    text += QLatin1Char('%');
+  // The number at the start: an optional sign, digits, a decimal point.
+  static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
+  const QRegularExpressionMatch m = number.match(text);
+  const double z = m.hasMatch() ? m.captured(0).toDouble() / 100.0 : 0.0;
+  const QList<double> &t = TabEch();
+  if (z >= t.first() && z <= t.last()) {
+    AffEnCours = true;
+    EchAff = z;
+    memTxtEch_ = TxtFieldEch->text();
+    FaireImgDest(false, true);
+    if (TxtFieldEch->text() != memTxtEch_) {
+      Fncts::BeepNbT(1);
+      memTxtEch_ = TxtFieldEch->text();
+    }
+  } else {
+    Fncts::BeepNbT(1);
+    TxtFieldEch->setText(memTxtEch_);
+  }
 }
 
 void WinCapt::PushButtEffCadrCrop_Pressed() {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -99,6 +100,20 @@ public:
   void PushButtDimDef_Pressed();
   void PushButtCentrImg_Pressed();
   void PushButtEffCadrCrop_Pressed();
+  // One step of the zoom, the DPI coefficient or the size coefficient
+  // (exactly one of them -1 or +1); fine: the small steps.
+  void ChgtEchDpiDim(int zoomStep, int dpiStep, int sizeStep, bool fine);
+  void UpDownArowEch_UpPressed();
+  void UpDownArowEch_DownPressed();
+  void UpDownArowDpi_UpPressed();
+  void UpDownArowDpi_DownPressed();
+  void UpDownArowDim_UpPressed();
+  void UpDownArowDim_DownPressed();
+  void TxtFieldEch_TextChanged();
+  // The DPI coefficient the source picture's resolution gives (at least 1).
+  void InitCoeffDpi();
+  // The zoom steps, increasing.
+  static const QList<double> &TabEch();
 
   // The source picture (null = none) and its derived values.
   const QImage &ImgCapt() const { return imgCapt_; }
@@ -132,6 +147,7 @@ private:
   QString saveExtension() const;
 
   QImage imgCapt_;
+  QString memTxtEch_; // the last zoom text shown or accepted
   std::thread ThreadPivotImg;
   std::atomic<bool> rotationRunning_{false};
 };

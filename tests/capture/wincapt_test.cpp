@@ -133,3 +133,96 @@ TEST_F(Editor, TheQuitQuestionWhileBusyOnlyBeeps) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Editor, ZoomStepsFollowTheTableAndFineStepsTheHundredths) {
+  c->ActOuvrF(picture("z.png", 40, 30, 72));
+  struct Step {
+    double from;
+    int step;
+    bool fine;
+    double to;
+  } steps[] = {{1, 1, false, 1.5},      {1.5, 1, false, 2},      {1, -1, false, 0.75},    {0.75, -1, false, 0.5},
+               {0.03, 1, false, 0.1},   {0.03, -1, false, 0.05}, {0.05, -1, false, 0.05}, {30, 1, false, 30},
+               {0.125, 1, false, 0.15}, {0.125, -1, false, 0.1}, {0.05, -1, true, 0.04},  {0.01, -1, true, 0.01},
+               {29.99, 1, true, 30},    {30, 1, true, 30}};
+  for (const Step &s : steps) {
+    c->EchAff = s.from;
+    c->ChgtEchDpiDim(s.step, 0, 0, s.fine);
+    EXPECT_DOUBLE_EQ(c->EchAff, s.to) << s.from << " step " << s.step << " fine " << s.fine;
+  }
+  EXPECT_FALSE(c->DrapSauverImg) << "the zoom never marks the picture";
+}
+
+TEST_F(Editor, SizeAndDpiStepsWithTheirLimits) {
+  c->ActOuvrF(picture("s.png", 800, 600, 72));
+  struct Step {
+    double from;
+    int step;
+    bool fine;
+    double to;
+  } steps[] = {{1, -1, false, -2}, {-2, 1, false, 1},    {-10, -1, false, -10}, {10, 1, false, 10},
+               {3.4, 1, false, 4}, {3.4, -1, false, 3},  {0.5, -1, false, -2},  {1, 1, true, 1.1},
+               {-3, -1, true, -3}, {0.1, -1, true, 0.1}, {9.9, 1, true, 10}};
+  for (const Step &s : steps) {
+    c->CoeffDim = s.from;
+    c->ChgtEchDpiDim(0, 0, s.step, s.fine);
+    EXPECT_DOUBLE_EQ(c->CoeffDim, s.to) << s.from << " step " << s.step << " fine " << s.fine;
+  }
+  EXPECT_TRUE(c->DrapSauverImg);
+  c->CoeffDim = 2;
+  c->ChgtEchDpiDim(0, 0, 0, false);
+  EXPECT_EQ(c->TxtFieldDim->text(), "x2 - 1600 x 1200");
+  c->CoeffDim = -4;
+  c->ChgtEchDpiDim(0, 0, 0, false);
+  EXPECT_EQ(c->TxtFieldDim->text(), "/4 - 200 x 150");
+  c->CoeffDpi = 10;
+  c->ChgtEchDpiDim(0, 1, 0, false);
+  EXPECT_EQ(c->CoeffDpi, 10);
+  c->CoeffDpi = 2;
+  c->ChgtEchDpiDim(0, 0, 0, false);
+  EXPECT_EQ(c->TxtFieldDpi->text(), "@2x - 144 x 144");
+  c->CoeffDpi = 1;
+  c->ChgtEchDpiDim(0, -1, 0, false);
+  EXPECT_EQ(c->CoeffDpi, 1);
+}
+
+TEST_F(Editor, TypedZoomIsAcceptedOrPutBack) {
+  c->ActOuvrF(picture("t.png", 40, 30, 72));
+  const std::pair<const char *, double> typed[] = {{"12.5", 0.125}, {"1 5 0", 1.5}, {"150abc", 1.5}};
+  for (const auto &[text, zoom] : typed) {
+    c->TxtFieldEch->setText(text);
+    EXPECT_DOUBLE_EQ(c->EchAff, zoom) << text;
+  }
+  EXPECT_EQ(c->TxtFieldEch->text(), "150%");
+  const int beeps = fake.sounds.beeps;
+  for (const char *bad : {"4", "3001", "abc"}) {
+    c->TxtFieldEch->setText(bad);
+    EXPECT_DOUBLE_EQ(c->EchAff, 1.5) << bad;
+    EXPECT_EQ(c->TxtFieldEch->text(), "150%") << bad;
+  }
+  EXPECT_EQ(fake.sounds.beeps, beeps + 3);
+  // An empty editor still steps its values without any change mark.
+  c->DebutCapt(QString(), false, false);
+  c->ChgtEchDpiDim(0, 0, 1, false);
+  EXPECT_FALSE(c->DrapSauverImg);
+  EXPECT_EQ(c->TxtFieldDim->text(), "x2 - 0 x 0");
+}
+
+TEST_F(Editor, AltCentreNormalisesTheCropFrame) {
+  c->ActOuvrF(picture("c.png", 40, 30, 72));
+  fake.keys.altDown = true;
+  c->PushButtCentrImg_Pressed();
+  EXPECT_EQ(c->OrgX, -1) << "no frame: nothing";
+  c->OrgX = 300;
+  c->OrgY = 200;
+  c->RectX = 100;
+  c->RectY = 150;
+  c->PushButtCentrImg_Pressed();
+  EXPECT_EQ(c->RectX - c->OrgX, 200);
+  EXPECT_EQ(c->RectY - c->OrgY, 50);
+  EXPECT_EQ(c->OrgX, (c->CanvImg->width() - 200) / 2);
+}
+
+} // namespace

@@ -27,14 +27,18 @@ function(qv_test target)
   if(ARG_X11)
     set(label x11)
     set(qpa xcb)
+    # Tests on the one shared display take turns: focus and window order
+    # are display-wide.
+    set(lock RESOURCE_LOCK x11_display)
   else()
     set(label offscreen)
     set(qpa offscreen)
+    set(lock)
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${label} TIMEOUT 120
+    PROPERTIES LABELS ${label} TIMEOUT 120 ${lock}
                ENVIRONMENT "QT_QPA_PLATFORM=${qpa};ASAN_OPTIONS=detect_leaks=0"
   )
 endfunction()

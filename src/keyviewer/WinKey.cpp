@@ -111,6 +111,8 @@ WinKey *WinKey::existing() {
 }
 
 void WinKey::Show() {
+  if (isMinimized())
+    showNormal();
   show();
   raise();
   activateWindow();

@@ -1,0 +1,105 @@
+#include "ShellFixture.h"
+
+#include "measure/VeilShape.h"
+#include "platform/Os.h"
+
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+class CaptureChain : public ShellFixture {
+protected:
+  App &app = App::get();
+  QTemporaryDir dir;
+  void SetUp() override {
+    ShellFixture::SetUp();
+    app.DossImg = dir.path();
+    WinMain::get().TimerAct->stop();
+    app.NoteTimerActState();
+  }
+  void TearDown() override {
+    WinMain::get().TimerAct->stop();
+    app.NoteTimerActState();
+    app.MailboxIdle();
+    ShellFixture::TearDown();
+  }
+};
+
+TEST_F(CaptureChain, PollerRunsTheStepsOfACapture) {
+  WinPref &p = WinPref::get();
+  p.CheckBoxCaptSon->setChecked(false);
+  app.MngFenetr("WinCapt", 0, true, false);
+  app.CmdShellCaptEcrA("T", false);
+  EXPECT_FALSE(Fncts::DrapMenu);
+  EXPECT_FALSE(WinCapt::get().isVisible()) << "the editor leaves the screen";
+  EXPECT_EQ(app.ThrPt1(), "MilieuCdeShellSCapt");
+  const QString base = app.ThrPt2();
+  EXPECT_TRUE(base.startsWith("Capt_"));
+  EXPECT_EQ(base.size(), QString("Capt_2026-01-01_12'00'00").size());
+  EXPECT_TRUE(WinMain::get().TimerAct->isActive());
+  EXPECT_EQ(WinMain::get().TimerAct->interval(), 100);
+
+  // Step 2: the delayed screen capture, sound unticked.
+  WinMain::get().TimerAct->stop();
+  p.PopMenuDelaiAvCapt->setCurrentIndex(p.PopMenuDelaiAvCapt->findText("2"));
+  WinMain::get().TimerAct_Action();
+  EXPECT_EQ(app.ThrPt1(), "BeepCdeShellSCapt");
+  EXPECT_EQ(app.ThrPn1(), 2);
+  EXPECT_EQ(app.ThrPt3(), " -x");
+  EXPECT_EQ(app.ThrPt2(), "screencapture -x " + QDir::toNativeSeparators(dir.filePath(base + ".png")));
+  EXPECT_EQ(WinCapt::get().MemDefNomSauv, base);
+  EXPECT_FALSE(app.AppIsFront);
+
+  // Step 3 (it runs only where the capture tool exists: the Mac): the tool
+  // ran but left no file: nothing loaded, no message.
+  platform::ScopedOs mac(platform::Os::Mac);
+  app.setThrPt1("FinCdeShellSCapt");
+  WinMain::get().TimerAct_Action();
+  ASSERT_EQ(fake.opener.runs.size(), 1);
+  EXPECT_EQ(fake.opener.runs.first().program, "screencapture");
+  EXPECT_EQ(fake.opener.runs.first().arguments,
+            (QStringList{"-x", QDir::toNativeSeparators(dir.filePath(base + ".png"))}));
+  EXPECT_TRUE(Fncts::DrapMenu);
+  EXPECT_TRUE(WinCapt::get().isVisible());
+  EXPECT_TRUE(app.ThrPt1().isEmpty());
+  EXPECT_EQ(app.ThrPn1(), -1);
+  EXPECT_TRUE(app.ThrPf1().isEmpty());
+  EXPECT_TRUE(fake.dialogs.texts().isEmpty()) << fake.dialogs.texts().join("|").toStdString();
+}
+
+TEST_F(CaptureChain, TwoCapturesInOneSecondGetALetter) {
+  QFile taken(dir.filePath("Capt_2026-01-01_12'00'00.png"));
+  ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+  taken.close();
+  fake.clock.now = QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::LocalTime).toUTC();
+  app.CmdShellCaptEcrA("s", false);
+  EXPECT_EQ(app.ThrPt2(), "Capt_2026-01-01_12'00'00a");
+  EXPECT_EQ(app.ThrPt3(), "s");
+}
+
+TEST_F(CaptureChain, UnsavedPictureCancelsTheCapture) {
+  WinCapt::get().DrapSauverImg = true;
+  fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
+  app.CmdShellCaptEcrA("", false);
+  EXPECT_TRUE(Fncts::DrapMenu);
+  EXPECT_TRUE(app.ThrPt1().isEmpty());
+  WinCapt::get().DrapSauverImg = false;
+}
+
+TEST_F(CaptureChain, EraseItemErasesTheVeilShape) {
+  WinMain::get().SegButtFront->setChecked(true);
+  WinTransp::get().EffDessForm(5, 6, false, false, true, false, false);
+  EXPECT_FALSE(WinTransp::get().shape().state().P_DrapQueEff);
+  EditClear()->setEnabled(true);
+  app.DispatchMenuItem("EditClear");
+  const auto &s = WinTransp::get().shape().state();
+  EXPECT_TRUE(s.P_DrapQueEff);
+  EXPECT_EQ(s.P_Xnbre, 20);
+  EXPECT_EQ(s.P_Ynbre, 20);
+  EXPECT_FALSE(s.P_DrapOval);
+  WinMain::get().SegButtFront->setChecked(false);
+}
+
+} // namespace

@@ -324,10 +324,12 @@ void WinCapt::Event_Opening() {
   MemDefNomSauv.clear();
   DrapSauverImg = false;
   layoutControls();
+  AffMasqHelpTag(QString(), QString());
 }
 
 void WinCapt::Event_Activated() {
-  App::get().MngFenetr(QStringLiteral("WinCapt"), 0, false, false);
+  if (Fncts::CmLabBlockUI(2, this, nullptr, nullptr))
+    App::get().MngFenetr(QStringLiteral("WinCapt"), 0, false, false);
 }
 
 void WinCapt::AffMasqHelpTag(const QString &key, const QString &tag) {

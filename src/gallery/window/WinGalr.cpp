@@ -269,10 +269,12 @@ void WinGalr::Event_Opening() {
   setWindowTitle(QStringLiteral("Quorvane-") + Localisation::TitreWinGalr());
   ListBoxFimg->setAcceptDrops(true);
   layoutControls();
+  AffMasqHelpTag(QString(), QString());
 }
 
 void WinGalr::Event_Activated() {
-  App::get().MngFenetr(QStringLiteral("WinGalr"), 0, false, false);
+  if (Fncts::CmLabBlockUI(2, this, nullptr, nullptr))
+    App::get().MngFenetr(QStringLiteral("WinGalr"), 0, false, false);
 }
 
 void WinGalr::AffMasqHelpTag(const QString &key, const QString &tag) {

@@ -205,6 +205,10 @@ TEST(WinPrefBehaviour, HelpTagBoxActsOnlyAfterStartUp) {
   QWidget *others[] = {panel.SliderTransp, WinCapt::get().PushButtCentrImg, WinGalr::get().PushButtGenerGal};
   for (QWidget *o : others)
     o->setToolTip(o->objectName() + " tag");
+  // The editor and the gallery window stored their tags when they opened:
+  // theirs change through their help-tag method.
+  WinCapt::get().AffMasqHelpTag("PushButtCentrImg", "PushButtCentrImg tag");
+  WinGalr::get().AffMasqHelpTag("PushButtGenerGal", "PushButtGenerGal tag");
 
   Fncts::AinitProg = true;
   interfaceFree();

@@ -21,8 +21,16 @@ TEST(VeilDrawX11, DrawARectangleFromThePanel) {
   // The first run shows the About window as a modal window: the user
   // closes it at once.
   WinInfos::setModalRunnerForTests([](WinInfos &w) { w.FermeFentr(); });
+  const bool fresh = WinMain::existing() == nullptr;
   WinMain &panel = WinMain::get(); // the program's start-up
   WinInfos::setModalRunnerForTests(nullptr);
+  if (!fresh) {
+    // An earlier test in this process made the panel without the start-up
+    // (CTest runs each test alone, where the start-up does run).
+    App::get();
+    Fncts::AinitProg = true;
+    Fncts::DrapMenu = true;
+  }
   ASSERT_TRUE(testsupport::waitUntil([] { return Fncts::AinitProg; }, 10000));
   panel.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
@@ -344,6 +345,18 @@ void WinCapt::changeEvent(QEvent *event) {
     } catch (...) {
     }
   }
+}
+
+void WinCapt::keyPressEvent(QKeyEvent *event) {
+  bool consumed = true;
+  try {
+    consumed = WinMain::Event_KeyDown(event->text());
+  } catch (...) {
+  }
+  if (consumed)
+    event->accept();
+  else
+    QMainWindow::keyPressEvent(event);
 }
 
 void WinCapt::closeEvent(QCloseEvent *event) {

@@ -16,6 +16,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -289,6 +290,18 @@ void WinGalr::changeEvent(QEvent *event) {
     } catch (...) {
     }
   }
+}
+
+void WinGalr::keyPressEvent(QKeyEvent *event) {
+  bool consumed = true;
+  try {
+    consumed = WinMain::Event_KeyDown(event->text());
+  } catch (...) {
+  }
+  if (consumed)
+    event->accept();
+  else
+    QMainWindow::keyPressEvent(event);
 }
 
 void WinGalr::closeEvent(QCloseEvent *event) {

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -107,6 +108,20 @@ TEST_F(Gallery, ThemeListAndSelection) {
   g->CreerPopMtheme(QString());
   EXPECT_EQ(fake.dialogs.texts().value(0),
             "Error ! Please contact the authors.\nCreerPopMtheme, AinitProg should be False");
+}
+
+TEST_F(Gallery, EscapeDuringARunAsksItToStop) {
+  App &app = App::get();
+  app.setGalEnCours(true);
+  Fncts::ArretUrg = false;
+  g->show();
+  g->setFocus();
+  QTest::keyClick(g, Qt::Key_Escape);
+  EXPECT_TRUE(Fncts::ArretUrg.load());
+  EXPECT_TRUE(fake.sounds.played.contains("Zoum.wav"));
+  app.setGalEnCours(false);
+  Fncts::ArretUrg = false;
+  g->hide();
 }
 
 } // namespace

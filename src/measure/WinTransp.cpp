@@ -107,6 +107,8 @@ void WinTransp::Event_Opening() {
 }
 
 void WinTransp::bringForward() {
+  if (windowState().testFlag(Qt::WindowMinimized))
+    setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
   raise();
   activateWindow();
@@ -219,9 +221,14 @@ void WinTransp::Event_Activated() {
     return; // start-up, the quit, or the program changing controls itself
   App::get().MngFenetr(QStringLiteral("WinMain"), 0, false, false);
   Fncts::AinitProg = false;
+  // The guard ends on every way out, so that the controls come back even
+  // when a step below fails.
+  struct EndOfGuard {
+    QTimer *timer;
+    ~EndOfGuard() { timer->start(); }
+  } endOfGuard{TimerDrapWinT};
   App::get().ChgSegButtFront(true);
   WinMain::get().VerifCheckLoupe(false);
-  TimerDrapWinT->start();
 }
 
 void WinTransp::TimerDrapWinT_Action() { Fncts::AinitProg = true; }

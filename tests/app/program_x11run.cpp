@@ -31,6 +31,9 @@ struct Xlib {
   int (*TranslateCoordinates)(Display *, Window, Window, int, int, int *, int *, Window *) = nullptr;
   unsigned char (*KeysymToKeycode)(Display *, unsigned long) = nullptr;
   int (*Sync)(Display *, int) = nullptr;
+  unsigned long (*InternAtom)(Display *, const char *, int) = nullptr;
+  int (*GetWindowProperty)(Display *, Window, unsigned long, long, long, int, unsigned long, unsigned long *, int *,
+                           unsigned long *, unsigned long *, unsigned char **) = nullptr;
   int (*GetGeometry)(Display *, Window, Window *, int *, int *, unsigned *, unsigned *, unsigned *,
                      unsigned *) = nullptr;
   int (*FakeKeyEvent)(Display *, unsigned, int, unsigned long) = nullptr;
@@ -51,19 +54,35 @@ struct Xlib {
            sym(x11, "XDefaultRootWindow", DefaultRootWindow) && sym(x11, "XQueryTree", QueryTree) &&
            sym(x11, "XFetchName", FetchName) && sym(x11, "XFree", Free) &&
            sym(x11, "XTranslateCoordinates", TranslateCoordinates) && sym(x11, "XKeysymToKeycode", KeysymToKeycode) &&
-           sym(x11, "XSync", Sync) && sym(x11, "XGetGeometry", GetGeometry) &&
+           sym(x11, "XSync", Sync) && sym(x11, "XInternAtom", InternAtom) &&
+           sym(x11, "XGetWindowProperty", GetWindowProperty) && sym(x11, "XGetGeometry", GetGeometry) &&
            sym(xtst, "XTestFakeKeyEvent", FakeKeyEvent) && sym(xtst, "XTestFakeButtonEvent", FakeButtonEvent) &&
            sym(xtst, "XTestFakeMotionEvent", FakeMotionEvent);
   }
 
-  // The first window whose name contains the text, searched from the root.
-  Window find(const QByteArray &text) { return find(DefaultRootWindow(dpy), text); }
-  Window find(Window w, const QByteArray &text) {
+  // The process that made a window (0 when it does not say).
+  qint64 pidOf(Window w) {
+    const unsigned long atom = InternAtom(dpy, "_NET_WM_PID", 0);
+    unsigned long type = 0, items = 0, after = 0;
+    int format = 0;
+    unsigned char *data = nullptr;
+    qint64 pid = 0;
+    if (GetWindowProperty(dpy, w, atom, 0, 1, 0, 0 /* any type */, &type, &format, &items, &after, &data) == 0 &&
+        data) {
+      if (items == 1 && format == 32)
+        pid = qint64(*reinterpret_cast<unsigned long *>(data));
+      Free(data);
+    }
+    return pid;
+  }
+  // The first window of that process whose name contains the text.
+  Window find(const QByteArray &text, qint64 pid) { return find(DefaultRootWindow(dpy), text, pid); }
+  Window find(Window w, const QByteArray &text, qint64 pid) {
     char *name = nullptr;
     if (FetchName(dpy, w, &name) && name) {
       const bool hit = QByteArray(name).contains(text);
       Free(name);
-      if (hit)
+      if (hit && pidOf(w) == pid)
         return w;
     }
     Window root = 0, parent = 0, *children = nullptr;
@@ -71,7 +90,7 @@ struct Xlib {
     Window found = 0;
     if (QueryTree(dpy, w, &root, &parent, &children, &n)) {
       for (unsigned i = 0; i < n && !found; ++i)
-        found = find(children[i], text);
+        found = find(children[i], text, pid);
       if (children)
         Free(children);
     }
@@ -148,8 +167,8 @@ TEST(Program, FirstRunThenTheQuitItemWritesThePreferences) {
   Xlib::Window panel = 0, about = 0;
   ASSERT_TRUE(waitFor(
       [&] {
-        panel = x.find("Quorvane-ZuzuvAdazid");
-        about = x.find("propos de Quorvane");
+        panel = x.find("Quorvane-ZuzuvAdazid", program.processId());
+        about = x.find("propos de Quorvane", program.processId());
         return panel && about;
       },
       15000))

@@ -73,7 +73,7 @@ void report(benchmark::State &state, std::vector<double> &ms) {
 }
 
 void BM_VeilDragChangedPartOnly(benchmark::State &state) {
-  platform::fakes::FakePlatform fake; // modifiers: none held
+  platform::fakes::FakePlatform fake;          // modifiers: none held
   fake.keys.controlDown = state.range(0) == 1; // 1: an oval
   WinTransp &veil = prepareVeil();
   veil::ShapeEditor &shape = veil.shape();

@@ -17,13 +17,19 @@ namespace {
 
 // Whole-number arithmetic that stores into a 16-bit field wraps, as the
 // fields themselves do.
-qint16 i16(int value) { return static_cast<qint16>(value); }
+qint16 i16(int value) {
+  return static_cast<qint16>(value);
+}
 
 } // namespace
 
-QString formatNumber(qint64 value) { return QString::number(value); }
+QString formatNumber(qint64 value) {
+  return QString::number(value);
+}
 
-QString sizeText(int width, int height) { return formatNumber(width) + QStringLiteral(", ") + formatNumber(height); }
+QString sizeText(int width, int height) {
+  return formatNumber(width) + QStringLiteral(", ") + formatNumber(height);
+}
 
 qint64 diagonal(int width, int height) {
   const qint64 d = qint64(width) * width + qint64(height) * height;
@@ -107,7 +113,8 @@ Frame computeFrame(ShapeState &s, Geometry &g) {
   }
   f.readouts.taille = sizeText(g.RectW, g.RectH);
   f.readouts.diag = formatNumber(diagonal(g.RectW, g.RectH));
-  f.readouts.angle = formatNumber(angle(g.RectW, g.RectH, g.MemDrCarre, g.SignPlusX, g.SignPlusY)) + QStringLiteral("°");
+  f.readouts.angle =
+      formatNumber(angle(g.RectW, g.RectH, g.MemDrCarre, g.SignPlusX, g.SignPlusY)) + QStringLiteral("°");
   return f;
 }
 
@@ -322,7 +329,9 @@ void ShapeEditor::recompute() {
   host_.shapeRepaint(previous, frame_);
 }
 
-void ShapeEditor::EcrireCoord(qint16 x, qint16 y) { host_.writeCoord(formatNumber(x) + QStringLiteral(", ") + formatNumber(y)); }
+void ShapeEditor::EcrireCoord(qint16 x, qint16 y) {
+  host_.writeCoord(formatNumber(x) + QStringLiteral(", ") + formatNumber(y));
+}
 
 void ShapeEditor::withModifiers(qint16 x, qint16 y) {
   const auto &k = platform::keys();
@@ -370,7 +379,9 @@ void ShapeEditor::Event_MouseMove(qint16 x, qint16 y) {
   EcrireCoord(x, y);
 }
 
-void ShapeEditor::Event_MouseExit() { host_.setCursorCode(0); }
+void ShapeEditor::Event_MouseExit() {
+  host_.setCursorCode(0);
+}
 
 bool ShapeEditor::Event_KeyDown(const QString &key) {
   using namespace platform::keynum;

@@ -28,7 +28,9 @@ qint64 diagonal(int width, int height);
 int angle(int width, int height, bool square, bool signPlusX, bool signPlusY);
 
 // Window alpha 0..255 for an opacity percentage 0..100, in whole numbers.
-inline int alphaFromPercent(int percent) { return percent * 255 / 100; }
+inline int alphaFromPercent(int percent) {
+  return percent * 255 / 100;
+}
 
 // Read-outs of the panel: size, diagonal, angle.
 struct Readouts {

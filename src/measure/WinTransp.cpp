@@ -29,7 +29,9 @@ void internalMessage(const QString &where) {
   platform::dialogs().plainBox(kErrorContact + QStringLiteral("\n") + where);
 }
 
-qint16 coord(int v) { return static_cast<qint16>(v); }
+qint16 coord(int v) {
+  return static_cast<qint16>(v);
+}
 
 // Event handlers end here: a failure leaves the veil as it was.
 template <typename F> void guarded(F &&f) {
@@ -51,7 +53,9 @@ WinTransp &WinTransp::get() {
   return *g_instance;
 }
 
-WinTransp *WinTransp::existing() { return g_instance; }
+WinTransp *WinTransp::existing() {
+  return g_instance;
+}
 
 WinTransp::WinTransp() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), shape_(*this) {
   setWindowTitle(QString());
@@ -127,7 +131,9 @@ void WinTransp::applyFullScreenState() {
   setWindowState(fullScreen_ ? state | Qt::WindowFullScreen : state & ~Qt::WindowFullScreen);
 }
 
-bool WinTransp::fullScreenState() const { return fullScreen_; }
+bool WinTransp::fullScreenState() const {
+  return fullScreen_;
+}
 
 void WinTransp::TranspWin(qint16 PrCentTransp) {
   int percent = PrCentTransp;
@@ -191,7 +197,9 @@ void WinTransp::EffDessForm(qint16 x, qint16 y, bool centre, bool square, bool o
   shape_.EffDessForm(x, y, centre, square, oval, moveOnly, eraseOnly);
 }
 
-void WinTransp::EcrireCoord(qint16 x, qint16 y) { shape_.EcrireCoord(x, y); }
+void WinTransp::EcrireCoord(qint16 x, qint16 y) {
+  shape_.EcrireCoord(x, y);
+}
 
 void WinTransp::SelMouseCurs(qint8 code) {
   if (code == NoMouseCurs)
@@ -231,7 +239,9 @@ void WinTransp::Event_Activated() {
   WinMain::get().VerifCheckLoupe(false);
 }
 
-void WinTransp::TimerDrapWinT_Action() { Fncts::AinitProg = true; }
+void WinTransp::TimerDrapWinT_Action() {
+  Fncts::AinitProg = true;
+}
 
 void WinTransp::TimerKeyDown_Action() {
   guarded([&] { shape_.TimerKeyDown_Action(); });
@@ -333,7 +343,9 @@ bool WinTransp::event(QEvent *event) {
   return QWidget::event(event);
 }
 
-bool WinTransp::focusNextPrevChild(bool) { return false; }
+bool WinTransp::focusNextPrevChild(bool) {
+  return false;
+}
 
 // ---------------------------------------------------------------- ShapeHost
 
@@ -357,17 +369,27 @@ void WinTransp::writeCoord(const QString &text) {
     panel->StTextCoordMouse->setText(text);
 }
 
-void WinTransp::setCursorCode(int code) { SelMouseCurs(static_cast<qint8>(code)); }
+void WinTransp::setCursorCode(int code) {
+  SelMouseCurs(static_cast<qint8>(code));
+}
 
-void WinTransp::playTic() { Fncts::PlayT(Tic(), false); }
+void WinTransp::playTic() {
+  Fncts::PlayT(Tic(), false);
+}
 
 bool WinTransp::veilButtonSelected() const {
   const WinMain *panel = WinMain::existing();
   return panel && panel->SegButtFront->isChecked();
 }
 
-bool WinTransp::keyTimerSingle() const { return TimerKeyDown->isActive(); }
+bool WinTransp::keyTimerSingle() const {
+  return TimerKeyDown->isActive();
+}
 
-void WinTransp::keyTimerSingleShot() { TimerKeyDown->start(); }
+void WinTransp::keyTimerSingleShot() {
+  TimerKeyDown->start();
+}
 
-void WinTransp::keyTimerOff() { TimerKeyDown->stop(); }
+void WinTransp::keyTimerOff() {
+  TimerKeyDown->stop();
+}

@@ -145,7 +145,7 @@ TEST(VeilMeasure, NumbersAndOpacity) {
   EXPECT_EQ(veil::formatNumber(0), QStringLiteral("0"));
   EXPECT_EQ(veil::formatNumber(-32768), QStringLiteral("-32768"));
   EXPECT_EQ(veil::formatNumber(1234567), QStringLiteral("1234567")); // no grouping
-  EXPECT_EQ(veil::diagonal(32000, 32000), 45255);                      // 64-bit square sum
+  EXPECT_EQ(veil::diagonal(32000, 32000), 45255);                    // 64-bit square sum
   const std::pair<int, int> alphas[] = {{0, 0}, {10, 25}, {50, 127}, {60, 153}, {100, 255}, {29, 73}, {99, 252}};
   for (auto [percent, alpha] : alphas)
     EXPECT_EQ(veil::alphaFromPercent(percent), alpha) << percent;

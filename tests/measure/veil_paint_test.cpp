@@ -48,7 +48,9 @@ bool near(QColor a, QColor b) {
   return std::abs(a.red() - b.red()) <= 1 && std::abs(a.green() - b.green()) <= 1 && std::abs(a.blue() - b.blue()) <= 1;
 }
 
-QColor at(const QImage &img, int x, int y) { return img.pixelColor(x, y); }
+QColor at(const QImage &img, int x, int y) {
+  return img.pixelColor(x, y);
+}
 
 } // namespace
 

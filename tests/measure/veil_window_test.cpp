@@ -58,9 +58,7 @@ protected:
   }
   QImage grabbed() { return veil.grab().toImage().convertToFormat(QImage::Format_RGB32); }
   // What the window really shows: its backing store, painted step by step.
-  QImage onScreen() {
-    return veil.screen()->grabWindow(veil.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-  }
+  QImage onScreen() { return veil.screen()->grabWindow(veil.winId()).toImage().convertToFormat(QImage::Format_RGB32); }
 };
 
 } // namespace
@@ -87,7 +85,7 @@ TEST_F(VeilWindowTest, OpacityOutOfRangeBeepsThriceWarnsAndUsesFifty) {
     EXPECT_EQ(fake.sounds.beeps, 3);
     ASSERT_EQ(fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Plain), 1);
     EXPECT_EQ(fake.dialogs.texts().value(0), QStringLiteral("Error ! Please contact the authors.\nTranspWin, "
-                                                             "PrCentTransp should be ≥ 0 and ≤ 100 !"));
+                                                            "PrCentTransp should be ≥ 0 and ≤ 100 !"));
     EXPECT_EQ(panel.StTextPCentTransp->text(), QStringLiteral("50%"));
     EXPECT_EQ(veil.opacityAlpha(), 127);
   }

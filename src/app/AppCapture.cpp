@@ -65,7 +65,8 @@ void App::CmdShellCaptEcrA(const QString &options, bool veil) {
                              Localisation::Btn_Remplacer(), Localisation::Btn_Annuler(), QString(), 0, nullptr,
                              true) != 1)
         return;
-      if (!Fncts::RemoveFileOrFolder(childOf(DossImg, base + ".png"))) {
+      // True means the old file is still there.
+      if (Fncts::RemoveFileOrFolder(childOf(DossImg, base + ".png"))) {
         Fncts::BeepNbT(1);
         if (Fncts::MyDialogBox(Localisation::Txt_Rempl_Imposs(), QString(), Localisation::Btn_Ok(), QString(),
                                QString(), 1, nullptr, true) != 1)
@@ -137,7 +138,7 @@ void App::CmdShellCaptEcrC() {
   if (code == 0 && Fncts::PasNil_Existe_Alias(file, true)) {
     c.DrapSauverImg = true;
     c.DebutCapt(file, ThrPd1(), true);
-    if (!ThrPd2() && !Fncts::RemoveFileOrFolder(file, false))
+    if (!ThrPd2() && Fncts::RemoveFileOrFolder(file, false))
       Fncts::BeepNbT(1);
   }
   Fncts::AppliAuPplan();

@@ -103,3 +103,45 @@ TEST_F(CaptureChain, EraseItemErasesTheVeilShape) {
 }
 
 } // namespace
+
+namespace {
+
+// Runs a capture up to the tool's end, with the tool having written a picture.
+void runCaptureThatWritesAPicture(App &app, const QTemporaryDir &dir) {
+  WinCapt::get().DrapSauverImg = false;
+  WinPref::get().CheckBoxCaptSon->setChecked(false);
+  app.CmdShellCaptEcrA("T", false);
+  const QString target = dir.filePath(app.ThrPt2() + ".png");
+  WinMain::get().TimerAct->stop();
+  WinMain::get().TimerAct_Action();
+  QImage picture(8, 6, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(target));
+  app.setThrPt1("FinCdeShellSCapt");
+  WinMain::get().TimerAct_Action();
+}
+
+} // namespace
+
+TEST_F(CaptureChain, TheCapturedFileIsLoadedThenDeletedWithoutABeep) {
+  platform::ScopedOs mac(platform::Os::Mac);
+  runCaptureThatWritesAPicture(app, dir);
+  EXPECT_EQ(WinCapt::get().ImgCapt().size(), QSize(8, 6));
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << "the temporary capture file is removed";
+  EXPECT_EQ(fake.sounds.beeps, 0);
+}
+
+TEST_F(CaptureChain, ReplacingAnOldCaptureThatCanBeDeletedAsksNothingMore) {
+  fake.clock.now = QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::LocalTime).toUTC();
+  const QString base = "Capt_2026-01-01_12'00'00";
+  for (const QString &suffix : QString("-abcdefghijklmnopqrstuvwxyz").split(QString(), Qt::SkipEmptyParts)) {
+    QFile f(dir.filePath(base + (suffix == "-" ? QString() : suffix) + ".png"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  WinCapt::get().DrapSauverImg = false;
+  fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Action); // "Remplacer"
+  app.CmdShellCaptEcrA("s", false);
+  EXPECT_EQ(fake.dialogs.texts().size(), 1) << fake.dialogs.texts().join("|").toStdString();
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(base + ".png")));
+  EXPECT_EQ(app.ThrPt2(), base);
+}

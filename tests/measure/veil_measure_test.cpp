@@ -87,7 +87,8 @@ TEST_P(VeilMeasureTable, RectangleDiagonalAndReadOuts) {
   EXPECT_EQ(f.readouts.angle, QString::fromUtf8(c.angle));
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, VeilMeasureTable, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Examples, VeilMeasureTable, ::testing::ValuesIn(kCases),
+                         [](const auto &info) { return "row" + std::to_string(info.index); });
 
 TEST(VeilMeasure, MovingPutsTheFreeCornerOnThePointAndKeepsTheReadOuts) {
   ShapeState s;

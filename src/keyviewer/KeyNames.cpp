@@ -177,29 +177,8 @@ qint16 characterCode(const QString &key) {
   return static_cast<qint16>(static_cast<quint16>(cp & 0xFFFF));
 }
 
-bool isModifierKey(int qtKey) {
-  switch (qtKey) {
-  case Qt::Key_Shift:
-  case Qt::Key_Control:
-  case Qt::Key_Meta:
-  case Qt::Key_Alt:
-  case Qt::Key_AltGr:
-  case Qt::Key_CapsLock:
-  case Qt::Key_NumLock:
-  case Qt::Key_ScrollLock:
-  case Qt::Key_Super_L:
-  case Qt::Key_Super_R:
-  case Qt::Key_Hyper_L:
-  case Qt::Key_Hyper_R:
-  case Qt::Key_Mode_switch:
-    return true;
-  default:
-    return false;
-  }
-}
-
 std::optional<QString> keyTextForPress(int qtKey, const QString &text) {
-  if (isModifierKey(qtKey))
+  if (platform::isModifierKey(qtKey))
     return std::nullopt;
   if (!text.isEmpty())
     return text;

@@ -73,7 +73,6 @@ qint16 characterCode(const QString &key);
 // else a NUL character. None for a modifier pressed alone, which the viewer
 // ignores.
 std::optional<QString> keyTextForPress(int qtKey, const QString &text);
-bool isModifierKey(int qtKey);
 
 // Where the viewer opens. The stored place is used when it lies on the
 // first display (left >= 0, top >= 50, right and bottom edges within it);

@@ -290,27 +290,6 @@ QString keyTextFor(int qtKey, const QString &text) {
   }
 }
 
-bool isPureModifierKey(int qtKey) {
-  switch (qtKey) {
-  case Qt::Key_Shift:
-  case Qt::Key_Control:
-  case Qt::Key_Meta:
-  case Qt::Key_Alt:
-  case Qt::Key_AltGr:
-  case Qt::Key_CapsLock:
-  case Qt::Key_NumLock:
-  case Qt::Key_ScrollLock:
-  case Qt::Key_Super_L:
-  case Qt::Key_Super_R:
-  case Qt::Key_Hyper_L:
-  case Qt::Key_Hyper_R:
-  case Qt::Key_Mode_switch:
-    return true;
-  default:
-    return false;
-  }
-}
-
 void ShapeEditor::EffDessForm(qint16 x, qint16 y, bool centre, bool square, bool oval, bool moveOnly, bool eraseOnly) {
   state_.P_Xnbre = x;
   state_.P_Ynbre = y;

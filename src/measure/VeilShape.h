@@ -109,9 +109,6 @@ inline const QString kKeyBackspace = QString(QChar(8));
 // character 27, Backspace 8, Tab 9, the space bar " ", any other key its
 // text.
 QString keyTextFor(int qtKey, const QString &text);
-// Shift, Control, Alt, Meta and the lock keys alone: such a press is not a
-// key event of the veil (it ends no mode and leaves the debounce clock).
-bool isPureModifierKey(int qtKey);
 // A space key event starts move mode only after this many ticks of quiet.
 inline constexpr qint64 kSpaceDebounceTicks = 18;
 

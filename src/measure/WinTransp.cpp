@@ -305,7 +305,9 @@ void WinTransp::keyPressEvent(QKeyEvent *event) {
   event->accept();
   // A modifier alone is no key event here: it neither ends a mode nor
   // restarts the space bar's quiet time.
-  if (veil::isPureModifierKey(event->key()))
+  // A modifier alone is no key event of the veil: it ends no mode and
+  // leaves the debounce clock alone.
+  if (platform::isModifierKey(event->key()))
     return;
   guarded([&] { shape_.Event_KeyDown(veil::keyTextFor(event->key(), event->text())); });
 }

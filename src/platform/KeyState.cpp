@@ -99,6 +99,27 @@ QtKey fromEvent(const QKeyEvent *e) {
 
 } // namespace
 
+bool isModifierKey(int qtKey) {
+  switch (qtKey) {
+  case Qt::Key_Shift:
+  case Qt::Key_Control:
+  case Qt::Key_Meta:
+  case Qt::Key_Alt:
+  case Qt::Key_AltGr:
+  case Qt::Key_CapsLock:
+  case Qt::Key_NumLock:
+  case Qt::Key_ScrollLock:
+  case Qt::Key_Super_L:
+  case Qt::Key_Super_R:
+  case Qt::Key_Hyper_L:
+  case Qt::Key_Hyper_R:
+  case Qt::Key_Mode_switch:
+    return true;
+  default:
+    return false;
+  }
+}
+
 std::optional<QtKey> qtKeyForKeyNumber(int keyNumber) {
   for (const Row &r : kRows)
     if (r.number == keyNumber && r.key != Qt::Key_unknown)

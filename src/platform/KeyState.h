@@ -40,6 +40,10 @@ inline constexpr int Down = 125;
 inline constexpr int Up = 126;
 } // namespace keynum
 
+// Shift, Control, Alt, Meta, AltGr and the lock keys: keys that are only
+// ever pressed to change another key.
+bool isModifierKey(int qtKey);
+
 class KeyState {
 public:
   virtual ~KeyState() = default;

@@ -289,7 +289,7 @@ TEST(VeilKeys, KeyTextsAndPureModifiers) {
   EXPECT_EQ(veil::keyTextFor(Qt::Key_Space, QString()), QStringLiteral(" "));
   EXPECT_EQ(veil::keyTextFor(Qt::Key_A, QStringLiteral("a")), QStringLiteral("a"));
   for (int k : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_Meta, Qt::Key_AltGr, Qt::Key_CapsLock})
-    EXPECT_TRUE(veil::isPureModifierKey(k)) << k;
+    EXPECT_TRUE(platform::isModifierKey(k)) << k;
   for (int k : {Qt::Key_Space, Qt::Key_Escape, Qt::Key_Left, Qt::Key_A})
-    EXPECT_FALSE(veil::isPureModifierKey(k)) << k;
+    EXPECT_FALSE(platform::isModifierKey(k)) << k;
 }

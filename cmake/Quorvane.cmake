@@ -11,7 +11,7 @@ function(qv_library target)
     list(APPEND ARG_UNPARSED_ARGUMENTS ${empty})
   endif()
   add_library(${target} STATIC ${ARG_UNPARSED_ARGUMENTS})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
 endfunction()
 

@@ -1,4 +1,5 @@
 #include "about/AboutTexts.h"
+#include "BuildSettings.h"
 
 #include "app/App.h"
 #include "util/Fncts.h"
@@ -7,21 +8,6 @@
 #include <QUrl>
 #include <QtGlobal>
 
-#ifndef QV_WEB_HOST
-#define QV_WEB_HOST "www.brenlow-soft.fr"
-#endif
-#ifndef QV_TOOL_SITE
-#define QV_TOOL_SITE "https://www.brenlow-tools.com"
-#endif
-#ifndef QV_BUILD_DAY
-#define QV_BUILD_DAY "2026-01-01"
-#endif
-#ifndef QV_BUILD_TIME
-#define QV_BUILD_TIME "00:00"
-#endif
-#ifndef QV_BUILD_ZONE
-#define QV_BUILD_ZONE "UTC"
-#endif
 
 namespace about {
 
@@ -37,10 +23,7 @@ QString mailDomain() {
 
 } // namespace
 
-QString buildDateText() {
-  const QChar nbsp(0x00A0);
-  return QStringLiteral(QV_BUILD_DAY) + nbsp + QStringLiteral(QV_BUILD_TIME) + nbsp + QStringLiteral(QV_BUILD_ZONE);
-}
+QString buildDateText() { return App::BuildStamp(); }
 
 QString buildLine() {
   return QStringLiteral("Quorvane v.") + App::ShortVersion() + QStringLiteral(" built for ") +

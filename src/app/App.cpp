@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "BuildSettings.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -27,10 +28,10 @@ App::~App() {
 }
 
 QString App::ShortVersion() {
-  return QStringLiteral("1.5.3");
+  return QStringLiteral(QV_VERSION);
 }
 QString App::LongVersion() {
-  return QStringLiteral("Quorvane 1.5.3 © 2012-2026 Brenlow");
+  return QStringLiteral("Quorvane " QV_VERSION " © 2012-2026 Brenlow");
 }
 QString App::ProductName() {
   return QStringLiteral("Quorvane");

@@ -14,24 +14,13 @@
 #include "prefs/WinPref.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
+#include "BuildSettings.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QToolButton>
 #include <QUrl>
 
-#ifndef QV_WEB_HOST
-#define QV_WEB_HOST "www.brenlow-soft.fr"
-#endif
-#ifndef QV_BUILD_DATE
-#define QV_BUILD_DATE "2026-01-01"
-#endif
-#ifndef QV_BUILD_TIME
-#define QV_BUILD_TIME "00:00"
-#endif
-#ifndef QV_BUILD_ZONE
-#define QV_BUILD_ZONE "UTC"
-#endif
 
 namespace {
 bool enabled(QAction *item) {

@@ -1,4 +1,5 @@
 #include "measure/WinMain.h"
+#include "BuildSettings.h"
 
 #include "app/App.h"
 #include "app/FileTypes.h"

@@ -1,8 +1,6 @@
 #include "text/Localisation.h"
+#include "BuildSettings.h"
 
-#ifndef QV_MAKER_PREFIX
-#define QV_MAKER_PREFIX "fr.brenlow"
-#endif
 
 // Every text is written here exactly as the user sees it; the file is UTF-8.
 // Line breaks are line feeds, except in the texts that say they use a

@@ -1,6 +1,7 @@
 // File and path functions, the path text, the preferences folder.
 #include "util/Fncts.h"
 #include "util/FnctsTesting.h"
+#include "BuildSettings.h"
 
 #include "platform/Os.h"
 #include "platform/Services.h"
@@ -13,9 +14,6 @@
 #include <QStorageInfo>
 #include <mutex>
 
-#ifndef QV_MAKER_PREFIX
-#define QV_MAKER_PREFIX "fr.brenlow"
-#endif
 
 namespace Fncts {
 namespace {

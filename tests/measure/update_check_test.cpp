@@ -5,6 +5,7 @@
 #include "measure/VersionCheck.h"
 #include "measure/WinMain.h"
 #include "update_test_server.h"
+#include "BuildSettings.h"
 
 #include "TestSupport.h"
 #include "platform/fakes/FakePlatform.h"

@@ -1,4 +1,5 @@
 #include "text/Localisation.h"
+#include "BuildSettings.h"
 
 #include <QByteArray>
 #include <QSet>

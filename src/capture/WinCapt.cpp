@@ -2,10 +2,8 @@
 
 #include "app/App.h"
 #include "app/FileTypes.h"
-#include "app/MenuBar1.h"
 #include "app/SharedResources.h"
 #include "capture/UpDownArrows.h"
-#include "measure/WinMain.h"
 #include "measure/WinTransp.h"
 #include "platform/Services.h"
 #include "prefs/WinPref.h"
@@ -13,12 +11,12 @@
 #include "util/Fncts.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
@@ -132,16 +130,7 @@ WinCapt *WinCapt::existing() {
   return gInstance;
 }
 
-WinCapt::WinCapt() : QMainWindow(nullptr) {
-  setObjectName(QStringLiteral("WinCapt"));
-  setAttribute(Qt::WA_QuitOnClose, false);
-  setWindowTitle(Localisation::Txt_Attente());
-  auto *content = new QWidget(this);
-  content->setObjectName(QStringLiteral("WinCaptContent"));
-  setCentralWidget(content);
-  // The controls are placed for the design size from the start.
-  content->resize(kWidth, kHeight);
-  MenuBar1::get().installOn(this);
+WinCapt::WinCapt() : MainWindowBase(QStringLiteral("WinCapt"), QSize(kWidth, kHeight)) {
   CreateControls();
   const int extra =
       menuWidget() && !static_cast<QWidget *>(menuWidget())->isHidden() ? menuWidget()->sizeHint().height() : 0;
@@ -314,7 +303,7 @@ void WinCapt::layoutControls() {
 }
 
 void WinCapt::resizeEvent(QResizeEvent *event) {
-  QMainWindow::resizeEvent(event);
+  MainWindowBase::resizeEvent(event);
   layoutControls();
 }
 
@@ -326,71 +315,6 @@ void WinCapt::Event_Opening() {
   DrapSauverImg = false;
   layoutControls();
   AffMasqHelpTag(QString(), QString());
-}
-
-void WinCapt::Event_Activated() {
-  if (Fncts::CmLabBlockUI(2, this, nullptr, nullptr))
-    App::get().MngFenetr(QStringLiteral("WinCapt"), 0, false, false);
-}
-
-void WinCapt::AffMasqHelpTag(const QString &key, const QString &tag) {
-  helpTagStore_ = Fncts::CmAffMasqHelpTag(this, helpTagStore_, key, tag);
-}
-
-void WinCapt::changeEvent(QEvent *event) {
-  QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-    try {
-      Event_Activated();
-    } catch (...) {
-    }
-  }
-}
-
-void WinCapt::keyPressEvent(QKeyEvent *event) {
-  bool consumed = true;
-  try {
-    consumed = WinMain::Event_KeyDown(event->text());
-  } catch (...) {
-  }
-  if (consumed)
-    event->accept();
-  else
-    QMainWindow::keyPressEvent(event);
-}
-
-void WinCapt::closeEvent(QCloseEvent *event) {
-  bool refuse = true;
-  try {
-    refuse = Event_CancelClosing(App::get().AppQuitting());
-  } catch (...) {
-    refuse = true;
-  }
-  if (refuse)
-    event->ignore();
-  else
-    event->accept();
-}
-
-bool WinCapt::Event_CancelClosing(bool appQuitting) {
-  App &app = App::get();
-  if (Fncts::DrapMenu) {
-    if (appQuitting)
-      return false;
-    if (platform::keys().shift()) {
-      app.MngFenetr(QStringLiteral("WinCapt"), 0, false, true);
-      return true;
-    }
-    if (DdeSauvImgAvQuit())
-      return true;
-    WinMain::get().close(); // the program's quit sequence
-    // The editor closes only when the quit went ahead.
-    return !app.DrapOkQuit;
-  }
-  if (app.DrapOkQuit)
-    return false;
-  Fncts::BeepNbT(1);
-  return true;
 }
 
 bool WinCapt::DdeSauvImgAvQuit() {

@@ -3,12 +3,12 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
-#include <QMainWindow>
 #include <QString>
 #include <QStringList>
 #include <atomic>
 #include <thread>
 
+#include "app/MainWindowBase.h"
 #include "capture/CaptWidgets.h"
 
 class QLineEdit;
@@ -20,7 +20,7 @@ class UpDownArrows;
 
 // The capture editor: one picture at a time, zoom, DPI and size
 // coefficients, crop frame, flips, rotation and saving. Main window 1.
-class WinCapt final : public QMainWindow {
+class WinCapt final : public MainWindowBase {
   Q_OBJECT
 public:
   static WinCapt &get();
@@ -71,12 +71,6 @@ public:
   void ActSauvF(bool withDialog);
   // True means: do not quit.
   bool DdeSauvImgAvQuit();
-  // The close box; True refuses the close.
-  bool Event_CancelClosing(bool appQuitting);
-  void Event_Activated();
-  // Help tags: with an empty key, shows or clears all the recorded ones
-  // according to Fncts::AffHelpTag; the first call records them.
-  void AffMasqHelpTag(const QString &key, const QString &tag);
   // Loads the picture file (empty = none) into the editor; capture: the
   // picture is a screen capture; veil: cut it to the veil's rectangle.
   void DebutCapt(const QString &file, bool veil, bool capture);
@@ -133,17 +127,14 @@ public:
   ~WinCapt() override;
 
 protected:
-  void closeEvent(QCloseEvent *event) override;
-  void changeEvent(QEvent *event) override;
-  // The window's keys: the panel's shared key handler (stop requests).
-  void keyPressEvent(QKeyEvent *event) override;
+  // The close box asks about an unsaved picture before the quit.
+  bool KeepOpenBeforeQuit() override { return DdeSauvImgAvQuit(); }
   void resizeEvent(QResizeEvent *event) override;
 
 private:
   WinCapt();
   void CreateControls();
   void Event_Opening();
-  QStringList helpTagStore_;
   void layoutControls();
   void ThreadPivotImg_Run(QImage source, int mode);
   QString saveExtension() const;

@@ -2,21 +2,17 @@
 
 #include "app/App.h"
 #include "app/FileTypes.h"
-#include "app/MenuBar1.h"
 #include "app/SharedResources.h"
-#include "measure/WinMain.h"
 #include "platform/Services.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -65,16 +61,7 @@ WinGalr *WinGalr::existing() {
   return gInstance;
 }
 
-WinGalr::WinGalr() : QMainWindow(nullptr) {
-  setObjectName(QStringLiteral("WinGalr"));
-  setAttribute(Qt::WA_QuitOnClose, false);
-  setWindowTitle(Localisation::Txt_Attente());
-  auto *content = new QWidget(this);
-  content->setObjectName(QStringLiteral("WinGalrContent"));
-  setCentralWidget(content);
-  // The controls are placed for the design size from the start.
-  content->resize(kWidth, kHeight);
-  MenuBar1::get().installOn(this);
+WinGalr::WinGalr() : MainWindowBase(QStringLiteral("WinGalr"), QSize(kWidth, kHeight)) {
   CreateControls();
   const int extra = menuWidget() ? menuWidget()->sizeHint().height() : 0;
   setMinimumSize(kWidth, 409 + extra);
@@ -262,7 +249,7 @@ void WinGalr::layoutControls() {
 }
 
 void WinGalr::resizeEvent(QResizeEvent *event) {
-  QMainWindow::resizeEvent(event);
+  MainWindowBase::resizeEvent(event);
   layoutControls();
 }
 
@@ -271,69 +258,6 @@ void WinGalr::Event_Opening() {
   ListBoxFimg->setAcceptDrops(true);
   layoutControls();
   AffMasqHelpTag(QString(), QString());
-}
-
-void WinGalr::Event_Activated() {
-  if (Fncts::CmLabBlockUI(2, this, nullptr, nullptr))
-    App::get().MngFenetr(QStringLiteral("WinGalr"), 0, false, false);
-}
-
-void WinGalr::AffMasqHelpTag(const QString &key, const QString &tag) {
-  helpTagStore_ = Fncts::CmAffMasqHelpTag(this, helpTagStore_, key, tag);
-}
-
-void WinGalr::changeEvent(QEvent *event) {
-  QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-    try {
-      Event_Activated();
-    } catch (...) {
-    }
-  }
-}
-
-void WinGalr::keyPressEvent(QKeyEvent *event) {
-  bool consumed = true;
-  try {
-    consumed = WinMain::Event_KeyDown(event->text());
-  } catch (...) {
-  }
-  if (consumed)
-    event->accept();
-  else
-    QMainWindow::keyPressEvent(event);
-}
-
-void WinGalr::closeEvent(QCloseEvent *event) {
-  bool refuse = true;
-  try {
-    refuse = Event_CancelClosing(App::get().AppQuitting());
-  } catch (...) {
-    refuse = true;
-  }
-  if (refuse)
-    event->ignore();
-  else
-    event->accept();
-}
-
-bool WinGalr::Event_CancelClosing(bool appQuitting) {
-  App &app = App::get();
-  if (Fncts::DrapMenu) {
-    if (appQuitting)
-      return false;
-    if (platform::keys().shift()) {
-      app.MngFenetr(QStringLiteral("WinGalr"), 0, false, true);
-      return true;
-    }
-    WinMain::get().close(); // the program's quit sequence
-    // The window closes only when the quit went ahead.
-    return !app.DrapOkQuit;
-  }
-  if (app.DrapOkQuit)
-    return false;
-  Fncts::BeepNbT(1);
-  return true;
 }
 
 // ---------------------------------------------------------------- themes --

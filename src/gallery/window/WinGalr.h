@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/MainWindowBase.h"
+
 #include <QList>
-#include <QMainWindow>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,7 @@ class QTreeWidget;
 
 // The gallery window: the picture list, the layout and size parameters, and
 // the generate button. Main window 2.
-class WinGalr final : public QMainWindow {
+class WinGalr final : public MainWindowBase {
   Q_OBJECT
 public:
   static WinGalr &get();
@@ -73,12 +74,6 @@ public:
   void ActButtAddAlb();
   // 4: album file; 0..3: path list of absolute, native, shell, URL paths.
   void ActButtSauvAlb(int mode);
-  // The close box; True refuses the close.
-  bool Event_CancelClosing(bool appQuitting);
-  void Event_Activated();
-  // Help tags: with an empty key, shows or clears all the recorded ones
-  // according to Fncts::AffHelpTag; the first call records them.
-  void AffMasqHelpTag(const QString &key, const QString &tag);
 
   // Adds one picture file to the list: 0 added, 1 refused (not a picture,
   // or already there), 2 the list is full (999 rows).
@@ -93,17 +88,12 @@ public:
   ~WinGalr() override;
 
 protected:
-  void closeEvent(QCloseEvent *event) override;
-  void changeEvent(QEvent *event) override;
-  // The window's keys: the panel's shared key handler (stop requests).
-  void keyPressEvent(QKeyEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
 
 private:
   WinGalr();
   void CreateControls();
   void Event_Opening();
-  QStringList helpTagStore_;
   void layoutControls();
   void reportAdds(int added, int refused, int full, const QString &refusedText);
 

@@ -1,0 +1,89 @@
+#include "app/MainWindowBase.h"
+
+#include "app/App.h"
+#include "app/MenuBar1.h"
+#include "measure/WinMain.h"
+#include "platform/Services.h"
+#include "text/Localisation.h"
+#include "util/Fncts.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QKeyEvent>
+
+MainWindowBase::MainWindowBase(const QString &name, QSize designSize) : QMainWindow(nullptr), name_(name) {
+  setObjectName(name);
+  setAttribute(Qt::WA_QuitOnClose, false);
+  setWindowTitle(Localisation::Txt_Attente());
+  auto *content = new QWidget(this);
+  content->setObjectName(name + QStringLiteral("Content"));
+  setCentralWidget(content);
+  // The controls are placed for the design size from the start.
+  content->resize(designSize);
+  MenuBar1::get().installOn(this);
+}
+
+void MainWindowBase::Event_Activated() {
+  if (Fncts::CmLabBlockUI(2, this, nullptr, nullptr))
+    App::get().MngFenetr(name_, 0, false, false);
+}
+
+void MainWindowBase::AffMasqHelpTag(const QString &key, const QString &tag) {
+  helpTagStore_ = Fncts::CmAffMasqHelpTag(this, helpTagStore_, key, tag);
+}
+
+void MainWindowBase::changeEvent(QEvent *event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    try {
+      Event_Activated();
+    } catch (...) {
+    }
+  }
+}
+
+void MainWindowBase::keyPressEvent(QKeyEvent *event) {
+  bool consumed = true;
+  try {
+    consumed = WinMain::Event_KeyDown(event->text());
+  } catch (...) {
+  }
+  if (consumed)
+    event->accept();
+  else
+    QMainWindow::keyPressEvent(event);
+}
+
+void MainWindowBase::closeEvent(QCloseEvent *event) {
+  bool refuse = true;
+  try {
+    refuse = Event_CancelClosing(App::get().AppQuitting());
+  } catch (...) {
+    refuse = true;
+  }
+  if (refuse)
+    event->ignore();
+  else
+    event->accept();
+}
+
+bool MainWindowBase::Event_CancelClosing(bool appQuitting) {
+  App &app = App::get();
+  if (Fncts::DrapMenu) {
+    if (appQuitting)
+      return false;
+    if (platform::keys().shift()) {
+      app.MngFenetr(name_, 0, false, true);
+      return true;
+    }
+    if (KeepOpenBeforeQuit())
+      return true;
+    WinMain::get().close(); // the program's quit sequence
+    // The window closes only when the quit went ahead.
+    return !app.DrapOkQuit;
+  }
+  if (app.DrapOkQuit)
+    return false;
+  Fncts::BeepNbT(1);
+  return true;
+}

@@ -30,7 +30,6 @@ QStringList MemRctCtrlNomHlpTgTxt;
 
 const QColor kBlack(0, 0, 0);
 const QColor kBlue(0, 0, 255);
-const QColor kRed(255, 0, 0);
 const QColor kWhite(255, 255, 255);
 
 void setTextColourAsIs(QWidget *w, const QColor &c) {
@@ -75,14 +74,6 @@ QLabel *newLabel(QWidget *parent, const char *name, const QString &text, QRect g
   l->setTextFormat(Qt::PlainText);
   l->setTextInteractionFlags(Qt::NoTextInteraction);
   l->setWordWrap(false);
-  return l;
-}
-
-QLabel *newBlockLabel(QWidget *parent, int index) {
-  auto *l =
-      newLabel(parent, "LabBlockUI", QStringLiteral("UI"), QRect(0, 0, 16, 16), Qt::AlignHCenter, systemFont(0), kRed);
-  l->setProperty("qvIndex", index);
-  l->hide();
   return l;
 }
 
@@ -279,7 +270,7 @@ void WinInfos::CreateControls0() {
   CanvIcon->setGeometry(151, 14, 128, 128);
   CanvIcon->paint = [this](QPainter &g) { CanvIcon_Paint(g); };
 
-  labBlockUI_.append(newBlockLabel(this, 0));
+  labBlockUI_.append(Fncts::NewLabBlockUI(this, 0));
 
   // The tab order is the creation order.
   QWidget *previous = nullptr;
@@ -435,15 +426,8 @@ void WinInfos::PrepRappelDon() {
 }
 
 void WinInfos::LabBlockUI_Opening(QLabel *label) {
-  if (!LabBlockUI(1)) {
-    auto *added = newBlockLabel(this, 1);
-    labBlockUI_.append(added);
-    Fncts::CmLabBlockUI(0, this, label, added);
-    return;
-  }
-  if (LabBlockUI(2))
-    platform::dialogs().plainBox(
-        QStringLiteral("Error !\nPlease contact the authors.\nLabBlockUI, LabBlockUI(2) is not Nil"));
+  Fncts::LabBlockUIOpening(this, labBlockUI_, label,
+                           [this] { return labBlockUI_.emplace_back(Fncts::NewLabBlockUI(this, 1)); });
 }
 
 void WinInfos::Event_Activated() {

@@ -24,7 +24,6 @@ QPointer<WinKey> gViewer;
 
 const QColor kBlack(0, 0, 0);
 const QColor kGrey(170, 170, 170);
-const QColor kRed(255, 0, 0);
 
 // Black label text is the system's text colour in dark mode, where black
 // on the dark window could not be read.
@@ -35,17 +34,6 @@ void setTextColour(QWidget *w, const QColor &c) {
   p.setColor(QPalette::WindowText, c);
   p.setColor(QPalette::Text, c);
   w->setPalette(p);
-}
-
-QLabel *newBlockLabel(QWidget *parent) {
-  auto *l = new QLabel(QStringLiteral("UI"), parent);
-  l->setObjectName(QStringLiteral("LabBlockUI"));
-  setTextColour(l, kRed);
-  l->setGeometry(0, 0, 16, 16);
-  l->setAlignment(Qt::AlignCenter);
-  l->setTextInteractionFlags(Qt::NoTextInteraction);
-  l->hide();
-  return l;
 }
 
 } // namespace
@@ -190,7 +178,7 @@ void WinKey::CreateControls0() {
   TxtAreaTouch->setGeometry(143, 48, 44, 34);
   TxtAreaTouch->keyDown = [this](const QString &key) { return TxtAreaTouch_KeyDown(key); };
 
-  labBlockUI_.append(newBlockLabel(content_));
+  labBlockUI_.append(Fncts::NewLabBlockUI(content_, -1));
 }
 
 QLabel *WinKey::LabBlockUI(qint64 index) const {
@@ -255,15 +243,8 @@ void WinKey::AffichTouch(const QString &key) {
 }
 
 void WinKey::LabBlockUI_Opening(QLabel *label) {
-  if (!LabBlockUI(1)) {
-    auto *added = newBlockLabel(content_);
-    labBlockUI_.append(added);
-    Fncts::CmLabBlockUI(0, this, label, added);
-    return;
-  }
-  if (LabBlockUI(2))
-    platform::dialogs().plainBox(
-        QStringLiteral("Error !\nPlease contact the authors.\nLabBlockUI, LabBlockUI(2) is not Nil"));
+  Fncts::LabBlockUIOpening(this, labBlockUI_, label,
+                           [this] { return labBlockUI_.emplace_back(Fncts::NewLabBlockUI(content_, -1)); });
 }
 
 // ---------------------------------------------------------------------------

@@ -257,17 +257,7 @@ void WinMain::CreateControls() {
   TimerAct->setInterval(10);
   TimerAct->setSingleShot(true);
 
-  auto *block = new QLabel(QStringLiteral("UI"), c);
-  block->setObjectName(QStringLiteral("LabBlockUI"));
-  block->setProperty("qvIndex", 0);
-  block->setTextFormat(Qt::PlainText);
-  block->setAlignment(Qt::AlignCenter);
-  QPalette bp = block->palette();
-  bp.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
-  block->setPalette(bp);
-  block->setGeometry(0, 0, 16, 16);
-  block->hide();
-  LabBlockUI.append(block);
+  LabBlockUI.append(Fncts::NewLabBlockUI(c, 0));
 
   URLCnctVerMaJ = new URLConnection(this);
   URLCnctVerMaJ->setObjectName(QStringLiteral("URLCnctVerMaJ"));
@@ -576,23 +566,20 @@ bool WinMain::Event_KeyDown(const QString &key) {
 }
 
 void WinMain::LabBlockUI_Opening(QLabel *label) {
-  if (LabBlockUI.size() < 2) {
-    QLabel *first = LabBlockUI.at(0);
-    auto *next = new QLabel(first->text(), first->parentWidget());
-    next->setTextFormat(Qt::PlainText);
-    next->setAlignment(first->alignment());
-    next->setPalette(first->palette());
-    next->setGeometry(first->geometry());
-    next->setProperty("qvIndex", 1);
-    next->setVisible(!first->isHidden());
-    LabBlockUI.append(next);
-    Fncts::CmLabBlockUI(0, this, label, next);
-    LabBlockUI_Opening(next);
-  } else if (LabBlockUI.size() > 2) {
-    const QString eol = versioncheck::lineEnd();
-    platform::dialogs().plainBox(QStringLiteral("Error !") + eol + QStringLiteral("Please contact the authors.") + eol +
-                                 QStringLiteral("LabBlockUI, LabBlockUI(2) is not Nil"));
-  }
+  Fncts::LabBlockUIOpening(
+      this, LabBlockUI, label,
+      [this] {
+        QLabel *first = LabBlockUI.at(0);
+        auto *next = new QLabel(first->text(), first->parentWidget());
+        next->setTextFormat(Qt::PlainText);
+        next->setAlignment(first->alignment());
+        next->setPalette(first->palette());
+        next->setGeometry(first->geometry());
+        next->setProperty("qvIndex", 1);
+        next->setVisible(!first->isHidden());
+        return LabBlockUI.emplace_back(next);
+      },
+      versioncheck::lineEnd());
 }
 
 bool WinMain::event(QEvent *e) {

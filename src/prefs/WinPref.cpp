@@ -300,14 +300,8 @@ void WinPref::SliderVol_ValueChanged() {
 }
 
 void WinPref::LabBlockUI_Opening(QLabel *label) {
-  if (!LabBlockUIAt(1)) {
-    auto *made = new WinPrefLabBlockUI(this);
-    Fncts::CmLabBlockUI(0, this, label, made);
-    LabBlockUI_Opening(made); // the new element opens in its turn
-  } else if (LabBlockUIAt(2)) {
-    platform::dialogs().plainBox(
-        QStringLiteral("Error !\nPlease contact the authors.\nLabBlockUI, LabBlockUI(2) is not Nil"));
-  }
+  // The new element adds itself to the list.
+  Fncts::LabBlockUIOpening(this, LabBlockUI, label, [this] { return new WinPrefLabBlockUI(this); });
 }
 
 // ---------------------------------------------------------------------------

@@ -134,6 +134,19 @@ QString DialogStartFolder(const QString &initial);
 // error. Returns True when no window is remembered.
 bool CmLabBlockUI(int16_t mode, QWidget *window, QLabel *label0, QLabel *label1);
 
+// A window's blocking label: "UI" in red, plain text, centred, at 0, 0 and
+// 16 x 16, hidden, named "LabBlockUI". index >= 0 is its place in the
+// window's list (the help tags' key suffix); -1 gives none.
+QLabel *NewLabBlockUI(QWidget *parent, qint64 index);
+
+// The opening of one element of a window's blocking-label pair (labels: the
+// window's elements in order). While there are fewer than two, addSecond
+// makes the second element, adds it to labels and returns it, and the pair
+// is set up from the opening element (mode 0 above). A third element is an
+// internal error, told in lines ended by eol.
+void LabBlockUIOpening(QWidget *window, const QList<QLabel *> &labels, QLabel *label,
+                       const std::function<QLabel *()> &addSecond, const QString &eol = QStringLiteral("\n"));
+
 // The help-tag keeper of one window. A control takes part when it is a
 // named widget of the window (object name not empty and not Qt's own
 // "qt_..."), in the window's child order; its key is its object name, plus

@@ -104,6 +104,34 @@ bool CmLabBlockUI(int16_t mode, QWidget *window, QLabel *label0, QLabel *label1)
   return MemFenetr.isNull();
 }
 
+QLabel *NewLabBlockUI(QWidget *parent, qint64 index) {
+  auto *l = new QLabel(QStringLiteral("UI"), parent);
+  l->setObjectName(QStringLiteral("LabBlockUI"));
+  if (index >= 0)
+    l->setProperty("qvIndex", index);
+  l->setTextFormat(Qt::PlainText);
+  l->setAlignment(Qt::AlignCenter);
+  QPalette p = l->palette();
+  p.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
+  p.setColor(QPalette::Text, QColor(0xFF, 0x00, 0x00));
+  l->setPalette(p);
+  l->setGeometry(0, 0, 16, 16);
+  l->setTextInteractionFlags(Qt::NoTextInteraction);
+  l->hide();
+  return l;
+}
+
+void LabBlockUIOpening(QWidget *window, const QList<QLabel *> &labels, QLabel *label,
+                       const std::function<QLabel *()> &addSecond, const QString &eol) {
+  if (labels.size() < 2) {
+    CmLabBlockUI(0, window, label, addSecond());
+    return;
+  }
+  if (labels.size() > 2)
+    platform::dialogs().plainBox(QStringLiteral("Error !") + eol + QStringLiteral("Please contact the authors.") + eol +
+                                 QStringLiteral("LabBlockUI, LabBlockUI(2) is not Nil"));
+}
+
 QString HelpTagKey(const QWidget *control) {
   QString key = control->objectName();
   bool ok = false;

@@ -53,20 +53,14 @@ QLabel *WinModalColor::LabBlockUI(int index) const {
 }
 
 void WinModalColor::LabBlockUI_Opening(QLabel *sender) {
-  if (!LabBlockUI(1)) {
+  Fncts::LabBlockUIOpening(this, LabBlockUI_, sender, [this, sender] {
     auto *label1 = new QLabel(sender->text(), this);
     label1->setProperty("qvIndex", 1);
     label1->setStyleSheet(sender->styleSheet());
     label1->setTextInteractionFlags(sender->textInteractionFlags());
     label1->setVisible(!sender->isHidden());
-    LabBlockUI_ << label1;
-    Fncts::CmLabBlockUI(0, this, sender, label1);
-    LabBlockUI_Opening(label1); // the new element opens in its turn
-    return;
-  }
-  if (LabBlockUI(2))
-    platform::dialogs().plainBox(
-        QStringLiteral("Error !\nPlease contact the authors.\nLabBlockUI, LabBlockUI(2) is not Nil"));
+    return LabBlockUI_.emplace_back(label1);
+  });
 }
 
 QRect WinModalColor::PlacementFor(int16_t left, int16_t top, int16_t width, int16_t height, const QSize &display) {

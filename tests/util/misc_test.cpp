@@ -151,6 +151,31 @@ TEST_F(WindowRoutines, BlockingLabelSetUp) {
   EXPECT_EQ(fake.sounds.beeps, 0);
 }
 
+TEST_F(WindowRoutines, BlockingLabelPairOpensOnceAndRefusesAThird) {
+  QWidget win;
+  QList<QLabel *> labels{Fncts::NewLabBlockUI(&win, 0)};
+  EXPECT_TRUE(labels[0]->isHidden());
+  EXPECT_EQ(labels[0]->property("qvIndex").toLongLong(), 0);
+  int made = 0;
+  auto addSecond = [&] {
+    ++made;
+    return labels.emplace_back(Fncts::NewLabBlockUI(&win, 1));
+  };
+  Fncts::LabBlockUIOpening(&win, labels, labels[0], addSecond);
+  ASSERT_EQ(labels.size(), 2);
+  EXPECT_EQ(labels[1]->objectName(), "LabBlockUI1");
+  EXPECT_EQ(labels[1]->text(), " ");
+  Fncts::LabBlockUIOpening(&win, labels, labels[1], addSecond); // the second's opening
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(fake.dialogs.shown.isEmpty());
+
+  labels.append(new QLabel(&win));
+  Fncts::LabBlockUIOpening(&win, labels, labels[2], addSecond, "\r\n");
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(fake.dialogs.texts().last(),
+            "Error !\r\nPlease contact the authors.\r\nLabBlockUI, LabBlockUI(2) is not Nil");
+}
+
 TEST_F(WindowRoutines, RememberedWindowIsBroughtBackOnAnotherActivation) {
   QWidget held, other;
   EXPECT_FALSE(Fncts::CmLabBlockUI(1, &held, nullptr, nullptr));

@@ -85,8 +85,9 @@ QFont sizedFont(int size) {
   return f;
 }
 
-QLabel *readOutLabel(QWidget *parent, int pointSize) {
+QLabel *readOutLabel(QWidget *parent, const char *name, int pointSize, QRect geometry) {
   auto *l = new QLabel(QStringLiteral("…"), parent);
+  l->setObjectName(QLatin1String(name));
   l->setTextFormat(Qt::PlainText);
   l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   l->setFont(sizedFont(pointSize));
@@ -97,7 +98,24 @@ QLabel *readOutLabel(QWidget *parent, int pointSize) {
   l->setPalette(p);
   l->setTextInteractionFlags(Qt::NoTextInteraction);
   l->setWordWrap(false);
+  l->setGeometry(geometry);
   return l;
+}
+
+QCheckBox *checkBox(QWidget *parent, const char *name, QRect geometry) {
+  auto *b = new QCheckBox(parent);
+  b->setObjectName(QLatin1String(name));
+  b->setFont(sizedFont(10));
+  b->setGeometry(geometry);
+  return b;
+}
+
+QTimer *singleShotTimer(QObject *owner, const char *name, int intervalMs) {
+  auto *t = new QTimer(owner);
+  t->setObjectName(QLatin1String(name));
+  t->setInterval(intervalMs);
+  t->setSingleShot(true);
+  return t;
 }
 
 // "⧈": a square in a square.
@@ -197,17 +215,9 @@ void WinMain::CreateControls() {
   SliderTransp->setValue(10); // the preferences reader sets the stored value
   SliderTransp->setGeometry(5, 39, 120, 23);
 
-  StTextCoordMouse = readOutLabel(c, 10);
-  StTextCoordMouse->setObjectName(QStringLiteral("StTextCoordMouse"));
-  StTextCoordMouse->setGeometry(50, 5, 55, 14);
-
-  StTextPCentTransp = readOutLabel(c, 9);
-  StTextPCentTransp->setObjectName(QStringLiteral("StTextPCentTransp"));
-  StTextPCentTransp->setGeometry(139, 39, 26, 14);
-
-  StTextTaillRect = readOutLabel(c, 10);
-  StTextTaillRect->setObjectName(QStringLiteral("StTextTaillRect"));
-  StTextTaillRect->setGeometry(110, 5, 55, 14);
+  StTextCoordMouse = readOutLabel(c, "StTextCoordMouse", 10, QRect(50, 5, 55, 14));
+  StTextPCentTransp = readOutLabel(c, "StTextPCentTransp", 9, QRect(139, 39, 26, 14));
+  StTextTaillRect = readOutLabel(c, "StTextTaillRect", 10, QRect(110, 5, 55, 14));
 
   DisclosTriang = new QToolButton(c);
   DisclosTriang->setObjectName(QStringLiteral("DisclosTriang"));
@@ -220,42 +230,18 @@ void WinMain::CreateControls() {
   DisclosTriang->setFocusPolicy(Qt::NoFocus);
   DisclosTriang->setGeometry(2, 21, 18, 14);
 
-  CheckBoxLcLoupe = new QCheckBox(c);
-  CheckBoxLcLoupe->setObjectName(QStringLiteral("CheckBoxLcLoupe"));
-  CheckBoxLcLoupe->setFont(sizedFont(10));
-  CheckBoxLcLoupe->setGeometry(5, 65, 152, 20);
-
-  StTextDiagRect = readOutLabel(c, 10);
-  StTextDiagRect->setObjectName(QStringLiteral("StTextDiagRect"));
-  StTextDiagRect->setGeometry(110, 19, 55, 14);
-
-  StTextAngRect = readOutLabel(c, 10);
-  StTextAngRect->setObjectName(QStringLiteral("StTextAngRect"));
-  StTextAngRect->setGeometry(50, 19, 55, 14);
-
-  TimerVerMaJ = new QTimer(this);
-  TimerVerMaJ->setObjectName(QStringLiteral("TimerVerMaJ"));
-  TimerVerMaJ->setInterval(1);
-  TimerVerMaJ->setSingleShot(true);
-
-  CheckBoxQtLoupe = new QCheckBox(c);
-  CheckBoxQtLoupe->setObjectName(QStringLiteral("CheckBoxQtLoupe"));
-  CheckBoxQtLoupe->setFont(sizedFont(10));
-  CheckBoxQtLoupe->setGeometry(18, 85, 139, 20);
+  CheckBoxLcLoupe = checkBox(c, "CheckBoxLcLoupe", QRect(5, 65, 152, 20));
+  StTextDiagRect = readOutLabel(c, "StTextDiagRect", 10, QRect(110, 19, 55, 14));
+  StTextAngRect = readOutLabel(c, "StTextAngRect", 10, QRect(50, 19, 55, 14));
+  TimerVerMaJ = singleShotTimer(this, "TimerVerMaJ", 1);
+  CheckBoxQtLoupe = checkBox(c, "CheckBoxQtLoupe", QRect(18, 85, 139, 20));
 
   CanvSelColRect = new SwatchCanvas(c);
   CanvSelColRect->setObjectName(QStringLiteral("CanvSelColRect"));
   CanvSelColRect->setGeometry(20, 22, 31, 17);
 
-  TimerQuit = new QTimer(this);
-  TimerQuit->setObjectName(QStringLiteral("TimerQuit"));
-  TimerQuit->setInterval(10);
-  TimerQuit->setSingleShot(true);
-
-  TimerAct = new QTimer(this);
-  TimerAct->setObjectName(QStringLiteral("TimerAct"));
-  TimerAct->setInterval(10);
-  TimerAct->setSingleShot(true);
+  TimerQuit = singleShotTimer(this, "TimerQuit", 10);
+  TimerAct = singleShotTimer(this, "TimerAct", 10);
 
   LabBlockUI.append(Fncts::NewLabBlockUI(c, 0));
 

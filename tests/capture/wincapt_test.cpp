@@ -1,12 +1,10 @@
 #include "app/App.h"
-#include "app/FileTypes.h"
-#include "app/MenuBar1.h"
-#include "app/SharedResources.h"
 #include "capture/WinCapt.h"
-#include "measure/WinMain.h"
 #include "platform/fakes/FakePlatform.h"
 #include "prefs/WinPref.h"
 #include "util/Fncts.h"
+
+#include "ShellWindowFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,25 +12,16 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-class Editor : public ::testing::Test {
+class Editor : public ShellWindowFixture {
 protected:
-  platform::fakes::FakePlatform fake;
-  QTemporaryDir dir;
   WinCapt *c = nullptr;
   void SetUp() override {
-    // Sounds loaded under an earlier test belong to its fakes.
-    sharedresources::resetForTests();
-    Fncts::ResetPlayTForTests();
-    FileTypes::Initialize();
-    (void)MenuBar1::get();
+    ShellWindowFixture::SetUp();
     App::get().AddMenuHandlers();
-    (void)WinMain::getWithoutOpening();
-    Fncts::DrapMenu = true;
     c = &WinCapt::get();
     c->DrapSauverImg = false;
     c->DebutCapt(QString(), false, false);
@@ -40,8 +29,7 @@ protected:
     App::get().DossImg = dir.path();
   }
   void TearDown() override {
-    sharedresources::resetForTests();
-    Fncts::ResetPlayTForTests();
+    ShellWindowFixture::TearDown();
     c->DrapSauverImg = false;
     c->PopMenuTypImg->setCurrentIndex(0);
     c->DebutCapt(QString(), false, false);

@@ -1,3 +1,4 @@
+#include "ModalFixture.h"
 #include "QtPrint.h"
 #include "platform/fakes/FakePlatform.h"
 #include "util/Fncts.h"
@@ -16,13 +17,10 @@ using Kind = platform::fakes::FakeDialogs::Kind;
 
 namespace {
 
-class Dialogs : public ::testing::Test {
+class Dialogs : public ModalFixture {
 protected:
-  platform::fakes::FakePlatform fake;
-  void SetUp() override { Fncts::DrapMenu = true; }
   void TearDown() override {
-    EXPECT_EQ(Fncts::ModalDepth(), 0);
-    Fncts::DrapMenu = false;
+    ModalFixture::TearDown();
     Fncts::SetFilterTranslator(nullptr);
   }
   const platform::MessageRequest &lastMessage() const { return fake.dialogs.shown.last().message; }

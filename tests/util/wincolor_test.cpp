@@ -1,3 +1,4 @@
+#include "ModalFixture.h"
 #include "QtPrint.h"
 #include "platform/fakes/FakePlatform.h"
 #include "util/Fncts.h"
@@ -13,14 +14,8 @@ using Kind = platform::fakes::FakeDialogs::Kind;
 
 namespace {
 
-class ColourWindow : public ::testing::Test {
+class ColourWindow : public ModalFixture {
 protected:
-  platform::fakes::FakePlatform fake;
-  void SetUp() override { Fncts::DrapMenu = true; }
-  void TearDown() override {
-    EXPECT_EQ(Fncts::ModalDepth(), 0);
-    Fncts::DrapMenu = false;
-  }
   QString pick(const QColor &start = QColor(0x7F, 0, 0x7F)) {
     return WinModalColor::get().GetColor(start, QStringLiteral("Sélectionner une couleur"), false, 100, 200, 40, 20);
   }

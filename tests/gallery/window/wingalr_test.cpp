@@ -1,41 +1,28 @@
 #include "app/App.h"
-#include "app/FileTypes.h"
-#include "app/MenuBar1.h"
-#include "app/SharedResources.h"
 #include "gallery/window/WinGalr.h"
-#include "measure/WinMain.h"
-#include "platform/fakes/FakePlatform.h"
 #include "util/Fncts.h"
+
+#include "ShellWindowFixture.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
 
-class Gallery : public ::testing::Test {
+class Gallery : public ShellWindowFixture {
 protected:
-  platform::fakes::FakePlatform fake;
-  QTemporaryDir dir;
   WinGalr *g = nullptr;
   void SetUp() override {
-    // Sounds loaded under an earlier test belong to its fakes.
-    sharedresources::resetForTests();
-    Fncts::ResetPlayTForTests();
-    FileTypes::Initialize();
-    (void)MenuBar1::get();
-    (void)WinMain::getWithoutOpening();
-    Fncts::DrapMenu = true;
+    ShellWindowFixture::SetUp();
     g = &WinGalr::get();
     g->ListBoxFimg->clear();
   }
   void TearDown() override {
-    sharedresources::resetForTests();
-    Fncts::ResetPlayTForTests();
+    ShellWindowFixture::TearDown();
     g->ListBoxFimg->clear();
     Fncts::AinitProg = false;
   }

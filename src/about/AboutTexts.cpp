@@ -8,7 +8,6 @@
 #include <QUrl>
 #include <QtGlobal>
 
-
 namespace about {
 
 namespace {
@@ -23,7 +22,9 @@ QString mailDomain() {
 
 } // namespace
 
-QString buildDateText() { return App::BuildStamp(); }
+QString buildDateText() {
+  return App::BuildStamp();
+}
 
 QString buildLine() {
   return QStringLiteral("Quorvane v.") + App::ShortVersion() + QStringLiteral(" built for ") +

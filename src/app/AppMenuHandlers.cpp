@@ -1,5 +1,6 @@
 // The 28 menu commands. Each acts only when its item is enabled and always
 // reports the command handled.
+#include "BuildSettings.h"
 #include "about/WinInfos.h"
 #include "app/App.h"
 #include "app/AppInternal.h"
@@ -14,13 +15,11 @@
 #include "prefs/WinPref.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
-#include "BuildSettings.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QToolButton>
 #include <QUrl>
-
 
 namespace {
 bool enabled(QAction *item) {

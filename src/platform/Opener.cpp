@@ -64,7 +64,9 @@ private:
 
 } // namespace
 
-bool QtOpener::openUrl(const QUrl &url) { return QDesktopServices::openUrl(url); }
+bool QtOpener::openUrl(const QUrl &url) {
+  return QDesktopServices::openUrl(url);
+}
 
 bool QtOpener::openPath(const QString &nativePath) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(nativePath));

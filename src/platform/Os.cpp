@@ -14,9 +14,15 @@ constexpr Os nativeOs() {
 Os currentOs = nativeOs();
 } // namespace
 
-Os os() { return currentOs; }
+Os os() {
+  return currentOs;
+}
 
-ScopedOs::ScopedOs(Os pretend) : saved_(currentOs) { currentOs = pretend; }
-ScopedOs::~ScopedOs() { currentOs = saved_; }
+ScopedOs::ScopedOs(Os pretend) : saved_(currentOs) {
+  currentOs = pretend;
+}
+ScopedOs::~ScopedOs() {
+  currentOs = saved_;
+}
 
 } // namespace platform

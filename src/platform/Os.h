@@ -10,9 +10,15 @@ namespace platform {
 enum class Os { Windows, Mac, Linux };
 
 Os os();
-inline bool isWindows() { return os() == Os::Windows; }
-inline bool isMac() { return os() == Os::Mac; }
-inline bool isLinux() { return os() == Os::Linux; }
+inline bool isWindows() {
+  return os() == Os::Windows;
+}
+inline bool isMac() {
+  return os() == Os::Mac;
+}
+inline bool isLinux() {
+  return os() == Os::Linux;
+}
 
 // Tests only: pretend to run on another desktop until the guard ends.
 class ScopedOs {

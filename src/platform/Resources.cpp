@@ -4,8 +4,12 @@
 
 namespace platform {
 
-QString resourcesDir() { return QCoreApplication::applicationDirPath() + QStringLiteral("/resources"); }
+QString resourcesDir() {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/resources");
+}
 
-QString resourcePath(const QString &fileName) { return resourcesDir() + '/' + fileName; }
+QString resourcePath(const QString &fileName) {
+  return resourcesDir() + '/' + fileName;
+}
 
 } // namespace platform

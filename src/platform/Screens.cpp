@@ -12,7 +12,9 @@ QRect QtScreens::primaryGeometry() const {
   return s ? s->geometry() : QRect();
 }
 
-QSize QtScreens::primarySize() const { return primaryGeometry().size(); }
+QSize QtScreens::primarySize() const {
+  return primaryGeometry().size();
+}
 
 qreal QtScreens::scaleFactor(const QWidget *window) const {
   if (window)

@@ -22,13 +22,27 @@ std::atomic<Clock *> clockOverride{nullptr};
 
 } // namespace
 
-KeyState &keys() { return resolve<KeyState, QtKeyState>(current.keys); }
-Ticks &ticks() { return resolve<Ticks, SystemTicks>(ticksOverride.load()); }
-Dialogs &dialogs() { return resolve<Dialogs, QtDialogs>(current.dialogs); }
-Sounds &sounds() { return resolve<Sounds, QtSounds>(current.sounds); }
-Opener &opener() { return resolve<Opener, QtOpener>(current.opener); }
-Screens &screens() { return resolve<Screens, QtScreens>(current.screens); }
-Clock &clock() { return resolve<Clock, SystemClock>(clockOverride.load()); }
+KeyState &keys() {
+  return resolve<KeyState, QtKeyState>(current.keys);
+}
+Ticks &ticks() {
+  return resolve<Ticks, SystemTicks>(ticksOverride.load());
+}
+Dialogs &dialogs() {
+  return resolve<Dialogs, QtDialogs>(current.dialogs);
+}
+Sounds &sounds() {
+  return resolve<Sounds, QtSounds>(current.sounds);
+}
+Opener &opener() {
+  return resolve<Opener, QtOpener>(current.opener);
+}
+Screens &screens() {
+  return resolve<Screens, QtScreens>(current.screens);
+}
+Clock &clock() {
+  return resolve<Clock, SystemClock>(clockOverride.load());
+}
 
 ScopedOverrides::ScopedOverrides(const Overrides &services) : saved_(current) {
   saved_.ticks = ticksOverride.load();

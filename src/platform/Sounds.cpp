@@ -72,6 +72,8 @@ std::shared_ptr<Sound> QtSounds::load(const QString &filePath) {
   return std::make_shared<QtSound>(filePath, ms);
 }
 
-void QtSounds::beep() { QApplication::beep(); }
+void QtSounds::beep() {
+  QApplication::beep();
+}
 
 } // namespace platform

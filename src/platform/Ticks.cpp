@@ -13,7 +13,9 @@ qint64 steadyNs() {
 
 SystemTicks::SystemTicks() : startNs_(steadyNs()) {}
 
-qint64 SystemTicks::now() const { return (steadyNs() - startNs_) * kTicksPerSecond / 1'000'000'000; }
+qint64 SystemTicks::now() const {
+  return (steadyNs() - startNs_) * kTicksPerSecond / 1'000'000'000;
+}
 
 void SystemTicks::sleep(qint64 ticks) {
   if (ticks > 0)

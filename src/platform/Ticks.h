@@ -7,7 +7,9 @@
 namespace platform {
 
 inline constexpr int kTicksPerSecond = 60;
-inline constexpr qint64 ticksToMs(qint64 ticks) { return ticks * 1000 / kTicksPerSecond; }
+inline constexpr qint64 ticksToMs(qint64 ticks) {
+  return ticks * 1000 / kTicksPerSecond;
+}
 
 class Ticks {
 public:

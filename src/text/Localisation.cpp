@@ -1,7 +1,6 @@
 #include "text/Localisation.h"
 #include "BuildSettings.h"
 
-
 // Every text is written here exactly as the user sees it; the file is UTF-8.
 // Line breaks are line feeds, except in the texts that say they use a
 // carriage return (the background-picture help tag and the donation reminder).

@@ -1,6 +1,6 @@
 // The magnifier launcher: its dialogs, the program it starts, its check box.
-#include "panel_fixture.h"
 #include "BuildSettings.h"
+#include "panel_fixture.h"
 
 #include "platform/Opener.h"
 #include "platform/Os.h"

@@ -1,11 +1,11 @@
 // The update check end to end: the panel's connection asks a local HTTPS
 // server, the answer goes through the hand-over text and the delivery
 // timer to the dialog (answered by the fake).
+#include "BuildSettings.h"
 #include "measure/URLConnection.h"
 #include "measure/VersionCheck.h"
 #include "measure/WinMain.h"
 #include "update_test_server.h"
-#include "BuildSettings.h"
 
 #include "TestSupport.h"
 #include "platform/fakes/FakePlatform.h"

@@ -14,11 +14,11 @@ TEST(KeyNumbers, NameThePhysicalKeysNotWindowsCodes) {
     bool keypad;
   };
   const Case cases[] = {
-      {8, Qt::Key_C, false},       {36, Qt::Key_Return, false}, {48, Qt::Key_Tab, false},
-      {49, Qt::Key_Space, false},  {51, Qt::Key_Backspace, false}, {53, Qt::Key_Escape, false},
-      {123, Qt::Key_Left, false},  {124, Qt::Key_Right, false}, {125, Qt::Key_Down, false},
-      {126, Qt::Key_Up, false},    {29, Qt::Key_0, false},      {82, Qt::Key_0, true},
-      {76, Qt::Key_Enter, true},   {122, Qt::Key_F1, false},    {117, Qt::Key_Delete, false},
+      {8, Qt::Key_C, false},      {36, Qt::Key_Return, false},    {48, Qt::Key_Tab, false},
+      {49, Qt::Key_Space, false}, {51, Qt::Key_Backspace, false}, {53, Qt::Key_Escape, false},
+      {123, Qt::Key_Left, false}, {124, Qt::Key_Right, false},    {125, Qt::Key_Down, false},
+      {126, Qt::Key_Up, false},   {29, Qt::Key_0, false},         {82, Qt::Key_0, true},
+      {76, Qt::Key_Enter, true},  {122, Qt::Key_F1, false},       {117, Qt::Key_Delete, false},
   };
   for (const Case &c : cases) {
     const auto key = platform::qtKeyForKeyNumber(c.number);

@@ -1,10 +1,10 @@
+#include "TestSupport.h"
 #include "platform/Clock.h"
 #include "platform/Opener.h"
 #include "platform/Os.h"
 #include "platform/Sounds.h"
 #include "platform/Ticks.h"
 #include "platform/fakes/FakePlatform.h"
-#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,7 +123,8 @@ TEST(Opener, RevealCommandPerDesktop) {
     platform::ScopedOs linux(platform::Os::Linux);
     const auto cmd = platform::revealCommand("/home/me/a b&c.jpg");
     EXPECT_EQ(cmd.program, "dbus-send");
-    EXPECT_TRUE(cmd.arguments.contains("array:string:file:///home/me/a%20b&c.jpg")) << cmd.arguments.join('|').toStdString();
+    EXPECT_TRUE(cmd.arguments.contains("array:string:file:///home/me/a%20b&c.jpg"))
+        << cmd.arguments.join('|').toStdString();
   }
 }
 

@@ -15,6 +15,8 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs) {
   return true;
 }
 
-QString resourcesDir() { return QCoreApplication::applicationDirPath() + "/resources"; }
+QString resourcesDir() {
+  return QCoreApplication::applicationDirPath() + "/resources";
+}
 
 } // namespace testsupport

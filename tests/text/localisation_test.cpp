@@ -1,5 +1,5 @@
-#include "text/Localisation.h"
 #include "BuildSettings.h"
+#include "text/Localisation.h"
 
 #include <QByteArray>
 #include <QSet>

@@ -24,9 +24,15 @@ std::optional<QString> FakeDialogs::file(Kind kind, const FileRequest &request) 
   return fileAnswers.isEmpty() ? std::nullopt : fileAnswers.dequeue();
 }
 
-std::optional<QString> FakeDialogs::openFile(const FileRequest &r) { return file(Kind::Open, r); }
-std::optional<QString> FakeDialogs::saveFile(const FileRequest &r) { return file(Kind::Save, r); }
-std::optional<QString> FakeDialogs::chooseFolder(const FileRequest &r) { return file(Kind::Folder, r); }
+std::optional<QString> FakeDialogs::openFile(const FileRequest &r) {
+  return file(Kind::Open, r);
+}
+std::optional<QString> FakeDialogs::saveFile(const FileRequest &r) {
+  return file(Kind::Save, r);
+}
+std::optional<QString> FakeDialogs::chooseFolder(const FileRequest &r) {
+  return file(Kind::Folder, r);
+}
 
 std::optional<QColor> FakeDialogs::pickColor(const QColor &initial, const QString &prompt, bool offerAlpha) {
   shown.append({Kind::Color, {}, prompt, {}, initial, offerAlpha});
@@ -78,7 +84,6 @@ std::shared_ptr<RunningProgram> FakeOpener::start(const QString &program, const 
   return std::make_shared<FakeRunning>(&programsKeepRunning);
 }
 
-FakePlatform::FakePlatform()
-    : guard_(Overrides{&keys, &ticks, &dialogs, &sounds, &opener, &screens, &clock}) {}
+FakePlatform::FakePlatform() : guard_(Overrides{&keys, &ticks, &dialogs, &sounds, &opener, &screens, &clock}) {}
 
 } // namespace platform::fakes

@@ -95,7 +95,8 @@ private:
 
 class FakeSound final : public Sound {
 public:
-  explicit FakeSound(QString name, int durationMs, QList<QString> *log) : name_(std::move(name)), ms_(durationMs), log_(log) {}
+  explicit FakeSound(QString name, int durationMs, QList<QString> *log)
+      : name_(std::move(name)), ms_(durationMs), log_(log) {}
   void play(int volumePercent) override {
     if (playThrows)
       throw std::runtime_error("fake sound failed to play");

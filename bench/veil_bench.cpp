@@ -72,9 +72,9 @@ void report(benchmark::State &state, std::vector<double> &ms) {
   state.counters["p90_ms"] = ms.empty() ? 0.0 : ms[ms.size() * 9 / 10];
 }
 
-void BM_VeilDragChangedPartOnly(benchmark::State &state) {
-  platform::fakes::FakePlatform fake;          // modifiers: none held
-  fake.keys.controlDown = state.range(0) == 1; // 1: an oval
+// One drag event an iteration along the path from the anchor, timed (with a
+// repaint of the whole veil after it when wholeRepaint), then the report.
+void timedDrag(benchmark::State &state, bool wholeRepaint) {
   WinTransp &veil = prepareVeil();
   veil::ShapeEditor &shape = veil.shape();
   shape.Event_MouseDown(300, 200);
@@ -84,31 +84,25 @@ void BM_VeilDragChangedPartOnly(benchmark::State &state) {
     const QPoint p = pathPoint(i++);
     const auto start = std::chrono::steady_clock::now();
     shape.Event_MouseDrag(qint16(p.x()), qint16(p.y()));
+    if (wholeRepaint)
+      veil.repaint();
     const auto end = std::chrono::steady_clock::now();
     ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
   }
   shape.Event_MouseUp(300, 200);
   report(state, ms);
 }
+
+void BM_VeilDragChangedPartOnly(benchmark::State &state) {
+  platform::fakes::FakePlatform fake;          // modifiers: none held
+  fake.keys.controlDown = state.range(0) == 1; // 1: an oval
+  timedDrag(state, false);
+}
 BENCHMARK(BM_VeilDragChangedPartOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 void BM_VeilDragWholeRepaint(benchmark::State &state) {
   platform::fakes::FakePlatform fake;
-  WinTransp &veil = prepareVeil();
-  veil::ShapeEditor &shape = veil.shape();
-  shape.Event_MouseDown(300, 200);
-  std::vector<double> ms;
-  qint64 i = 0;
-  for (auto _ : state) {
-    const QPoint p = pathPoint(i++);
-    const auto start = std::chrono::steady_clock::now();
-    shape.Event_MouseDrag(qint16(p.x()), qint16(p.y()));
-    veil.repaint();
-    const auto end = std::chrono::steady_clock::now();
-    ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-  }
-  shape.Event_MouseUp(300, 200);
-  report(state, ms);
+  timedDrag(state, true);
 }
 BENCHMARK(BM_VeilDragWholeRepaint)->Unit(benchmark::kMillisecond)->Iterations(60);
 

@@ -1,7 +1,7 @@
 // File and path functions, the path text, the preferences folder.
+#include "BuildSettings.h"
 #include "util/Fncts.h"
 #include "util/FnctsTesting.h"
-#include "BuildSettings.h"
 
 #include "platform/Os.h"
 #include "platform/Services.h"
@@ -13,7 +13,6 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <mutex>
-
 
 namespace Fncts {
 namespace {

@@ -37,6 +37,7 @@ function(qv_test target)
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES NO_PRETTY_TYPES
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${label} TIMEOUT 120 ${lock}
                ENVIRONMENT "QT_QPA_PLATFORM=${qpa};ASAN_OPTIONS=detect_leaks=0"

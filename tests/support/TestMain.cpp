@@ -3,6 +3,7 @@
 // QApplication on the platform CTest chose (offscreen unless told).
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -19,6 +20,10 @@ int main(int argc, char **argv) {
   qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toLocal8Bit());
   qputenv("XDG_DESKTOP_DIR", (home.path() + "/Desktop").toLocal8Bit());
   qputenv("XDG_PICTURES_DIR", (home.path() + "/Pictures").toLocal8Bit());
+  const QString runtime = home.path() + "/.runtime";
+  QDir().mkpath(runtime);
+  QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);

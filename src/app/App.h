@@ -90,8 +90,6 @@ public:
   void Event_Opening();
   void Event_Activated();
   void Event_Deactivated();
-  // Apple events (macOS only): left to the framework.
-  bool Event_AppleEventReceived(const QString &eventClass, const QString &eventId);
 
   // ---- Menu handlers (each returns True: handled) ----
   bool EditClear_Action();
@@ -139,11 +137,7 @@ public:
   void CmdShellCaptEcrB();
   void CmdShellCaptEcrC();
   qint16 DefVolSon(qint16 volume, bool apply);
-  // Defined with the gallery window.
-  QString EpurSaufCarAutoris(const QString &text, bool fold);
   QString MngFenetr(const QString &TpNomFenetr, qint8 TpNoFenetr, bool TpDpAffich, bool TpDpCache);
-  qint8 RetDpiInd(const QString &text);
-  qint8 RetFormNomInd(const QString &text);
 
   void CmdShellCaptEcrA(const QString &options, bool veil);
   qint8 RetNoFenetr(const QString &name);

@@ -44,8 +44,6 @@ public:
   // A new menu-bar widget showing the shared menus, set as the window's
   // menu bar (QMainWindow), or its layout's menu bar, or placed at its top.
   QMenuBar *installOn(QWidget *window);
-  // The application's bar (the global bar on the Mac; unshown elsewhere).
-  QMenuBar *applicationBar() const { return appBar_; }
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;

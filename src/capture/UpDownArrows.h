@@ -10,8 +10,6 @@ class UpDownArrows final : public QWidget {
   Q_OBJECT
 public:
   explicit UpDownArrows(QWidget *parent = nullptr);
-  QToolButton *upButton() const { return up_; }
-  QToolButton *downButton() const { return down_; }
 
 signals:
   void upPressed();

@@ -801,7 +801,6 @@ void WinCapt::PivotImgA(int mode) {
   ProgBarCalcul->show();
   app.setThrPt1(QStringLiteral("PivotImg-Encours"));
   app.setThrPn1(qint16(mode));
-  rotationRunning_ = true;
   ThreadPivotImg = std::thread(&WinCapt::ThreadPivotImg_Run, this, imgCapt_, mode);
 }
 
@@ -839,7 +838,6 @@ void WinCapt::ThreadPivotImg_Run(QImage source, int) {
     a.setThrPt1(QStringLiteral("PivotImg-Fin"));
     a.TimerActArm(10, false);
   });
-  rotationRunning_ = false;
 }
 
 void WinCapt::PivotImgB() {
@@ -853,9 +851,4 @@ void WinCapt::PivotImgB() {
   ProgBarCalcul->hide();
   AffEnCours = true;
   FaireImgDest(false, true);
-}
-
-void WinCapt::WaitRotationForTests() {
-  if (ThreadPivotImg.joinable())
-    ThreadPivotImg.join();
 }

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <atomic>
 #include <thread>
 
 #include "app/MainWindowBase.h"
@@ -120,9 +119,6 @@ public:
   qint16 CanvX = 0, CanvY = 0;
   qint16 RectX = 0, RectY = 0;
 
-  // Whether the rotation worker is still running (tests).
-  bool RotationRunning() const { return rotationRunning_.load(); }
-  void WaitRotationForTests();
 
   ~WinCapt() override;
 
@@ -142,5 +138,4 @@ private:
   QImage imgCapt_;
   QString memTxtEch_; // the last zoom text shown or accepted
   std::thread ThreadPivotImg;
-  std::atomic<bool> rotationRunning_{false};
 };

@@ -290,10 +290,6 @@ bool WinKey::IsEventImplemented(const QString &eventName) {
          eventName == QLatin1String("Activated");
 }
 
-QAction *WinKey::MenuItem(const QString &itemName) const {
-  return MenuBar1::get().item(itemName);
-}
-
 QSize WinKey::frameSizeForPlacement() const {
   // The window's own size: the content, plus the menu bar where it sits
   // inside the window.

@@ -72,9 +72,6 @@ public:
   void Event_Activated();
   static bool IsEventImplemented(const QString &eventName);
 
-  // An item of the shared menu bar, looked up by its name; null when absent.
-  QAction *MenuItem(const QString &itemName) const;
-
 protected:
   void closeEvent(QCloseEvent *e) override;
   void changeEvent(QEvent *e) override;

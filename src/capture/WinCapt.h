@@ -119,7 +119,6 @@ public:
   qint16 CanvX = 0, CanvY = 0;
   qint16 RectX = 0, RectY = 0;
 
-
   ~WinCapt() override;
 
 protected:

@@ -29,7 +29,7 @@ qv_build() {
   local dir=$1
   shift
   cmake -S "$QV_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
+  cmake --build "$dir" -j "${QV_JOBS:-$(nproc)}"
 }
 
 # Starts Xvfb on a free display and exports DISPLAY; stops it when the

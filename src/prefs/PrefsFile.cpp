@@ -1,12 +1,13 @@
 #include "prefs/PrefsFile.h"
 
+#include "util/AtomicWrite.h"
+
 #include "platform/Os.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -233,29 +234,7 @@ ReadResult readFile(const QString &path) {
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes, QString *error) {
-  QSaveFile file(path);
-  // The file is always replaced through a rename; never written in place.
-  file.setDirectWriteFallback(false);
-  auto fail = [&](const QString &why) {
-    if (error)
-      *error = why;
-    file.cancelWriting();
-    return false;
-  };
-  if (!file.open(QIODevice::WriteOnly))
-    return fail(file.errorString());
-  if (file.write(bytes) != bytes.size() || !file.flush())
-    return fail(file.errorString());
-  // A short write (a disk filling up) is not always reported as an error:
-  // check that everything reached the temporary file before replacing.
-  if (file.size() != bytes.size())
-    return fail(QStringLiteral("the text could not be written whole"));
-  if (!file.commit()) {
-    if (error)
-      *error = file.errorString();
-    return false;
-  }
-  return true;
+  return Fncts::WriteFileAtomic(path, bytes, error);
 }
 
 std::optional<QString> keepAside(const QString &path) {

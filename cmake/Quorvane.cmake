@@ -1,5 +1,8 @@
+# The build's functions: one line per source folder makes its library
+# (qv_folder), one line per test folder makes its tests (qv_tests).
+
 # qv_library(<target> <sources...> [LIBS <libs...>])
-# One static library per subsystem folder.
+# A static library; with no source yet, an empty one that links.
 function(qv_library target)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   set(sources ${ARG_UNPARSED_ARGUMENTS})
@@ -13,6 +16,46 @@ function(qv_library target)
   add_library(${target} STATIC ${ARG_UNPARSED_ARGUMENTS})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# qv_folder(<folder> [DEPS <libs...>])
+# The library of the source folder src/<folder>: every .cpp and .h directly
+# in it (its subfolders are libraries of their own; a main.cpp belongs to an
+# executable), named qv_ + the folder with "/" turned into "_"
+# (gallery/list gives qv_gallery_list). DEPS are the libraries its code
+# calls. A library of ours named there must come from an earlier line, so
+# the order of the lines is the order of the graph and no cycle can be
+# declared; the link checks (qv_link_checks) prove the code keeps to it.
+function(qv_folder folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  string(REPLACE "/" "_" name ${folder})
+  set(target qv_${name})
+  foreach(dep ${ARG_DEPS})
+    if(dep MATCHES "^qv_" AND NOT TARGET ${dep})
+      message(FATAL_ERROR "${target} uses ${dep}, which is not made by an earlier line: "
+                          "a library may use only the libraries below it in the graph")
+    endif()
+  endforeach()
+  set(dir ${PROJECT_SOURCE_DIR}/src/${folder})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  qv_library(${target} ${sources} LIBS ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY QV_FOLDER_LIBRARIES ${target})
+endfunction()
+
+# qv_link_checks()
+# For every folder library, an executable made of the whole library (every
+# object, used or not) and what the library declares it uses. Code calling a
+# library it does not declare, such as one above it (a cycle in the making),
+# leaves an undefined symbol and fails the build. The executables are never
+# run.
+function(qv_link_checks)
+  get_property(libraries GLOBAL PROPERTY QV_FOLDER_LIBRARIES)
+  foreach(library ${libraries})
+    add_executable(${library}_linkcheck ${PROJECT_SOURCE_DIR}/cmake/LinkCheckMain.cpp)
+    target_link_libraries(${library}_linkcheck PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+    set_target_properties(${library}_linkcheck PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/linkcheck)
+  endforeach()
 endfunction()
 
 # qv_test(<target> <sources...> [LIBS <libs...>] [X11])
@@ -42,4 +85,27 @@ function(qv_test target)
     PROPERTIES LABELS ${label} TIMEOUT 120 ${lock}
                ENVIRONMENT "QT_QPA_PLATFORM=${qpa};ASAN_OPTIONS=detect_leaks=0"
   )
+endfunction()
+
+# qv_tests(<folder> [LIBS <libs...>])
+# The tests of tests/<folder>: its *_test.cpp files make test_<name>
+# (offscreen), its *_x11test.cpp files test_<name>_x11 (under Xvfb), <name>
+# being the folder with "/" turned into "_". They link the folder's own
+# library qv_<name> (and so only what it depends on) unless LIBS says
+# otherwise.
+function(qv_tests folder)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  string(REPLACE "/" "_" name ${folder})
+  if(NOT ARG_LIBS)
+    set(ARG_LIBS qv_${name})
+  endif()
+  set(dir ${PROJECT_SOURCE_DIR}/tests/${folder})
+  file(GLOB offscreen CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  file(GLOB x11 CONFIGURE_DEPENDS ${dir}/*_x11test.cpp)
+  if(offscreen)
+    qv_test(test_${name} ${offscreen} LIBS ${ARG_LIBS})
+  endif()
+  if(x11)
+    qv_test(test_${name}_x11 ${x11} LIBS ${ARG_LIBS} X11)
+  endif()
 endfunction()

@@ -1,12 +1,24 @@
 #include "app/App.h"
 #include "BuildSettings.h"
 
+#include "app/AppShell.h"
+#include "app/MenuBar1.h"
+#include "text/Localisation.h"
+#include "util/Fncts.h"
+
 #include <QCoreApplication>
+#include <QEvent>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 App *gApp = nullptr;
+AppShell *gShell = nullptr;
+
+QString webHost() {
+  return QStringLiteral(QV_WEB_HOST);
 }
+} // namespace
 
 App &App::get() {
   if (!gApp)
@@ -26,6 +38,93 @@ App::~App() {
   if (gApp == this)
     gApp = nullptr;
 }
+
+AppShell *App::shell() {
+  return gShell;
+}
+
+void App::setShell(AppShell *shell) {
+  gShell = shell;
+}
+
+MenuBar1 &App::menuBar() {
+  return MenuBar1::get();
+}
+
+// ---- What the shell carries out ----
+
+void App::EnableMenuBoutons() {
+  if (gShell)
+    gShell->EnableMenuBoutons();
+}
+
+void App::Event_MenuBarSelected() {
+  if (gShell)
+    gShell->Event_MenuBarSelected();
+}
+
+QString App::MngFenetr(const QString &TpNomFenetr, qint8 TpNoFenetr, bool TpDpAffich, bool TpDpCache) {
+  return gShell ? gShell->MngFenetr(TpNomFenetr, TpNoFenetr, TpDpAffich, TpDpCache) : QString();
+}
+
+void App::ChgSegButtFront(bool value) {
+  if (gShell)
+    gShell->ChgSegButtFront(value);
+}
+
+void App::VrifDossImg(bool warn) {
+  if (gShell)
+    gShell->VrifDossImg(warn);
+}
+
+void App::QuitRequest() {
+  if (gShell)
+    gShell->QuitRequest();
+}
+
+void App::Event_Deactivated() {
+  AppIsFront = false;
+}
+
+bool App::eventFilter(QObject *watched, QEvent *event) {
+  // The system's quit command (the Dock, the application menu) takes the
+  // same road as the quit item.
+  if (watched == qApp && event->type() == QEvent::Quit && !DrapOkQuit) {
+    QuitRequest();
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+// ---- The poller timer ----
+
+void App::NoteTimerActState() {
+  QTimer *t = gShell ? gShell->PollerTimer() : nullptr;
+  timerActOn_ = t && t->isActive();
+}
+
+void App::TimerActArm(int periodMs, bool multiple) {
+  if (QThread::currentThread() == thread())
+    timerActOn_ = true; // at once: a caller on this thread may ask right after
+  PostToUi([this, periodMs, multiple] {
+    if (QTimer *t = gShell ? gShell->PollerTimer() : nullptr) {
+      t->setInterval(periodMs);
+      t->setSingleShot(!multiple);
+      t->start();
+    }
+    NoteTimerActState();
+  });
+}
+
+void App::TimerActOff() {
+  PostToUi([this] {
+    if (QTimer *t = gShell ? gShell->PollerTimer() : nullptr)
+      t->stop();
+    NoteTimerActState();
+  });
+}
+
+// ---- Version data and addresses ----
 
 QString App::ShortVersion() {
   return QStringLiteral(QV_VERSION);
@@ -98,4 +197,26 @@ void App::PostToUi(std::function<void()> fn) {
         }
       },
       Qt::QueuedConnection);
+}
+
+QString App::UpdateCheckUrl() {
+  return QStringLiteral("https://") + webHost() + QStringLiteral("/Brenlow/NtVers/Quorvane_V.txt");
+}
+QString App::HelpPageUrl() {
+  return QStringLiteral("https://") + webHost() + QStringLiteral("/Brenlow/PgAide/Quorvane_FAQ.html");
+}
+QString App::DonationPageUrl() {
+  return QStringLiteral("https://") + webHost() + QStringLiteral("/site/PayPage.html?Quorvane");
+}
+
+QString App::BuildStamp() {
+  const QChar nbsp(0x00A0);
+  return QStringLiteral(QV_BUILD_DATE) + nbsp + QStringLiteral(QV_BUILD_TIME) + nbsp + QStringLiteral(QV_BUILD_ZONE);
+}
+
+QString App::HelpMessage() {
+  const QString t = Localisation::Txt_AideNonDispo();
+  return Fncts::FracTexte(t, 1) + ProductName() + Fncts::FracTexte(t, 2) + Localisation::Menu_AppleApropos() +
+         Fncts::FracTexte(t, 3) + Fncts::TypeCompil(Fncts::FracTexte(t, 4)) + Fncts::FracTexte(t, 5) + BuildStamp() +
+         Fncts::FracTexte(t, 6);
 }

@@ -9,12 +9,19 @@
 #include <functional>
 #include <mutex>
 
+class AppShell;
 class MenuBar1;
 class QTimer;
 
 // The application object: program-wide state, the job mailbox, the window
 // manager, the menu handlers and the enabling rules. One instance, made at
 // start-up before any window and kept until the process ends.
+//
+// The class belongs to the core library (src/app). Members marked "shell"
+// are defined by the application shell (src/app/shell) and may be called
+// only from the shell, the executable and their tests; the members the
+// windows call whose work is the shell's (EnableMenuBoutons, MngFenetr...)
+// are defined here and forward to the shell through AppShell.
 //
 // File items are held as absolute paths in Qt's form (as Fncts holds them);
 // an empty text means none.
@@ -27,6 +34,11 @@ public:
   static App &get();
   // Null before start-up made the object.
   static App *existing();
+
+  // The shell that carries out the windows' requests (AppShell.h); null
+  // until the shell put itself in place.
+  static AppShell *shell();
+  static void setShell(AppShell *shell);
 
   // ---- Version data (set once, never changed) ----
   static constexpr int MajorVersion = 1;
@@ -87,11 +99,11 @@ public:
 
   // ---- Application events ----
   void Event_MenuBarSelected();
-  void Event_Opening();
-  void Event_Activated();
+  void Event_Opening();   // shell
+  void Event_Activated(); // shell
   void Event_Deactivated();
 
-  // ---- Menu handlers (each returns True: handled) ----
+  // ---- Menu handlers (shell; each returns True: handled) ----
   bool EditClear_Action();
   bool CoordChoixLoupe_Action();
   bool ApplePrefs_Action();
@@ -121,7 +133,8 @@ public:
   bool GalrSauvLtxtShl_Action();
   bool GalrSauvLtxtUrl_Action();
 
-  // Registers the 28 handlers under their item names and connects the items.
+  // Shell: registers the 28 handlers under their item names and connects
+  // the items.
   void AddMenuHandlers();
   // Runs the handler registered under the item's name; False when none.
   bool DispatchMenuItem(const QString &itemName);
@@ -130,17 +143,18 @@ public:
   // ---- Operations ----
   void ChgSegButtFront(bool value);
   void EnableMenuBoutons();
-  // Defined with the preferences (src/prefs).
+  // Shell: the preferences file read into the windows' controls (True: it
+  // was the first run) and written from them.
   bool PrefsCharger();
   void PrefsSauver();
   void VrifDossImg(bool warn);
-  void CmdShellCaptEcrB();
-  void CmdShellCaptEcrC();
+  void CmdShellCaptEcrB(); // shell
+  void CmdShellCaptEcrC(); // shell
   qint16 DefVolSon(qint16 volume, bool apply);
   QString MngFenetr(const QString &TpNomFenetr, qint8 TpNoFenetr, bool TpDpAffich, bool TpDpCache);
 
-  void CmdShellCaptEcrA(const QString &options, bool veil);
-  qint8 RetNoFenetr(const QString &name);
+  void CmdShellCaptEcrA(const QString &options, bool veil); // shell
+  qint8 RetNoFenetr(const QString &name);                   // shell
 
   // ---- Menu bar ----
   MenuBar1 &menuBar();
@@ -153,8 +167,8 @@ public:
   // window's closeEvent passes it to its Event_CancelClosing as appQuitting.
   bool AppQuitting() const { return appQuitting_; }
   void setAppQuitting(bool v) { appQuitting_ = v; }
-  // Ends the event loop: code 0 after the quit sequence, 1 when start-up
-  // failed.
+  // Shell: ends the event loop: code 0 after the quit sequence, 1 when
+  // start-up failed.
   void QuitApplication();
   // Start-up failed (screen too small, no preferences folder).
   bool StartupFailed = false;
@@ -168,19 +182,21 @@ public:
   static QString BuildStamp();
   // The help message of the help command.
   static QString HelpMessage();
-  // The daily rule: the UTC day number of this launch is past that of the
-  // previous one (an unknown date never asks).
+  // Shell: the daily rule: the UTC day number of this launch is past that
+  // of the previous one (an unknown date never asks).
   static bool DailyCheckDue(const QDateTime &today, const QDateTime &lastLaunch);
-  // Sends the update-check request on the panel's connection.
+  // Shell: sends the update-check request on the panel's connection.
   void SendUpdateRequest();
 
-  // Connects the application's activation, deactivation and the system's
+  // Shell: puts the shell in place behind the windows' requests, then
+  // connects the application's activation, deactivation and the system's
   // quit requests to the application object. Once, at start-up.
   void InstallPlatformHooks();
-  // The late start-up: the default window, made if the opening did not.
+  // Shell: the late start-up: the default window, made if the opening did
+  // not.
   void MakeDefaultView();
 
-  // Tests only: forget the window-manager state between cases.
+  // Shell, tests only: forget the window-manager state between cases.
   void resetForTests();
 
   App();
@@ -197,7 +213,6 @@ private:
   std::atomic<bool> galEnCours_{false};
   std::atomic<bool> timerActOn_{false};
 
-  qint8 memNoFenetr_ = 0;
   qint16 volSon_ = 0;
   bool appQuitting_ = false;
   QHash<QString, std::function<bool()>> handlers_;

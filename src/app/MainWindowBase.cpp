@@ -1,8 +1,8 @@
 #include "app/MainWindowBase.h"
 
 #include "app/App.h"
+#include "app/AppShell.h"
 #include "app/MenuBar1.h"
-#include "measure/WinMain.h"
 #include "platform/Services.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
@@ -45,7 +45,8 @@ void MainWindowBase::changeEvent(QEvent *event) {
 void MainWindowBase::keyPressEvent(QKeyEvent *event) {
   bool consumed = true;
   try {
-    consumed = WinMain::Event_KeyDown(event->text());
+    AppShell *shell = App::shell();
+    consumed = shell ? shell->MainWindowKeyDown(event->text()) : false;
   } catch (...) {
   }
   if (consumed)
@@ -78,7 +79,8 @@ bool MainWindowBase::Event_CancelClosing(bool appQuitting) {
     }
     if (KeepOpenBeforeQuit())
       return true;
-    WinMain::get().close(); // the program's quit sequence
+    if (AppShell *shell = App::shell())
+      shell->ClosePanel(); // the program's quit sequence
     // The window closes only when the quit went ahead.
     return !app.DrapOkQuit;
   }

@@ -2,7 +2,7 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
-#include "keyviewer/KeyNames.h"
+#include "keyviewer/names/KeyNames.h"
 #include "measure/WinMain.h"
 #include "platform/Services.h"
 #include "text/Localisation.h"

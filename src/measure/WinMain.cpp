@@ -2,12 +2,13 @@
 #include "BuildSettings.h"
 
 #include "app/App.h"
+#include "app/AppShell.h"
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "app/SharedResources.h"
-#include "measure/URLConnection.h"
-#include "measure/VersionCheck.h"
 #include "measure/WinTransp.h"
+#include "measure/update/URLConnection.h"
+#include "measure/update/VersionCheck.h"
 #include "platform/Os.h"
 #include "platform/Services.h"
 #include "prefs/WinPref.h"
@@ -599,6 +600,29 @@ void WinMain::changeEvent(QEvent *e) {
 void WinMain::resizeEvent(QResizeEvent *e) {
   QMainWindow::resizeEvent(e);
   guarded("Event_Resized", [this] { Event_Resized(); });
+}
+
+// The panel's start-up, quit sequence and job poller are the shell's work;
+// without a shell (a test of the panel alone) the opening does nothing and
+// the panel closes freely.
+void WinMain::Event_Opening() {
+  if (AppShell *shell = App::shell())
+    shell->PanelOpening();
+}
+
+bool WinMain::Event_CancelClosing(bool appQuitting) {
+  AppShell *shell = App::shell();
+  return shell && shell->PanelCancelClosing(appQuitting);
+}
+
+void WinMain::TimerAct_Action() {
+  if (AppShell *shell = App::shell())
+    shell->PollJobs();
+}
+
+void WinMain::TimerQuit_Action() {
+  if (AppShell *shell = App::shell())
+    shell->QuitTimer();
 }
 
 void WinMain::closeEvent(QCloseEvent *e) {

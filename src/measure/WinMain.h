@@ -99,15 +99,16 @@ public:
   void DisclosTriang_ValueChanged();
   void CheckBoxLcLoupe_ValueChanged();
   void TimerVerMaJ_Action();
-  void TimerQuit_Action(); // quit sequence (application shell, src/app)
-  void TimerAct_Action();  // job poller (application shell, src/app)
+  void TimerQuit_Action(); // quit sequence: the application shell's (AppShell)
+  void TimerAct_Action();  // job poller: the application shell's (AppShell)
   void LabBlockUI_Opening(QLabel *label);
   void URLCnctVerMaJ_ContentReceived(const QString &url, qint64 httpStatus, const QByteArray &content);
   void URLCnctVerMaJ_Error(qint64 errorNumber, const QString &message);
 
   // --- Window events ------------------------------------------------------
-  void Event_Opening(); // start-up sequence (application shell, src/app)
-  // Quit sequence (application shell, src/app): true keeps the panel open.
+  void Event_Opening(); // start-up sequence: the application shell's (AppShell)
+  // Quit sequence, the application shell's (AppShell): true keeps the panel
+  // open.
   bool Event_CancelClosing(bool appQuitting);
   void Event_Activated();
   // Key handler shared with the capture editor and the gallery window:

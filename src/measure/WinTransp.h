@@ -1,6 +1,6 @@
 #pragma once
 
-#include "measure/VeilShape.h"
+#include "measure/veil/VeilShape.h"
 
 #include <QLabel>
 #include <QPixmap>

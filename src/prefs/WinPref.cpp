@@ -1,10 +1,8 @@
 #include "prefs/WinPref.h"
 
 #include "app/App.h"
+#include "app/AppShell.h"
 #include "app/MenuBar1.h"
-#include "capture/WinCapt.h"
-#include "gallery/window/WinGalr.h"
-#include "measure/WinMain.h"
 #include "platform/Services.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
@@ -272,13 +270,9 @@ void WinPref::CheckBoxAffHlpTg_ValueChanged() {
     return;
   Fncts::AffHelpTag = CheckBoxAffHlpTg->isChecked();
   AffMasqHelpTag(QString(), QString());
-  // Every one of these windows exists once start-up has finished.
-  if (WinMain *w = WinMain::existing())
-    w->AffMasqHelpTag(QString(), QString());
-  if (WinCapt *w = WinCapt::existing())
-    w->AffMasqHelpTag(QString(), QString());
-  if (WinGalr *w = WinGalr::existing())
-    w->AffMasqHelpTag(QString(), QString());
+  // The main windows' tags follow.
+  if (AppShell *shell = App::shell())
+    shell->RefreshHelpTags();
 }
 
 void WinPref::PushButt_ChoiDossCapt_Pressed() {
@@ -323,15 +317,18 @@ bool WinPref::Event_CancelClosing(bool appQuitting) {
   if (appQuitting)
     return false;
   if (DpRabaissDisclosTriang) {
-    if (WinMain *panel = WinMain::existing(); panel && panel->DisclosTriang->isChecked())
-      panel->DisclosTriang->setChecked(false); // its handler folds the panel and clears the flag
+    if (AppShell *shell = App::shell())
+      shell->FoldPanel(); // the panel's handler clears the flag
   }
   hide();
   return true;
 }
 
 void WinPref::RePosWin() {
-  const QRect editor = WinCapt::get().geometry();
+  AppShell *shell = App::shell();
+  const QRect editor = shell ? shell->EditorGeometry() : QRect();
+  if (editor.isNull())
+    return; // no editor to stand by
   setGeometry(QRect(editor.left() + 60, editor.top() + 20, width(), height()));
 }
 

@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 
-#include "measure/VeilShape.h"
+#include "measure/veil/VeilShape.h"
 #include "platform/Os.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "about/WinInfos.h"
 #include "keyviewer/WinKey.h"
-#include "measure/URLConnection.h"
+#include "measure/update/URLConnection.h"
 #include "text/Localisation.h"
 
 #include <QDir>

@@ -2,9 +2,9 @@
 // server, the answer goes through the hand-over text and the delivery
 // timer to the dialog (answered by the fake).
 #include "BuildSettings.h"
-#include "measure/URLConnection.h"
-#include "measure/VersionCheck.h"
 #include "measure/WinMain.h"
+#include "measure/update/URLConnection.h"
+#include "measure/update/VersionCheck.h"
 #include "update_test_server.h"
 
 #include "TestSupport.h"

@@ -1,6 +1,6 @@
 // The screen-capture chain, where the command-line capture tool exists.
 #include "app/App.h"
-#include "app/AppInternal.h"
+#include "app/shell/AppInternal.h"
 #include "capture/CaptWidgets.h"
 #include "capture/WinCapt.h"
 #include "measure/WinMain.h"

@@ -1,7 +1,8 @@
 // What the user may touch: the menu items and the windows' controls.
 #include "app/App.h"
-#include "app/AppInternal.h"
 #include "app/MenuBar1.h"
+#include "app/shell/AppInternal.h"
+#include "app/shell/Shell.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "measure/WinMain.h"
@@ -34,34 +35,40 @@ void setEnabled(QWidget *w, bool on) {
 }
 } // namespace
 
-void App::Event_MenuBarSelected() {
+// Both only read what exists: a window not made yet has no control to
+// enable, and asking makes no window.
+
+void Shell::Event_MenuBarSelected() {
   try {
     const bool free = Fncts::DrapMenu;
     // Where the capture tool exists, a capture is a job like any other: one
     // at a time, so its items also follow the free flag.
     const bool gate = free && appinternal::captureGate();
+    const WinMain *m = WinMain::existing();
+    const WinTransp *t = WinTransp::existing();
+    const WinCapt *c = WinCapt::existing();
     setEnabled(FichWinKey(), free);
     setEnabled(WinFermerFenetr(), free);
     setEnabled(ApplePrefs(), free);
     {
       bool on = free;
       if (on)
-        on = WinMain::get().SegButtFront->isChecked();
+        on = m && m->SegButtFront->isChecked();
       if (on)
-        on = !WinTransp::get().MouseDwn();
+        on = t && !t->MouseDwn();
       if (on)
-        on = WinTransp::get().DrapDess();
+        on = t->DrapDess();
       setEnabled(EditClear(), on);
     }
     setEnabled(CoordChoixLoupe(), free);
     setEnabled(WinCoord1erPlan(), free && MngFenetr(QString(), -128, false, false) != QLatin1String("WinMain"));
     setEnabled(CaptSelect(), gate);
     setEnabled(CaptFenetr(), gate);
-    setEnabled(CaptWinTransp(), gate && WinTransp::get().isVisible());
+    setEnabled(CaptWinTransp(), gate && t && t->isVisible());
     setEnabled(CaptTtEcr(), gate);
     setEnabled(CaptTtEcrDiff(), gate);
     setEnabled(CaptChoiFich(), free);
-    const bool canSave = WinCapt::get().PushButtSaveFich->isEnabled();
+    const bool canSave = c && c->PushButtSaveFich->isEnabled();
     setEnabled(CaptEnreg(), canSave);
     setEnabled(CaptEnregSs(), canSave);
     setEnabled(WinCapt1erPlan(), free && MngFenetr(QString(), -128, false, false) != QLatin1String("WinCapt"));
@@ -75,61 +82,69 @@ void App::Event_MenuBarSelected() {
   }
 }
 
-void App::EnableMenuBoutons() {
+void Shell::EnableMenuBoutons() {
   try {
     const bool free = Fncts::DrapMenu;
-    WinCapt &c = WinCapt::get();
-    const bool pictureReady = free && !c.ImgDest.isNull();
-    const bool cropReady = free && c.OrgX != -1 && c.OrgY != -1;
 
-    WinMain &m = WinMain::get();
-    setEnabled(m.StTextPCentTransp, false);
-    for (QWidget *w : std::initializer_list<QWidget *>{m.SegButtFront, m.PushButtImgFd, m.DisclosTriang, m.SliderTransp,
-                                                       m.PushButtSelColRect})
-      setEnabled(w, free);
-    m.CanvSelColRect->setVisible(free);
-    setEnabled(m.CheckBoxLcLoupe, free);
-    setEnabled(m.CheckBoxQtLoupe, appinternal::magnifierQuitGate() && m.CheckBoxLcLoupe->isChecked());
-
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             c.CanvImg, c.TxtFieldEch, c.UpDownArowEch, c.PushButtEchDef, c.TxtFieldDpi, c.UpDownArowDpi,
-             c.PushButtDpiDef, c.TxtFieldDim, c.UpDownArowDim, c.PushButtDimDef, c.PushButtCentrImg, c.PushButtSymAxeV,
-             c.PushButtSymAxeH, c.PushButtRotG, c.PushButtRotC, c.PushButtRotD})
-      setEnabled(w, free);
-    for (QWidget *w : std::initializer_list<QWidget *>{c.TxtFieldCrop, c.PushButtCrop, c.PushButtEffCadrCrop})
-      setEnabled(w, cropReady);
-    setEnabled(c.PushButtSelColRect, free);
-    c.CanvSelColRect->setVisible(free);
-    setEnabled(c.TxtFieldNomSauv, free);
-    setEnabled(c.PopMenuTypImg, free);
-    setEnabled(c.PushButtSaveFich, pictureReady);
-
-    WinGalr &g = WinGalr::get();
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{g.ListBoxFimg, g.PushButtPressPapList, g.PushButtSauvAlb,
-                                          g.PushButtAddPressPap, g.PushButtAddAlb, g.PushButtAddDoss, g.PushButtAddFich,
-                                          g.PushButtDelElt, g.PushButtDelList, g.PopMenuTheme, g.TxtFieldTitreGal})
-      setEnabled(w, free);
-    const bool grid = free && (g.TxtGtypGal == QLatin1String("GridG") || g.TxtGtypGal == QLatin1String("#"));
-    setEnabled(g.TxtFieldGrR, grid);
-    setEnabled(g.TxtFieldGrC, grid);
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             g.TxtFieldThbW, g.TxtFieldThbH, g.TxtFieldPctW, g.TxtFieldPctH, g.CheckBoxCdrVariabl, g.PopMenuDpiThb,
-             g.PopMenuDpiPct, g.PopMenuFmNomThb, g.PopMenuFmNomPct, g.PopMenuFmNomFich, g.CheckBoxImgOrg, g.PopMenuDate,
-             g.CheckBoxOuvNav, g.CheckBoxUpdtGal})
-      setEnabled(w, free);
-    if (GalEnCours()) {
-      g.PushButtGenerGal->setText(Localisation::Btn_Arreter());
-    } else {
-      g.PushButtGenerGal->setText(Localisation::Btn_GenerGal());
-      g.PushButtGenerGal->setEnabled(free);
+    if (WinMain *pm = WinMain::existing()) {
+      WinMain &m = *pm;
+      setEnabled(m.StTextPCentTransp, false);
+      for (QWidget *w : std::initializer_list<QWidget *>{m.SegButtFront, m.PushButtImgFd, m.DisclosTriang,
+                                                         m.SliderTransp, m.PushButtSelColRect})
+        setEnabled(w, free);
+      m.CanvSelColRect->setVisible(free);
+      setEnabled(m.CheckBoxLcLoupe, free);
+      setEnabled(m.CheckBoxQtLoupe, appinternal::magnifierQuitGate() && m.CheckBoxLcLoupe->isChecked());
     }
 
-    WinPref &p = WinPref::get();
-    for (QWidget *w : std::initializer_list<QWidget *>{p.PushButt_ChoiDossCapt, p.CheckBoxAffApEnreg,
-                                                       p.PopMenuDelaiAvCapt, p.CheckBoxCaptSon, p.CheckBoxCaptPasOmbre,
-                                                       p.CheckBoxCaptCurseur, p.CheckBoxAffHlpTg, p.CheckBoxAutoUpdt})
-      setEnabled(w, free);
+    if (WinCapt *pc = WinCapt::existing()) {
+      WinCapt &c = *pc;
+      const bool pictureReady = free && !c.ImgDest.isNull();
+      const bool cropReady = free && c.OrgX != -1 && c.OrgY != -1;
+      for (QWidget *w : std::initializer_list<QWidget *>{
+               c.CanvImg, c.TxtFieldEch, c.UpDownArowEch, c.PushButtEchDef, c.TxtFieldDpi, c.UpDownArowDpi,
+               c.PushButtDpiDef, c.TxtFieldDim, c.UpDownArowDim, c.PushButtDimDef, c.PushButtCentrImg,
+               c.PushButtSymAxeV, c.PushButtSymAxeH, c.PushButtRotG, c.PushButtRotC, c.PushButtRotD})
+        setEnabled(w, free);
+      for (QWidget *w : std::initializer_list<QWidget *>{c.TxtFieldCrop, c.PushButtCrop, c.PushButtEffCadrCrop})
+        setEnabled(w, cropReady);
+      setEnabled(c.PushButtSelColRect, free);
+      c.CanvSelColRect->setVisible(free);
+      setEnabled(c.TxtFieldNomSauv, free);
+      setEnabled(c.PopMenuTypImg, free);
+      setEnabled(c.PushButtSaveFich, pictureReady);
+    }
+
+    if (WinGalr *pg = WinGalr::existing()) {
+      WinGalr &g = *pg;
+      for (QWidget *w : std::initializer_list<QWidget *>{g.ListBoxFimg, g.PushButtPressPapList, g.PushButtSauvAlb,
+                                                         g.PushButtAddPressPap, g.PushButtAddAlb, g.PushButtAddDoss,
+                                                         g.PushButtAddFich, g.PushButtDelElt, g.PushButtDelList,
+                                                         g.PopMenuTheme, g.TxtFieldTitreGal})
+        setEnabled(w, free);
+      const bool grid = free && (g.TxtGtypGal == QLatin1String("GridG") || g.TxtGtypGal == QLatin1String("#"));
+      setEnabled(g.TxtFieldGrR, grid);
+      setEnabled(g.TxtFieldGrC, grid);
+      for (QWidget *w : std::initializer_list<QWidget *>{
+               g.TxtFieldThbW, g.TxtFieldThbH, g.TxtFieldPctW, g.TxtFieldPctH, g.CheckBoxCdrVariabl, g.PopMenuDpiThb,
+               g.PopMenuDpiPct, g.PopMenuFmNomThb, g.PopMenuFmNomPct, g.PopMenuFmNomFich, g.CheckBoxImgOrg,
+               g.PopMenuDate, g.CheckBoxOuvNav, g.CheckBoxUpdtGal})
+        setEnabled(w, free);
+      if (App::get().GalEnCours()) {
+        g.PushButtGenerGal->setText(Localisation::Btn_Arreter());
+      } else {
+        g.PushButtGenerGal->setText(Localisation::Btn_GenerGal());
+        g.PushButtGenerGal->setEnabled(free);
+      }
+    }
+
+    if (WinPref *pp = WinPref::existing()) {
+      WinPref &p = *pp;
+      for (QWidget *w : std::initializer_list<QWidget *>{
+               p.PushButt_ChoiDossCapt, p.CheckBoxAffApEnreg, p.PopMenuDelaiAvCapt, p.CheckBoxCaptSon,
+               p.CheckBoxCaptPasOmbre, p.CheckBoxCaptCurseur, p.CheckBoxAffHlpTg, p.CheckBoxAutoUpdt})
+        setEnabled(w, free);
+    }
   } catch (...) {
   }
 }

@@ -1,16 +1,15 @@
 // The 28 menu commands. Each acts only when its item is enabled and always
 // reports the command handled.
-#include "BuildSettings.h"
 #include "about/WinInfos.h"
 #include "app/App.h"
-#include "app/AppInternal.h"
 #include "app/MenuBar1.h"
+#include "app/shell/AppInternal.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "keyviewer/WinKey.h"
-#include "measure/URLConnection.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
+#include "measure/update/URLConnection.h"
 #include "platform/Services.h"
 #include "prefs/WinPref.h"
 #include "text/Localisation.h"
@@ -25,20 +24,7 @@ namespace {
 bool enabled(QAction *item) {
   return item && item->isEnabled();
 }
-QString webHost() {
-  return QStringLiteral(QV_WEB_HOST);
-}
 } // namespace
-
-QString App::UpdateCheckUrl() {
-  return QStringLiteral("https://") + webHost() + QStringLiteral("/Brenlow/NtVers/Quorvane_V.txt");
-}
-QString App::HelpPageUrl() {
-  return QStringLiteral("https://") + webHost() + QStringLiteral("/Brenlow/PgAide/Quorvane_FAQ.html");
-}
-QString App::DonationPageUrl() {
-  return QStringLiteral("https://") + webHost() + QStringLiteral("/site/PayPage.html?Quorvane");
-}
 
 void App::SendUpdateRequest() {
   WinMain::get().URLCnctVerMaJ->send(QStringLiteral("Get"), UpdateCheckUrl(), 10);
@@ -236,18 +222,6 @@ bool App::AppleDon_Action() {
     platform::opener().openUrl(QUrl(DonationPageUrl()));
   }
   return true;
-}
-
-QString App::BuildStamp() {
-  const QChar nbsp(0x00A0);
-  return QStringLiteral(QV_BUILD_DATE) + nbsp + QStringLiteral(QV_BUILD_TIME) + nbsp + QStringLiteral(QV_BUILD_ZONE);
-}
-
-QString App::HelpMessage() {
-  const QString t = Localisation::Txt_AideNonDispo();
-  return Fncts::FracTexte(t, 1) + ProductName() + Fncts::FracTexte(t, 2) + Localisation::Menu_AppleApropos() +
-         Fncts::FracTexte(t, 3) + Fncts::TypeCompil(Fncts::FracTexte(t, 4)) + Fncts::FracTexte(t, 5) + BuildStamp() +
-         Fncts::FracTexte(t, 6);
 }
 
 bool App::AideAide_Action() {

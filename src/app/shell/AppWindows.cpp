@@ -1,8 +1,9 @@
 // The window manager and the application's own events.
 #include "app/App.h"
-#include "app/AppInternal.h"
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
+#include "app/shell/AppInternal.h"
+#include "app/shell/Shell.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "measure/WinMain.h"
@@ -65,8 +66,12 @@ QWidget *mainWindow(int number) {
 }
 
 bool oneWindowAtATime() {
-  WinPref &p = WinPref::get();
-  return p.CheckBoxUneFenetr && p.CheckBoxUneFenetr->isChecked();
+  const WinPref *p = WinPref::existing();
+  return p && p->CheckBoxUneFenetr && p->CheckBoxUneFenetr->isChecked();
+}
+
+bool isVisible(const QWidget *w) {
+  return w && w->isVisible();
 }
 
 const char *kNames[3] = {"WinMain", "WinCapt", "WinGalr"};
@@ -81,7 +86,9 @@ qint8 App::RetNoFenetr(const QString &name) {
   return 0;
 }
 
-QString App::MngFenetr(const QString &TpNomFenetr, qint8 TpNoFenetr, bool TpDpAffich, bool TpDpCache) {
+QString Shell::MngFenetr(const QString &TpNomFenetr, qint8 TpNoFenetr, bool TpDpAffich, bool TpDpCache) {
+  qint8 &memNoFenetr_ = memNoFenetr;
+  App &app = App::get();
   bool hide = false;
   int h = memNoFenetr_;
 
@@ -91,7 +98,7 @@ QString App::MngFenetr(const QString &TpNomFenetr, qint8 TpNoFenetr, bool TpDpAf
       internalError(QStringLiteral("SelFenetrNo, TpNoFenetr should be 0 and is ") + QString::number(TpNoFenetr));
     if (TpDpAffich)
       internalError(QStringLiteral("TpDpAffich and TpDpCache shouldn't be both True !"));
-    h = TpNomFenetr.isEmpty() ? memNoFenetr_ : RetNoFenetr(TpNomFenetr);
+    h = TpNomFenetr.isEmpty() ? memNoFenetr_ : app.RetNoFenetr(TpNomFenetr);
     hide = true;
   } else if (TpDpAffich && oneWindowAtATime()) {
     // 2. One window at a time: bringing another one forward hides the current one.
@@ -99,7 +106,7 @@ QString App::MngFenetr(const QString &TpNomFenetr, qint8 TpNoFenetr, bool TpDpAf
       if (TpNoFenetr != -128)
         internalError(QStringLiteral("SelFenetrNo, Once window at a time and TpNomFenetr = ''"));
     } else {
-      const qint8 n = RetNoFenetr(TpNomFenetr);
+      const qint8 n = app.RetNoFenetr(TpNomFenetr);
       if (n != memNoFenetr_) {
         h = memNoFenetr_;
         memNoFenetr_ = n;
@@ -112,26 +119,31 @@ QString App::MngFenetr(const QString &TpNomFenetr, qint8 TpNoFenetr, bool TpDpAf
     // 3. Hide.
     if (TpNoFenetr != 0)
       internalError(QStringLiteral("SelFenetrNo, TpNoFenetr should be 0 and is ") + QString::number(TpNoFenetr));
+    // A window not made yet has nothing to hide.
     if (h == 0) {
-      WinMain &m = WinMain::get();
-      // The veil belongs to the panel: it goes with it.
-      if (m.SegButtFront->isChecked())
-        if (WinTransp *t = WinTransp::existing())
-          t->hide();
-      if (m.CheckBoxQtLoupe->isChecked() && m.CheckBoxQtLoupe->isEnabled())
-        (void)m.LaunchQuitLoupe(false, false);
-      m.SegButtFront->setChecked(false);
-      m.hide();
+      if (WinMain *m = WinMain::existing()) {
+        // The veil belongs to the panel: it goes with it.
+        if (m->SegButtFront->isChecked())
+          if (WinTransp *t = WinTransp::existing())
+            t->hide();
+        if (m->CheckBoxQtLoupe->isChecked() && m->CheckBoxQtLoupe->isEnabled())
+          (void)m->LaunchQuitLoupe(false, false);
+        m->SegButtFront->setChecked(false);
+        m->hide();
+      }
     } else if (h == 1) {
-      WinCapt::get().hide();
+      if (WinCapt *c = WinCapt::existing())
+        c->hide();
     } else if (h == 2) {
-      WinGalr::get().hide();
+      if (WinGalr *g = WinGalr::existing())
+        g->hide();
     } else {
       internalError(QStringLiteral("SelFenetrNo, FenetrSuiv which Window to use ? : ") + QString::number(h));
     }
     if (!TpDpAffich) {
       // Keep one main window on screen: the next one in number order.
-      const bool anyVisible = WinMain::get().isVisible() || WinCapt::get().isVisible() || WinGalr::get().isVisible();
+      const bool anyVisible =
+          isVisible(WinMain::existing()) || isVisible(WinCapt::existing()) || isVisible(WinGalr::existing());
       if (!anyVisible) {
         TpDpAffich = true;
         memNoFenetr_ = qint8((h + 1) % 3);
@@ -142,7 +154,7 @@ QString App::MngFenetr(const QString &TpNomFenetr, qint8 TpNoFenetr, bool TpDpAf
     if (TpNoFenetr == -128) {
       // keep the current window
     } else if (!TpNomFenetr.isEmpty()) {
-      const qint8 n = RetNoFenetr(TpNomFenetr);
+      const qint8 n = app.RetNoFenetr(TpNomFenetr);
       const qint8 sum = qint8(n + TpNoFenetr); // wraps within -128..127
       memNoFenetr_ = qint8((int(sum) + 3) % 3);
     } else if (TpNoFenetr >= 0 && TpNoFenetr <= 2) {
@@ -165,8 +177,11 @@ QString App::MngFenetr(const QString &TpNomFenetr, qint8 TpNoFenetr, bool TpDpAf
   return QLatin1String(kNames[memNoFenetr_]);
 }
 
-void App::ChgSegButtFront(bool value) {
-  QToolButton *seg = WinMain::get().SegButtFront;
+void Shell::ChgSegButtFront(bool value) {
+  WinMain *panel = WinMain::existing();
+  if (!panel)
+    return;
+  QToolButton *seg = panel->SegButtFront;
   if (seg->isChecked() == value)
     return;
   if (Fncts::AinitProg) {
@@ -198,27 +213,20 @@ void App::Event_Activated() {
   try {
     // Back to the program: the visible windows come forward in this order,
     // the veil last.
-    QWidget *windows[4] = {&WinMain::get(), &WinCapt::get(), &WinGalr::get(), &WinPref::get()};
+    QWidget *windows[4] = {WinMain::existing(), WinCapt::existing(), WinGalr::existing(), WinPref::existing()};
     for (QWidget *w : windows)
-      if (w->isVisible()) {
+      if (isVisible(w)) {
         w->show();
         w->raise();
       }
-    if (WinMain::get().SegButtFront->isChecked())
-      WinMain::get().AffWinTransp(false);
+    if (WinMain *panel = WinMain::existing(); panel && panel->SegButtFront->isChecked())
+      panel->AffWinTransp(false);
   } catch (...) {
   }
 }
 
-void App::Event_Deactivated() {
-  AppIsFront = false;
-}
-
-MenuBar1 &App::menuBar() {
-  return MenuBar1::get();
-}
-
 void App::InstallPlatformHooks() {
+  Shell::Install();
   static bool done = false;
   if (done || !qApp)
     return;
@@ -240,21 +248,11 @@ void App::InstallPlatformHooks() {
   qApp->installEventFilter(this);
 }
 
-bool App::eventFilter(QObject *watched, QEvent *event) {
-  // The system's quit command (the Dock, the application menu) takes the
-  // same road as the quit item.
-  if (watched == qApp && event->type() == QEvent::Quit && !DrapOkQuit) {
-    QuitRequest();
-    return true;
-  }
-  return QObject::eventFilter(watched, event);
-}
-
 void App::MakeDefaultView() {
   (void)WinMain::get();
 }
 
 void App::resetForTests() {
-  memNoFenetr_ = 0;
+  Shell::get().memNoFenetr = 0;
   appQuitting_ = false;
 }

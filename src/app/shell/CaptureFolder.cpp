@@ -1,6 +1,7 @@
 // The capture folder check: keeps App::DossImg a usable folder, falling
 // back to the desktop, and shows the folder in the preferences window.
 #include "app/App.h"
+#include "app/shell/Shell.h"
 #include "platform/Services.h"
 #include "prefs/WinPref.h"
 #include "text/Localisation.h"
@@ -22,7 +23,8 @@ QString desktopFolder() {
 
 } // namespace
 
-void App::VrifDossImg(bool warn) {
+void Shell::VrifDossImg(bool warn) {
+  QString &DossImg = App::get().DossImg;
   QLabel *label = WinPref::get().StTextCaptDossPath;
   if (usableFolder(DossImg)) {
     label->setText(Fncts::AbsPath_f(DossImg, true));

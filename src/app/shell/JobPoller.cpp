@@ -1,8 +1,9 @@
 // The job poller: on the user-interface thread, reads the state word of the
 // running job and runs its next step.
 #include "app/App.h"
-#include "app/AppInternal.h"
 #include "app/SharedResources.h"
+#include "app/shell/AppInternal.h"
+#include "app/shell/Shell.h"
 #include "capture/WinCapt.h"
 #include "measure/WinMain.h"
 #include "platform/Services.h"
@@ -19,45 +20,23 @@ namespace {
 qint16 iNbre = 0;
 qint64 TpDerTicks = 0;
 
-QTimer *timerAct() {
-  return WinMain::get().TimerAct;
-}
-
-void armSingle(int periodMs) {
-  QTimer *t = timerAct();
+void armSingle(QTimer *t, int periodMs) {
   t->setInterval(periodMs);
   t->setSingleShot(true);
   t->start();
 }
 } // namespace
 
-void App::NoteTimerActState() {
-  if (WinMain *m = WinMain::existing())
-    timerActOn_ = m->TimerAct && m->TimerAct->isActive();
-  else
-    timerActOn_ = false;
+QTimer *Shell::PollerTimer() {
+  WinMain *m = WinMain::existing();
+  return m ? m->TimerAct : nullptr;
 }
 
-void App::TimerActArm(int periodMs, bool multiple) {
-  if (QThread::currentThread() == thread())
-    timerActOn_ = true; // at once: a caller on this thread may ask right after
-  PostToUi([this, periodMs, multiple] {
-    QTimer *t = timerAct();
-    t->setInterval(periodMs);
-    t->setSingleShot(!multiple);
-    t->start();
-    NoteTimerActState();
-  });
-}
-
-void App::TimerActOff() {
-  PostToUi([this] {
-    timerAct()->stop();
-    NoteTimerActState();
-  });
-}
-
-void WinMain::TimerAct_Action() {
+void Shell::PollJobs() {
+  WinMain *panel = WinMain::existing();
+  if (!panel)
+    return;
+  QTimer *TimerAct = panel->TimerAct;
   App &app = App::get();
   try {
     app.NoteTimerActState();
@@ -108,7 +87,7 @@ void WinMain::TimerAct_Action() {
         iNbre = 0;
         period = wait();
       }
-      armSingle(period);
+      armSingle(TimerAct, period);
     } else if (word == QLatin1String("FinCdeShellSCapt")) {
       app.CmdShellCaptEcrC();
     } else {

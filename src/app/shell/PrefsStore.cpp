@@ -1,4 +1,4 @@
-#include "prefs/PrefsStore.h"
+#include "app/shell/PrefsStore.h"
 
 #include "app/App.h"
 #include "capture/WinCapt.h"

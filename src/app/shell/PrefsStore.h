@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prefs/PrefsFile.h"
+#include "prefs/file/PrefsFile.h"
 
 // Between the preferences file and the live settings: the values gathered
 // from the windows and App for the writer, and put back by the reader.

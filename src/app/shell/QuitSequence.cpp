@@ -1,6 +1,7 @@
 // The quit sequence: the panel's close event and the quit timer.
 #include "app/App.h"
-#include "app/AppInternal.h"
+#include "app/shell/AppInternal.h"
+#include "app/shell/Shell.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "keyviewer/WinKey.h"
@@ -12,7 +13,9 @@
 #include <QTimer>
 #include <QWidget>
 
-bool WinMain::Event_CancelClosing(bool appQuitting) {
+bool Shell::PanelCancelClosing(bool appQuitting) {
+  WinMain &panel = *WinMain::existing(); // the panel asks
+  QTimer *TimerQuit = panel.TimerQuit;
   App &app = App::get();
   try {
     // 1. Quitting confirmed: the panel may close.
@@ -47,7 +50,7 @@ bool WinMain::Event_CancelClosing(bool appQuitting) {
     if (Fncts::AinitProg)
       app.PrefsSauver();
     Fncts::AinitProg = false;
-    (void)LaunchQuitLoupe(false, false);
+    (void)panel.LaunchQuitLoupe(false, false);
     app.DrapOkQuit = true;
     Fncts::DrapMenu = false;
     if (WinCapt *c = WinCapt::existing())
@@ -63,26 +66,27 @@ bool WinMain::Event_CancelClosing(bool appQuitting) {
   }
 }
 
-void WinMain::TimerQuit_Action() {
+void Shell::QuitTimer() {
   App &app = App::get();
   try {
     if (app.DrapOkQuit)
       app.QuitApplication();
-    else
-      close();
+    else if (WinMain *panel = WinMain::existing())
+      panel->close();
   } catch (...) {
   }
 }
 
-void App::QuitRequest() {
+void Shell::QuitRequest() {
   // Only the panel is asked: it refuses and defers to the quit sequence, so
   // no other window closes before the unsaved-picture question.
-  appQuitting_ = true;
+  App &app = App::get();
+  app.setAppQuitting(true);
   try {
     WinMain::get().close();
   } catch (...) {
   }
-  appQuitting_ = false;
+  app.setAppQuitting(false);
 }
 
 void App::QuitApplication() {

@@ -1,7 +1,8 @@
 // The panel's opening: the rest of the program's start.
 #include "about/WinInfos.h"
 #include "app/App.h"
-#include "app/AppInternal.h"
+#include "app/shell/AppInternal.h"
+#include "app/shell/Shell.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "keyviewer/WinKey.h"
@@ -40,56 +41,60 @@ bool App::DailyCheckDue(const QDateTime &today, const QDateTime &lastLaunch) {
   return platform::utcDayNumber(today) - platform::utcDayNumber(lastLaunch) > 0;
 }
 
-void WinMain::Event_Opening() {
+void Shell::PanelOpening() {
+  WinMain *self = WinMain::existing(); // the panel asks
+  if (!self)
+    return;
+  WinMain &panel = *self;
   App &app = App::get();
   try {
     // 1. Layout and title.
-    Fncts::DecPosCtrl(this);
-    SliderTransp->move(SliderTransp->x(), SliderTransp->y() - 4);
-    setWindowTitle(QStringLiteral("Quorvane-") + Localisation::TitreWinMain());
+    Fncts::DecPosCtrl(&panel);
+    panel.SliderTransp->move(panel.SliderTransp->x(), panel.SliderTransp->y() - 4);
+    panel.setWindowTitle(QStringLiteral("Quorvane-") + Localisation::TitreWinMain());
 
     // 2. Shared state and the idle mailbox; the poller stays off.
     app.DrapOkQuit = false;
     app.DateDuJour = platform::clock().nowUtc().toLocalTime();
     app.DateDuJour = Fncts::MemeDate(app.DateDuJour).value_or(QDateTime());
-    CanvSelColRect->setToolTip(Localisation::Btn_SelCoul_HT());
+    panel.CanvSelColRect->setToolTip(Localisation::Btn_SelCoul_HT());
     app.setGalEnCours(false);
-    connect(TimerAct, &QTimer::timeout, this, &WinMain::TimerAct_Action, Qt::UniqueConnection);
-    connect(TimerQuit, &QTimer::timeout, this, &WinMain::TimerQuit_Action, Qt::UniqueConnection);
-    TimerAct->setInterval(10);
+    QObject::connect(panel.TimerAct, &QTimer::timeout, &panel, &WinMain::TimerAct_Action, Qt::UniqueConnection);
+    QObject::connect(panel.TimerQuit, &QTimer::timeout, &panel, &WinMain::TimerQuit_Action, Qt::UniqueConnection);
+    panel.TimerAct->setInterval(10);
     app.MailboxIdle();
     app.NoteTimerActState();
 
     // 3. The colour swatch over its button.
-    const QRect b = PushButtSelColRect->geometry();
-    CanvSelColRect->setGeometry(b.left() + 2, b.top(), b.width() - 4, b.height() - 3);
+    const QRect b = panel.PushButtSelColRect->geometry();
+    panel.CanvSelColRect->setGeometry(b.left() + 2, b.top(), b.width() - 4, b.height() - 3);
 
     // 4. Display test, 5. preferences folder.
     const QSize screen = platform::screens().primarySize();
-    if (screen.width() - 60 < kWidth || screen.height() - 60 < kFoldedHeight) {
-      startupFails(*this, QStringLiteral("The screen size is too small."));
+    if (screen.width() - 60 < WinMain::kWidth || screen.height() - 60 < WinMain::kFoldedHeight) {
+      startupFails(panel, QStringLiteral("The screen size is too small."));
       return;
     }
     if (!Fncts::DefDossAppDataPref()) {
-      startupFails(*this, QStringLiteral("Impossible to create the Preferences folder."));
+      startupFails(panel, QStringLiteral("Impossible to create the Preferences folder."));
       return;
     }
 
     // 7. Preferences.
     const bool first = app.PrefsCharger();
-    AffMasqHelpTag(QString(), QString());
-    WT_RectColor = QColor(0x7F, 0x00, 0x7F);
-    Fncts::ColConvLire(WT_RectColor, StTextCoordMouse->text());
-    if (WT_RectColor.alpha() != 255) {
+    panel.AffMasqHelpTag(QString(), QString());
+    panel.WT_RectColor = QColor(0x7F, 0x00, 0x7F);
+    Fncts::ColConvLire(panel.WT_RectColor, panel.StTextCoordMouse->text());
+    if (panel.WT_RectColor.alpha() != 255) {
       appinternal::plainMessage(QStringLiteral("Error ! Please contact the authors, WinMain.Open - PrefsCharger\n"
                                                "Can't select a color with transparency."));
-      WT_RectColor.setAlpha(255);
+      panel.WT_RectColor.setAlpha(255);
     }
-    StTextCoordMouse->setText(Localisation::Txt_Attente());
+    panel.StTextCoordMouse->setText(Localisation::Txt_Attente());
 
     // 8. Veil picture.
-    WinTransp::get().AjouImgDeFond(ImgFondElt, false);
-    repaint();
+    WinTransp::get().AjouImgDeFond(panel.ImgFondElt, false);
+    panel.repaint();
 
     // 9. Start window.
     app.MngFenetr(QString(), -128, true, false);
@@ -104,15 +109,15 @@ void WinMain::Event_Opening() {
     }
 
     // 11. Veil restore; then the user interface is free.
-    const bool seg = SegButtFront->isChecked();
+    const bool seg = panel.SegButtFront->isChecked();
     if (seg)
-      VerifCheckLoupe(true);
-    ChgtPleinEcr(WinTransp::get().fullScreenState());
+      panel.VerifCheckLoupe(true);
+    panel.ChgtPleinEcr(WinTransp::get().fullScreenState());
     if (seg) {
       if (app.MngFenetr(QString(), -128, false, false) != QLatin1String("WinMain"))
         app.MngFenetr(QStringLiteral("WinMain"), 0, true, false);
       WinTransp::get().show();
-      SegButtFront->setChecked(true);
+      panel.SegButtFront->setChecked(true);
     }
     Fncts::DrapMenu = true;
 

@@ -1,4 +1,4 @@
-#include "keyviewer/KeyNames.h"
+#include "keyviewer/names/KeyNames.h"
 
 #include "platform/KeyState.h"
 #include "platform/Os.h"

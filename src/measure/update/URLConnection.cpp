@@ -1,4 +1,4 @@
-#include "measure/URLConnection.h"
+#include "measure/update/URLConnection.h"
 
 #include <QMetaObject>
 #include <QNetworkAccessManager>

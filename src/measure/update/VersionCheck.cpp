@@ -1,4 +1,4 @@
-#include "measure/VersionCheck.h"
+#include "measure/update/VersionCheck.h"
 
 #include "platform/Os.h"
 #include "platform/Services.h"

@@ -1,4 +1,4 @@
-#include "measure/VeilShape.h"
+#include "measure/veil/VeilShape.h"
 
 #include "platform/KeyState.h"
 #include "platform/Services.h"

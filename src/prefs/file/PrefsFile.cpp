@@ -1,4 +1,4 @@
-#include "prefs/PrefsFile.h"
+#include "prefs/file/PrefsFile.h"
 
 #include "util/AtomicWrite.h"
 

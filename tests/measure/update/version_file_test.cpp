@@ -1,5 +1,5 @@
 // The version file and what the update check shows for it.
-#include "measure/VersionCheck.h"
+#include "measure/update/VersionCheck.h"
 
 #include "platform/fakes/FakePlatform.h"
 #include "util/Fncts.h"

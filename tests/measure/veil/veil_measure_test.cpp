@@ -1,6 +1,6 @@
 // The veil's measurements: the shape's rectangle, its diagonal line and the
 // three read-outs, computed from an anchor, a current point and the keys.
-#include "measure/VeilShape.h"
+#include "measure/veil/VeilShape.h"
 
 #include <gtest/gtest.h>
 

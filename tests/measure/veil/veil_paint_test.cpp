@@ -1,7 +1,7 @@
 // The veil's painting, pixel by pixel: outline in the shape colour, the
 // diagonal in that colour with its alpha, one-pixel shapes, 1-pixel lines
 // without antialiasing, and the region that a repaint must cover.
-#include "measure/VeilShape.h"
+#include "measure/veil/VeilShape.h"
 
 #include <QImage>
 #include <QPainter>

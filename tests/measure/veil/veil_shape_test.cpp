@@ -1,6 +1,6 @@
 // The veil's shape editing: mouse, keys, the space bar's move mode and its
 // debounce, the arrows, erasing; through the key-state and tick fakes.
-#include "measure/VeilShape.h"
+#include "measure/veil/VeilShape.h"
 #include "platform/fakes/FakePlatform.h"
 
 #include <gtest/gtest.h>

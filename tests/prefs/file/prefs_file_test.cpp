@@ -1,6 +1,6 @@
 // The preferences file on its own: the exact text the writer makes, the
 // tolerant reader, the atomic replacement and the file kept aside.
-#include "prefs/PrefsFile.h"
+#include "prefs/file/PrefsFile.h"
 
 #include "platform/Os.h"
 

@@ -1,0 +1,71 @@
+// Asking about the windows makes none: the enabling, the menu bar's
+// enabling, the window manager's query and the application's activation
+// read only the windows that exist. Each test runs in a process of its own,
+// so no window exists before it.
+#include "about/WinInfos.h"
+#include "app/App.h"
+#include "app/FileTypes.h"
+#include "app/MenuBar1.h"
+#include "capture/WinCapt.h"
+#include "gallery/window/WinGalr.h"
+#include "keyviewer/WinKey.h"
+#include "measure/WinMain.h"
+#include "measure/WinTransp.h"
+#include "platform/fakes/FakePlatform.h"
+#include "prefs/WinPref.h"
+#include "util/Fncts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList madeWindows() {
+  QStringList out;
+  if (WinMain::existing())
+    out << "WinMain";
+  if (WinTransp::existing())
+    out << "WinTransp";
+  if (WinCapt::existing())
+    out << "WinCapt";
+  if (WinGalr::existing())
+    out << "WinGalr";
+  if (WinPref::existing())
+    out << "WinPref";
+  if (WinKey::existing())
+    out << "WinKey";
+  if (WinInfos::existing())
+    out << "WinInfos";
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (w->isWindow() && w->objectName().startsWith("Win"))
+      out << w->objectName();
+  return out;
+}
+
+TEST(Queries, AskingForTheEnablingMakesNoWindow) {
+  platform::fakes::FakePlatform fake;
+  FileTypes::Initialize();
+  App &app = App::get();
+  (void)MenuBar1::get();
+  app.AddMenuHandlers();
+  ASSERT_TRUE(madeWindows().isEmpty()) << madeWindows().join(", ").toStdString();
+  for (bool free : {true, false}) {
+    Fncts::DrapMenu = free;
+    Fncts::AinitProg = true;
+    app.EnableMenuBoutons();
+    app.Event_MenuBarSelected();
+    EXPECT_EQ(app.MngFenetr(QString(), -128, false, false), QStringLiteral("WinMain"));
+    app.Event_Activated();
+    EXPECT_TRUE(madeWindows().isEmpty()) << "free=" << free << ": " << madeWindows().join(", ").toStdString();
+  }
+  // The items still follow the free flag.
+  Fncts::DrapMenu = true;
+  app.Event_MenuBarSelected();
+  EXPECT_TRUE(ApplePrefs()->isEnabled());
+  EXPECT_FALSE(CaptEnreg()->isEnabled()) << "no editor, no picture to save";
+  EXPECT_FALSE(EditClear()->isEnabled()) << "no veil, nothing to erase";
+  Fncts::AinitProg = false;
+}
+
+} // namespace

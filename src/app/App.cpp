@@ -1,30 +1,29 @@
 #include "app/App.h"
 #include "BuildSettings.h"
+#include "util/OneInstance.h"
 
 #include <QCoreApplication>
 #include <QThread>
 
-namespace {
-App *gApp = nullptr;
-}
+using Instance = OneInstance<App>;
 
 App &App::get() {
-  if (!gApp)
-    gApp = new App();
-  return *gApp;
+  if (!Instance::existing())
+    new App();
+  return *Instance::existing();
 }
 
 App *App::existing() {
-  return gApp;
+  return Instance::existing();
 }
 
 App::App() {
+  Instance::adopt(this);
   setObjectName(QStringLiteral("App"));
 }
 
 App::~App() {
-  if (gApp == this)
-    gApp = nullptr;
+  Instance::forget(this);
 }
 
 QString App::ShortVersion() {

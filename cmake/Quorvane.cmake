@@ -78,12 +78,15 @@ function(qv_test target)
     set(qpa offscreen)
     set(lock)
   endif()
+  # One variable only: gtest_discover_tests splits its PROPERTIES on ';', so
+  # a second ENVIRONMENT entry would be lost. The sanitizers' options come
+  # from the environment of the run (scripts/test).
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES NO_PRETTY_TYPES
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${label} TIMEOUT 120 ${lock}
-               ENVIRONMENT "QT_QPA_PLATFORM=${qpa};ASAN_OPTIONS=detect_leaks=0"
+               ENVIRONMENT "QT_QPA_PLATFORM=${qpa}"
   )
 endfunction()
 

@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
+#include "util/OneInstance.h"
 
 #include <QCloseEvent>
 #include <QEnterEvent>
@@ -23,7 +24,7 @@
 
 namespace {
 
-QPointer<WinInfos> gInfos;
+using Instance = OneInstance<WinInfos>;
 std::function<void(WinInfos &)> gModalRunner;
 // The help-tag store, shared by every About window of the run.
 QStringList MemRctCtrlNomHlpTgTxt;
@@ -138,18 +139,18 @@ void Canvas::paintEvent(QPaintEvent *) {
 // ---------------------------------------------------------------------------
 
 WinInfos &WinInfos::get() {
-  if (!gInfos) {
+  if (!Instance::existing()) {
     auto *w = new WinInfos();
-    gInfos = w;
+    Instance::adopt(w);
     w->LabBlockUI_Opening(w->LabBlockUI(0));
     w->LabBlockUI_Opening(w->LabBlockUI(1));
     w->Event_Opening();
   }
-  return *gInfos;
+  return *Instance::existing();
 }
 
 WinInfos *WinInfos::existing() {
-  return gInfos.data();
+  return Instance::existing();
 }
 
 void WinInfos::setModalRunnerForTests(std::function<void(WinInfos &)> runner) {
@@ -163,6 +164,7 @@ WinInfos::WinInfos() : QDialog(nullptr) {
 }
 
 WinInfos::~WinInfos() {
+  Instance::forget(this);
   // Whatever ended the window, the user interface is given back.
   popModalState();
 }
@@ -349,8 +351,7 @@ void WinInfos::closeEvent(QCloseEvent *e) {
     return;
   }
   closeAccepted_ = true;
-  if (gInfos == this)
-    gInfos = nullptr;
+  Instance::forget(this);
   e->accept();
 }
 

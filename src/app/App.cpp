@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "BuildSettings.h"
+#include "util/OneInstance.h"
 
 #include "app/AppShell.h"
 #include "app/MenuBar1.h"
@@ -12,7 +13,6 @@
 #include <QTimer>
 
 namespace {
-App *gApp = nullptr;
 AppShell *gShell = nullptr;
 
 QString webHost() {
@@ -20,23 +20,25 @@ QString webHost() {
 }
 } // namespace
 
+using Instance = OneInstance<App>;
+
 App &App::get() {
-  if (!gApp)
-    gApp = new App();
-  return *gApp;
+  if (!Instance::existing())
+    new App();
+  return *Instance::existing();
 }
 
 App *App::existing() {
-  return gApp;
+  return Instance::existing();
 }
 
 App::App() {
+  Instance::adopt(this);
   setObjectName(QStringLiteral("App"));
 }
 
 App::~App() {
-  if (gApp == this)
-    gApp = nullptr;
+  Instance::forget(this);
 }
 
 AppShell *App::shell() {

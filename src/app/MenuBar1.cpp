@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "text/Localisation.h"
+#include "util/OneInstance.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,12 +13,12 @@
 #include <QMenuBar>
 
 namespace {
-MenuBar1 *gBar = nullptr;
+using Instance = OneInstance<MenuBar1>;
 const QStringList kStandardEdit = {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditSelectAll"};
 } // namespace
 
 MenuBar1 &MenuBar1::get() {
-  if (!gBar) {
+  if (!Instance::existing()) {
     auto *bar = new MenuBar1();
     try {
       bar->Constructor();
@@ -25,13 +26,13 @@ MenuBar1 &MenuBar1::get() {
       delete bar;
       throw;
     }
-    gBar = bar;
+    Instance::adopt(bar);
   }
-  return *gBar;
+  return *Instance::existing();
 }
 
 MenuBar1 *MenuBar1::existing() {
-  return gBar;
+  return Instance::existing();
 }
 
 MenuBar1::MenuBar1() {
@@ -45,8 +46,7 @@ MenuBar1::~MenuBar1() {
     qApp->removeEventFilter(this);
   delete appBar_;
   qDeleteAll(menus_);
-  if (gBar == this)
-    gBar = nullptr;
+  Instance::forget(this);
 }
 
 void MenuBar1::Constructor() {

@@ -1,6 +1,7 @@
 #include "app/SharedResources.h"
 
 #include "app/App.h"
+#include "platform/AppLifetime.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
 #include "util/Fncts.h"
@@ -16,8 +17,31 @@ struct SoundSlot {
   std::shared_ptr<platform::Sound> permaSound;
 };
 
-SoundSlot gBip{"Bip.wav", false, {}}, gBop{"Bop.wav", false, {}}, gTic{"Tic.wav", false, {}},
-    gMsg{"Msg.wav", false, {}}, gWhit{"Whit.wav", false, {}}, gZoum{"Zoum.wav", false, {}};
+struct PictureSlot {
+  const char *base; // "IconApp_128" for IconApp_128.png, @2x, @3x
+  QIcon pic;
+};
+
+// The kept sounds and pictures: made at the first use of one of them and
+// released with the application's lifetime, never by the exit handlers
+// (a sound effect outliving the application crashes in Qt Multimedia).
+struct Kept {
+  SoundSlot bip{"Bip.wav", false, {}}, bop{"Bop.wav", false, {}}, tic{"Tic.wav", false, {}},
+      msg{"Msg.wav", false, {}}, whit{"Whit.wav", false, {}}, zoum{"Zoum.wav", false, {}};
+  PictureSlot icon{"IconApp_128", {}}, logoLm{"Brenlow_Logo_Lm", {}}, logoDm{"Brenlow_Logo_Dm", {}};
+};
+Kept *gKept = nullptr;
+
+Kept &kept() {
+  if (!gKept) {
+    gKept = new Kept;
+    platform::AppLifetime::atEnd([] {
+      delete gKept;
+      gKept = nullptr;
+    });
+  }
+  return *gKept;
+}
 
 std::shared_ptr<platform::Sound> loadOnce(SoundSlot &slot) {
   if (!slot.loaded) {
@@ -27,13 +51,6 @@ std::shared_ptr<platform::Sound> loadOnce(SoundSlot &slot) {
   }
   return slot.permaSound;
 }
-
-struct PictureSlot {
-  const char *base; // "IconApp_128" for IconApp_128.png, @2x, @3x
-  QIcon pic;
-};
-
-PictureSlot gIcon{"IconApp_128", {}}, gLogoLm{"Brenlow_Logo_Lm", {}}, gLogoDm{"Brenlow_Logo_Dm", {}};
 
 QIcon loadPicture(PictureSlot &slot) {
   if (!slot.pic.isNull())
@@ -55,42 +72,38 @@ QIcon loadPicture(PictureSlot &slot) {
 } // namespace
 
 std::shared_ptr<platform::Sound> Bip() {
-  return loadOnce(gBip);
+  return loadOnce(kept().bip);
 }
 std::shared_ptr<platform::Sound> Bop() {
-  return loadOnce(gBop);
+  return loadOnce(kept().bop);
 }
 std::shared_ptr<platform::Sound> Tic() {
-  return loadOnce(gTic);
+  return loadOnce(kept().tic);
 }
 std::shared_ptr<platform::Sound> Msg() {
-  return loadOnce(gMsg);
+  return loadOnce(kept().msg);
 }
 std::shared_ptr<platform::Sound> Whit() {
-  return loadOnce(gWhit);
+  return loadOnce(kept().whit);
 }
 std::shared_ptr<platform::Sound> Zoum() {
-  return loadOnce(gZoum);
+  return loadOnce(kept().zoum);
 }
 
 QIcon IconApp_128() {
-  return loadPicture(gIcon);
+  return loadPicture(kept().icon);
 }
 QIcon Brenlow_Logo_Lm() {
-  return loadPicture(gLogoLm);
+  return loadPicture(kept().logoLm);
 }
 QIcon Brenlow_Logo_Dm() {
-  return loadPicture(gLogoDm);
+  return loadPicture(kept().logoDm);
 }
 
 namespace sharedresources {
 void resetForTests() {
-  for (SoundSlot *s : {&gBip, &gBop, &gTic, &gMsg, &gWhit, &gZoum}) {
-    s->loaded = false;
-    s->permaSound.reset();
-  }
-  for (PictureSlot *p : {&gIcon, &gLogoLm, &gLogoDm})
-    p->pic = QIcon();
+  if (gKept)
+    *gKept = Kept();
 }
 } // namespace sharedresources
 
@@ -98,10 +111,10 @@ qint16 App::DefVolSon(qint16 volume, bool apply) {
   if (!apply)
     return volSon_;
   volSon_ = (volume >= 0 && volume <= 100) ? volume : qint16(80);
-  // Every later play of the six sounds uses this volume; each is loaded here
-  // if it was not yet. An absent sound is simply skipped.
-  for (auto loader : {&Bip, &Bop, &Tic, &Msg, &Whit, &Zoum})
-    (void)loader();
+  // Every later play of the six sounds uses this volume. The sounds
+  // themselves load at their first use, not here: start-up (which applies
+  // the stored volume) neither waits for six audio loads nor wakes the audio
+  // device before a sound is asked for.
   Fncts::SetVolSon(volSon_);
   return volSon_;
 }

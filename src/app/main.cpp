@@ -5,6 +5,7 @@
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "app/SharedResources.h"
+#include "platform/AppLifetime.h"
 #include "platform/Services.h"
 
 #include <QApplication>
@@ -13,6 +14,10 @@
 int main(int argc, char **argv) {
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   QApplication application(argc, argv);
+  // Owns what the program keeps for the run (services, sounds, pictures,
+  // windows, the menu bar, the application object) and releases it before
+  // the QApplication ends.
+  platform::AppLifetime lifetime;
   QApplication::setApplicationName(App::ProductName());
   QApplication::setApplicationVersion(App::ShortVersion());
   // Hiding every window never ends the program: only the quit sequence does.
@@ -34,6 +39,9 @@ int main(int argc, char **argv) {
     app.Event_Opening();
     app.MakeDefaultView();
   });
-  const int code = QApplication::exec();
-  return code != 0 ? code : app.ExitCode();
+  int code = QApplication::exec();
+  if (code == 0)
+    code = app.ExitCode();
+  lifetime.releaseAll();
+  return code;
 }

@@ -9,6 +9,7 @@
 #include "prefs/WinPref.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
+#include "util/OneInstance.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,7 +31,7 @@
 #include <cmath>
 
 namespace {
-WinCapt *gInstance = nullptr;
+using Instance = OneInstance<WinCapt>;
 
 constexpr int kWidth = 710, kHeight = 500;
 constexpr int kMaxSide = 32767;
@@ -119,18 +120,17 @@ void CaptSwatch::paintEvent(QPaintEvent *) {
 // ---------------------------------------------------------------- window --
 
 WinCapt &WinCapt::get() {
-  if (!gInstance) {
-    gInstance = new WinCapt();
-    gInstance->Event_Opening();
-  }
-  return *gInstance;
+  if (!Instance::existing())
+    (new WinCapt())->Event_Opening();
+  return *Instance::existing();
 }
 
 WinCapt *WinCapt::existing() {
-  return gInstance;
+  return Instance::existing();
 }
 
 WinCapt::WinCapt() : MainWindowBase(QStringLiteral("WinCapt"), QSize(kWidth, kHeight)) {
+  Instance::adopt(this);
   CreateControls();
   const int extra =
       menuWidget() && !static_cast<QWidget *>(menuWidget())->isHidden() ? menuWidget()->sizeHint().height() : 0;
@@ -142,8 +142,7 @@ WinCapt::WinCapt() : MainWindowBase(QStringLiteral("WinCapt"), QSize(kWidth, kHe
 WinCapt::~WinCapt() {
   if (ThreadPivotImg.joinable())
     ThreadPivotImg.join();
-  if (gInstance == this)
-    gInstance = nullptr;
+  Instance::forget(this);
 }
 
 void WinCapt::CreateControls() {

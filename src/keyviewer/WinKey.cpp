@@ -7,6 +7,7 @@
 #include "platform/Services.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
+#include "util/OneInstance.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -20,7 +21,7 @@
 
 namespace {
 
-QPointer<WinKey> gViewer;
+using Instance = OneInstance<WinKey>;
 
 const QColor kBlack(0, 0, 0);
 const QColor kGrey(170, 170, 170);
@@ -83,19 +84,19 @@ bool KeyTouchArea::event(QEvent *e) {
 // ---------------------------------------------------------------------------
 
 WinKey &WinKey::get() {
-  if (!gViewer) {
+  if (!Instance::existing()) {
     auto *w = new WinKey();
-    gViewer = w;
+    Instance::adopt(w);
     w->LabBlockUI_Opening(w->LabBlockUI(0));
     w->LabBlockUI_Opening(w->LabBlockUI(1));
     w->Event_Opening();
     w->show();
   }
-  return *gViewer;
+  return *Instance::existing();
 }
 
 WinKey *WinKey::existing() {
-  return gViewer.data();
+  return Instance::existing();
 }
 
 void WinKey::Show() {
@@ -115,7 +116,9 @@ WinKey::WinKey() : QWidget(nullptr) {
   CreateControls();
 }
 
-WinKey::~WinKey() = default;
+WinKey::~WinKey() {
+  Instance::forget(this);
+}
 
 void WinKey::Layout() {
   setObjectName(QStringLiteral("WinKey"));

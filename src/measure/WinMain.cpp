@@ -14,6 +14,7 @@
 #include "prefs/WinPref.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
+#include "util/OneInstance.h"
 #include "util/WinModalColor.h"
 
 #include <QCheckBox>
@@ -37,7 +38,7 @@
 
 namespace {
 
-WinMain *gInstance = nullptr;
+using Instance = OneInstance<WinMain>;
 
 // Event handlers never let an exception out: the program goes on with a
 // safe default.
@@ -146,18 +147,18 @@ void SwatchCanvas::paintEvent(QPaintEvent *) {
 }
 
 WinMain *WinMain::existing() {
-  return gInstance;
+  return Instance::existing();
 }
 
 WinMain &WinMain::getWithoutOpening() {
-  if (!gInstance)
+  if (!Instance::existing())
     new WinMain();
-  return *gInstance;
+  return *Instance::existing();
 }
 
 WinMain::WinMain() : QMainWindow(nullptr) {
   // Reachable from here on: what the controls' making calls may ask for it.
-  gInstance = this;
+  Instance::adopt(this);
   setObjectName(QStringLiteral("WinMain"));
   setAttribute(Qt::WA_QuitOnClose, false);
   // Always in front of every application's windows; no maximise box.
@@ -173,8 +174,7 @@ WinMain::WinMain() : QMainWindow(nullptr) {
 }
 
 WinMain::~WinMain() {
-  if (gInstance == this)
-    gInstance = nullptr;
+  Instance::forget(this);
 }
 
 void WinMain::CreateControls() {

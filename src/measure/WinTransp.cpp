@@ -5,6 +5,7 @@
 #include "measure/WinMain.h"
 #include "platform/Services.h"
 #include "util/Fncts.h"
+#include "util/OneInstance.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -20,7 +21,7 @@
 
 namespace {
 
-WinTransp *g_instance = nullptr;
+using Instance = OneInstance<WinTransp>;
 
 const QString kErrorContact = QStringLiteral("Error ! Please contact the authors.");
 
@@ -44,17 +45,18 @@ template <typename F> void guarded(F &&f) {
 } // namespace
 
 WinTransp &WinTransp::get() {
-  if (!g_instance) {
+  if (!Instance::existing()) {
     // The instance is known before its opening runs, so that whatever the
     // opening reaches and calls back finds this one veil.
-    g_instance = new WinTransp;
-    g_instance->Event_Opening();
+    auto *veil = new WinTransp;
+    Instance::adopt(veil);
+    veil->Event_Opening();
   }
-  return *g_instance;
+  return *Instance::existing();
 }
 
 WinTransp *WinTransp::existing() {
-  return g_instance;
+  return Instance::existing();
 }
 
 WinTransp::WinTransp() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), shape_(*this) {

@@ -2,6 +2,8 @@
 
 #include "platform/Os.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -22,10 +24,17 @@ RevealCommand revealCommand(const QString &nativePath) {
     return {"explorer.exe", {"/root,/separate,/select,", QDir::toNativeSeparators(nativePath)}};
   if (isMac())
     return {"open", {"-R", nativePath}};
-  return {"dbus-send",
-          {"--session", "--print-reply", "--dest=org.freedesktop.FileManager1", "--type=method_call",
-           "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1.ShowItems",
-           "array:string:" + QUrl::fromLocalFile(nativePath).toString(QUrl::FullyEncoded), "string:"}};
+  return {}; // elsewhere the file manager is asked over D-Bus: revealMessage
+}
+
+QDBusMessage revealMessage(const QString &nativePath) {
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
+                                     QStringLiteral("/org/freedesktop/FileManager1"),
+                                     QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+  // A real array of one string: a name holding "," stays one item.
+  call << QStringList{QUrl::fromLocalFile(nativePath).toString(QUrl::FullyEncoded)} << QString();
+  return call;
 }
 
 namespace {
@@ -83,9 +92,18 @@ bool QtOpener::reveal(const QString &nativePath) {
   if (p.startDetached())
     return true;
 #else
-  const RunResult r = run(cmd.program, cmd.arguments, 5000);
-  if (r.started && r.exitCode == 0)
-    return true;
+  if (!cmd.program.isEmpty()) {
+    const RunResult r = run(cmd.program, cmd.arguments, 5000);
+    if (r.started && r.exitCode == 0)
+      return true;
+  } else {
+    // Only a reply, not an error, counts: without a session bus or a file
+    // manager that offers the call, the folder is opened instead.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected() && bus.call(revealMessage(nativePath), QDBus::Block, 5000).type() ==
+                                 QDBusMessage::ReplyMessage)
+      return true;
+  }
 #endif
   return openPath(QFileInfo(nativePath).absolutePath());
 }

@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <memory>
 
+class QDBusMessage;
+
 // Opening things outside the program: web pages, files with their default
 // application, the file manager, other programs. Programs always start
 // from an argument list, never through a shell.
@@ -37,12 +39,15 @@ public:
 };
 
 // How the file manager is asked to show an item: one program and its
-// arguments per desktop (the fallback opens the folder that holds it).
+// arguments on Windows and the Mac; no program elsewhere, where the
+// freedesktop file-manager call (revealMessage) is made over D-Bus. When
+// that fails, the folder that holds the item is opened.
 struct RevealCommand {
   QString program;
   QStringList arguments;
 };
 RevealCommand revealCommand(const QString &nativePath);
+QDBusMessage revealMessage(const QString &nativePath);
 
 class QtOpener final : public Opener {
 public:

@@ -1,4 +1,5 @@
 #include "platform/Services.h"
+#include "platform/AppLifetime.h"
 
 #include <atomic>
 #include <memory>
@@ -8,7 +9,26 @@ namespace {
 
 Overrides current;
 
+// The Qt implementations of the user-interface services: made at first use
+// and released with the application's lifetime (an event filter, dialogs,
+// sounds must not outlive the QApplication).
 template <class Interface, class Impl> Interface &resolve(Interface *override_) {
+  if (override_)
+    return *override_;
+  static Impl *impl = nullptr;
+  if (!impl) {
+    impl = new Impl;
+    AppLifetime::atEnd([] {
+      delete impl;
+      impl = nullptr;
+    });
+  }
+  return *impl;
+}
+
+// Ticks and the clock hold no Qt object and may be asked from any thread:
+// one plain instance each for the whole process.
+template <class Interface, class Impl> Interface &resolvePlain(Interface *override_) {
   if (override_)
     return *override_;
   static Impl impl; // made at first use, on the thread that first asks
@@ -26,7 +46,7 @@ KeyState &keys() {
   return resolve<KeyState, QtKeyState>(current.keys);
 }
 Ticks &ticks() {
-  return resolve<Ticks, SystemTicks>(ticksOverride.load());
+  return resolvePlain<Ticks, SystemTicks>(ticksOverride.load());
 }
 Dialogs &dialogs() {
   return resolve<Dialogs, QtDialogs>(current.dialogs);
@@ -41,7 +61,7 @@ Screens &screens() {
   return resolve<Screens, QtScreens>(current.screens);
 }
 Clock &clock() {
-  return resolve<Clock, SystemClock>(clockOverride.load());
+  return resolvePlain<Clock, SystemClock>(clockOverride.load());
 }
 
 ScopedOverrides::ScopedOverrides(const Overrides &services) : saved_(current) {

@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
+#include "util/OneInstance.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -22,7 +23,7 @@
 
 namespace {
 
-WinPref *gInstance = nullptr;
+using Instance = OneInstance<WinPref>;
 
 // The array index a control of a control array answers to (help-tag keys).
 constexpr const char *kIndexProperty = "qvIndex";
@@ -107,19 +108,17 @@ qint64 WinPrefLabBlockUI::index() const {
 // ---------------------------------------------------------------------------
 
 WinPref &WinPref::get() {
-  if (!gInstance) {
-    gInstance = new WinPref();
-    gInstance->Event_Opening();
-  }
-  return *gInstance;
+  if (!Instance::existing())
+    (new WinPref())->Event_Opening();
+  return *Instance::existing();
 }
 
 WinPref *WinPref::existing() {
-  return gInstance;
+  return Instance::existing();
 }
 
 WinPref::WinPref() : QMainWindow(nullptr) {
-  gInstance = this; // the blocking labels reach the window while it is built
+  Instance::adopt(this); // the blocking labels reach the window while it is built
   Layout();
   CreateControls();
   // The window's size follows its content and never changes.
@@ -131,8 +130,7 @@ WinPref::WinPref() : QMainWindow(nullptr) {
 }
 
 WinPref::~WinPref() {
-  if (gInstance == this)
-    gInstance = nullptr;
+  Instance::forget(this);
 }
 
 void WinPref::Layout() {

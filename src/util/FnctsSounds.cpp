@@ -1,6 +1,7 @@
 // Sounds, beeps, pauses, the clipboard, text pieces, the build description.
 #include "util/Fncts.h"
 
+#include "platform/AppLifetime.h"
 #include "platform/Os.h"
 #include "platform/Services.h"
 
@@ -23,8 +24,20 @@ constexpr qint64 kBeepSpacing = 10;
 // Burst state of PlayT (user-interface thread only).
 int16_t iNbrSon = 0;
 qint64 TpDerTicks = 0;
-// Clones that are still sounding are kept alive until they finish.
-std::vector<std::shared_ptr<platform::Sound>> liveClones;
+// Clones that are still sounding are kept alive until they finish, or
+// until the application's lifetime ends (a sound must not outlive it).
+std::vector<std::shared_ptr<platform::Sound>> *gLiveClones = nullptr;
+
+std::vector<std::shared_ptr<platform::Sound>> &liveClones() {
+  if (!gLiveClones) {
+    gLiveClones = new std::vector<std::shared_ptr<platform::Sound>>;
+    platform::AppLifetime::atEnd([] {
+      delete gLiveClones;
+      gLiveClones = nullptr;
+    });
+  }
+  return *gLiveClones;
+}
 
 std::atomic<int> volSon{80};
 
@@ -60,7 +73,8 @@ int VolSon() {
 void ResetPlayTForTests() {
   iNbrSon = 0;
   TpDerTicks = 0;
-  liveClones.clear();
+  if (gLiveClones)
+    gLiveClones->clear();
 }
 
 void PlayT(const std::shared_ptr<platform::Sound> &sound, bool wait) {
@@ -75,7 +89,7 @@ void PlayT(const std::shared_ptr<platform::Sound> &sound, bool wait) {
   if (!sound)
     return;
   try {
-    std::erase_if(liveClones, [](const auto &c) { return !c->isPlaying(); });
+    std::erase_if(liveClones(), [](const auto &c) { return !c->isPlaying(); });
     std::shared_ptr<platform::Sound> played = sound;
     if (sound->isPlaying()) {
       played = sound->clone();
@@ -86,7 +100,7 @@ void PlayT(const std::shared_ptr<platform::Sound> &sound, bool wait) {
     }
     played->play(VolSon());
     if (played != sound && played->isPlaying())
-      liveClones.push_back(played);
+      liveClones().push_back(played);
     if (wait) {
       // Sleeps tick by tick; the sound's own length (and a little more)
       // bounds the wait, so a device that never reports the end cannot

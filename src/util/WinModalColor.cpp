@@ -2,27 +2,27 @@
 
 #include "platform/Services.h"
 #include "util/Fncts.h"
+#include "util/OneInstance.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QTimer>
 #include <algorithm>
 
-namespace {
-WinModalColor *instance = nullptr;
-}
+using Instance = OneInstance<WinModalColor>;
 
 WinModalColor &WinModalColor::get() {
-  if (!instance)
-    instance = new WinModalColor();
-  return *instance;
+  if (!Instance::existing())
+    new WinModalColor();
+  return *Instance::existing();
 }
 
 WinModalColor *WinModalColor::existing() {
-  return instance;
+  return Instance::existing();
 }
 
 WinModalColor::WinModalColor() : QDialog(nullptr) {
+  Instance::adopt(this);
   setObjectName(QStringLiteral("WinModalColor"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowTitle(QString());

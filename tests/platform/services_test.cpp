@@ -6,6 +6,8 @@
 #include "platform/Ticks.h"
 #include "platform/fakes/FakePlatform.h"
 
+#include <QDBusMessage>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -120,12 +122,54 @@ TEST(Opener, RevealCommandPerDesktop) {
     EXPECT_EQ(platform::revealCommand("/Users/me/a.jpg").arguments, (QStringList{"-R", "/Users/me/a.jpg"}));
   }
   {
-    platform::ScopedOs linux(platform::Os::Linux);
-    const auto cmd = platform::revealCommand("/home/me/a b&c.jpg");
-    EXPECT_EQ(cmd.program, "dbus-send");
-    EXPECT_TRUE(cmd.arguments.contains("array:string:file:///home/me/a%20b&c.jpg"))
-        << cmd.arguments.join('|').toStdString();
+    platform::ScopedOs onLinux(platform::Os::Linux);
+    EXPECT_TRUE(platform::revealCommand("/home/me/a.jpg").program.isEmpty()) << "a D-Bus call, no program";
   }
+}
+
+TEST(Opener, TheFileManagerCallHoldsOneItemPerFileWhateverItsName) {
+  const std::pair<QString, QString> cases[] = {
+      {"/home/me/a,b.png", "file:///home/me/a,b.png"},
+      {"/home/me/a b&c.jpg", "file:///home/me/a%20b&c.jpg"},
+      {"/home/me/été,\"x\".png", "file:///home/me/%C3%A9t%C3%A9,%22x%22.png"},
+  };
+  for (const auto &[path, uri] : cases) {
+    const QDBusMessage call = platform::revealMessage(path);
+    EXPECT_EQ(call.service(), "org.freedesktop.FileManager1");
+    EXPECT_EQ(call.path(), "/org/freedesktop/FileManager1");
+    EXPECT_EQ(call.interface(), "org.freedesktop.FileManager1");
+    EXPECT_EQ(call.member(), "ShowItems");
+    ASSERT_EQ(call.arguments().size(), 2);
+    EXPECT_EQ(call.arguments()[0].toStringList(), QStringList{uri}) << path.toStdString();
+    EXPECT_EQ(call.arguments()[1].toString(), QString());
+  }
+}
+
+// Records what QDesktopServices was asked to open.
+class OpenedUrls : public QObject {
+  Q_OBJECT
+public:
+  QList<QUrl> urls;
+public slots:
+  void open(const QUrl &url) { urls.append(url); }
+};
+
+TEST(Opener, WhenTheFileManagerCallFailsTheFolderIsOpened) {
+  // No session bus at that address: the call cannot succeed.
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quorvane-test-bus");
+  platform::ScopedOs onLinux(platform::Os::Linux);
+  QTemporaryDir dir;
+  const QString file = dir.filePath("a,b.png");
+  ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
+  OpenedUrls opened;
+  QDesktopServices::setUrlHandler("file", &opened, "open");
+  platform::QtOpener opener;
+  const bool shown = opener.reveal(file);
+  QDesktopServices::unsetUrlHandler("file");
+  qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+  EXPECT_TRUE(shown);
+  ASSERT_EQ(opened.urls.size(), 1);
+  EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile(dir.path()));
 }
 
 class ProgramTest : public ::testing::Test {
@@ -175,3 +219,5 @@ TEST(FakeDialogs, UnansweredDialogsCountAsClosedNotConsent) {
   EXPECT_EQ(fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Message), 2);
   EXPECT_EQ(fake.dialogs.texts().first(), "Effacer ?");
 }
+
+#include "services_test.moc"

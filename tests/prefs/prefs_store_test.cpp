@@ -383,3 +383,21 @@ TEST_F(PrefsStore, AFileThatCannotBeReadIsKeptAside) {
   App::get().PrefsSauver();
   EXPECT_FALSE(QFileInfo::exists(QDir(prefsDir_.path()).filePath("Quorvane Prefs (illisible 3).txt")));
 }
+
+TEST_F(PrefsStore, AFileWithoutOneReadableKeyIsKeptAside) {
+  const QByteArray oneHugeLine(10 * 1024 * 1024, 'a');
+  const QByteArray cases[] = {oneHugeLine, "some notes\nof another program\n", "Volume Sonore = 80\n"};
+  int kept = 0;
+  for (const QByteArray &bytes : cases) {
+    writeAll(file(), bytes);
+    App::get().PrefsCharger();
+    EXPECT_TRUE(keepAsideBeforeWrite());
+    App::get().PrefsSauver();
+    const QString aside = QDir(prefsDir_.path())
+                              .filePath(++kept == 1 ? QStringLiteral("Quorvane Prefs (illisible).txt")
+                                                    : QStringLiteral("Quorvane Prefs (illisible %1).txt").arg(kept));
+    EXPECT_EQ(readAll(aside), bytes) << "kept as it was: " << aside.toStdString();
+    EXPECT_EQ(parse(readAll(file())).values.count(), KeyCount) << "a new file written";
+  }
+  EXPECT_EQ(fake_.dialogs.shown.size(), 0);
+}

@@ -1,6 +1,8 @@
 // Shared main of the test executables: a temporary home folder, so that
 // preferences and user folders never touch the real ones, then a
 // QApplication on the platform CTest chose (offscreen unless told).
+#include "platform/AppLifetime.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -28,5 +30,10 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
-  return RUN_ALL_TESTS();
+  // What the tests made for the run (windows, sounds, services) is released
+  // before the application ends, as in the program.
+  platform::AppLifetime lifetime;
+  const int code = RUN_ALL_TESTS();
+  lifetime.releaseAll();
+  return code;
 }

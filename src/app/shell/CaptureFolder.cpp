@@ -2,12 +2,14 @@
 // back to the desktop, and shows the folder in the preferences window.
 #include "app/App.h"
 #include "app/shell/Shell.h"
+#include "platform/Os.h"
 #include "platform/Services.h"
 #include "prefs/WinPref.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -17,8 +19,15 @@ bool usableFolder(const QString &item) {
   return Fncts::PasNil_Existe_Alias(item, true) && Fncts::IsDoss_f(item);
 }
 
+// The desktop folder. On Linux it is the XDG desktop folder (the user-dirs
+// file, else ~/Desktop); where that folder does not exist (a minimal or
+// tiling desktop, an account before the desktop's first login) the home
+// folder stands in, as for a desktop folder the user disabled.
 QString desktopFolder() {
-  return QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+  QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  if (platform::isLinux() && !QFileInfo(desktop).isDir())
+    desktop = QDir::homePath();
+  return QDir::toNativeSeparators(desktop);
 }
 
 } // namespace

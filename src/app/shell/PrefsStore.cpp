@@ -381,7 +381,10 @@ bool App::PrefsCharger() {
     case prefs::ReadStatus::Ok:
       values = read.parsed.values;
       first = false;
-      prefs::setKeepAsideBeforeWrite(read.parsed.damaged);
+      // A file that is not all text, or from which not one key could be
+      // read (one huge line, another program's file), stays beside the
+      // new one: what it held is not the program's to overwrite.
+      prefs::setKeepAsideBeforeWrite(read.parsed.damaged || read.parsed.values.count() == 0);
       break;
     case prefs::ReadStatus::Failed:
       prefs::setKeepAsideBeforeWrite(true);

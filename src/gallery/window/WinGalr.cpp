@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
+#include "util/OneInstance.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +25,7 @@
 #include <QXmlStreamReader>
 
 namespace {
-WinGalr *gInstance = nullptr;
+using Instance = OneInstance<WinGalr>;
 constexpr int kWidth = 748, kHeight = 500;
 constexpr int kMaxRows = 999;
 const QStringList kBuiltIn = {QStringLiteral("GridG"), QStringLiteral("ListV"), QStringLiteral("ListH")};
@@ -50,18 +51,17 @@ struct Place {
 } // namespace
 
 WinGalr &WinGalr::get() {
-  if (!gInstance) {
-    gInstance = new WinGalr();
-    gInstance->Event_Opening();
-  }
-  return *gInstance;
+  if (!Instance::existing())
+    (new WinGalr())->Event_Opening();
+  return *Instance::existing();
 }
 
 WinGalr *WinGalr::existing() {
-  return gInstance;
+  return Instance::existing();
 }
 
 WinGalr::WinGalr() : MainWindowBase(QStringLiteral("WinGalr"), QSize(kWidth, kHeight)) {
+  Instance::adopt(this);
   CreateControls();
   const int extra = menuWidget() ? menuWidget()->sizeHint().height() : 0;
   setMinimumSize(kWidth, 409 + extra);
@@ -70,8 +70,7 @@ WinGalr::WinGalr() : MainWindowBase(QStringLiteral("WinGalr"), QSize(kWidth, kHe
 }
 
 WinGalr::~WinGalr() {
-  if (gInstance == this)
-    gInstance = nullptr;
+  Instance::forget(this);
 }
 
 void WinGalr::CreateControls() {

@@ -101,6 +101,10 @@ void GalleryListBox::dropEvent(QDropEvent *event) {
   externalAccepted_ = false;
   event->setDropAction(Qt::CopyAction);
   event->accept();
+  Fncts::Guarded("ListBoxFimg drop", [&] {
+    if (dragExit)
+      dragExit(); // the highlight goes at once
+  });
   // The drop's dialogs must not run inside the platform's drag loop.
   auto *mime = new QMimeData;
   for (const QString &f : event->mimeData()->formats())

@@ -5,11 +5,14 @@
 #include "util/Fncts.h"
 
 #include "ShellWindowFixture.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QTimer>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
@@ -381,6 +384,34 @@ TEST_F(Gallery, DropsOfEachKindWithTheHighlight) {
   EXPECT_EQ(fake.sounds.beeps, beeps + 1);
   Fncts::DrapMenu = true;
   expectInvariant();
+}
+
+TEST_F(Gallery, DropEventsReachTheListAndTheHighlightFollowsTheWindow) {
+  const QString a = picture("ev/a.png");
+  g->show();
+  QWidget *port = g->ListBoxFimg->viewport();
+  std::unique_ptr<QMimeData> data(urls({a}));
+  QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(port, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  EXPECT_TRUE(g->CanvDrag->isVisible());
+  // The window grows while the highlight is shown: it stretches with the list.
+  g->resize(g->width() + 60, g->height() + 40);
+  QApplication::processEvents();
+  EXPECT_EQ(g->CanvDrag->geometry(), g->ListBoxFimg->geometry());
+  QDropEvent drop(QPointF(20, 20), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(port, &drop);
+  EXPECT_FALSE(g->CanvDrag->isVisible()) << "hidden at the drop";
+  EXPECT_TRUE(testsupport::waitUntil([&] { return g->ListFimg.NoElt() == 1; }, 2000));
+  EXPECT_EQ(fake.sounds.played.last(), "Bop.wav");
+  // A header click sorts, the number column numerically.
+  QHeaderView *header = g->ListBoxFimg->header();
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(header->sectionViewportPosition(1) + 10, header->height() / 2));
+  EXPECT_EQ(g->ListFimg.sortColumn(), 1);
+  EXPECT_EQ(header->sortIndicatorSection(), 1);
+  g->resize(g->minimumSize());
+  g->hide();
 }
 
 TEST_F(Gallery, AltClickRevealsAMatchingRowOnly) {

@@ -305,6 +305,32 @@ TEST_F(Gallery, TheLocateQuestionClosedDoesNotLoop) {
   EXPECT_TRUE(fake.dialogs.texts().last().endsWith("gone1.png, gone2.png"));
 }
 
+TEST_F(Gallery, TheLocateQuestionThroughTheDialogs) {
+  const QString list = dir.filePath("PathList Noël.txt");
+  const QString moved = picture("ailleurs/vue.png");
+  QFile f(list);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(("DirectoryFilename With Ext\n" + dir.filePath("parti/vue.png") + "\n" + dir.filePath("x/1.png") + "\n" +
+           dir.filePath("x/2.png") + "\n")
+              .toUtf8());
+  f.close();
+  // Localiser and the moved file; then "Ne plus demander" for the next line.
+  fake.dialogs.fileAnswers.enqueue(list);
+  fake.dialogs.messageAnswers.enqueue(Answer::Action);
+  fake.dialogs.fileAnswers.enqueue(moved);
+  fake.dialogs.messageAnswers.enqueue(Answer::Alternate);
+  QTest::mouseClick(g->PushButtAddAlb, Qt::LeftButton);
+  EXPECT_EQ(g->ListPaths(), QStringList({moved}));
+  EXPECT_EQ(fake.dialogs.count(Kind::Message), 3) << "two questions and the report";
+  EXPECT_EQ(fake.dialogs.shown[1].message.action, "Localiser");
+  EXPECT_EQ(fake.dialogs.shown[1].message.cancel, "Ne pas localiser");
+  EXPECT_EQ(fake.dialogs.shown[1].message.alternate, "Ne plus demander");
+  EXPECT_EQ(g->TxtFieldTitreGal->text(), "Noël");
+  EXPECT_EQ(g->TxtFieldDossGal->text(), "Noel");
+  EXPECT_TRUE(fake.dialogs.texts().last().startsWith("Certains fichiers de l'album “PathList Noël”"));
+  expectInvariant();
+}
+
 TEST_F(Gallery, ClipboardListsOutAndIn) {
   const QString a = picture("c/a.png"), b = picture("c/b.png"), c = picture("c/c.png");
   addFolder(dir.filePath("c"));

@@ -133,7 +133,8 @@ TEST_F(Handlers, GalleryItemsPassTheirModes) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << item;
     EXPECT_EQ(QString::fromUtf8(f.readAll()), WinGalr::get().ListText(mode)) << item;
   }
-  EXPECT_TRUE(WinGalr::get().ListText(3).startsWith("file://"));
+  // A path list: its header line, then the URL paths.
+  EXPECT_TRUE(WinGalr::get().ListText(3).section(QLatin1Char('\n'), 1).startsWith("file://"));
   WinGalr::get().ListBoxFimg->clear();
 }
 

@@ -3,10 +3,14 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/SharedResources.h"
+#include "gallery/list/ListFiles.h"
+#include "gallery/list/WebNames.h"
+#include "gallery/window/GalleryWidgets.h"
 #include "platform/Services.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 #include "util/OneInstance.h"
+#include "util/Guarded.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTimer>
@@ -27,27 +33,26 @@
 namespace {
 using Instance = OneInstance<WinGalr>;
 constexpr int kWidth = 748, kHeight = 500;
-constexpr int kMaxRows = 999;
 const QStringList kBuiltIn = {QStringLiteral("GridG"), QStringLiteral("ListV"), QStringLiteral("ListH")};
 
 QString builtInRow(const QString &type) {
   return QStringLiteral(":Gallery Template ") + type + QStringLiteral(":");
 }
 
-void tell(const QString &text) {
-  Fncts::BeepNbT(1);
-  Fncts::MyDialogBox(text, QString(), Localisation::Btn_Ok(), QString(), QString(), 1, nullptr, true);
+// Edges a control keeps: bit 0 stretch in width, bit 1 right, bit 2 bottom,
+// bit 3 stretch in height.
+int edgesOf(bool left, bool top, bool right, bool bottom) {
+  int e = 0;
+  if (left && right)
+    e |= 0b0001;
+  else if (right)
+    e |= 0b0010;
+  if (top && bottom)
+    e |= 0b1000;
+  else if (bottom)
+    e |= 0b0100;
+  return e;
 }
-
-QString fill(const QString &text, const QString &value) {
-  return Fncts::FracTexte(text, 1) + value + Fncts::FracTexte(text, 2);
-}
-
-struct Place {
-  QWidget *w;
-  QRect r;
-  bool right, bottom, stretchW, stretchH;
-};
 } // namespace
 
 WinGalr &WinGalr::get() {
@@ -79,21 +84,34 @@ void WinGalr::CreateControls() {
     auto *b = new QPushButton(caption, c);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
+    b->setDefault(false);
     b->setToolTip(tip);
     return b;
   };
-  auto field = [c](const char *name) {
-    auto *f = new QLineEdit(c);
+  auto symbol = [c](const char *name, const QString &caption, const QString &tip) -> QPushButton * {
+    auto *b = new SymbolButton(caption, c);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    b->setToolTip(tip);
+    return b;
+  };
+  auto field = [c](const char *name, const QString &text, int digits) {
+    auto *f = new QLineEdit(text, c);
     f->setObjectName(QLatin1String(name));
+    if (digits > 0)
+      f->setValidator(
+          new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), f));
     return f;
   };
-  auto label = [c](const char *name, const QString &text) {
+  auto label = [c](const char *name, const QString &text, Qt::Alignment align) {
     auto *l = new QLabel(text, c);
     l->setObjectName(QLatin1String(name));
     l->setTextFormat(Qt::PlainText);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setAlignment(align | Qt::AlignVCenter);
     return l;
   };
+  const Qt::Alignment right = Qt::AlignRight;
   auto popup = [c](const char *name, const QStringList &rows) {
     auto *p = new QComboBox(c);
     p->setObjectName(QLatin1String(name));
@@ -107,50 +125,83 @@ void WinGalr::CreateControls() {
     b->setChecked(ticked);
     return b;
   };
-  ListBoxFimg = new QTreeWidget(c);
-  ListBoxFimg->setObjectName(QStringLiteral("ListBoxFimg"));
-  ListBoxFimg->setColumnCount(2);
-  ListBoxFimg->setHeaderLabels({QStringLiteral("Nom"), QStringLiteral("Chemin")});
-  ListBoxFimg->setRootIsDecorated(false);
-  ListBoxFimg->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  ListBoxFimg->header()->setSectionResizeMode(QHeaderView::Interactive);
-  ListBoxFimg->setColumnWidth(0, 220);
+  // In creation order; texts, help tags and settings come before handlers.
+  QLabel *lab0 = Fncts::NewLabBlockUI(this, 0);
+  LabBlockUIs = {lab0};
 
-  PushButtAddDoss = button("PushButtAddDoss", QStringLiteral("ƒ"), Localisation::Menu_FichierAddDoss());
-  PushButtAddFich = button("PushButtAddFich", QStringLiteral("+"), Localisation::Menu_FichierAddFich());
-  PushButtDelElt = button("PushButtDelElt", QStringLiteral("-"), Localisation::Btn_Del_HT());
-  PushButtDelList = button("PushButtDelList", QStringLiteral("Ø"), Localisation::Btn_DelList_HT());
-  auto *labelGrill = label("LabelGrill", Localisation::StText_Grill());
-  TxtFieldGrC = field("TxtFieldGrC");
-  TxtFieldGrR = field("TxtFieldGrR");
+  auto *list = new GalleryListBox(c);
+  ListBoxFimg = list;
+  ListBoxFimg->setObjectName(QStringLiteral("ListBoxFimg"));
+  ListBoxFimg->setColumnCount(GalrList::kColumns);
+  ListBoxFimg->setHeaderLabels(Localisation::ListBoxFimgTitre().split(QLatin1Char('\t')));
+  ListBoxFimg->setRootIsDecorated(false);
+  ListBoxFimg->setItemsExpandable(false);
+  ListBoxFimg->setUniformRowHeights(true);
+  ListBoxFimg->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  ListBoxFimg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  ListBoxFimg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ListBoxFimg->setAttribute(Qt::WA_MacShowFocusRect, false);
+  ListBoxFimg->setSortingEnabled(false);
+  QHeaderView *header = ListBoxFimg->header();
+  header->setSectionResizeMode(QHeaderView::Interactive);
+  header->setStretchLastSection(false);
+  header->setSectionsClickable(true);
+  header->setSectionsMovable(false);
+  header->setSortIndicatorShown(true);
+  header->setSortIndicator(-1, Qt::AscendingOrder);
+  // ListBoxFimg opening: widths "40,130,50,150,150,*,0", column 0 right-aligned,
+  // at least 10 wide, the seventh column hidden.
+  header->setMinimumSectionSize(10);
+  const int fixed[] = {40, 130, 50, 150, 150};
+  for (int i = 0; i < 5; ++i)
+    header->resizeSection(i, fixed[i]);
+  header->resizeSection(5, qMax(10, 708 - 520 - ListBoxFimg->verticalScrollBar()->sizeHint().width() - 4));
+  header->resizeSection(6, 0);
+  ListBoxFimg->setColumnHidden(6, true);
+  if (QTreeWidgetItem *h = ListBoxFimg->headerItem())
+    h->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
+
+  PushButtAddDoss = symbol("PushButtAddDoss", QStringLiteral("ƒ"), Localisation::Menu_FichierAddDoss());
+  PushButtAddFich = symbol("PushButtAddFich", QStringLiteral("+"), Localisation::Menu_FichierAddFich());
+  PushButtDelElt = symbol("PushButtDelElt", QStringLiteral("-"), Localisation::Btn_Del_HT());
+  PushButtDelList = symbol("PushButtDelList", QStringLiteral("Ø"), Localisation::Btn_DelList_HT());
+  LabelGrill = label("LabelGrill", Localisation::StText_Grill(), right);
+  TxtFieldGrC = field("TxtFieldGrC", QString(), 4);
+  TxtFieldGrR = field("TxtFieldGrR", QString(), 4);
   const QStringList dpiRows = {QStringLiteral("@1x 72 dpi"), QStringLiteral("@2x 144 dpi"),
                                QStringLiteral("@3x 216 dpi")};
   PopMenuDpiThb = popup("PopMenuDpiThb", dpiRows);
-  auto *x1 = label("LabelX1", QStringLiteral("×"));
-  auto *x2 = label("LabelX2", QStringLiteral("×"));
-  auto *labelThumb = label("LabelThumb", Localisation::StText_Thumb());
-  TxtFieldThbW = field("TxtFieldThbW");
-  TxtFieldThbH = field("TxtFieldThbH");
-  auto *x3 = label("LabelX3", QStringLiteral("×"));
-  auto *labelPict = label("LabelPict", Localisation::StText_Pict());
-  TxtFieldPctW = field("TxtFieldPctW");
-  TxtFieldPctH = field("TxtFieldPctH");
-  for (QLabel *l : {x1, x2, x3})
-    l->setAlignment(Qt::AlignCenter);
+  LabelX1 = label("LabelX1", QStringLiteral("×"), Qt::AlignHCenter);
+  LabelX2 = label("LabelX2", QStringLiteral("×"), Qt::AlignHCenter);
+  LabelThumb = label("LabelThumb", Localisation::StText_Thumb(), right);
+  TxtFieldThbW = field("TxtFieldThbW", QString(), 5);
+  TxtFieldThbH = field("TxtFieldThbH", QString(), 5);
+  LabelX3 = label("LabelX3", QStringLiteral("×"), Qt::AlignHCenter);
+  LabelPict = label("LabelPict", Localisation::StText_Pict(), right);
+  TxtFieldPctW = field("TxtFieldPctW", QString(), 5);
+  TxtFieldPctH = field("TxtFieldPctH", QString(), 5);
   CheckBoxOuvNav = check("CheckBoxOuvNav", Localisation::ChBoxOuvNav(), true);
   PushButtGenerGal = button("PushButtGenerGal", Localisation::Btn_GenerGal(), Localisation::Btn_GenerGal_HT());
-  auto *labelTitre = label("LabelTitreGal", Localisation::StText_TitreGal());
-  TxtFieldTitreGal = field("TxtFieldTitreGal");
+  LabelTitreGal = label("LabelTitreGal", Localisation::StText_TitreGal(), right);
+  TxtFieldTitreGal = field("TxtFieldTitreGal", Localisation::Txt_Attente(), 0);
   PopMenuTheme = popup("PopMenuTheme", {builtInRow("GridG"), builtInRow("ListV"), builtInRow("ListH")});
-  auto *labelTheme = label("LabelTheme", Localisation::StText_Theme());
-  PushButtAddAlb = button("PushButtAddAlb", QStringLiteral("☰"), Localisation::Menu_FichierAddAlb());
-  PushButtPressPapList = button("PushButtPressPapList", QStringLiteral("⧉"), Localisation::Btn_PressPapList_HT());
-  PushButtAddPressPap = button("PushButtAddPressPap", QStringLiteral("⎆"), Localisation::Btn_AddPressPap_HT());
+  LabelTheme = label("LabelTheme", Localisation::StText_Theme(), right);
+  BtnDebug = button("BtnDebug", QStringLiteral("ButDebug"), QString());
+  BtnDebug->hide();
+  PushButtAddAlb = symbol("PushButtAddAlb", QStringLiteral("☰"), Localisation::Menu_FichierAddAlb());
+  PushButtPressPapList = symbol("PushButtPressPapList", QStringLiteral("⧉"), Localisation::Btn_PressPapList_HT());
+  PushButtAddPressPap = symbol("PushButtAddPressPap", QStringLiteral("⎆"), Localisation::Btn_AddPressPap_HT());
   CheckBoxImgOrg = check("CheckBoxImgOrg", Localisation::ChBoxImgOrg(), false);
   CheckBoxImgOrg->setToolTip(Localisation::ChBoxImgOrg_HT());
   PopMenuDpiPct = popup("PopMenuDpiPct", dpiRows);
+  CheckBoxAvecExt = check("CheckBoxAvecExt", Localisation::ChBoxAvecExt(), false);
+  CheckBoxAvecExt->hide();
   PopMenuDate = popup("PopMenuDate", Localisation::PopupMenuDate().split(QLatin1Char('\n')));
-  PushButtSauvAlb = button("PushButtSauvAlb", QStringLiteral("⧈"), Localisation::Txt_Attente());
+  TimerThr = new QTimer(this);
+  TimerThr->setObjectName(QStringLiteral("TimerThr"));
+  TimerThr->setSingleShot(true);
+  TimerThr->setInterval(10);
+  PushButtSauvAlb = symbol("PushButtSauvAlb", QStringLiteral("⧈"), Localisation::Txt_Attente());
   CheckBoxUpdtGal = check("CheckBoxUpdtGal", Localisation::ChBoxUpdtGal(), true);
   CheckBoxUpdtGal->setToolTip(Localisation::ChBoxUpdtGal_HT());
   ProgBarGal = new QProgressBar(c);
@@ -158,53 +209,63 @@ void WinGalr::CreateControls() {
   ProgBarGal->setRange(0, 100);
   ProgBarGal->setValue(50);
   ProgBarGal->hide();
-  auto *labelDoss = label("LabelDossGal", Localisation::StText_DossGal());
-  TxtFieldDossGal = field("TxtFieldDossGal");
+  TimerProgBarTt = new QTimer(this);
+  TimerProgBarTt->setObjectName(QStringLiteral("TimerProgBarTt"));
+  TimerProgBarTt->setInterval(500);
+  LabelDossGal = label("LabelDossGal", Localisation::StText_DossGal(), right);
+  TxtFieldDossGal = field("TxtFieldDossGal", Localisation::Txt_Attente(), 0);
   const QStringList nameRows = Localisation::PopupMenuFormNom().split(QLatin1Char('\n'));
   PopMenuFmNomThb = popup("PopMenuFmNomThb", nameRows);
-  PopMenuFmNomPct = popup("PopMenuFmNomPct", nameRows);
-  PopMenuFmNomFich = popup("PopMenuFmNomFich", nameRows);
   PopMenuFmNomThb->setToolTip(Localisation::PopupMenuFmNomThb_HT());
+  CanvDrag = new DropHighlight(c);
+  CanvDrag->setObjectName(QStringLiteral("CanvDrag"));
+  CanvDrag->setEnabled(false);
+  CanvDrag->hide();
+  PopMenuFmNomPct = popup("PopMenuFmNomPct", nameRows);
   PopMenuFmNomPct->setToolTip(Localisation::PopupMenuFmNomPct_HT());
+  PopMenuFmNomFich = popup("PopMenuFmNomFich", nameRows);
   PopMenuFmNomFich->setToolTip(Localisation::PopupMenuFmNomFich_HT());
   CheckBoxCdrVariabl = check("CheckBoxCdrVariabl", Localisation::ChBoxCdrVariabl(), false);
   CheckBoxCdrVariabl->setToolTip(Localisation::ChBoxCdrVariabl_HT());
 
   places_ = {
-      {ListBoxFimg, {20, 14, 708, 153}, 0b1111},
+      {lab0, {0, 0, 16, 16}, 0},
+      {ListBoxFimg, {20, 14, 708, 153}, 0b1001},
       {PushButtAddDoss, {615, 172, 26, 20}, 0b0110},
       {PushButtAddFich, {644, 172, 26, 20}, 0b0110},
       {PushButtDelElt, {673, 172, 26, 20}, 0b0110},
       {PushButtDelList, {702, 172, 26, 20}, 0b0110},
-      {labelGrill, {20, 300, 190, 20}, 0b0100},
+      {LabelGrill, {20, 300, 190, 20}, 0b0100},
       {TxtFieldGrC, {312, 299, 80, 22}, 0b0100},
       {TxtFieldGrR, {215, 299, 80, 22}, 0b0100},
       {PopMenuDpiThb, {404, 332, 110, 20}, 0b0100},
-      {x1, {296, 300, 15, 20}, 0b0100},
-      {x2, {296, 332, 15, 20}, 0b0100},
-      {labelThumb, {20, 332, 190, 20}, 0b0100},
+      {LabelX1, {296, 300, 15, 20}, 0b0100},
+      {LabelX2, {296, 332, 15, 20}, 0b0100},
+      {LabelThumb, {20, 332, 190, 20}, 0b0100},
       {TxtFieldThbW, {215, 331, 80, 22}, 0b0100},
       {TxtFieldThbH, {312, 331, 80, 22}, 0b0100},
-      {x3, {296, 364, 15, 20}, 0b0100},
-      {labelPict, {20, 364, 190, 20}, 0b0100},
+      {LabelX3, {296, 364, 15, 20}, 0b0100},
+      {LabelPict, {20, 364, 190, 20}, 0b0100},
       {TxtFieldPctW, {215, 363, 80, 22}, 0b0100},
       {TxtFieldPctH, {312, 363, 80, 22}, 0b0100},
       {CheckBoxOuvNav, {20, 428, 275, 20}, 0b0100},
       {PushButtGenerGal, {574, 460, 154, 20}, 0b0110},
-      {labelTitre, {20, 236, 190, 20}, 0b0100},
+      {LabelTitreGal, {20, 236, 190, 20}, 0b0100},
       {TxtFieldTitreGal, {215, 235, 299, 22}, 0b0100},
       {PopMenuTheme, {215, 204, 299, 20}, 0b0100},
-      {labelTheme, {20, 204, 190, 20}, 0b0100},
+      {LabelTheme, {20, 204, 190, 20}, 0b0100},
+      {BtnDebug, {501, 481, 80, 19}, 0b0110},
       {PushButtAddAlb, {586, 172, 26, 20}, 0b0110},
       {PushButtPressPapList, {20, 172, 26, 20}, 0b0100},
       {PushButtAddPressPap, {557, 172, 26, 20}, 0b0110},
       {CheckBoxImgOrg, {20, 396, 275, 20}, 0b0100},
       {PopMenuDpiPct, {404, 364, 110, 20}, 0b0100},
+      {CheckBoxAvecExt, {404, 428, 150, 20}, 0b0100},
       {PopMenuDate, {312, 396, 202, 20}, 0b0100},
       {PushButtSauvAlb, {49, 172, 26, 20}, 0b0100},
       {CheckBoxUpdtGal, {574, 428, 154, 20}, 0b0110},
       {ProgBarGal, {20, 460, 542, 20}, 0b0101},
-      {labelDoss, {20, 266, 190, 20}, 0b0100},
+      {LabelDossGal, {20, 266, 190, 20}, 0b0100},
       {TxtFieldDossGal, {215, 265, 299, 22}, 0b0100},
       {PopMenuFmNomThb, {526, 332, 202, 20}, 0b0100},
       {PopMenuFmNomPct, {526, 364, 202, 20}, 0b0100},
@@ -212,18 +273,46 @@ void WinGalr::CreateControls() {
       {CheckBoxCdrVariabl, {404, 300, 324, 20}, 0b0100},
   };
 
-  auto guard = [](auto fn) {
-    return [fn] {
-      try {
-        fn();
-      } catch (...) {
-      }
-    };
+  // Keyboard order by tab position; the three "no stop" buttons are skipped.
+  const QList<QWidget *> tabOrder = {
+      ListBoxFimg,     PushButtAddAlb,  PushButtAddDoss, PushButtAddFich, PushButtDelElt,  PushButtDelList,
+      PopMenuTheme,    TxtFieldTitreGal, TxtFieldDossGal, TxtFieldGrR,    TxtFieldGrC,     TxtFieldThbW,
+      TxtFieldThbH,    TxtFieldPctW,    TxtFieldPctH,    PopMenuDpiThb,   PopMenuFmNomThb, PopMenuDpiPct,
+      PopMenuFmNomPct, CheckBoxImgOrg,  PopMenuDate,     PopMenuFmNomFich, CheckBoxAvecExt, CheckBoxOuvNav,
+      CheckBoxUpdtGal, BtnDebug,        PushButtGenerGal, CheckBoxCdrVariabl};
+  for (int i = 0; i + 1 < tabOrder.size(); ++i)
+    setTabOrder(tabOrder[i], tabOrder[i + 1]);
+  for (QWidget *w : {static_cast<QWidget *>(PushButtPressPapList), static_cast<QWidget *>(PushButtAddPressPap),
+                     static_cast<QWidget *>(PushButtSauvAlb)})
+    w->setFocusPolicy(Qt::ClickFocus);
+
+  auto guard = [](const char *where, auto fn) {
+    return [where, fn] { Fncts::Guarded(where, fn); };
   };
-  connect(PushButtAddDoss, &QPushButton::clicked, this, guard([this] { ActButtAddDoss(); }));
-  connect(PushButtAddFich, &QPushButton::clicked, this, guard([this] { ActButtAddFich(); }));
-  connect(PushButtAddAlb, &QPushButton::clicked, this, guard([this] { ActButtAddAlb(); }));
-  connect(PopMenuTheme, &QComboBox::currentIndexChanged, this, guard([this] { PopMenuTheme_SelectionChanged(); }));
+  connect(PushButtAddDoss, &QPushButton::clicked, this, guard("PushButtAddDoss", [this] { ActButtAddDoss(); }));
+  connect(PushButtAddFich, &QPushButton::clicked, this, guard("PushButtAddFich", [this] { ActButtAddFich(); }));
+  connect(PushButtAddAlb, &QPushButton::clicked, this, guard("PushButtAddAlb", [this] { ActButtAddAlb(); }));
+  connect(PushButtDelElt, &QPushButton::clicked, this, guard("PushButtDelElt", [this] { PushButtDelElt_Pressed(); }));
+  connect(PushButtDelList, &QPushButton::clicked, this,
+          guard("PushButtDelList", [this] { PushButtDelList_Pressed(); }));
+  connect(PushButtPressPapList, &QPushButton::clicked, this,
+          guard("PushButtPressPapList", [this] { PushButtPressPapList_Pressed(); }));
+  connect(PushButtAddPressPap, &QPushButton::clicked, this,
+          guard("PushButtAddPressPap", [this] { PushButtAddPressPap_Pressed(); }));
+  connect(PushButtSauvAlb, &QPushButton::clicked, this,
+          guard("PushButtSauvAlb", [this] { PushButtSauvAlb_Pressed(); }));
+  connect(BtnDebug, &QPushButton::clicked, this, guard("BtnDebug", [] {
+            Fncts::DrapMenu = !Fncts::DrapMenu;
+            App::get().EnableMenuBoutons();
+          }));
+  connect(header, &QHeaderView::sectionClicked, this,
+          [this](int column) { Fncts::Guarded("ListBoxFimg header", [&] { ListBoxFimg_HeaderClicked(column); }); });
+  list->dragEnter = [this](const QMimeData *m) { return ListBoxFimg_DragEnter(m); };
+  list->dragExit = [this] { ListBoxFimg_DragExit(); };
+  list->dropObject = [this](const QMimeData *m) { ListBoxFimg_DropObject(m); };
+  list->reorderRows = [this](const QList<int> &rows, int before) { ListBoxFimg_DragReorderRows(rows, before); };
+  list->cellPressed = [this](int row) { ListBoxFimg_CellPressed(row); };
+  connect(PopMenuTheme, &QComboBox::currentIndexChanged, this, guard("PopMenuTheme", [this] { PopMenuTheme_SelectionChanged(); }));
   layoutControls();
 }
 
@@ -232,18 +321,22 @@ void WinGalr::layoutControls() {
   if (!c)
     return;
   const int dw = c->width() - kWidth, dh = c->height() - kHeight;
-  // Edges kept: bit 0 stretch in width, bit 1 right, bit 2 bottom, bit 3 stretch in height.
-  for (const Placed &p : places_) {
-    QRect r = p.r;
-    if (p.edges & 0b1000)
+  auto place = [dw, dh](QRect r, int edges) {
+    if (edges & 0b1000)
       r.setHeight(r.height() + dh);
-    else if (p.edges & 0b0100)
+    else if (edges & 0b0100)
       r.moveTop(r.top() + dh);
-    if (p.edges & 0b0001)
+    if (edges & 0b0001)
       r.setWidth(r.width() + dw);
-    else if (p.edges & 0b0010)
+    else if (edges & 0b0010)
       r.moveLeft(r.left() + dw);
-    p.w->setGeometry(r);
+    return r;
+  };
+  for (const Placed &p : places_)
+    p.w->setGeometry(place(p.r, p.edges));
+  if (CanvDrag) {
+    CanvDrag->setGeometry(place(canvDesign_, canvEdges_));
+    CanvDrag->raise();
   }
 }
 
@@ -252,9 +345,61 @@ void WinGalr::resizeEvent(QResizeEvent *event) {
   layoutControls();
 }
 
+void WinGalr::AffCanvDrag(int left, int top, int width, int height, bool lockLeft, bool lockTop, bool lockRight,
+                          bool lockBottom) {
+  QWidget *c = centralWidget();
+  if (width < 0 || height < 0) {
+    CanvDrag->hide();
+    CanvDrag->update();
+    canvDesign_ = QRect(0, 18, 16, 16);
+    canvEdges_ = edgesOf(true, true, false, false);
+    layoutControls();
+    return;
+  }
+  // Back to design coordinates, so the highlight follows the window's size.
+  const int dw = c->width() - kWidth, dh = c->height() - kHeight;
+  canvEdges_ = edgesOf(lockLeft, lockTop, lockRight, lockBottom);
+  QRect r(left, top, width, height);
+  if (canvEdges_ & 0b1000)
+    r.setHeight(height - dh);
+  else if (canvEdges_ & 0b0100)
+    r.moveTop(top - dh);
+  if (canvEdges_ & 0b0001)
+    r.setWidth(width - dw);
+  else if (canvEdges_ & 0b0010)
+    r.moveLeft(left - dw);
+  canvDesign_ = r;
+  layoutControls();
+  CanvDrag->show();
+  CanvDrag->raise();
+}
+
 void WinGalr::Event_Opening() {
   setWindowTitle(QStringLiteral("Quorvane-") + Localisation::TitreWinGalr());
+  const QString eol = GalrList::EndOfLine();
+  PushButtSauvAlb->setToolTip(Localisation::Menu_FichierSauvAlb() + eol + QStringLiteral("⌥⇧ ") +
+                              Localisation::Menu_FichierLtxtAbs() + eol + QStringLiteral("⇧ ") +
+                              Localisation::Menu_FichierLtxtNat() + eol + QStringLiteral("⌥ ") +
+                              Localisation::Menu_FichierLtxtShl() + eol + QStringLiteral("⌃ ") +
+                              Localisation::Menu_FichierLtxtUrl());
+  const QString name = Fncts::NrmStgEnc(QStringLiteral("My Gallery"));
+  TxtFieldTitreGal->setText(name);
+  TxtFieldDossGal->setText(GalrList::EpurSaufCarAutoris(name, true).left(50));
   ListBoxFimg->setAcceptDrops(true);
+  QStringList widths;
+  for (int i = 0; i < ListBoxFimg->columnCount(); ++i)
+    widths << QString::number(ListBoxFimg->header()->sectionSize(i));
+  DefLargeColListFimg = widths.join(QLatin1Char(','));
+  ListFimg.SetSort(0, true);
+  ListBoxFimg->header()->setSortIndicator(0, Qt::AscendingOrder);
+  ListBoxFimg->setFocus();
+  DossModGal = ModelsFolder();
+  // Element 0 of the blocking labels opens: it makes element 1.
+  Fncts::LabBlockUIOpening(this, LabBlockUIs, LabBlockUIs.value(0), [this] {
+    QLabel *second = Fncts::NewLabBlockUI(this, 1);
+    LabBlockUIs.append(second);
+    return second;
+  });
   layoutControls();
   AffMasqHelpTag(QString(), QString());
 }
@@ -296,179 +441,3 @@ void WinGalr::PopMenuTheme_SelectionChanged() {
   App::get().EnableMenuBoutons();
 }
 
-// ---------------------------------------------------------------- the list --
-
-int WinGalr::AddElt(const QString &file) {
-  const QFileInfo info(file);
-  if (!info.isFile() || !FileTypes::Images() || !FileTypes::Images()->matches(info.fileName()))
-    return 1;
-  const QString path = info.absoluteFilePath();
-  for (int i = 0; i < ListBoxFimg->topLevelItemCount(); ++i)
-    if (ListBoxFimg->topLevelItem(i)->data(0, Qt::UserRole).toString() == path)
-      return 1;
-  if (ListBoxFimg->topLevelItemCount() >= kMaxRows)
-    return 2;
-  auto *row = new QTreeWidgetItem({info.fileName(), QDir::toNativeSeparators(path)});
-  row->setData(0, Qt::UserRole, path);
-  ListBoxFimg->addTopLevelItem(row);
-  return 0;
-}
-
-QStringList WinGalr::ListPaths() const {
-  QStringList out;
-  for (int i = 0; i < ListBoxFimg->topLevelItemCount(); ++i)
-    out.append(ListBoxFimg->topLevelItem(i)->data(0, Qt::UserRole).toString());
-  return out;
-}
-
-void WinGalr::reportAdds(int added, int refused, int full, const QString &refusedText) {
-  if (added > 0)
-    Fncts::PlayT(Bop(), false);
-  QString text;
-  if (refused > 0)
-    text = refusedText;
-  if (full > 0) {
-    const QString f = fill(Localisation::Txt_ListePleine(), QString::number(kMaxRows));
-    text = text.isEmpty() ? f : text + QStringLiteral("\n") + f;
-  }
-  if (!text.isEmpty())
-    tell(text);
-}
-
-void WinGalr::ActButtAddDoss() {
-  const QString folder = Fncts::MyDialogFolder(App::get().DossImg, Localisation::Txt_SelectDossier(), nullptr, true);
-  if (folder.isEmpty())
-    return;
-  const QString name = QFileInfo(folder).fileName();
-  const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
-  int added = 0, refused = 0, full = 0, pictures = 0;
-  for (const QFileInfo &e : entries) {
-    if (!FileTypes::Images()->matches(e.fileName()))
-      continue;
-    ++pictures;
-    const int r = AddElt(e.absoluteFilePath());
-    added += r == 0;
-    refused += r == 1;
-    full += r == 2;
-  }
-  if (pictures == 0) {
-    tell(fill(Localisation::Txt_DossVide(), name));
-    return;
-  }
-  reportAdds(added, refused, full, fill(Localisation::Txt_DossPasAjoutes(), name));
-}
-
-void WinGalr::ActButtAddFich() {
-  const QString file = Fncts::MyDialogLoad(App::get().DossImg, Localisation::Txt_SelectFichier(),
-                                           FileTypes::Images()->name, nullptr, true);
-  if (file.isEmpty())
-    return;
-  const int r = AddElt(file);
-  reportAdds(r == 0, r == 1, r == 2, Localisation::Txt_FichPasAjoutes());
-}
-
-void WinGalr::ActButtAddAlb() {
-  const QString filter =
-      FileTypes::FilterOf({FileTypes::XnViewAlbum(), FileTypes::XnViewCatalog(), FileTypes::QueText()});
-  const QString file =
-      Fncts::MyDialogLoad(App::get().DossImg, Localisation::Txt_SelectFichier(), filter, nullptr, true);
-  if (file.isEmpty())
-    return;
-  QFile in(file);
-  if (!in.open(QIODevice::ReadOnly)) {
-    tell(Localisation::Txt_ErreurEnreg());
-    return;
-  }
-  const QString text = Fncts::NettoiBadEncod(in.readAll());
-  QStringList paths;
-  if (FileTypes::QueText()->matches(file)) {
-    for (QString line : text.split(QRegularExpression(QStringLiteral("[\r\n]")), Qt::SkipEmptyParts)) {
-      line = line.trimmed();
-      if (line.startsWith(QLatin1String("file:")))
-        line = QUrl(line).toLocalFile();
-      else if (line.contains(QLatin1Char('\\')) && !QFileInfo::exists(line))
-        line = Fncts::GetFitemAbsPath(line, true);
-      if (!line.isEmpty())
-        paths.append(line);
-    }
-  } else {
-    // Album and catalog files: every text or attribute that names a file.
-    QXmlStreamReader xml(text);
-    while (!xml.atEnd()) {
-      xml.readNext();
-      if (xml.isCharacters() && !xml.isWhitespace())
-        paths.append(xml.text().toString().trimmed());
-      if (xml.isStartElement())
-        for (const QXmlStreamAttribute &a : xml.attributes())
-          paths.append(a.value().toString().trimmed());
-    }
-    paths.erase(std::remove_if(paths.begin(), paths.end(), [](const QString &p) { return !QFileInfo(p).isFile(); }),
-                paths.end());
-  }
-  const QString name = QFileInfo(file).fileName();
-  if (paths.isEmpty()) {
-    tell(fill(Localisation::Txt_AlbVide(), name));
-    return;
-  }
-  int added = 0, refused = 0, full = 0;
-  for (const QString &p : paths) {
-    const int r = AddElt(p);
-    added += r == 0;
-    refused += r == 1;
-    full += r == 2;
-  }
-  reportAdds(added, refused, full, fill(Localisation::Txt_AlbPasAjoutes(), name));
-}
-
-QString WinGalr::ListText(int mode) const {
-  QString out;
-  const QStringList paths = ListPaths();
-  if (mode == 4) {
-    out = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<filelist>\n");
-    for (const QString &p : paths)
-      out += QStringLiteral("  <file>") + QDir::toNativeSeparators(p).toHtmlEscaped() + QStringLiteral("</file>\n");
-    out += QStringLiteral("</filelist>\n");
-    return out;
-  }
-  for (const QString &p : paths) {
-    switch (mode) {
-    case 0:
-      out += Fncts::AbsPath_f(p, true);
-      break;
-    case 1:
-      out += QDir::toNativeSeparators(p);
-      break;
-    case 2:
-      out += QStringLiteral("\"") + QDir::toNativeSeparators(p) + QStringLiteral("\"");
-      break;
-    default:
-      out += QUrl::fromLocalFile(p).toString(QUrl::FullyEncoded);
-      break;
-    }
-    out += QLatin1Char('\n');
-  }
-  return out;
-}
-
-void WinGalr::ActButtSauvAlb(int mode) {
-  if (mode < 0 || mode > 4)
-    return;
-  if (ListBoxFimg->topLevelItemCount() == 0) {
-    Fncts::PlayT(Whit(), false);
-    return;
-  }
-  const FileTypes::FileType *type = mode == 4 ? FileTypes::XnViewAlbum() : FileTypes::QueText();
-  const QString ext = type->extensionList().value(0);
-  QString target = Fncts::MyDialogSave(App::get().DossImg, Localisation::Txt_SelectDossSauv(), type->name,
-                                       QStringLiteral("Liste") + ext, nullptr, true);
-  if (target.isEmpty())
-    return;
-  if (!target.endsWith(ext, Qt::CaseInsensitive))
-    target += ext;
-  QSaveFile f(target);
-  const QByteArray bytes = ListText(mode).toUtf8();
-  if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit())
-    Fncts::PlayT(Bip(), false);
-  else
-    tell(Localisation::Txt_ErreurEnreg());
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MainWindowBase.h"
+#include "gallery/list/PictureList.h"
 
 #include <QList>
 #include <QRect>
@@ -9,11 +10,15 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
+class QMimeData;
 class QProgressBar;
 class QPushButton;
 class QTimer;
 class QTreeWidget;
+class DropHighlight;
+class GalleryListBox;
 
 // The gallery window: the picture list, the layout and size parameters, and
 // the generate button. Main window 2.
@@ -55,6 +60,18 @@ public:
   QLineEdit *TxtFieldDossGal = nullptr;
   QProgressBar *ProgBarGal = nullptr;
 
+  // ---- Further controls and workers of the layout ----
+  QList<QLabel *> LabBlockUIs; // the blocking labels, elements 0 and 1
+  QLabel *LabBlockUI(qint64 index) const { return index >= 0 && index < LabBlockUIs.size() ? LabBlockUIs[index] : nullptr; }
+  QLabel *LabelGrill = nullptr, *LabelX1 = nullptr, *LabelX2 = nullptr, *LabelX3 = nullptr;
+  QLabel *LabelThumb = nullptr, *LabelPict = nullptr, *LabelTitreGal = nullptr, *LabelTheme = nullptr;
+  QLabel *LabelDossGal = nullptr;
+  QPushButton *BtnDebug = nullptr;
+  QCheckBox *CheckBoxAvecExt = nullptr;
+  DropHighlight *CanvDrag = nullptr;
+  QTimer *TimerThr = nullptr;       // the finishing timer of a gallery run (10 ms, off)
+  QTimer *TimerProgBarTt = nullptr; // the progress timer of a gallery run (500 ms, off)
+
   // ---- Properties ----
   QString DerTheme; // text of the last selected theme row
   // Start places of the dialogs, kept from one run to the next (native
@@ -69,21 +86,49 @@ public:
   // Rebuilds the theme pop-up; the row of that theme text (0 when absent).
   int CreerPopMtheme(const QString &theme);
   void PopMenuTheme_SelectionChanged();
+  // Where the saved gallery models live (empty without preferences folder).
+  static QString ModelsFolder();
+
+  // ---- The picture list ----
+  // The list's model: rows in display order, TabEltImg, TabNomPurg, NoElt,
+  // ThTabErr. The list box shows it; every command changes the model and
+  // then shows it again.
+  GalrList::PictureList ListFimg;
+  QString DefLargeColListFimg; // the column widths as laid out ("40,130,...")
+  QString DossModGal;          // the gallery-model folder
   void ActButtAddDoss();
   void ActButtAddFich();
   void ActButtAddAlb();
   // 4: album file; 0..3: path list of absolute, native, shell, URL paths.
   void ActButtSauvAlb(int mode);
-
-  // Adds one picture file to the list: 0 added, 1 refused (not a picture,
-  // or already there), 2 the list is full (999 rows).
-  int AddElt(const QString &file);
-  // The pictures of the list, absolute paths, in row order.
+  // The buttons' handlers (modifier keys read from the key-state seam).
+  void PushButtDelElt_Pressed();
+  void PushButtDelList_Pressed();
+  void PushButtPressPapList_Pressed();
+  void PushButtAddPressPap_Pressed();
+  void PushButtSauvAlb_Pressed();
+  // The list box's handlers.
+  bool ListBoxFimg_DragEnter(const QMimeData *data); // True refuses
+  void ListBoxFimg_DragExit();
+  void ListBoxFimg_DropObject(const QMimeData *data);
+  void ListBoxFimg_DragReorderRows(const QList<int> &rows, int before);
+  void ListBoxFimg_CellPressed(int row);
+  void ListBoxFimg_HeaderClicked(int column);
+  // Shows (width and height >= 0) or hides and parks the drop highlight.
+  void AffCanvDrag(int left, int top, int width, int height, bool lockLeft, bool lockTop, bool lockRight,
+                   bool lockBottom);
+  // The row text of the list's paths (FaireListPath of the model) with the
+  // message naming the rows whose file is gone.
+  QString FaireListPath(int type, bool all);
+  // The pictures of the list, absolute paths, in display order.
   QStringList ListPaths() const;
-  // The text a list file is written with (mode as ActButtSauvAlb).
-  QString ListText(int mode) const;
-  // Where the saved gallery models live (empty without preferences folder).
-  static QString ModelsFolder();
+  // The whole text a list file is written with (mode as ActButtSauvAlb).
+  QString ListText(int mode);
+  // Shows the model in the list box again; the rows of `select` (files)
+  // become the selection (the current selection when none is given).
+  void AffListFimg(const QStringList *select = nullptr);
+  // The selected display rows, in order.
+  QList<int> SelectedRows() const;
 
   ~WinGalr() override;
 
@@ -95,7 +140,15 @@ private:
   void CreateControls();
   void Event_Opening();
   void layoutControls();
-  void reportAdds(int added, int refused, int full, const QString &refusedText);
+  // ---- Picture list helpers ----
+  void tellList(const QString &message);
+  void checkErrorsBefore(const char *where);
+  void checkErrorsAfter(const char *where);
+  void setGalleryName(const QString &name);
+  bool addAllowed() const;
+  GalleryListBox *listBox() const;
+  QRect canvDesign_{0, 18, 16, 16};
+  int canvEdges_ = 0;
 
   struct Placed {
     QWidget *w;

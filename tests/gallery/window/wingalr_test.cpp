@@ -1,15 +1,32 @@
 #include "app/App.h"
+#include "gallery/list/ListFiles.h"
+#include "gallery/window/GalleryWidgets.h"
 #include "gallery/window/WinGalr.h"
 #include "util/Fncts.h"
 
 #include "ShellWindowFixture.h"
+#include "TestSupport.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUrl>
 #include <gtest/gtest.h>
+
+using Answer = platform::MessageAnswer;
+using Kind = platform::fakes::FakeDialogs::Kind;
 
 namespace {
 
@@ -19,63 +36,95 @@ protected:
   void SetUp() override {
     ShellWindowFixture::SetUp();
     g = &WinGalr::get();
-    g->ListBoxFimg->clear();
+    g->ListFimg.Clear();
+    g->ListFimg.ThTabErr.clear();
+    g->AffListFimg();
+    g->DerFimgSel.clear();
+    g->DerFalbSel.clear();
+    g->TxtFieldTitreGal->setText("My Gallery");
+    g->TxtFieldDossGal->setText("My_Gallery");
+    App::get().EnableMenuBoutons();
   }
   void TearDown() override {
-    ShellWindowFixture::TearDown();
-    g->ListBoxFimg->clear();
+    g->ListFimg.Clear();
+    g->AffListFimg();
     Fncts::AinitProg = false;
+    ShellWindowFixture::TearDown();
   }
-  QString file(const QString &name) {
+  QString picture(const QString &rel) {
+    const QString f = dir.filePath(rel);
+    QDir().mkpath(QFileInfo(f).absolutePath());
     QImage p(2, 2, QImage::Format_RGB32);
     p.fill(Qt::red);
-    const QString f = dir.filePath(name);
-    p.save(f, "PNG");
+    EXPECT_TRUE(p.save(f, "PNG"));
     return f;
+  }
+  QStringList cells(int column) const {
+    QStringList out;
+    for (int i = 0; i < g->ListBoxFimg->topLevelItemCount(); ++i)
+      out << g->ListBoxFimg->topLevelItem(i)->text(column);
+    return out;
+  }
+  void expectInvariant() {
+    QString why;
+    EXPECT_TRUE(g->ListFimg.CheckInvariant(&why)) << why.toStdString();
+    EXPECT_EQ(g->ListBoxFimg->topLevelItemCount(), g->ListFimg.rows().size());
+  }
+  void addFolder(const QString &folder) {
+    fake.dialogs.fileAnswers.enqueue(folder);
+    QTest::mouseClick(g->PushButtAddDoss, Qt::LeftButton);
+  }
+  QMimeData *urls(const QStringList &files) {
+    auto *m = new QMimeData;
+    QList<QUrl> u;
+    for (const QString &f : files)
+      u << QUrl::fromLocalFile(f);
+    m->setUrls(u);
+    return m;
   }
 };
 
-TEST_F(Gallery, AddRuleRefusesDuplicatesNonPicturesAndAFullList) {
-  EXPECT_EQ(g->AddElt(file("a.png")), 0);
-  EXPECT_EQ(g->AddElt(file("a.png")), 1) << "already there";
-  QFile txt(dir.filePath("n.txt"));
-  ASSERT_TRUE(txt.open(QIODevice::WriteOnly));
-  txt.close();
-  EXPECT_EQ(g->AddElt(dir.filePath("n.txt")), 1);
-  EXPECT_EQ(g->AddElt(dir.filePath("missing.png")), 1);
-  for (int i = 1; i < 999; ++i)
-    g->ListBoxFimg->addTopLevelItem(new QTreeWidgetItem({QString::number(i)}));
-  EXPECT_EQ(g->AddElt(file("b.png")), 2);
-}
-
-TEST_F(Gallery, FolderWithoutPicturesIsReported) {
-  QDir(dir.path()).mkdir("vide");
-  fake.dialogs.fileAnswers.enqueue(dir.filePath("vide"));
-  g->ActButtAddDoss();
-  ASSERT_EQ(fake.dialogs.texts().size(), 1);
-  EXPECT_EQ(fake.dialogs.texts().first().left(40), QString("Le dossier “vide” ne contient aucune image.").left(40));
-}
-
-TEST_F(Gallery, PathListIsReadBack) {
-  g->AddElt(file("a.png"));
-  g->AddElt(file("b.png"));
-  for (int mode : {0, 1, 3}) {
-    const QString list = dir.filePath(QString("l%1.txt").arg(mode));
-    fake.dialogs.fileAnswers.enqueue(list);
-    g->ActButtSauvAlb(mode);
-    const QStringList before = g->ListPaths();
-    g->ListBoxFimg->clear();
-    fake.dialogs.fileAnswers.enqueue(list);
-    g->ActButtAddAlb();
-    EXPECT_EQ(g->ListPaths(), before) << mode;
-  }
-  const QString album = dir.filePath("a.filelist");
-  fake.dialogs.fileAnswers.enqueue(album);
-  g->ActButtSauvAlb(4);
-  g->ListBoxFimg->clear();
-  fake.dialogs.fileAnswers.enqueue(album);
-  g->ActButtAddAlb();
-  EXPECT_EQ(g->ListPaths().size(), 2);
+TEST_F(Gallery, OpensWithItsDefaultsTextsAndColumns) {
+  EXPECT_EQ(g->windowTitle(), "Quorvane-ZavevodIzuv");
+  EXPECT_EQ(g->ListBoxFimg->columnCount(), 7);
+  QStringList headers;
+  for (int i = 0; i < 7; ++i)
+    headers << g->ListBoxFimg->headerItem()->text(i);
+  EXPECT_EQ(headers, QStringList({"No", "Nom", "Ext", "Modifié", "Créé", "Chemin", "6"}));
+  EXPECT_TRUE(g->DefLargeColListFimg.startsWith("40,130,50,150,150,")) << g->DefLargeColListFimg.toStdString();
+  EXPECT_TRUE(g->DefLargeColListFimg.endsWith(",0"));
+  EXPECT_TRUE(g->ListBoxFimg->isColumnHidden(6));
+  Fncts::AffHelpTag = true;
+  g->AffMasqHelpTag(QString(), QString());
+  EXPECT_EQ(g->PushButtSauvAlb->toolTip().split('\n'),
+            QStringList({"Enregistrer Album…", "⌥⇧ Enregistrer Liste AbsPath…", "⇧ Enregistrer Liste ShellPath F…",
+                         "⌥ Enregistrer Liste ShellPath T…", "⌃ Enregistrer Liste UrlPath…"}));
+  EXPECT_EQ(g->PushButtPressPapList->text(), "⧉");
+  EXPECT_EQ(g->PushButtSauvAlb->text(), "⧈");
+  EXPECT_EQ(g->PushButtAddPressPap->text(), "⎆");
+  Fncts::AffHelpTag = false;
+  g->AffMasqHelpTag(QString(), QString());
+  EXPECT_TRUE(g->PushButtSauvAlb->toolTip().isEmpty());
+  EXPECT_EQ(g->LabBlockUIs.size(), 2);
+  EXPECT_EQ(g->LabBlockUI(1)->objectName(), "LabBlockUI1");
+  EXPECT_EQ(g->LabBlockUI(2), nullptr);
+  EXPECT_FALSE(g->BtnDebug->isVisible());
+  EXPECT_FALSE(g->CheckBoxAvecExt->isVisibleTo(g));
+  EXPECT_FALSE(g->CanvDrag->isVisibleTo(g));
+  EXPECT_FALSE(g->TimerThr->isActive());
+  EXPECT_FALSE(g->TimerProgBarTt->isActive());
+  EXPECT_EQ(g->ListBoxFimg->header()->sortIndicatorSection(), 0);
+  // At the smallest height the list is 62 high; wider windows stretch it.
+  g->show();
+  g->resize(g->minimumSize());
+  QApplication::processEvents();
+  EXPECT_EQ(g->ListBoxFimg->height(), 62);
+  g->resize(g->minimumWidth() + 100, g->minimumHeight());
+  QApplication::processEvents();
+  EXPECT_EQ(g->ListBoxFimg->width(), 808);
+  EXPECT_EQ(g->PushButtDelList->x(), 802);
+  EXPECT_EQ(g->PushButtSauvAlb->x(), 49);
+  g->hide();
 }
 
 TEST_F(Gallery, ThemeListAndSelection) {
@@ -86,15 +135,328 @@ TEST_F(Gallery, ThemeListAndSelection) {
   Fncts::AinitProg = true;
   g->PopMenuTheme->setCurrentIndex(2);
   EXPECT_EQ(g->TxtGtypGal, "ListH");
-  EXPECT_EQ(g->DerTheme, ":Gallery Template ListH:");
   EXPECT_FALSE(g->TxtFieldGrR->isEnabled());
   g->PopMenuTheme->setCurrentIndex(0);
   EXPECT_EQ(g->TxtGtypGal, "GridG");
   EXPECT_TRUE(g->TxtFieldGrR->isEnabled());
-  // Rebuilding while start-up is over is an internal inconsistency.
-  g->CreerPopMtheme(QString());
-  EXPECT_EQ(fake.dialogs.texts().value(0),
-            "Error ! Please contact the authors.\nCreerPopMtheme, AinitProg should be False");
+}
+
+TEST_F(Gallery, AddingAFolderNamesTheGalleryAndReportsRefusals) {
+  picture("Vacances été/a.png");
+  picture("Vacances été/b.png");
+  picture("Vacances été/sous/c.png");
+  addFolder(dir.filePath("Vacances été"));
+  EXPECT_EQ(cells(0), QStringList({"1", "2", "3"}));
+  EXPECT_EQ(cells(1), QStringList({"a", "b", "c"}));
+  EXPECT_EQ(g->TxtFieldTitreGal->text(), "Vacances été");
+  EXPECT_EQ(g->TxtFieldDossGal->text(), "Vacances_ete");
+  EXPECT_TRUE(fake.sounds.played.contains("Bop.wav"));
+  EXPECT_EQ(g->DerFimgSel, dir.filePath("Vacances été"));
+  expectInvariant();
+  // Again: all refused as duplicates, named in the explanation.
+  g->TxtFieldTitreGal->setText("Autre");
+  addFolder(dir.filePath("Vacances été"));
+  ASSERT_EQ(fake.dialogs.texts().size(), 1);
+  EXPECT_EQ(fake.dialogs.texts()[0], Fncts::FoldDialogText("Certains fichiers du dossier “Vacances été” n'ont pas été "
+                                                           "ajoutés car soit ils n'étaient pas valides soit leurs "
+                                                           "noms (purgés) existaient déjà.",
+                                                           "a, b, c"));
+  EXPECT_EQ(fake.sounds.beeps, 1);
+  EXPECT_EQ(g->TxtFieldTitreGal->text(), "Autre");
+  EXPECT_TRUE(g->ListFimg.ThTabErr.isEmpty());
+  // A folder without pictures.
+  QDir(dir.path()).mkpath("vide/.cache");
+  picture("vide/.cache/x.png");
+  addFolder(dir.filePath("vide"));
+  EXPECT_TRUE(fake.dialogs.texts().last().startsWith("Le dossier “vide” ne contient aucune image."));
+  // Cancelled: nothing.
+  const int shown = fake.dialogs.texts().size();
+  fake.dialogs.fileAnswers.enqueue(std::nullopt);
+  QTest::mouseClick(g->PushButtAddDoss, Qt::LeftButton);
+  EXPECT_EQ(fake.dialogs.texts().size(), shown);
+  expectInvariant();
+}
+
+TEST_F(Gallery, DeletingRenumbersAndSelectsTheFollowingRow) {
+  for (int i = 1; i <= 10; ++i)
+    picture(QString("d/p%1.png").arg(i, 2, 10, QChar('0')));
+  addFolder(dir.filePath("d"));
+  for (int r : {2, 4, 8})
+    g->ListBoxFimg->topLevelItem(r)->setSelected(true);
+  QTest::mouseClick(g->PushButtDelElt, Qt::LeftButton);
+  EXPECT_EQ(cells(0), QStringList({"1", "2", "3", "4", "5", "6", "7"}));
+  EXPECT_EQ(cells(1), QStringList({"p01", "p02", "p04", "p06", "p07", "p08", "p10"}));
+  EXPECT_EQ(g->SelectedRows(), QList<int>({6}));
+  EXPECT_TRUE(fake.sounds.played.contains("Whit.wav"));
+  expectInvariant();
+  // Nothing selected: one beep.
+  g->ListBoxFimg->clearSelection();
+  QTest::mouseClick(g->PushButtDelElt, Qt::LeftButton);
+  EXPECT_EQ(fake.sounds.beeps, 1);
+  // Alt and Control: the rows whose file is gone.
+  QFile::remove(dir.filePath("d/p04.png"));
+  QFile::remove(dir.filePath("d/p10.png"));
+  g->ListBoxFimg->topLevelItem(0)->setSelected(true);
+  fake.keys.altDown = fake.keys.controlDown = true;
+  QTest::mouseClick(g->PushButtDelElt, Qt::LeftButton);
+  fake.keys.altDown = fake.keys.controlDown = false;
+  EXPECT_EQ(fake.dialogs.texts().last(), Fncts::FoldDialogText("2 lignes ont été supprimées, il en reste 5.", ""));
+  EXPECT_EQ(cells(0), QStringList({"1", "2", "3", "4", "5"}));
+  EXPECT_EQ(g->SelectedRows(), QList<int>({0}));
+  expectInvariant();
+  // Clearing.
+  QTest::mouseClick(g->PushButtDelList, Qt::LeftButton);
+  EXPECT_EQ(g->ListBoxFimg->topLevelItemCount(), 0);
+  EXPECT_EQ(g->ListFimg.NoElt(), 0);
+  EXPECT_EQ(g->TxtFieldTitreGal->text(), "My Gallery");
+  EXPECT_EQ(g->TxtFieldDossGal->text(), "My_Gallery");
+  EXPECT_EQ(g->ListBoxFimg->header()->sortIndicatorSection(), 0);
+  EXPECT_TRUE(fake.sounds.played.contains("Zoum.wav"));
+}
+
+TEST_F(Gallery, SortsByNumberAndReordersWithoutNesting) {
+  for (int i = 1; i <= 12; ++i)
+    picture(QString("s/q%1.png").arg(i));
+  addFolder(dir.filePath("s"));
+  g->ListBoxFimg_HeaderClicked(1);
+  EXPECT_EQ(g->ListFimg.sortColumn(), 1);
+  EXPECT_EQ(cells(1).mid(0, 3), QStringList({"q1", "q10", "q11"})) << cells(1).join(",").toStdString();
+  g->ListBoxFimg_HeaderClicked(0);
+  EXPECT_EQ(cells(0).mid(8, 4), QStringList({"9", "10", "11", "12"}));
+  g->ListBoxFimg_HeaderClicked(0);
+  EXPECT_EQ(cells(0).first(), "12");
+  g->ListBoxFimg_HeaderClicked(0);
+  g->ListBoxFimg_DragReorderRows({0, 1}, 5);
+  EXPECT_EQ(cells(0).mid(0, 5), QStringList({"3", "4", "5", "1", "2"}));
+  EXPECT_EQ(g->ListBoxFimg->header()->sortIndicatorSection(), -1);
+  for (int i = 0; i < g->ListBoxFimg->topLevelItemCount(); ++i) {
+    EXPECT_EQ(g->ListBoxFimg->topLevelItem(i)->childCount(), 0);
+    EXPECT_FALSE(g->ListBoxFimg->topLevelItem(i)->flags() & Qt::ItemIsDropEnabled);
+  }
+  EXPECT_EQ(g->ListPaths().first(), g->ListFimg.TabEltImg()[2]);
+  expectInvariant();
+}
+
+TEST_F(Gallery, RowColoursLightAndDark) {
+  EXPECT_EQ(GalleryListBox::RowColour(0, false), QColor(240, 240, 240));
+  EXPECT_EQ(GalleryListBox::RowColour(1, false), std::nullopt);
+  EXPECT_EQ(GalleryListBox::RowColour(2, true), QColor(35, 36, 37));
+  EXPECT_EQ(GalleryListBox::RowColour(3, true), QColor(26, 27, 28));
+}
+
+TEST_F(Gallery, SavedAlbumAndPathListsComeBack) {
+  picture("alb/Tom & Jerry.png");
+  picture("alb/l'été.png");
+  picture("alb/b.png");
+  addFolder(dir.filePath("alb"));
+  const QStringList before = g->ListPaths();
+  for (int mode : {4, 0, 1, 2, 3}) {
+    g->TxtFieldTitreGal->setText("Mes photos");
+    const QString target = dir.filePath(QString("saved%1").arg(mode));
+    fake.dialogs.fileAnswers.enqueue(target);
+    fake.keys.altDown = mode == 0 || mode == 2;
+    fake.keys.shiftDown = mode == 0 || mode == 1;
+    fake.keys.controlDown = mode == 3;
+    QTest::mouseClick(g->PushButtSauvAlb, Qt::LeftButton);
+    fake.keys.altDown = fake.keys.shiftDown = fake.keys.controlDown = false;
+    EXPECT_EQ(fake.dialogs.shown.last().file.suggestedName,
+              mode == 4 ? "XnValb Mes photos.filelist" : "PathList Mes photos.txt");
+    const QString written = target + (mode == 4 ? ".filelist" : ".txt");
+    ASSERT_TRUE(QFileInfo::exists(written)) << mode;
+    QTest::mouseClick(g->PushButtDelList, Qt::LeftButton);
+    fake.dialogs.fileAnswers.enqueue(written);
+    QTest::mouseClick(g->PushButtAddAlb, Qt::LeftButton);
+    EXPECT_EQ(g->ListPaths(), before) << mode;
+    EXPECT_EQ(g->TxtFieldTitreGal->text(), QString("saved%1").arg(mode));
+    EXPECT_EQ(g->DerFalbSel, written);
+  }
+  EXPECT_TRUE(fake.dialogs.texts().isEmpty()) << fake.dialogs.texts().value(0).toStdString();
+  // An existing file under a name whose extension was added: asked first.
+  fake.dialogs.fileAnswers.enqueue(dir.filePath("saved4"));
+  fake.dialogs.messageAnswers.enqueue(Answer::Cancel);
+  g->ActButtSauvAlb(4);
+  EXPECT_EQ(fake.dialogs.texts().last(),
+            Fncts::FoldDialogText("Un fichier nommé “saved4.filelist” existe déjà, souhaitez-vous le remplacer ?", ""));
+  // A folder is never replaced.
+  QDir(dir.path()).mkdir("dossier.filelist");
+  fake.dialogs.fileAnswers.enqueue(dir.filePath("dossier"));
+  g->ActButtSauvAlb(4);
+  EXPECT_EQ(fake.dialogs.texts().last(), Fncts::FoldDialogText("Remplacement impossible !", ""));
+  EXPECT_TRUE(QFileInfo(dir.filePath("dossier.filelist")).isDir());
+  // An empty list: Whit and no dialog.
+  QTest::mouseClick(g->PushButtDelList, Qt::LeftButton);
+  const int dialogs = fake.dialogs.shown.size();
+  g->ActButtSauvAlb(4);
+  EXPECT_EQ(fake.dialogs.shown.size(), dialogs);
+  EXPECT_EQ(fake.sounds.played.last(), "Whit.wav");
+}
+
+TEST_F(Gallery, TheLocateQuestionClosedDoesNotLoop) {
+  const QString list = dir.filePath("l.txt");
+  QFile f(list);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write((dir.filePath("gone1.png") + "\n" + dir.filePath("gone2.png") + "\n" + picture("ok.png") + "\n").toUtf8());
+  f.close();
+  fake.dialogs.fileAnswers.enqueue(list);
+  g->ActButtAddAlb(); // no answers queued: every question counts as closed
+  EXPECT_EQ(fake.dialogs.count(Kind::Message), 3);
+  EXPECT_EQ(g->ListFimg.NoElt(), 1);
+  EXPECT_TRUE(fake.dialogs.texts().last().startsWith("Certains fichiers de l'album “l” n'ont pas été ajoutés"));
+  EXPECT_TRUE(fake.dialogs.texts().last().endsWith("gone1.png, gone2.png"));
+}
+
+TEST_F(Gallery, TheLocateQuestionThroughTheDialogs) {
+  const QString list = dir.filePath("PathList Noël.txt");
+  const QString moved = picture("ailleurs/vue.png");
+  QFile f(list);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(("DirectoryFilename With Ext\n" + dir.filePath("parti/vue.png") + "\n" + dir.filePath("x/1.png") + "\n" +
+           dir.filePath("x/2.png") + "\n")
+              .toUtf8());
+  f.close();
+  // Localiser and the moved file; then "Ne plus demander" for the next line.
+  fake.dialogs.fileAnswers.enqueue(list);
+  fake.dialogs.messageAnswers.enqueue(Answer::Action);
+  fake.dialogs.fileAnswers.enqueue(moved);
+  fake.dialogs.messageAnswers.enqueue(Answer::Alternate);
+  QTest::mouseClick(g->PushButtAddAlb, Qt::LeftButton);
+  EXPECT_EQ(g->ListPaths(), QStringList({moved}));
+  EXPECT_EQ(fake.dialogs.count(Kind::Message), 3) << "two questions and the report";
+  EXPECT_EQ(fake.dialogs.shown[1].message.action, "Localiser");
+  EXPECT_EQ(fake.dialogs.shown[1].message.cancel, "Ne pas localiser");
+  EXPECT_EQ(fake.dialogs.shown[1].message.alternate, "Ne plus demander");
+  EXPECT_EQ(g->TxtFieldTitreGal->text(), "Noël");
+  EXPECT_EQ(g->TxtFieldDossGal->text(), "Noel");
+  EXPECT_TRUE(fake.dialogs.texts().last().startsWith("Certains fichiers de l'album “PathList Noël”"));
+  expectInvariant();
+}
+
+TEST_F(Gallery, ClipboardListsOutAndIn) {
+  const QString a = picture("c/a.png"), b = picture("c/b.png"), c = picture("c/c.png");
+  addFolder(dir.filePath("c"));
+  QTest::mouseClick(g->PushButtPressPapList, Qt::LeftButton);
+  const QString eol = GalrList::EndOfLine();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            GalrList::PathText(a) + eol + GalrList::PathText(b) + eol + GalrList::PathText(c));
+  g->ListBoxFimg->topLevelItem(1)->setSelected(true);
+  fake.keys.controlDown = true;
+  QTest::mouseClick(g->PushButtPressPapList, Qt::LeftButton);
+  fake.keys.controlDown = false;
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QUrl::fromLocalFile(b).toString(QUrl::FullyEncoded));
+  // Alt and Control: the column widths back to their defaults.
+  g->ListBoxFimg->header()->resizeSection(1, 300);
+  const QString clip = QGuiApplication::clipboard()->text();
+  fake.keys.altDown = fake.keys.controlDown = true;
+  QTest::mouseClick(g->PushButtPressPapList, Qt::LeftButton);
+  fake.keys.altDown = fake.keys.controlDown = false;
+  EXPECT_EQ(g->ListBoxFimg->header()->sectionSize(1), 130);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), clip);
+  // In: two paths separated by CR LF.
+  QTest::mouseClick(g->PushButtDelList, Qt::LeftButton);
+  QGuiApplication::clipboard()->setText(a + "\r\n" + c);
+  QTest::mouseClick(g->PushButtAddPressPap, Qt::LeftButton);
+  EXPECT_EQ(g->ListPaths(), QStringList({a, c}));
+  EXPECT_EQ(fake.sounds.played.last(), "Bop.wav");
+  EXPECT_EQ(g->TxtFieldTitreGal->text(), "My Gallery");
+  QGuiApplication::clipboard()->clear();
+  QTest::mouseClick(g->PushButtAddPressPap, Qt::LeftButton);
+  EXPECT_EQ(fake.dialogs.texts().last(), Fncts::FoldDialogText("Le presse-papiers est vide.", ""));
+}
+
+TEST_F(Gallery, DropsOfEachKindWithTheHighlight) {
+  const QString doc = dir.filePath("x.doc");
+  QFile(doc).open(QIODevice::WriteOnly);
+  const QString jpg = picture("y.png");
+  std::unique_ptr<QMimeData> onlyDoc(urls({doc}));
+  EXPECT_TRUE(g->ListBoxFimg_DragEnter(onlyDoc.get()));
+  EXPECT_FALSE(g->CanvDrag->isVisibleTo(g));
+  std::unique_ptr<QMimeData> both(urls({doc, jpg}));
+  EXPECT_FALSE(g->ListBoxFimg_DragEnter(both.get()));
+  EXPECT_TRUE(g->CanvDrag->isVisibleTo(g));
+  EXPECT_EQ(g->CanvDrag->geometry(), g->ListBoxFimg->geometry());
+  g->ListBoxFimg_DropObject(both.get());
+  EXPECT_FALSE(g->CanvDrag->isVisibleTo(g));
+  EXPECT_EQ(g->CanvDrag->geometry(), QRect(0, 18, 16, 16));
+  EXPECT_EQ(g->ListPaths(), QStringList({jpg}));
+  EXPECT_EQ(fake.dialogs.texts().last(),
+            Fncts::FoldDialogText("Certains fichiers n'ont pas été ajoutés car soit ils n'étaient pas valides soit "
+                                  "leurs noms (purgés) existaient déjà.",
+                                  "x.doc"));
+  // A folder and a path list dropped on an empty list: named after the first.
+  QTest::mouseClick(g->PushButtDelList, Qt::LeftButton);
+  picture("drop/p1.png");
+  const QString pathList = dir.filePath("PathList Été.txt");
+  QFile pl(pathList);
+  ASSERT_TRUE(pl.open(QIODevice::WriteOnly));
+  pl.write(("DirectoryFilename With Ext\n" + picture("q.png") + "\n").toUtf8());
+  pl.close();
+  std::unique_ptr<QMimeData> mixed(urls({pathList, dir.filePath("drop")}));
+  g->ListBoxFimg_DropObject(mixed.get());
+  EXPECT_EQ(g->ListFimg.NoElt(), 2);
+  EXPECT_EQ(g->TxtFieldTitreGal->text(), "Été");
+  EXPECT_EQ(g->TxtFieldDossGal->text(), "Ete");
+  EXPECT_EQ(g->DerFalbSel, pathList);
+  // A text drag carries no file: nothing happens.
+  QMimeData text;
+  text.setText("hello");
+  const int shown = fake.dialogs.shown.size();
+  g->ListBoxFimg_DropObject(&text);
+  EXPECT_EQ(fake.dialogs.shown.size(), shown);
+  // Not allowed while the interface is busy.
+  Fncts::DrapMenu = false;
+  EXPECT_TRUE(g->ListBoxFimg_DragEnter(both.get()));
+  const int beeps = fake.sounds.beeps;
+  g->ListBoxFimg_DropObject(both.get());
+  EXPECT_EQ(fake.sounds.beeps, beeps + 1);
+  Fncts::DrapMenu = true;
+  expectInvariant();
+}
+
+TEST_F(Gallery, DropEventsReachTheListAndTheHighlightFollowsTheWindow) {
+  const QString a = picture("ev/a.png");
+  g->show();
+  QWidget *port = g->ListBoxFimg->viewport();
+  std::unique_ptr<QMimeData> data(urls({a}));
+  QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(port, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  EXPECT_TRUE(g->CanvDrag->isVisible());
+  // The window grows while the highlight is shown: it stretches with the list.
+  g->resize(g->width() + 60, g->height() + 40);
+  QApplication::processEvents();
+  EXPECT_EQ(g->CanvDrag->geometry(), g->ListBoxFimg->geometry());
+  QDropEvent drop(QPointF(20, 20), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(port, &drop);
+  EXPECT_FALSE(g->CanvDrag->isVisible()) << "hidden at the drop";
+  EXPECT_TRUE(testsupport::waitUntil([&] { return g->ListFimg.NoElt() == 1; }, 2000));
+  EXPECT_EQ(fake.sounds.played.last(), "Bop.wav");
+  // A header click sorts, the number column numerically.
+  QHeaderView *header = g->ListBoxFimg->header();
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(header->sectionViewportPosition(1) + 10, header->height() / 2));
+  EXPECT_EQ(g->ListFimg.sortColumn(), 1);
+  EXPECT_EQ(header->sortIndicatorSection(), 1);
+  g->resize(g->minimumSize());
+  g->hide();
+}
+
+TEST_F(Gallery, AltClickRevealsAMatchingRowOnly) {
+  const QString a = picture("r/a.png");
+  picture("r/b.png");
+  addFolder(dir.filePath("r"));
+  g->show();
+  const QRect row0 = g->ListBoxFimg->visualItemRect(g->ListBoxFimg->topLevelItem(0));
+  QTest::mouseClick(g->ListBoxFimg->viewport(), Qt::LeftButton, Qt::NoModifier, row0.center());
+  EXPECT_TRUE(fake.opener.revealed.isEmpty()) << "without Alt nothing happens";
+  fake.keys.altDown = true;
+  QTest::mouseClick(g->ListBoxFimg->viewport(), Qt::LeftButton, Qt::NoModifier, row0.center());
+  EXPECT_EQ(fake.opener.revealed, QStringList({a}));
+  QFile::rename(a, dir.filePath("r/renamed.png"));
+  QTest::mouseClick(g->ListBoxFimg->viewport(), Qt::LeftButton, Qt::NoModifier, row0.center());
+  fake.keys.altDown = false;
+  EXPECT_EQ(fake.opener.revealed.size(), 1);
+  EXPECT_EQ(fake.sounds.beeps, 1);
+  g->hide();
 }
 
 TEST_F(Gallery, EscapeDuringARunAsksItToStop) {

@@ -1,0 +1,362 @@
+#include "gallery/list/ListFiles.h"
+
+#include "platform/Services.h"
+#include "text/Localisation.h"
+#include "util/AtomicWrite.h"
+#include "util/Fncts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace GalrList {
+namespace {
+
+const QString kAlbumOpen = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><arbitrary_collection version=\"1\">");
+const QString kAlbumClose = QStringLiteral("</arbitrary_collection>");
+const QString kBridge = QStringLiteral("bridge:fs:");
+
+QString internalError(const QString &what) {
+  return QStringLiteral("Error ! Please contact the authors.\n") + what;
+}
+
+QString withLf(QString text) {
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
+bool presentNoFollow(const QString &path) {
+  const QFileInfo fi(path);
+  return fi.isSymLink() || fi.exists();
+}
+
+// A character a POSIX shell reads as itself outside quotes.
+bool shellPlain(QChar c) {
+  if (c.unicode() >= 0x80 || c.isLetterOrNumber())
+    return true;
+  return QStringLiteral("/._-+,@%:=").contains(c);
+}
+
+QString shellUnescape(const QString &text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('\\') && i + 1 < text.size())
+      ++i;
+    out += text[i];
+  }
+  return out;
+}
+
+bool equalsName(QStringView a, const char *b) {
+  return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString EndOfLine() {
+#if defined(Q_OS_WIN)
+  return QStringLiteral("\r\n");
+#else
+  return QStringLiteral("\n");
+#endif
+}
+
+QString ShellPath(const QString &file) {
+  const QString native = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+#if defined(Q_OS_WIN)
+  return QLatin1Char('"') + native + QLatin1Char('"');
+#else
+  QString out;
+  out.reserve(native.size() + 8);
+  for (const QChar c : native) {
+    if (!shellPlain(c))
+      out += QLatin1Char('\\');
+    out += c;
+  }
+  return out;
+#endif
+}
+
+QString UrlPath(const QString &file) {
+  return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded);
+}
+
+QString AlbumLineOf(const QString &file) {
+  QString element;
+  QXmlStreamWriter xml(&element);
+  xml.writeEmptyElement(QStringLiteral("file"));
+  xml.writeAttribute(QStringLiteral("uri"), kBridge + UrlPath(file));
+  xml.writeEndDocument();
+  return QStringLiteral("    ") + element.trimmed();
+}
+
+QString PathOf(const QString &file, int form) {
+  switch (form) {
+  case Absolute:
+    return PathText(file);
+  case Native:
+    return QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+  case Shell:
+    return ShellPath(file);
+  case Url:
+    return UrlPath(file);
+  case AlbumLine:
+    return AlbumLineOf(file);
+  default:
+    return QString();
+  }
+}
+
+QString AlbumFileText(const QString &albumLines) {
+  QString lines = withLf(albumLines);
+  if (!lines.isEmpty() && !lines.endsWith(QLatin1Char('\n')))
+    lines += QLatin1Char('\n');
+  return kAlbumOpen + QLatin1Char('\n') + lines + kAlbumClose + QLatin1Char('\n');
+}
+
+QString PathListFileText(const QString &pathLines) {
+  QString lines = withLf(pathLines);
+  if (!lines.isEmpty() && !lines.endsWith(QLatin1Char('\n')))
+    lines += QLatin1Char('\n');
+  return QLatin1String(kPathListHeader) + QLatin1Char('\n') + lines;
+}
+
+QString LireTxt(const QString &file) {
+  if (file.isEmpty() || Fncts::IsAlias_f(file))
+    return QString();
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly))
+    return QString();
+  return withLf(Fncts::NettoiBadEncod(f.readAll()));
+}
+
+bool SauvListText(const QString &file, const QString &text, QString *why) {
+  QString body = withLf(text);
+  if (!body.endsWith(QLatin1Char('\n')))
+    body += QLatin1Char('\n');
+  const QFileInfo target(file);
+  if (target.isDir()) { // a folder, or a link to one
+    if (why)
+      *why = QStringLiteral("the target is a folder");
+    return false;
+  }
+  const QByteArray bytes = body.toUtf8();
+  QFile existing(file);
+  if (!target.isSymLink() && existing.open(QIODevice::ReadOnly) && existing.size() == bytes.size() &&
+      existing.readAll() == bytes)
+    return true; // already holds exactly that text
+  existing.close();
+  return Fncts::WriteFileAtomic(file, bytes, why);
+}
+
+QString RetNomAlbPrefix(const QString &text, int mode) {
+  static const QString album = QStringLiteral("XnValb "), paths = QStringLiteral("PathList ");
+  switch (mode) {
+  case 1:
+    return album;
+  case 2:
+    return paths;
+  case 0:
+    return text;
+  case -1:
+    if (text.startsWith(album, Qt::CaseInsensitive))
+      return text.mid(album.size());
+    if (text.startsWith(paths, Qt::CaseInsensitive))
+      return text.mid(paths.size());
+    return text;
+  default:
+    platform::dialogs().plainBox(internalError(QStringLiteral("RetNomAlbPrefix, Shouldn't be there !\nTampText = '") +
+                                               text + QStringLiteral("'\nTampNbre = '") + QString::number(mode)));
+    return text;
+  }
+}
+
+std::optional<ListKind> KindOfExtension(const QString &ext) {
+  if (ext.compare(QLatin1String(".filelist"), Qt::CaseInsensitive) == 0)
+    return ListKind::Album;
+  if (ext.compare(QLatin1String(".xml"), Qt::CaseInsensitive) == 0)
+    return ListKind::Catalog;
+  if (ext.compare(QLatin1String(".txt"), Qt::CaseInsensitive) == 0)
+    return ListKind::Plain;
+  return std::nullopt;
+}
+
+QList<PathLine> PathLines(const QString &text, ListKind kind, bool *malformed) {
+  QList<PathLine> out;
+  if (malformed)
+    *malformed = false;
+  if (kind == ListKind::Plain) {
+    const QStringList lines = withLf(text).split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+      QString p = lines[i];
+      qsizetype start = 0;
+      while (start < p.size() && p[start].isSpace())
+        ++start;
+      p = p.mid(start);
+      const qsizetype tab = p.indexOf(QLatin1Char('\t'));
+      if (tab >= 0)
+        p.truncate(tab);
+      if (!p.isEmpty())
+        out.append({p, i});
+    }
+    return out;
+  }
+  const char *element = kind == ListKind::Album ? "file" : "File";
+  const char *attribute = kind == ListKind::Album ? "uri" : "filename";
+  QXmlStreamReader xml(text);
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement || !equalsName(xml.name(), element))
+      continue;
+    for (const QXmlStreamAttribute &a : xml.attributes()) {
+      if (!equalsName(a.name(), attribute))
+        continue;
+      QString p = a.value().toString().trimmed();
+      if (kind == ListKind::Album) {
+        if (!p.startsWith(kBridge, Qt::CaseInsensitive))
+          continue;
+        p = p.mid(kBridge.size());
+      }
+      if (!p.isEmpty())
+        out.append({p, static_cast<int>(xml.lineNumber()) - 1});
+    }
+  }
+  if (xml.hasError()) {
+    if (malformed)
+      *malformed = true;
+    out.clear();
+  }
+  return out;
+}
+
+QString ItemOfPathText(const QString &text) {
+  const QString p = text;
+  if (p.isEmpty())
+    return QString();
+  if (p.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+    const QUrl url(p, QUrl::TolerantMode);
+    if (!url.isValid() || !url.isLocalFile())
+      return QString();
+#if !defined(Q_OS_WIN)
+    if (!url.host().isEmpty() && url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
+      return QString(); // another machine's file
+#endif
+    return QFileInfo(url.toLocalFile()).absoluteFilePath();
+  }
+  if (p.size() >= 2 && ((p.startsWith(u'"') && p.endsWith(u'"')) || (p.startsWith(u'\'') && p.endsWith(u'\''))))
+    return ItemOfPathText(p.mid(1, p.size() - 2));
+  QStringList candidates;
+  if (p.startsWith(QLatin1Char('/'))) {
+    if (p.startsWith(QLatin1String("/\\")))
+      candidates << Fncts::GetFitemAbsPath(p, true);
+    candidates << QDir::cleanPath(p);
+    if (p.contains(QLatin1Char('\\')))
+      candidates << QDir::cleanPath(shellUnescape(p));
+  } else if (p.contains(QLatin1Char(':')) || p.contains(QLatin1Char('\\'))) {
+    candidates << Fncts::GetFitemAbsPath(p, true);
+#if defined(Q_OS_WIN)
+    candidates << QDir::fromNativeSeparators(p);
+#endif
+  }
+  candidates.removeAll(QString());
+  for (const QString &c : candidates)
+    if (presentNoFollow(c))
+      return c;
+  return candidates.value(0);
+}
+
+bool ContentText(PictureList &list, const QString &text, const QString &kind, const QString &startPlace,
+                 const LocateQuestions &questions, bool *malformed) {
+  std::optional<ListKind> mode = KindOfExtension(kind);
+  if (!mode) {
+    platform::dialogs().plainBox(
+        internalError(QStringLiteral("ContentText, which TpTyp ?  TpTyp = '") + kind + QStringLiteral("'")));
+    mode = ListKind::Plain;
+  }
+  QString start = Fncts::GetItemMoT_f(startPlace, false);
+  bool asking = true;
+  bool result = false;
+  const QList<PathLine> lines = PathLines(text, *mode, malformed);
+  for (const PathLine &line : lines) {
+    QString item = ItemOfPathText(line.path);
+    QString suffix;
+    bool failed = false;
+    for (;;) {
+      enum { Added, Refused, NotFound, Full, Silent } outcome;
+      if (!item.isEmpty()) {
+        outcome = list.AddElt(item, Fncts::Extension_f(item, true), false) ? Refused : Added;
+        if (list.NoElt() == -1)
+          outcome = Full;
+      } else if (*mode == ListKind::Plain && line.line == 0 && !line.path.contains(QLatin1Char('.'))) {
+        outcome = Silent;
+      } else {
+        outcome = NotFound;
+      }
+      if (outcome == Added || outcome == Silent)
+        break;
+      if (outcome == Full)
+        return true;
+      if (!asking || !questions.ask) {
+        failed = true;
+        break;
+      }
+      const int answer = questions.ask(Localisation::Txt_FichPlusLocalis() + suffix, line.path);
+      if (answer == 1) {
+        if (outcome == Refused && !list.ThTabErr.isEmpty())
+          list.ThTabErr.removeLast();
+        const QString chosen = questions.locate ? questions.locate(outcome == Refused ? item : start) : QString();
+        if (!chosen.isEmpty()) {
+          item = chosen;
+          start = Fncts::GetItemMoT_f(chosen, false);
+          suffix = EndOfLine() + QLatin1Char(' ') + EndOfLine() + Localisation::Txt_FichRemplNonValid();
+        } else {
+          item.clear();
+        }
+        continue;
+      }
+      if (answer == 3)
+        asking = false;
+      // 2, 3, and a closed dialog (0): the line is given up.
+      failed = true;
+      break;
+    }
+    if (failed)
+      result = true;
+  }
+  return result;
+}
+
+QString FaireListPath(PictureList &list, int form, bool all, const QList<int> &selectedRows) {
+  if (!list.ErrorsWereEmpty())
+    platform::dialogs().plainBox(internalError(QStringLiteral("FaireListPath: ThTabErr shoud be empty before begin!")));
+  const QList<Row> &rows = list.rows();
+  QSet<int> selected(selectedRows.begin(), selectedRows.end());
+  if (selected.isEmpty())
+    all = true;
+  QString out;
+  for (int i = 0; i < rows.size(); ++i) {
+    if (!all && !selected.contains(i))
+      continue;
+    const Row &row = rows[i];
+    const QString fresh = Fncts::GetItemMoT_f(list.TabEltImg().value(row.number - 1), false);
+    const bool valid =
+        Fncts::PasNil_Existe_Alias(fresh, false) && PathText(fresh).compare(row.path, Qt::CaseInsensitive) == 0;
+    if (!valid) {
+      list.ThTabErr.append(row.name);
+      continue;
+    }
+    if (form < Absolute || form > AlbumLine) {
+      platform::dialogs().plainBox(
+          internalError(QStringLiteral("PushButtPressPapList, TpTypPath = ") + QString::number(form)));
+      continue;
+    }
+    out += (form == Absolute ? row.path : PathOf(fresh, form)) + EndOfLine();
+  }
+  return out;
+}
+
+} // namespace GalrList

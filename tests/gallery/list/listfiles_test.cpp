@@ -1,0 +1,267 @@
+#include "gallery/list/ListFiles.h"
+
+#include "platform/fakes/FakePlatform.h"
+#include "util/Fncts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include "PrintQt.h"
+
+using namespace GalrList;
+
+namespace {
+
+class GalFiles : public ::testing::Test {
+protected:
+  platform::fakes::FakePlatform fake;
+  QTemporaryDir dir;
+  PictureList list;
+  QList<QString> asked;
+  QList<int> answers;      // answers of the question, in order; 0 when none is left
+  QList<QString> located;  // answers of the locate dialog
+  QList<QString> locateStarts;
+
+  LocateQuestions questions() {
+    return {[this](const QString &message, const QString &explanation) {
+              asked << message + "|" + explanation;
+              return answers.isEmpty() ? 0 : answers.takeFirst();
+            },
+            [this](const QString &start) {
+              locateStarts << start;
+              return located.isEmpty() ? QString() : located.takeFirst();
+            }};
+  }
+  QString touch(const QString &rel) {
+    const QString path = dir.filePath(rel);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    return path;
+  }
+  void add(const QString &path) {
+    list.AddElt(path, Fncts::Extension_f(path, true), false);
+  }
+  QStringList files() const { return list.TabEltImg(); }
+};
+
+// Awkward names: blanks, quotes, "&", "<", "\", "#", "%", non-ASCII letters.
+const char *kAwkward[] = {"plain.jpg", "with space.png", "quote\"d.jpg", "apos'tro.png", "a&b<c>.jpg",
+                          "back\\slash.png", "hash#1 50%.gif", "été ŒUVRE.tiff", "x[1]$(y).bmp"};
+
+TEST_F(GalFiles, EveryFormRoundTripsAwkwardNames) {
+  QStringList made;
+  for (const char *n : kAwkward) {
+    made << touch(QString("dossier é/sous dossier/") + QString::fromUtf8(n));
+    add(made.last());
+  }
+  ASSERT_EQ(list.NoElt(), 9);
+  for (int form = 0; form <= 4; ++form) {
+    const QString lines = FaireListPath(list, form, true);
+    EXPECT_TRUE(list.ThTabErr.isEmpty());
+    const QString text = form == 4 ? AlbumFileText(lines) : PathListFileText(lines);
+    const QString file = dir.filePath(QString("list%1").arg(form) + (form == 4 ? ".filelist" : ".txt"));
+    ASSERT_TRUE(SauvListText(file, text));
+    PictureList back;
+    bool malformed = true;
+    EXPECT_FALSE(ContentText(back, LireTxt(file), form == 4 ? ".filelist" : ".TXT", QString(), questions(), &malformed))
+        << form;
+    EXPECT_FALSE(malformed);
+    EXPECT_EQ(back.TabEltImg(), list.TabEltImg()) << "form " << form << "\n" << text.toStdString();
+    EXPECT_TRUE(asked.isEmpty()) << asked.value(0).toStdString();
+  }
+}
+
+TEST_F(GalFiles, AlbumFileLayoutIsExact) {
+  const QString a = touch("a.jpg"), b = touch("b&c.png"), c = touch("d.png");
+  add(a);
+  add(b);
+  add(c);
+  const QString text = AlbumFileText(FaireListPath(list, 4, true));
+  const QStringList lines = text.split('\n');
+  ASSERT_EQ(lines.size(), 6) << text.toStdString(); // five lines and the final line feed
+  EXPECT_EQ(lines[0], "<?xml version=\"1.0\" encoding=\"UTF-8\"?><arbitrary_collection version=\"1\">");
+  EXPECT_EQ(lines[1], "    <file uri=\"bridge:fs:" + QUrl::fromLocalFile(a).toString(QUrl::FullyEncoded) + "\"/>");
+  EXPECT_TRUE(lines[2].contains("b&amp;c.png")) << lines[2].toStdString();
+  EXPECT_EQ(lines[4], "</arbitrary_collection>");
+  EXPECT_EQ(lines[5], "");
+  EXPECT_FALSE(text.contains('\r'));
+  const QString paths = PathListFileText(FaireListPath(list, 0, true));
+  EXPECT_TRUE(paths.startsWith("DirectoryFilename With Ext\n"));
+  EXPECT_TRUE(paths.endsWith(PathText(c) + "\n"));
+}
+
+TEST_F(GalFiles, ViewerAlbumsAndCatalogsWithEntitiesAreDecoded) {
+  const QString a = touch("Tom & Jerry.jpg"), b = touch("l'été.png"), c = touch("c.png");
+  const QString album = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<arbitrary_collection version=\"1\">\n"
+                        "  <FILE URI=\"BRIDGE:FS:file://" +
+                        QUrl::fromLocalFile(a).path(QUrl::FullyEncoded).replace("&", "&amp;") +
+                        "\" />\n"
+                        "  <file uri=\"bridge:fs:" +
+                        QDir::toNativeSeparators(b).replace("'", "&apos;").replace("é", "&#233;") +
+                        "\"/>\n  <file uri=\"other:" + c + "\"/>\n</arbitrary_collection>\n";
+  EXPECT_FALSE(ContentText(list, album, ".filelist", QString(), questions()));
+  EXPECT_EQ(files(), QStringList({a, b}));
+  const QString catalog = "<?xml version=\"1.0\"?>\n<Catalog><Files>\n<File filename=\"" +
+                          QDir::toNativeSeparators(c) + "\"><Date>2020</Date></File>\n"
+                          "<Other filename=\"" + dir.filePath("x.jpg") + "\"/></Files></Catalog>\n";
+  EXPECT_FALSE(ContentText(list, catalog, ".xml", QString(), questions()));
+  EXPECT_EQ(files(), QStringList({a, b, c}));
+}
+
+TEST_F(GalFiles, MalformedAlbumAddsNothing) {
+  const QString a = touch("a.jpg"), b = touch("b.jpg");
+  const QString album = "<?xml version=\"1.0\"?><arbitrary_collection version=\"1\">\n    <file uri=\"bridge:fs:" +
+                        UrlPath(a) + "\"/>\n    <file uri=\"bridge:fs:" + UrlPath(b) + "\"/>\n<oops";
+  bool malformed = false;
+  EXPECT_FALSE(ContentText(list, album, ".filelist", QString(), questions(), &malformed));
+  EXPECT_TRUE(malformed);
+  EXPECT_EQ(list.NoElt(), 0);
+  EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(GalFiles, PlainLinesHeaderTabsAndBlanks) {
+  const QString a = touch("a.jpg"), b = touch("b.png");
+  const QString text = "DirectoryFilename With Ext\n   " + a + "\tcomment\n\n" + b + " \tx\n";
+  answers = {2};
+  EXPECT_TRUE(ContentText(list, text, ".txt", QString(), questions()));
+  EXPECT_EQ(files(), QStringList({a}));
+  ASSERT_EQ(asked.size(), 1) << "the blank before the tab stays part of the path";
+  EXPECT_TRUE(asked[0].endsWith("|" + b + " "));
+  // A bare file name as first line is asked for, as it holds a ".".
+  PictureList other;
+  answers = {2};
+  asked.clear();
+  EXPECT_TRUE(ContentText(other, "notes.txt\n", ".txt", QString(), questions()));
+  EXPECT_EQ(asked.size(), 1);
+}
+
+TEST_F(GalFiles, LocateQuestionAnswers) {
+  const QString a = touch("a.jpg"), b = touch("b.jpg"), c = touch("c.jpg"), d = touch("d.jpg");
+  const QString gone = dir.filePath("gone.jpg"), gone2 = dir.filePath("gone2.jpg");
+  const QString text = a + "\n" + gone + "\n" + b + "\n" + gone2 + "\n" + c + "\n";
+  // "Ne plus demander" at the first missing file: later ones are given up silently.
+  answers = {3};
+  EXPECT_TRUE(ContentText(list, text, ".txt", QString(), questions()));
+  EXPECT_EQ(files(), QStringList({a, b, c}));
+  EXPECT_EQ(asked.size(), 1);
+  EXPECT_EQ(list.ThTabErr, QStringList({"gone.jpg", "gone2.jpg"}));
+  EXPECT_TRUE(asked[0].startsWith("Le fichier dont le chemin est ci-dessous n'est plus localisable."));
+  EXPECT_TRUE(asked[0].endsWith("|" + gone));
+}
+
+TEST_F(GalFiles, LocateReplacesRefusedAndCancelledLines) {
+  const QString a = touch("a.jpg"), other = touch("sub/other.png");
+  add(a);
+  const QString gone = dir.filePath("gone.jpg");
+  // Localiser, then a file already in the list (refused), then Localiser and a
+  // valid picture: added, and the line does not count as refused.
+  answers = {1, 1};
+  located = {a, other};
+  EXPECT_FALSE(ContentText(list, gone + "\n", ".txt", dir.filePath("sub"), questions()));
+  EXPECT_EQ(files(), QStringList({a, other}));
+  ASSERT_EQ(asked.size(), 2);
+  EXPECT_FALSE(asked[0].contains("remplacement"));
+  EXPECT_TRUE(asked[1].contains("\n \nLe fichier de remplacement que vous venez de choisir"));
+  EXPECT_EQ(locateStarts, QStringList({gone, a})) << "a refused line opens the dialog at its file";
+  EXPECT_TRUE(list.ThTabErr.isEmpty());
+  // Localiser then cancel: the question comes back; a closed box (0) gives the
+  // line up and never asks again in a loop.
+  asked.clear();
+  answers = {1};
+  located = {};
+  EXPECT_TRUE(ContentText(list, gone + "\n", ".txt", QString(), questions()));
+  EXPECT_EQ(asked.size(), 2);
+  // A line with no file item at all opens the dialog at the start place.
+  asked.clear();
+  locateStarts.clear();
+  answers = {1};
+  EXPECT_TRUE(ContentText(list, "nothing.jpg\nnothing.jpg\n", ".txt", dir.filePath("sub"), questions()));
+  EXPECT_EQ(locateStarts, QStringList({dir.filePath("sub")}));
+}
+
+TEST_F(GalFiles, AFullListStopsTheReadingWithoutAQuestion) {
+  for (int i = 0; i < 998; ++i)
+    add(touch(QString("full/p%1.png").arg(i)));
+  QString text;
+  for (int i = 0; i < 5; ++i)
+    text += touch(QString("new/n%1.jpg").arg(i)) + "\n";
+  EXPECT_TRUE(ContentText(list, text, ".txt", QString(), questions()));
+  EXPECT_EQ(list.NoElt(), -1);
+  EXPECT_EQ(list.ThTabErr, QStringList({"n1"}));
+  EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(GalFiles, UnknownKindIsReadAsAPathList) {
+  const QString a = touch("a.jpg");
+  EXPECT_FALSE(ContentText(list, a + "\n", ".lst", QString(), questions()));
+  EXPECT_EQ(files(), QStringList({a}));
+  EXPECT_EQ(fake.dialogs.texts().value(0), "Error ! Please contact the authors.\nContentText, which TpTyp ?  TpTyp = '.lst'");
+}
+
+TEST_F(GalFiles, RowsWhoseFileIsGoneAreLeftOutAndNamed) {
+  const QString a = touch("a.jpg"), b = touch("b.jpg"), c = touch("c.jpg");
+  add(a);
+  add(b);
+  add(c);
+  QFile::remove(b);
+  const QString text = FaireListPath(list, 0, true);
+  EXPECT_EQ(text, PathText(a) + EndOfLine() + PathText(c) + EndOfLine());
+  EXPECT_EQ(list.ThTabErr, QStringList({"b"}));
+  list.ThTabErr.clear();
+  // Selected rows only; every row when none is selected.
+  EXPECT_EQ(FaireListPath(list, 3, false, {2}), UrlPath(c) + EndOfLine());
+  EXPECT_EQ(FaireListPath(list, 3, false, {}).count(EndOfLine()), 2);
+  list.ThTabErr.clear();
+  // A renamed file no longer matches its row.
+  QFile::rename(c, dir.filePath("c2.jpg"));
+  EXPECT_EQ(FaireListPath(list, 1, true), QDir::toNativeSeparators(a) + EndOfLine());
+  EXPECT_EQ(list.ThTabErr, QStringList({"b", "c"}));
+}
+
+TEST_F(GalFiles, SavingNeverReplacesAFolderAndKeepsTheOldFileOnFailure) {
+  const QString folder = dir.filePath("list.txt");
+  QDir().mkdir(folder);
+  QString why;
+  EXPECT_FALSE(SauvListText(folder, "x", &why));
+  EXPECT_TRUE(QFileInfo(folder).isDir());
+  QFile::link(folder, dir.filePath("link.txt"));
+  EXPECT_FALSE(SauvListText(dir.filePath("link.txt"), "x"));
+  EXPECT_TRUE(QFileInfo(dir.filePath("link.txt")).isSymLink());
+  const QString file = dir.filePath("old.txt");
+  ASSERT_TRUE(SauvListText(file, "a\r\nb"));
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("a\nb\n"));
+}
+
+TEST_F(GalFiles, NamePrefixes) {
+  const struct {
+    const char *text;
+    int mode;
+    const char *out;
+  } cases[] = {{"XnValb Holidays", -1, "Holidays"}, {"xnvalb Holidays", -1, "Holidays"},
+               {"XnValbHolidays", -1, "XnValbHolidays"}, {"PathList XnValb a", -1, "XnValb a"},
+               {"pathlist b", -1, "b"}, {"anything", 1, "XnValb "}, {"anything", 2, "PathList "},
+               {"XnValb x", 0, "XnValb x"}};
+  for (const auto &c : cases)
+    EXPECT_EQ(RetNomAlbPrefix(c.text, c.mode), QString(c.out)) << c.text;
+  EXPECT_TRUE(fake.dialogs.texts().isEmpty());
+  EXPECT_EQ(RetNomAlbPrefix("t", 5), "t");
+  EXPECT_EQ(fake.dialogs.texts().size(), 1);
+}
+
+TEST_F(GalFiles, PathTextsOfEveryForm) {
+  const QString a = touch("my dir/a b.jpg");
+  for (int form = 0; form <= 3; ++form)
+    EXPECT_EQ(ItemOfPathText(PathOf(a, form)), a) << form << " " << PathOf(a, form).toStdString();
+  EXPECT_EQ(ItemOfPathText("\"" + a + "\""), a);
+  EXPECT_EQ(ItemOfPathText("no path here"), "");
+  EXPECT_EQ(ItemOfPathText("file://remote-host/x.jpg"), "");
+}
+
+} // namespace

@@ -1,0 +1,230 @@
+#include "gallery/list/PictureList.h"
+
+#include "platform/fakes/FakePlatform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "PrintQt.h"
+
+using namespace GalrList;
+
+namespace {
+
+class GalList : public ::testing::Test {
+protected:
+  platform::fakes::FakePlatform fake;
+  QTemporaryDir dir;
+  PictureList list;
+
+  QString touch(const QString &rel) {
+    const QString path = dir.filePath(rel);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << rel.toStdString();
+    f.write("x");
+    return path;
+  }
+  bool add(const QString &path, bool quiet = false) {
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString ext = dot > 0 ? name.mid(dot) : QString();
+    return list.AddElt(path, ext, quiet);
+  }
+  void expectInvariant() {
+    QString why;
+    EXPECT_TRUE(list.CheckInvariant(&why)) << why.toStdString();
+  }
+  QList<int> numbers() const {
+    QList<int> out;
+    for (const Row &r : list.rows())
+      out << r.number;
+    return out;
+  }
+};
+
+TEST_F(GalList, AddRuleTable) {
+  touch("vacances 1.jpg");
+  touch("vacances_1.png");
+  touch("DSC_0001.JPG");
+  touch("Photo.Png");
+  touch("photo.png.txt");
+  touch("photo");
+  touch(".png");
+  QFile::link(dir.filePath("DSC_0001.JPG"), dir.filePath("lien.jpg"));
+  const struct {
+    const char *file;
+    bool quiet;
+    bool reported;
+    const char *error;
+    int count;
+  } cases[] = {
+      {"vacances 1.jpg", false, false, "", 1},
+      {"vacances_1.png", false, true, "vacances_1", 1}, // purges to the same name
+      {"VACANCES_1.png", true, true, "VACANCES_1.png", 1}, // missing: reported even when quiet
+      {"DSC_0001.JPG", false, false, "", 2},             // upper-case extension accepted
+      {"Photo.Png", false, false, "", 3},
+      {"photo.png.txt", false, true, "photo.png.txt", 3},
+      {"photo.png.txt", true, false, "", 3}, // not a picture, quiet
+      {"photo", false, true, "photo", 3},     // no extension
+      {"photo", true, false, "", 3},
+      {".png", false, true, ".png", 3}, // only an extension
+      {"lien.jpg", false, true, "lien.jpg", 3}, // an alias
+      {"lien.jpg", true, false, "", 3},
+  };
+  for (const auto &c : cases) {
+    list.ThTabErr.clear();
+    EXPECT_EQ(add(dir.filePath(c.file), c.quiet), c.reported) << c.file;
+    EXPECT_EQ(list.ThTabErr.join(","), QString::fromUtf8(c.error)) << c.file;
+    EXPECT_EQ(list.NoElt(), c.count) << c.file;
+    expectInvariant();
+  }
+  EXPECT_EQ(list.rows()[1].ext, ".JPG");
+  EXPECT_EQ(list.rows()[1].name, "DSC_0001");
+  EXPECT_EQ(list.rows()[0].path, PathText(dir.filePath("vacances 1.jpg")));
+  EXPECT_EQ(list.TabNomPurg(), QStringList({"vacances_1", "DSC_0001", "Photo"}));
+  // A purged duplicate that differs only in case.
+  touch("photo.jpg");
+  list.ThTabErr.clear();
+  EXPECT_TRUE(add(dir.filePath("photo.jpg")));
+  EXPECT_EQ(list.ThTabErr, QStringList({"photo"}));
+}
+
+TEST_F(GalList, EmptyPurgedNameIsTakenOnce) {
+  touch("###.png");
+  touch("%%%.jpg");
+  EXPECT_FALSE(add(dir.filePath("###.png")));
+  EXPECT_TRUE(add(dir.filePath("%%%.jpg")));
+  EXPECT_EQ(list.ThTabErr, QStringList({"%%%"}));
+}
+
+TEST_F(GalList, FolderWalkStopsAtTheLimitOf999) {
+  for (int i = 1; i <= 998; ++i)
+    touch(QString("old/p%1.png").arg(i));
+  EXPECT_FALSE(ContentDoss(list, dir.filePath("old")));
+  ASSERT_EQ(list.NoElt(), 998);
+  for (int i = 1; i <= 5; ++i)
+    touch(QString("new/n%1.png").arg(i));
+  EXPECT_TRUE(ContentDoss(list, dir.filePath("new")));
+  EXPECT_EQ(list.NoElt(), -1);
+  EXPECT_EQ(list.ThTabErr, QStringList({"n2"})) << "the walk stops at the first picture that does not fit";
+  EXPECT_EQ(list.rows().size(), 999);
+  list.RestoreCount();
+  EXPECT_EQ(list.NoElt(), 999);
+  expectInvariant();
+  // A full list still reports a duplicate for that reason and stays 999.
+  list.ThTabErr.clear();
+  EXPECT_TRUE(add(dir.filePath("new/n1.png")));
+  EXPECT_EQ(list.NoElt(), 999);
+  EXPECT_TRUE(add(dir.filePath("new/missing.png")));
+  EXPECT_EQ(list.NoElt(), 999);
+}
+
+TEST_F(GalList, FolderWalkSkipsHiddenEntriesAndFollowsLinksWithoutLooping) {
+  touch("top/a.jpg");
+  touch("top/.hidden.jpg");
+  touch("top/.cache/c.jpg");
+  touch("top/notes.txt");
+  touch("top/sub/b.png");
+  touch("elsewhere/e.png");
+  touch("top/sub/deeper/d.gif");
+  QFile::link(dir.filePath("top"), dir.filePath("top/sub/back-to-top"));        // a link to an ancestor
+  QFile::link(dir.filePath("elsewhere"), dir.filePath("top/link1"));            // two links to one folder
+  QFile::link(dir.filePath("elsewhere"), dir.filePath("top/sub/link2"));
+  QFile::link(dir.filePath("top/a.jpg"), dir.filePath("top/sub/alias-of-a.jpg")); // a link to a listed picture
+  QFile::link(dir.filePath("nowhere"), dir.filePath("top/broken.jpg"));
+  const bool refused = ContentDoss(list, dir.filePath("top"));
+  QStringList names;
+  for (const Row &r : list.rows())
+    names << r.name;
+  EXPECT_EQ(names, QStringList({"a", "e", "b", "d"}));
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(list.ThTabErr, QStringList({"a"})) << "the link to a.jpg meets its purged name";
+  expectInvariant();
+}
+
+TEST_F(GalList, UnreadableFolderIsSkipped) {
+  touch("t/a.jpg");
+  touch("t/locked/x.jpg");
+  touch("t/z.jpg");
+  const QString locked = dir.filePath("t/locked");
+  FolderLister lister = [&](const QString &folder) -> std::optional<QFileInfoList> {
+    if (QFileInfo(folder).canonicalFilePath() == QFileInfo(locked).canonicalFilePath())
+      return std::nullopt;
+    return QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                      QDir::Name | QDir::IgnoreCase);
+  };
+  EXPECT_FALSE(ContentDoss(list, dir.filePath("t"), lister));
+  EXPECT_EQ(list.NoElt(), 2);
+}
+
+TEST_F(GalList, RetStgErrJoinsCutsAndEmpties) {
+  EXPECT_EQ(list.RetStgErr(true), "");
+  list.ThTabErr = {"a", "b", "c"};
+  EXPECT_EQ(list.RetStgErr(true), "a, b, c");
+  EXPECT_TRUE(list.ThTabErr.isEmpty());
+  list.ThTabErr = {QString(300, 'x'), QString(298, 'y')};
+  const QString cut = list.RetStgErr(true);
+  EXPECT_EQ(cut.size(), 502);
+  EXPECT_TRUE(cut.endsWith(QString(" …")));
+  EXPECT_TRUE(list.ThTabErr.isEmpty());
+}
+
+TEST_F(GalList, DeletionRenumbersByValueAndGivesTheAnchor) {
+  for (int i = 1; i <= 10; ++i)
+    add(touch(QString("p%1.png").arg(i)));
+  // Rows 3, 5 and 9 (display indexes 2, 4, 8) in number order.
+  RemoveOutcome out = list.RemoveRows([](int row, int) { return row == 2 || row == 4 || row == 8; });
+  EXPECT_EQ(out.removed, 3);
+  EXPECT_EQ(out.anchor, 6) << "the row that followed old row 9";
+  EXPECT_EQ(numbers(), QList<int>({1, 2, 3, 4, 5, 6, 7}));
+  QStringList names;
+  for (const Row &r : list.rows())
+    names << r.name;
+  EXPECT_EQ(names, QStringList({"p1", "p2", "p4", "p6", "p7", "p8", "p10"}));
+  expectInvariant();
+  // Sorted by name, numbers do not follow the display order.
+  list.SetSort(1, false);
+  list.Sort();
+  EXPECT_EQ(numbers(), QList<int>({6, 5, 4, 3, 2, 7, 1}));
+  out = list.RemoveRows([&](int, int k) { return list.TabEltImg()[k].endsWith("/p4.png"); }); // number 3
+  EXPECT_EQ(numbers(), QList<int>({5, 4, 3, 2, 6, 1}));
+  expectInvariant();
+  // The purged name of a removed picture can be added again.
+  list.ThTabErr.clear();
+  EXPECT_FALSE(add(dir.filePath("p4.png")));
+  EXPECT_EQ(list.NoElt(), 7);
+  list.RemoveRows([](int, int) { return true; });
+  EXPECT_EQ(list.NoElt(), 0);
+  expectInvariant();
+}
+
+TEST_F(GalList, NumberSortAndDragReorder) {
+  for (int i = 1; i <= 12; ++i)
+    add(touch(QString("q%1.png").arg(i)));
+  list.SetSort(1, true); // by name: q1, q10, q11, q12, q2, ...
+  list.Sort();
+  EXPECT_EQ(numbers().mid(0, 5), QList<int>({1, 10, 11, 12, 2}));
+  list.SetSort(0, true);
+  list.Sort();
+  EXPECT_EQ(numbers(), QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})) << "10 after 9";
+  // Rows 0 and 2 dragged before row 5.
+  const QList<int> moved = list.MoveRows({2, 0}, 5);
+  EXPECT_EQ(moved, QList<int>({3, 4}));
+  EXPECT_EQ(numbers().mid(0, 6), QList<int>({2, 4, 5, 1, 3, 6}));
+  EXPECT_EQ(list.sortColumn(), -1);
+  // Re-sorting with no sort column keeps the hand-made order; new rows go last.
+  add(touch("r.png"));
+  list.Sort();
+  EXPECT_EQ(numbers().first(), 2);
+  EXPECT_EQ(numbers().last(), 13);
+  list.MoveRows({12}, 0);
+  EXPECT_EQ(numbers().first(), 13);
+  list.MoveRows({0}, 13);
+  EXPECT_EQ(numbers().last(), 13);
+  expectInvariant();
+}
+
+} // namespace

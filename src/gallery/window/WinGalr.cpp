@@ -27,7 +27,6 @@ namespace {
 WinGalr *gInstance = nullptr;
 constexpr int kWidth = 748, kHeight = 500;
 constexpr int kMaxRows = 999;
-const QStringList kBuiltIn = {QStringLiteral("GridG"), QStringLiteral("ListV"), QStringLiteral("ListH")};
 
 QString builtInRow(const QString &type) {
   return QStringLiteral(":Gallery Template ") + type + QStringLiteral(":");
@@ -258,43 +257,6 @@ void WinGalr::Event_Opening() {
   ListBoxFimg->setAcceptDrops(true);
   layoutControls();
   AffMasqHelpTag(QString(), QString());
-}
-
-// ---------------------------------------------------------------- themes --
-
-QString WinGalr::ModelsFolder() {
-  if (Fncts::DossierPref.isEmpty())
-    return QString();
-  return QDir(Fncts::DossierPref).absoluteFilePath(QStringLiteral("ModelGallery"));
-}
-
-int WinGalr::CreerPopMtheme(const QString &theme) {
-  if (Fncts::AinitProg)
-    platform::dialogs().plainBox(
-        QStringLiteral("Error ! Please contact the authors.\nCreerPopMtheme, AinitProg should be False"));
-  PopMenuTheme->clear();
-  for (const QString &t : kBuiltIn)
-    PopMenuTheme->addItem(builtInRow(t));
-  const QString models = ModelsFolder();
-  if (!models.isEmpty()) {
-    const QStringList names = QDir(models).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &n : names)
-      PopMenuTheme->addItem(n);
-  }
-  const int idx = PopMenuTheme->findText(theme);
-  return idx < 0 ? 0 : idx;
-}
-
-void WinGalr::PopMenuTheme_SelectionChanged() {
-  if (!Fncts::AinitProg)
-    return;
-  const QString row = PopMenuTheme->currentText();
-  DerTheme = row;
-  TxtGtypGal = QStringLiteral("#");
-  for (const QString &t : kBuiltIn)
-    if (row == builtInRow(t))
-      TxtGtypGal = t;
-  App::get().EnableMenuBoutons();
 }
 
 // ---------------------------------------------------------------- the list --

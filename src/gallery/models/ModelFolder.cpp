@@ -61,7 +61,16 @@ QString ModelFolderOf(const QString &modelsFolder, const QString &name) {
   const QString n = Fncts::Naff(name, true, true);
   if (modelsFolder.isEmpty() || !IsSafeModelName(n))
     return QString();
-  return QDir(modelsFolder).absoluteFilePath(n);
+  const QDir dir(modelsFolder);
+  const QString exact = dir.absoluteFilePath(n);
+  if (ItemExists(exact))
+    return exact;
+  // Names are told apart as a case-insensitive file system does.
+  const QStringList all = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  for (const QString &e : all)
+    if (e.compare(n, Qt::CaseInsensitive) == 0)
+      return dir.absoluteFilePath(e);
+  return exact;
 }
 
 bool ItemExists(const QString &item) {

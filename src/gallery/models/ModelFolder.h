@@ -20,8 +20,9 @@ QString ModelsFolderIn(const QString &prefsFolder);
 // without "/", "\" or a control character, so it never leaves the folder
 // of models.
 bool IsSafeModelName(const QString &name);
-// The folder of the model of that name inside the folder of models; "" when
-// the name is not a safe model name or there is no folder of models.
+// The folder of the model of that name inside the folder of models (an
+// entry whose name differs only in letter case counts); "" when the name is
+// not a safe model name or there is no folder of models.
 QString ModelFolderOf(const QString &modelsFolder, const QString &name);
 // Present, links not followed (a broken link counts).
 bool ItemExists(const QString &item);

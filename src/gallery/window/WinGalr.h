@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MainWindowBase.h"
+#include "gallery/models/ThemeLoad.h"
 
 #include <QList>
 #include <QRect>
@@ -85,6 +86,14 @@ public:
   // Where the saved gallery models live (empty without preferences folder).
   static QString ModelsFolder();
 
+  // ---- Theme pop-up and models (WinGalrThemes.cpp) ----
+  // The loaded theme: templates, style sheet, navigation pictures. The
+  // theme pop-up replaces it whole; the generator only reads it.
+  GalrModels::Theme ThemeGal;
+  // Writes the loaded theme into a model folder with its default key lines
+  // set from the parameters now; true when a file could not be written.
+  bool SauvModeleGal(const QString &folder);
+
   ~WinGalr() override;
 
 protected:
@@ -103,4 +112,14 @@ private:
     int edges;
   };
   QList<Placed> places_;
+
+  // ---- Theme pop-up and models (WinGalrThemes.cpp) ----
+  GalrModels::BuiltInLayouts builtInLayouts_;
+  bool themeDeleteAsked();
+  int themeRefresh(bool checkRow);
+  int themeCopy();
+  int themeOpen();
+  void themeReselect();
+  void themeCheckCommandRow(const QString &caption);
+  void themeApply(const GalrModels::LoadOutcome &outcome);
 };

@@ -33,7 +33,7 @@ QString indexPage(const Theme &t, bool grid) {
       {"GalCreated", "2026-12-26 16:45"},
   };
   QString head = fillAll(t.TxtGdeb, common);
-  head = fillAll(head, {{"GrpPages", "1-5 | <a href=\"index2.html\" target=\"_self\">6-7</a>"}});
+  head = fillAll(head, {{"GrpPages", grid ? "1-5 | <a href=\"index2.html\" target=\"_self\">6-7</a>" : ""}});
   QString rows;
   int n = 0;
   for (int r = 0; r < 2; ++r) {
@@ -133,8 +133,9 @@ TEST_P(BuiltIn, CarriesEveryMarkerItsPiecesAreFilledWith) {
   EXPECT_FALSE(t.TxtLign.trimmed().isEmpty());
   EXPECT_TRUE(t.TxtLfin.contains(Marker("ColumnEnd")));
   EXPECT_TRUE(t.TxtGfin.contains(Marker("RowEnd")));
-  for (const char *m : {"HTMLCharset", "TitleGal", "GrpPages"})
+  for (const char *m : {"HTMLCharset", "TitleGal"})
     EXPECT_TRUE(t.TxtGdeb.contains(Marker(m))) << m;
+  EXPECT_EQ(t.TxtGdeb.contains(Marker("GrpPages")), !list) << "the links between index pages of a grid";
   EXPECT_EQ(t.TxtGdeb.contains(Marker("ListAsize")), list);
   EXPECT_EQ(KeyValue(t.TxtGdeb, "ListAadd").isEmpty(), !list) << "ListAadd stands in the head";
   for (const char *m : {"CdrThumbW", "CdrThumbH", "PictPage", "ThumbnailWH", "PictName", "Running", "Total"})

@@ -77,7 +77,8 @@ void WinGalr::PopMenuTheme_SelectionChanged() {
     const bool commands = PopMenuTheme->count() >= kMinRows;
     bool drapSupp = false;
     int tpInd = kNothing;
-    if (Fncts::AinitProg) {
+    // No row selected (an emptied pop-up) is nothing to load either.
+    if (Fncts::AinitProg && PopMenuTheme->currentIndex() >= 0) {
       tpInd = PopMenuTheme->currentIndex();
       if (commands && tpInd == last() - 1)
         drapSupp = themeDeleteAsked();
@@ -91,7 +92,7 @@ void WinGalr::PopMenuTheme_SelectionChanged() {
       tpInd = themeCopy();
     } else if (commands && tpInd == last() - 3) {
       tpInd = themeOpen();
-    } else if (tpInd != kNothing && tpInd >= 0) {
+    } else if (tpInd != kNothing) {
       DerTheme = PopMenuTheme->itemText(tpInd);
     }
     if (tpInd == kReselect) {
@@ -107,10 +108,6 @@ void WinGalr::PopMenuTheme_SelectionChanged() {
     else if (!sameText(PopMenuTheme->itemText(tpInd), DerTheme))
       plain(QStringLiteral("PopMenuTheme.SelectionChanged, They should be equals\n'") + DerTheme +
             QStringLiteral("'\n'") + PopMenuTheme->itemText(tpInd) + QLatin1Char('\''));
-    if (tpInd < 0) {
-      App::get().EnableMenuBoutons();
-      return;
-    }
     if (tpInd <= 2)
       themeApply(GalrModels::LoadBuiltIn(builtInLayouts_, tpInd));
     else

@@ -83,8 +83,7 @@ bool ChildExists(const QString &folder, const QString &name) {
     return false;
   if (ItemExists(QDir(folder).absoluteFilePath(name)))
     return true;
-  const QStringList all =
-      QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  const QStringList all = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   return std::any_of(all.begin(), all.end(),
                      [&](const QString &e) { return e.compare(name, Qt::CaseInsensitive) == 0; });
 }
@@ -94,9 +93,8 @@ QStringList ListModels(const QString &modelsFolder) {
   if (modelsFolder.isEmpty() || !QFileInfo(modelsFolder).isDir())
     return names;
   QDir dir(modelsFolder);
-  const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                      QDir::NoDotAndDotDot,
-                                                  QDir::Name);
+  const QFileInfoList entries =
+      dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   for (qsizetype j = 0; j < entries.size() && j < kListedEntries; ++j) {
     const QFileInfo &e = entries[j];
     const QString name = e.fileName();
@@ -217,8 +215,8 @@ bool SauvPng(const QImage &picture, const QString &folder, const QString &name) 
 SaveOutcome SauvModeleGal(const Theme &theme, const SaveParams &params, const QString &folder) {
   SaveOutcome out;
   const QString type = theme.TxtGtypGal;
-  const QString message = QStringLiteral("Error ! Please contact the authors, SauvModeleGal\nTxtGtypGal = '") + type +
-                          QLatin1Char('\'');
+  const QString message =
+      QStringLiteral("Error ! Please contact the authors, SauvModeleGal\nTxtGtypGal = '") + type + QLatin1Char('\'');
   if (KeyValue(theme.indexTemplate(), QStringLiteral("GalType")).compare(type, Qt::CaseInsensitive) != 0)
     out.internalErrors.append(message);
   const bool grid = same(type, kGridG), listV = same(type, kListV), listH = same(type, kListH);

@@ -55,12 +55,12 @@ QString CopyName(const QString &modelsFolder, const QString &theme);
 
 // The gallery parameters a model is saved with (the controls' values now).
 struct SaveParams {
-  QString rows, columns;     // TxtFieldGrR, TxtFieldGrC
-  bool cdrVariabl = false;   // CheckBoxCdrVariabl
-  QString thumbW, thumbH;    // TxtFieldThbW, TxtFieldThbH
-  int thumbDpiRow = 1;       // PopMenuDpiThb
-  QString pictW, pictH;      // TxtFieldPctW, TxtFieldPctH
-  int pictDpiRow = 1;        // PopMenuDpiPct
+  QString rows, columns;   // TxtFieldGrR, TxtFieldGrC
+  bool cdrVariabl = false; // CheckBoxCdrVariabl
+  QString thumbW, thumbH;  // TxtFieldThbW, TxtFieldThbH
+  int thumbDpiRow = 1;     // PopMenuDpiThb
+  QString pictW, pictH;    // TxtFieldPctW, TxtFieldPctH
+  int pictDpiRow = 1;      // PopMenuDpiPct
 };
 
 struct SaveOutcome {
@@ -86,8 +86,8 @@ bool SauvPng(const QImage &picture, const QString &folder, const QString &name);
 
 enum class DeleteResult {
   Deleted,
-  Missing,  // no folder of models, or no such model (or an unsafe name)
-  Remains,  // something could not be deleted
+  Missing, // no folder of models, or no such model (or an unsafe name)
+  Remains, // something could not be deleted
 };
 // Deletes the model's folder. A link is removed as a link: nothing outside
 // the folder of models is ever touched.

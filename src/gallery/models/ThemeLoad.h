@@ -41,16 +41,16 @@ int64_t LeadingNumber(const QString &text, bool *fits16 = nullptr);
 // it has a page template; the window leaves the others as they are.
 struct Defaults {
   bool hasIndex = false;
-  int rows = 0, columns = 0;   // TxtFieldGrR, TxtFieldGrC
-  bool cdrVariabl = false;     // CheckBoxCdrVariabl
-  int thumbW = 0, thumbH = 0;  // TxtFieldThbW, TxtFieldThbH
-  int thumbDpi = 1;            // row of PopMenuDpiThb
-  int thumbName = 1;           // row of PopMenuFmNomThb
+  int rows = 0, columns = 0;  // TxtFieldGrR, TxtFieldGrC
+  bool cdrVariabl = false;    // CheckBoxCdrVariabl
+  int thumbW = 0, thumbH = 0; // TxtFieldThbW, TxtFieldThbH
+  int thumbDpi = 1;           // row of PopMenuDpiThb
+  int thumbName = 1;          // row of PopMenuFmNomThb
   bool hasPage = false;
-  int pictW = 0, pictH = 0;    // TxtFieldPctW, TxtFieldPctH
-  int pictDpi = 1;             // row of PopMenuDpiPct
-  int pictName = 1;            // row of PopMenuFmNomPct
-  int fichName = 1;            // row of PopMenuFmNomFich
+  int pictW = 0, pictH = 0; // TxtFieldPctW, TxtFieldPctH
+  int pictDpi = 1;          // row of PopMenuDpiPct
+  int pictName = 1;         // row of PopMenuFmNomPct
+  int fichName = 1;         // row of PopMenuFmNomFich
 };
 
 enum class LoadStatus {

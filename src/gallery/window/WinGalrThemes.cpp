@@ -145,7 +145,8 @@ void WinGalr::themeApply(const GalrModels::LoadOutcome &out) {
   QString message, explanation;
   switch (out.status) {
   case LoadStatus::ModelsFolderMissing:
-    message = QStringLiteral("Error ! Please contact the authors.\nPopMenuTheme.SelectionChanged, DossModGal should exist");
+    message =
+        QStringLiteral("Error ! Please contact the authors.\nPopMenuTheme.SelectionChanged, DossModGal should exist");
     break;
   case LoadStatus::ModelFolderMissing:
     message = fill(Localisation::Txt_ErrGal_ExistePas(), DerTheme);
@@ -172,9 +173,9 @@ bool WinGalr::themeDeleteAsked() {
                        this, true);
     return false;
   }
-  const int answer = Fncts::MyDialogBox(fill(Localisation::Txt_SurEffModGal(), DerTheme), QString(),
-                                        Localisation::Btn_SuppModelGal(), Localisation::Btn_Annuler(), QString(), 0,
-                                        this, true);
+  const int answer =
+      Fncts::MyDialogBox(fill(Localisation::Txt_SurEffModGal(), DerTheme), QString(), Localisation::Btn_SuppModelGal(),
+                         Localisation::Btn_Annuler(), QString(), 0, this, true);
   if (answer != 1)
     return false;
   switch (GalrModels::DeleteModel(ModelsFolder(), DerTheme)) {

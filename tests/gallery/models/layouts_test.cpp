@@ -42,15 +42,16 @@ QString indexPage(const Theme &t, bool grid) {
       ++n;
       const bool empty = grid && n == 6;
       const QString base = empty ? "p5" : QString("p%1").arg(n);
-      rows += fillAll(t.TxtLign, {{"CdrThumbW", empty ? "10" : "200"},
-                                  {"CdrThumbH", empty ? "10" : "150"},
-                                  {"PictPage", "pages/" + base + ".html"},
-                                  {"ThumbnailWH", empty ? "thumbs/p5.jpg\" alt=\"?\" width=\"0\" height=\"0"
-                                                        : "thumbs/" + base + ".jpg\" alt=\"" + base +
-                                                              "\" width=\"200\" height=\"150"},
-                                  {"PictName", empty ? "" : base + ".jpg"},
-                                  {"Running", empty ? "?" : QString::number(n)},
-                                  {"Total", empty ? "?  (to have the good <td> </td> count)" : "5"}});
+      rows +=
+          fillAll(t.TxtLign,
+                  {{"CdrThumbW", empty ? "10" : "200"},
+                   {"CdrThumbH", empty ? "10" : "150"},
+                   {"PictPage", "pages/" + base + ".html"},
+                   {"ThumbnailWH", empty ? "thumbs/p5.jpg\" alt=\"?\" width=\"0\" height=\"0"
+                                         : "thumbs/" + base + ".jpg\" alt=\"" + base + "\" width=\"200\" height=\"150"},
+                   {"PictName", empty ? "" : base + ".jpg"},
+                   {"Running", empty ? "?" : QString::number(n)},
+                   {"Total", empty ? "?  (to have the good <td> </td> count)" : "5"}});
     }
     rows += fillAll(t.TxtLfin, common);
   }
@@ -190,13 +191,13 @@ TEST_P(BuiltIn, RawTemplatesHaveNoHtmlErrors) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layout, BuiltIn, testing::Values(0, 1, 2), [](const testing::TestParamInfo<int> &i) {
-  return BuiltInType(i.param).toStdString();
-});
+INSTANTIATE_TEST_SUITE_P(Layout, BuiltIn, testing::Values(0, 1, 2),
+                         [](const testing::TestParamInfo<int> &i) { return BuiltInType(i.param).toStdString(); });
 
 TEST(BuiltInFiles, AreReadOnceAndAFailedReadIsNotRetried) {
   QTemporaryDir dir;
-  for (const QString &f : QDir(testsupport::resourcesDir()).entryList({"Index*.html", "Media*.html", "*.css", "Img*.png"}))
+  for (const QString &f :
+       QDir(testsupport::resourcesDir()).entryList({"Index*.html", "Media*.html", "*.css", "Img*.png"}))
     ASSERT_TRUE(QFile::copy(testsupport::resourcesDir() + "/" + f, dir.filePath(f)));
   BuiltInLayouts res(dir.path());
   LoadBuiltIn(res, 0);
@@ -218,7 +219,8 @@ TEST(BuiltInFiles, AreReadOnceAndAFailedReadIsNotRetried) {
 
 TEST(BuiltInFiles, WrongOrCrLfTypeIsReportedAndTheLayoutStillLoads) {
   QTemporaryDir dir;
-  for (const QString &f : QDir(testsupport::resourcesDir()).entryList({"Index*.html", "Media*.html", "*.css", "Img*.png"}))
+  for (const QString &f :
+       QDir(testsupport::resourcesDir()).entryList({"Index*.html", "Media*.html", "*.css", "Img*.png"}))
     ASSERT_TRUE(QFile::copy(testsupport::resourcesDir() + "/" + f, dir.filePath(f)));
   auto rewrite = [&](const char *file, auto change) {
     QFile f(dir.filePath(file));
@@ -233,8 +235,7 @@ TEST(BuiltInFiles, WrongOrCrLfTypeIsReportedAndTheLayoutStillLoads) {
   rewrite("IndexH.html", [](QString &t) { t.replace("\n", "\r\n"); });
   BuiltInLayouts res(dir.path());
   const LoadOutcome g = LoadBuiltIn(res, 0);
-  EXPECT_EQ(g.internalErrors,
-            QStringList{"PopMenuTheme.SelectionChanged, The default gallery 'GridG' type is wrong."});
+  EXPECT_EQ(g.internalErrors, QStringList{"PopMenuTheme.SelectionChanged, The default gallery 'GridG' type is wrong."});
   EXPECT_EQ(g.theme.TxtGtypGal, "GridG");
   const LoadOutcome h = LoadBuiltIn(res, 2);
   EXPECT_EQ(h.internalErrors.size(), 1) << "the type read with its carriage return";

@@ -105,34 +105,34 @@ TEST_P(DefaultsTable, CorrectedAndReported) {
   EXPECT_EQ(out.defaults.cdrVariabl, c.cdr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Key, DefaultsTable,
-    testing::Values(
-        DefaultCase{"AsWritten", "", "", "", 150, 120, 600, 2, 3, true},
-        DefaultCase{"WidthBelow", "DefThumbWidth}=150", "DefThumbWidth}=5", "{Vlmr-Kit:DefThumbWidth}=5", 10, 120,
-                    600, 2, 3, true},
-        DefaultCase{"HeightAbove", "DefPictHeight}=600", "DefPictHeight}=4500", "{Vlmr-Kit:DefPictHeight}=4500", 150,
-                    120, 4000, 2, 3, true},
-        DefaultCase{"Letters", "DefThumbHeight}=120", "DefThumbHeight}=abcdefghijkl",
-                    "{Vlmr-Kit:DefThumbHeight}=abcdefghij", 150, 10, 600, 2, 3, true},
-        DefaultCase{"Fraction", "DefThumbWidth}=150", "DefThumbWidth}=150.9px", "", 150, 120, 600, 2, 3, true},
-        // 65546 would wrap to 10 in 16 bits and pass unnoticed: refused.
-        DefaultCase{"Beyond16Bits", "DefThumbWidth}=150", "DefThumbWidth}=65546", "{Vlmr-Kit:DefThumbWidth}=65546", 1000,
-                    120, 600, 2, 3, true},
-        DefaultCase{"FarBeyond", "DefPictHeight}=600", "DefPictHeight}=99999999999999999999999",
-                    "{Vlmr-Kit:DefPictHeight}=9999999999", 150, 120, 4000, 2, 3, true},
-        DefaultCase{"NegativeBeyond", "DefThumbWidth}=150", "DefThumbWidth}=-65526", "{Vlmr-Kit:DefThumbWidth}=-65526",
-                    10, 120, 600, 2, 3, true},
-        DefaultCase{"BadDensity", "DefThumbDpi@}=@3x", "DefThumbDpi@}=@4x", "{Vlmr-Kit:DefThumbDpi@}=@4x", 150, 120,
-                    600, 1, 3, true},
-        DefaultCase{"NamingAbsent", "{Vlmr-Kit:DefFormFichName}=Number001,002,003\n", "",
-                    "{Vlmr-Kit:DefFormFichName}=", 150, 120, 600, 2, 1, true},
-        DefaultCase{"WidthAbsent", "{Vlmr-Kit:DefThumbWidth}=150\n", "", "{Vlmr-Kit:DefThumbWidth}=", 10, 120, 600, 2,
-                    3, true},
-        DefaultCase{"FrameAbsentUnticksSilently", "{Vlmr-Kit:DefCdrVariabl}=Yes\n", "", "", 150, 120, 600, 2, 3,
-                    false},
-        DefaultCase{"CrLfEnds", "\n", "\r\n", "", 150, 120, 600, 2, 3, true}),
-    [](const testing::TestParamInfo<DefaultCase> &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Key, DefaultsTable,
+                         testing::Values(DefaultCase{"AsWritten", "", "", "", 150, 120, 600, 2, 3, true},
+                                         DefaultCase{"WidthBelow", "DefThumbWidth}=150", "DefThumbWidth}=5",
+                                                     "{Vlmr-Kit:DefThumbWidth}=5", 10, 120, 600, 2, 3, true},
+                                         DefaultCase{"HeightAbove", "DefPictHeight}=600", "DefPictHeight}=4500",
+                                                     "{Vlmr-Kit:DefPictHeight}=4500", 150, 120, 4000, 2, 3, true},
+                                         DefaultCase{"Letters", "DefThumbHeight}=120", "DefThumbHeight}=abcdefghijkl",
+                                                     "{Vlmr-Kit:DefThumbHeight}=abcdefghij", 150, 10, 600, 2, 3, true},
+                                         DefaultCase{"Fraction", "DefThumbWidth}=150", "DefThumbWidth}=150.9px", "",
+                                                     150, 120, 600, 2, 3, true},
+                                         // 65546 would wrap to 10 in 16 bits and pass unnoticed: refused.
+                                         DefaultCase{"Beyond16Bits", "DefThumbWidth}=150", "DefThumbWidth}=65546",
+                                                     "{Vlmr-Kit:DefThumbWidth}=65546", 1000, 120, 600, 2, 3, true},
+                                         DefaultCase{"FarBeyond", "DefPictHeight}=600",
+                                                     "DefPictHeight}=99999999999999999999999",
+                                                     "{Vlmr-Kit:DefPictHeight}=9999999999", 150, 120, 4000, 2, 3, true},
+                                         DefaultCase{"NegativeBeyond", "DefThumbWidth}=150", "DefThumbWidth}=-65526",
+                                                     "{Vlmr-Kit:DefThumbWidth}=-65526", 10, 120, 600, 2, 3, true},
+                                         DefaultCase{"BadDensity", "DefThumbDpi@}=@3x", "DefThumbDpi@}=@4x",
+                                                     "{Vlmr-Kit:DefThumbDpi@}=@4x", 150, 120, 600, 1, 3, true},
+                                         DefaultCase{"NamingAbsent", "{Vlmr-Kit:DefFormFichName}=Number001,002,003\n",
+                                                     "", "{Vlmr-Kit:DefFormFichName}=", 150, 120, 600, 2, 1, true},
+                                         DefaultCase{"WidthAbsent", "{Vlmr-Kit:DefThumbWidth}=150\n", "",
+                                                     "{Vlmr-Kit:DefThumbWidth}=", 10, 120, 600, 2, 3, true},
+                                         DefaultCase{"FrameAbsentUnticksSilently", "{Vlmr-Kit:DefCdrVariabl}=Yes\n", "",
+                                                     "", 150, 120, 600, 2, 3, false},
+                                         DefaultCase{"CrLfEnds", "\n", "\r\n", "", 150, 120, 600, 2, 3, true}),
+                         [](const testing::TestParamInfo<DefaultCase> &i) { return std::string(i.param.name); });
 
 TEST_F(Models, BrokenModelsAreMarkedAndReported) {
   makeModel("Grid", QByteArray(kIndex).replace("=GridG", "=Grid"), kMedia);

@@ -22,26 +22,21 @@ TEST_P(RetTxtEntreTable, Reads) {
   EXPECT_EQ(RetTxtEntre(QString::fromUtf8(e.text), QString::fromUtf8(e.start), QString::fromUtf8(e.end),
                         static_cast<int8_t>(e.mode), &bad),
             QString::fromUtf8(e.want));
-  EXPECT_EQ(bad, e.mode > 3 && QString::fromUtf8(e.text).contains(QString::fromUtf8(e.start)) &&
-                     *e.end != '\0');
+  EXPECT_EQ(bad, e.mode > 3 && QString::fromUtf8(e.text).contains(QString::fromUtf8(e.start)) && *e.end != '\0');
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Marker, RetTxtEntreTable,
-    testing::Values(Entre{"EmptyEndAnyMode", "abc{x}def", "{x}", "", 7, "def"},
-                    Entre{"StartMissing", "abc", "{x}", "c", 0, ""},
-                    Entre{"Mode0", "a{s}bc\nd{e}", "{s}", "{e}", 0, "bc\nd"},
-                    Entre{"Mode1", "a{s}bc\nd{e}", "{s}", "{e}", 1, "bc"},
-                    Entre{"Mode2", "a{s}bc\nd{e}", "{s}", "{e}", 2, "bc\nd{e}"},
-                    Entre{"Mode3", "a{s}bc\nd{e}", "{s}", "{e}", 3, "bc"},
-                    Entre{"Mode3Space", "{s}12 34", "{s}", " ", 3, "12"},
-                    Entre{"Mode3EndOfText", "{s}12", "{s}", " ", 3, "12"},
-                    Entre{"Mode0EndMissing", "{s}12", "{s}", "{e}", 0, ""},
-                    Entre{"Mode1NoLineFeed", "{s}ab{e}", "{s}", "{e}", 1, ""},
-                    Entre{"CaseIgnored", "{VLMR-KIT:GALTYPE}=ListV\n", "{Vlmr-Kit:GalType}=", " ", 3, "ListV"},
-                    Entre{"StartAtEnd", "ab{s}", "{s}", "{e}", 0, ""},
-                    Entre{"BadMode", "a{s}b", "{s}", "b", 4, ""},
-                    Entre{"BadModeEmptyEnd", "a{s}b", "{s}", "", 9, "b"}),
+    testing::Values(
+        Entre{"EmptyEndAnyMode", "abc{x}def", "{x}", "", 7, "def"}, Entre{"StartMissing", "abc", "{x}", "c", 0, ""},
+        Entre{"Mode0", "a{s}bc\nd{e}", "{s}", "{e}", 0, "bc\nd"}, Entre{"Mode1", "a{s}bc\nd{e}", "{s}", "{e}", 1, "bc"},
+        Entre{"Mode2", "a{s}bc\nd{e}", "{s}", "{e}", 2, "bc\nd{e}"},
+        Entre{"Mode3", "a{s}bc\nd{e}", "{s}", "{e}", 3, "bc"}, Entre{"Mode3Space", "{s}12 34", "{s}", " ", 3, "12"},
+        Entre{"Mode3EndOfText", "{s}12", "{s}", " ", 3, "12"}, Entre{"Mode0EndMissing", "{s}12", "{s}", "{e}", 0, ""},
+        Entre{"Mode1NoLineFeed", "{s}ab{e}", "{s}", "{e}", 1, ""},
+        Entre{"CaseIgnored", "{VLMR-KIT:GALTYPE}=ListV\n", "{Vlmr-Kit:GalType}=", " ", 3, "ListV"},
+        Entre{"StartAtEnd", "ab{s}", "{s}", "{e}", 0, ""}, Entre{"BadMode", "a{s}b", "{s}", "b", 4, ""},
+        Entre{"BadModeEmptyEnd", "a{s}b", "{s}", "", 9, "b"}),
     [](const testing::TestParamInfo<Entre> &i) { return std::string(i.param.name); });
 
 struct KeyCase {
@@ -60,8 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"SpaceThenComment", "{Vlmr-Kit:GalType}=GridG -- grid", "GridG"},
                     KeyCase{"EndOfText", "{Vlmr-Kit:GalType}=GridG", "GridG"},
                     KeyCase{"CharactersFollow", "{Vlmr-Kit:GalType}=GridG-->", "GridG-->"},
-                    KeyCase{"SpaceRightAfter", "{Vlmr-Kit:GalType}= GridG", ""},
-                    KeyCase{"Absent", "<html>", ""},
+                    KeyCase{"SpaceRightAfter", "{Vlmr-Kit:GalType}= GridG", ""}, KeyCase{"Absent", "<html>", ""},
                     KeyCase{"FirstCounts", "{Vlmr-Kit:GalType}=ListV\n{Vlmr-Kit:GalType}=ListH\n", "ListV"},
                     KeyCase{"SmallLetters", "{vlmr-kit:galtype}=ListH\n", "ListH"},
                     KeyCase{"CrLfKeepsCarriageReturn", "{Vlmr-Kit:GalType}=GridG\r\n", "GridG\r"},
@@ -95,7 +89,8 @@ TEST_P(CutTable, Pieces) {
 INSTANTIATE_TEST_SUITE_P(
     Index, CutTable,
     testing::Values(
-        Cut{"Usual", "head\n<!--" RB "-->\n<tr>\n<!--" CB "-->\n<td>x</td>\n<!--" CE "-->\n</tr>\n<!--" RE "-->\nfoot\n",
+        Cut{"Usual",
+            "head\n<!--" RB "-->\n<tr>\n<!--" CB "-->\n<td>x</td>\n<!--" CE "-->\n</tr>\n<!--" RE "-->\nfoot\n",
             "head\n<!--" RB "-->", "\n<tr>\n<!--" CB "-->", "\n<td>x</td>", "\n<!--" CE "-->\n</tr>",
             "\n<!--" RE "-->\nfoot\n"},
         Cut{"NoMarkers", "just\ntext\n", "", "", "", "", "just\ntext\n"},
@@ -105,8 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         Cut{"RowBeginLastLine", "h\n" RB, "h\n" RB, "", "", "", ""},
         Cut{"CapitalMarkers", "h\n{VLMR-KIT:ROWBEGIN}\nr\n{vlmr-kit:columnbegin}\nc\n{Vlmr-Kit:COLUMNEND}\ne\n" RE "\n",
             "h\n{VLMR-KIT:ROWBEGIN}", "\nr\n{vlmr-kit:columnbegin}", "\nc", "\n{Vlmr-Kit:COLUMNEND}\ne", "\n" RE "\n"},
-        Cut{"TruncatedInsideCell", "h\n" RB "\n<tr>\n" CB "\n<td>", "h\n" RB, "", "", "",
-            "\n<tr>\n" CB "\n<td>"},
+        Cut{"TruncatedInsideCell", "h\n" RB "\n<tr>\n" CB "\n<td>", "h\n" RB, "", "", "", "\n<tr>\n" CB "\n<td>"},
         Cut{"EmptyText", "", "", "", "", "", ""}),
     [](const testing::TestParamInfo<Cut> &i) { return std::string(i.param.name); });
 

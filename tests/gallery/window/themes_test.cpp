@@ -148,8 +148,8 @@ TEST_F(Themes, AModelIsLoadedWithItsCorrectedDefaultsAndOneReport) {
   EXPECT_EQ(g->PopMenuFmNomThb->currentIndex(), 2);
   EXPECT_TRUE(g->CheckBoxCdrVariabl->isChecked());
   ASSERT_EQ(fake.dialogs.texts().size(), 1);
-  EXPECT_EQ(fake.dialogs.texts()[0], Localisation::Txt_ErreurGal() +
-                                         "\n \n{Vlmr-Kit:DefThumbWidth}=5, {Vlmr-Kit:DefPictHeight}=4500");
+  EXPECT_EQ(fake.dialogs.texts()[0],
+            Localisation::Txt_ErreurGal() + "\n \n{Vlmr-Kit:DefThumbWidth}=5, {Vlmr-Kit:DefPictHeight}=4500");
   EXPECT_GE(fake.sounds.beeps.load(), 1);
 }
 

@@ -72,7 +72,6 @@ TEST_F(ThemesX11, EachBuiltInLayoutChosenAndSavedAsAModel) {
   }
   EXPECT_EQ(fake.opener.opened.size(), 3);
   EXPECT_TRUE(fake.dialogs.texts().isEmpty()) << fake.dialogs.texts().join("|").toStdString();
-  QDir().mkpath(QDir(dir.path()).filePath("shots"));
   g.grab().save(QDir(qEnvironmentVariable("QV_SHOT_DIR", dir.path())).filePath("wingalr_themes.png"));
   g.hide();
   Fncts::AinitProg = false;

@@ -13,8 +13,10 @@
 #include "util/Fncts.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -189,6 +191,37 @@ TEST_F(Startup, SecondRunShowsTheDonationReminderAndReopensTheKeyViewer) {
   EXPECT_EXIT(startProgram([](FakePlatform &) { useHome(qEnvironmentVariable("QV_TEST_SHARED_HOME")); },
                            [](FakePlatform &, StartRun &r) {
                              r.check(r.aboutShown == 0, "no About window");
+                             MenuBar1::get().item("FichierQuitter")->trigger();
+                           }),
+              ::testing::ExitedWithCode(0), "RESULT ok");
+  if (home)
+    qunsetenv("QV_TEST_SHARED_HOME");
+}
+
+TEST_F(Startup, TheRememberedThemeIsLoadedAlsoWhenItsRowIsAlreadySelected) {
+  std::optional<QTemporaryDir> home;
+  if (qEnvironmentVariableIsEmpty("QV_TEST_SHARED_HOME")) {
+    home.emplace();
+    ASSERT_TRUE(home->isValid());
+    qputenv("QV_TEST_SHARED_HOME", home->path().toLocal8Bit());
+  }
+  // First run: row 0 is selected before start-up selects it; it is loaded.
+  EXPECT_EXIT(startProgram([](FakePlatform &) { useHome(qEnvironmentVariable("QV_TEST_SHARED_HOME")); },
+                           [](FakePlatform &, StartRun &r) {
+                             WinGalr &g = WinGalr::get();
+                             r.check(g.TxtGtypGal == "GridG" && g.ThemeGal.usable(), "grid loaded");
+                             r.check(g.TxtFieldGrR->text() == "4", "its defaults applied");
+                             g.PopMenuTheme->setCurrentIndex(2);
+                             r.check(g.DerTheme == ":Gallery Template ListH:", "strip chosen");
+                             MenuBar1::get().item("FichierQuitter")->trigger();
+                           }),
+              ::testing::ExitedWithCode(0), "RESULT ok");
+  EXPECT_EXIT(startProgram([](FakePlatform &) { useHome(qEnvironmentVariable("QV_TEST_SHARED_HOME")); },
+                           [](FakePlatform &, StartRun &r) {
+                             WinGalr &g = WinGalr::get();
+                             r.check(g.PopMenuTheme->currentIndex() == 2, "remembered row selected");
+                             r.check(g.TxtGtypGal == "ListH" && g.ThemeGal.usable(), "strip loaded");
+                             r.check(g.TxtFieldGrR->text() == "1" && g.TxtFieldGrC->text() == "999", "its defaults");
                              MenuBar1::get().item("FichierQuitter")->trigger();
                            }),
               ::testing::ExitedWithCode(0), "RESULT ok");

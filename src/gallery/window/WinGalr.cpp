@@ -33,7 +33,6 @@
 namespace {
 using Instance = OneInstance<WinGalr>;
 constexpr int kWidth = 748, kHeight = 500;
-const QStringList kBuiltIn = {QStringLiteral("GridG"), QStringLiteral("ListV"), QStringLiteral("ListH")};
 
 QString builtInRow(const QString &type) {
   return QStringLiteral(":Gallery Template ") + type + QStringLiteral(":");
@@ -402,42 +401,5 @@ void WinGalr::Event_Opening() {
   });
   layoutControls();
   AffMasqHelpTag(QString(), QString());
-}
-
-// ---------------------------------------------------------------- themes --
-
-QString WinGalr::ModelsFolder() {
-  if (Fncts::DossierPref.isEmpty())
-    return QString();
-  return QDir(Fncts::DossierPref).absoluteFilePath(QStringLiteral("ModelGallery"));
-}
-
-int WinGalr::CreerPopMtheme(const QString &theme) {
-  if (Fncts::AinitProg)
-    platform::dialogs().plainBox(
-        QStringLiteral("Error ! Please contact the authors.\nCreerPopMtheme, AinitProg should be False"));
-  PopMenuTheme->clear();
-  for (const QString &t : kBuiltIn)
-    PopMenuTheme->addItem(builtInRow(t));
-  const QString models = ModelsFolder();
-  if (!models.isEmpty()) {
-    const QStringList names = QDir(models).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &n : names)
-      PopMenuTheme->addItem(n);
-  }
-  const int idx = PopMenuTheme->findText(theme);
-  return idx < 0 ? 0 : idx;
-}
-
-void WinGalr::PopMenuTheme_SelectionChanged() {
-  if (!Fncts::AinitProg)
-    return;
-  const QString row = PopMenuTheme->currentText();
-  DerTheme = row;
-  TxtGtypGal = QStringLiteral("#");
-  for (const QString &t : kBuiltIn)
-    if (row == builtInRow(t))
-      TxtGtypGal = t;
-  App::get().EnableMenuBoutons();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/MainWindowBase.h"
 #include "gallery/list/PictureList.h"
+#include "gallery/models/ThemeLoad.h"
 
 #include <QList>
 #include <QRect>
@@ -130,6 +131,14 @@ public:
   // The selected display rows, in order.
   QList<int> SelectedRows() const;
 
+  // ---- Theme pop-up and models (WinGalrThemes.cpp) ----
+  // The loaded theme: templates, style sheet, navigation pictures. The
+  // theme pop-up replaces it whole; the generator only reads it.
+  GalrModels::Theme ThemeGal;
+  // Writes the loaded theme into a model folder with its default key lines
+  // set from the parameters now; true when a file could not be written.
+  bool SauvModeleGal(const QString &folder);
+
   ~WinGalr() override;
 
 protected:
@@ -156,4 +165,14 @@ private:
     int edges;
   };
   QList<Placed> places_;
+
+  // ---- Theme pop-up and models (WinGalrThemes.cpp) ----
+  GalrModels::BuiltInLayouts builtInLayouts_;
+  bool themeDeleteAsked();
+  int themeRefresh(bool checkRow);
+  int themeCopy();
+  int themeOpen();
+  void themeReselect();
+  void themeCheckCommandRow(const QString &caption);
+  void themeApply(const GalrModels::LoadOutcome &outcome);
 };

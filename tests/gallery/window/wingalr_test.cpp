@@ -131,7 +131,7 @@ TEST_F(Gallery, ThemeListAndSelection) {
   Fncts::AinitProg = false;
   EXPECT_EQ(g->CreerPopMtheme(":Gallery Template ListV:"), 1);
   EXPECT_EQ(g->CreerPopMtheme("absent"), 0);
-  EXPECT_EQ(g->PopMenuTheme->count(), 3);
+  EXPECT_EQ(g->PopMenuTheme->count(), 7) << "the built-in rows and the four command rows";
   Fncts::AinitProg = true;
   g->PopMenuTheme->setCurrentIndex(2);
   EXPECT_EQ(g->TxtGtypGal, "ListH");

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <algorithm>
 
 // The capture editor's file code without a window: reading a picture within
 // the memory the machine has, its resolution, the save-name rules, the save
@@ -49,6 +50,12 @@ QByteArray encode(const QImage &picture, const Format &format);
 
 // A folder, or a link to one, stands at the path.
 bool isFolderOrLinkToFolder(const QString &path);
+
+// The most pixels a size step may ask for: the picture limit, and never
+// more than 256 megapixels (1 GB).
+inline qint64 sizePixelLimit() {
+  return std::min<qint64>(pixelLimit(), qint64(1) << 28);
+}
 
 // The largest whole size multiplier (at least 1) at which a w x h source
 // keeps at most maxPixels pixels; coeffDim when it already fits.

@@ -137,7 +137,7 @@ void WinCapt::FaireImgDest(bool display, bool centre) {
   }
   // The area is capped too, so a size step never asks for more memory than
   // one picture may take.
-  const double capped = captfiles::capCoeffDimByArea(CoeffDim, ImgC_W, ImgC_H, captfiles::pixelLimit());
+  const double capped = captfiles::capCoeffDimByArea(CoeffDim, ImgC_W, ImgC_H, captfiles::sizePixelLimit());
   if (capped != CoeffDim) {
     CoeffDim = capped;
     sw = savedSide(ImgC_W, CoeffDim);

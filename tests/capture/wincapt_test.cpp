@@ -6,6 +6,7 @@
 #include "util/Fncts.h"
 
 #include "ShellWindowFixture.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,8 +17,11 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -522,6 +526,79 @@ TEST(CaptFiles, APictureBeyondQtsDefaultLimitOpensAndOneBeyondOursIsRefused) {
   o = captfiles::openPicture(file, qint64(100) << 20);
   EXPECT_EQ(o.error, captfiles::Opened::Error::TooLarge);
   EXPECT_TRUE(o.picture.isNull());
+}
+
+} // namespace
+
+namespace {
+
+// The rotation job on its worker, driven by its progress counter.
+class Rotation : public Editor {
+protected:
+  void TearDown() override {
+    Fncts::ArretUrg = false;
+    App::get().MailboxIdle();
+    Fncts::DrapMenu = true;
+    Editor::TearDown();
+  }
+  void SetUp() override {
+    Editor::SetUp();
+    timerOff();
+  }
+  // What the poller's single shot leaves: its timer off.
+  static void timerOff() {
+    WinMain::get().TimerAct->stop();
+    App::get().NoteTimerActState();
+  }
+  bool ended() {
+    const bool fin =
+        testsupport::waitUntil([] { return App::get().ThrPt1() == QLatin1String("PivotImg-Fin"); }, 60000);
+    timerOff();
+    return fin;
+  }
+};
+
+TEST_F(Rotation, AStopInTheMiddleKeepsThePictureAsItWas) {
+  ASSERT_TRUE(gradient(4000, 2500).save(dir.filePath("turn.png")));
+  c->ActOuvrF(dir.filePath("turn.png"));
+  const QImage before = c->ImgCapt();
+  c->PivotImgA(1);
+  EXPECT_FALSE(Fncts::DrapMenu);
+  EXPECT_TRUE(c->ProgBarCalcul->isVisibleTo(c));
+  EXPECT_EQ(c->ProgBarCalcul->maximum(), 4000);
+  // The interface keeps running while the worker turns.
+  ASSERT_TRUE(testsupport::waitUntil([] { return Fncts::FnctsPivImgNbre.load() >= 20; }, 60000));
+  EXPECT_LT(Fncts::FnctsPivImgNbre.load(), 4000) << "the stop comes in the middle";
+  Fncts::ArretUrg = true;
+  ASSERT_TRUE(ended());
+  c->PivotImgB();
+  EXPECT_TRUE(Fncts::DrapMenu);
+  EXPECT_FALSE(Fncts::ArretUrg);
+  EXPECT_FALSE(c->ProgBarCalcul->isVisibleTo(c));
+  EXPECT_EQ(c->ImgC_W, 4000);
+  EXPECT_EQ(c->ImgCapt(), before);
+  EXPECT_FALSE(c->DrapSauverImg) << "a stopped turn leaves the mark as it was";
+  EXPECT_TRUE(App::get().ThrPt1().isEmpty());
+  // The next turn runs to its end.
+  c->PivotImgA(2);
+  ASSERT_TRUE(ended());
+  c->PivotImgB();
+  EXPECT_TRUE(c->DrapSauverImg);
+  EXPECT_EQ(QColor(c->ImgCapt().pixel(3999, 2499)), QColor(before.pixel(0, 0)));
+}
+
+TEST_F(Rotation, TheHandOverDiesWithTheWindow) {
+  ASSERT_TRUE(gradient(40, 30).save(dir.filePath("small.png")));
+  c->ActOuvrF(dir.filePath("small.png"));
+  c->PivotImgA(3);
+  delete c; // joins the worker; its queued hand-over must not outlive the window
+  QCoreApplication::processEvents();
+  QTest::qWait(50);
+  EXPECT_EQ(App::get().ThrPt1(), "PivotImg-Encours") << "the hand-over was dropped";
+  App::get().MailboxIdle();
+  c = &WinCapt::get();
+  Fncts::DrapMenu = true;
+  c->DebutCapt(QString(), false, false);
 }
 
 } // namespace

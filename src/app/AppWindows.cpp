@@ -3,6 +3,7 @@
 #include "app/AppInternal.h"
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
+#include "capture/CaptureTool.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "measure/WinMain.h"
@@ -38,7 +39,7 @@ void showAndRaise(QWidget *window) {
 }
 
 bool captureGate() {
-  return platform::isMac() && QFile::exists(QStringLiteral("/usr/sbin/screencapture"));
+  return !capturetool::find().isEmpty();
 }
 
 bool magnifierQuitGate() {

@@ -23,6 +23,7 @@
 #include <QPainterPath>
 #include <QTimer>
 #include <cmath>
+#include <cstdlib>
 
 using namespace captinternal;
 
@@ -107,7 +108,10 @@ void CaptCanvas::paintCanvas(QPainter &g, const QRect &exposed) {
     pen.setDashPattern({5, 3});
     pen.setDashOffset(0.5);
     g.setPen(pen);
-    g.drawRect(QRect(QPoint(c.OrgX, c.OrgY), QPoint(c.RectX, c.RectY)).normalized());
+    // The outline joins the two corners: its lines lie on x = OrgX and
+    // x = RectX (a stroked rectangle covers its size plus the pen).
+    g.drawRect(QRect(QPoint(std::min(c.OrgX, c.RectX), std::min(c.OrgY, c.RectY)),
+                     QSize(std::abs(c.RectX - c.OrgX), std::abs(c.RectY - c.OrgY))));
   }
 }
 
@@ -157,11 +161,6 @@ void CaptCanvas::keyPressEvent(QKeyEvent *event) {
     event->accept();
   else
     QWidget::keyPressEvent(event);
-}
-
-bool CaptCanvas::focusNextPrevChild(bool next) {
-  // Tab is not the canvas's key: it moves the focus.
-  return QWidget::focusNextPrevChild(next);
 }
 
 void CaptCanvas::dragEnterEvent(QDragEnterEvent *event) {

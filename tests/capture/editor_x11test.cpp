@@ -116,6 +116,14 @@ TEST_F(EditorX11, OpenDrawAFrameCropRotateSaveAndReadBack) {
   keepShot(c, "wincapt-after.png");
 }
 
+TEST_F(EditorX11, TabLeavesTheCanvasForTheNameField) {
+  c->activateWindow();
+  c->CanvImg->setFocus();
+  ASSERT_TRUE(testsupport::waitUntil([&] { return c->CanvImg->hasFocus(); }, 2000));
+  QTest::keyClick(c->CanvImg, Qt::Key_Tab);
+  EXPECT_TRUE(c->TxtFieldNomSauv->hasFocus());
+}
+
 TEST_F(EditorX11, ZoomedPaintingShowsThePixelsUnderTheCanvas) {
   const QImage photo = gradient(400, 300);
   ASSERT_TRUE(photo.save(dir.filePath("z.png")));

@@ -602,3 +602,63 @@ TEST_F(Rotation, TheHandOverDiesWithTheWindow) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Editor, OnlyQuitterLetsAnUnsavedPictureGo) {
+  const struct {
+    platform::MessageAnswer answer;
+    bool stay;
+  } answers[] = {{platform::MessageAnswer::Action, true}, // "Ne pas quitter"
+                 {platform::MessageAnswer::Other, true},  // Escape or the close box
+                 {platform::MessageAnswer::Cancel, false}}; // "Quitter"
+  for (const auto &a : answers) {
+    c->DrapSauverImg = true;
+    fake.dialogs.messageAnswers.enqueue(a.answer);
+    EXPECT_EQ(c->DdeSauvImgAvQuit(), a.stay) << int(a.answer);
+    EXPECT_EQ(c->DrapSauverImg, a.stay) << int(a.answer);
+  }
+  EXPECT_EQ(fake.dialogs.shown.last().message.action, "Ne pas quitter");
+  EXPECT_FALSE(c->DdeSauvImgAvQuit()) << "saved: no question";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Editor, TheFrameIsDrawnOnItsCornersLines) {
+  c->OrgX = 200; // drawn leftwards and upwards
+  c->OrgY = 150;
+  c->RectX = 100;
+  c->RectY = 100;
+  c->WC_RectColor = QColor(0, 255, 0);
+  QImage shown(c->CanvImg->size(), QImage::Format_RGB32);
+  c->CanvImg->render(&shown);
+  auto column = [&](int x) {
+    int n = 0;
+    for (int y = 90; y <= 160; ++y)
+      n += QColor(shown.pixel(x, y)) == QColor(0, 255, 0);
+    return n;
+  };
+  auto row = [&](int y) {
+    int n = 0;
+    for (int x = 90; x <= 210; ++x)
+      n += QColor(shown.pixel(x, y)) == QColor(0, 255, 0);
+    return n;
+  };
+  // Dashed lines exactly on x = 100, x = 200, y = 100 and y = 150.
+  for (int line : {100, 200})
+    EXPECT_GT(column(line), 25) << line;
+  EXPECT_EQ(column(99), 0);
+  EXPECT_EQ(column(201), 0);
+  EXPECT_GT(row(100), 50);
+  EXPECT_GT(row(150), 50);
+  EXPECT_EQ(row(99), 0);
+  EXPECT_EQ(row(151), 0);
+  EXPECT_EQ(QColor(shown.pixel(0, 0)), QColor(Qt::black)) << "the border";
+  EXPECT_EQ(QColor(shown.pixel(5, 5)), QColor(0x80, 0x80, 0x80)) << "the background";
+  c->WC_RectColor = QColor(0x7F, 0, 0x7F);
+  c->OrgX = c->OrgY = -1;
+}
+
+} // namespace

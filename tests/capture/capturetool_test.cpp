@@ -182,7 +182,7 @@ TEST_F(CaptureWithTool, AFailedEmptyOrHungToolLoadsNothingAndFreesTheInterface) 
       {"exit code 1", "/bin/cp %1 \"$LAST\"; exit 1"},
       {"no file", "exit 0 # %1"},
       {"an empty file", ": > \"$LAST\"; exit 0 # %1"},
-      {"a hang", "/bin/sleep 20 # %1"},
+      {"a hang", "exec /bin/sleep 20 # %1"},
   };
   capturetool::timeoutMs() = 1500;
   for (const auto &k : cases) {

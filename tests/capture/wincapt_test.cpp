@@ -281,6 +281,8 @@ TEST_F(Editor, DropsOpenOnePictureAndRefuseTheRest) {
   text.close();
   QDir(dir.path()).mkdir("dossier.png");
   const QString other = picture("e.jpg", 5, 5, 72);
+  QFile::link(png, dir.filePath("lien.png"));
+  QFile::link(dir.filePath("parti.png"), dir.filePath("mort.png"));
   struct Case {
     const char *what;
     QList<QUrl> urls;
@@ -290,7 +292,9 @@ TEST_F(Editor, DropsOpenOnePictureAndRefuseTheRest) {
       {"a folder", {QUrl::fromLocalFile(dir.filePath("dossier.png"))}, false},
       {"a text file", {QUrl::fromLocalFile(text.fileName())}, false},
       {"a missing file", {QUrl::fromLocalFile(dir.filePath("absent.png"))}, false},
+      {"only an extension", {QUrl::fromLocalFile(picture(".png", 3, 3, 72))}, false},
       {"one picture", {QUrl::fromLocalFile(png)}, true},
+      {"a link to a picture", {QUrl::fromLocalFile(dir.filePath("lien.png"))}, true},
   };
   for (const Case &k : cases) {
     fake.dialogs.shown.clear();
@@ -306,6 +310,11 @@ TEST_F(Editor, DropsOpenOnePictureAndRefuseTheRest) {
       EXPECT_EQ(c->ImgC_W, 0) << k.what;
     }
   }
+  // A link whose target is gone: the drag may enter, the drop refuses it.
+  fake.dialogs.shown.clear();
+  EXPECT_TRUE(c->CanvImg_DragEnter({QUrl::fromLocalFile(dir.filePath("mort.png"))}));
+  c->CanvImg_DropObject({QUrl::fromLocalFile(dir.filePath("mort.png"))});
+  EXPECT_EQ(fake.dialogs.texts().size(), 1);
   // Busy: one beep, nothing opened, no message.
   Fncts::DrapMenu = false;
   fake.dialogs.shown.clear();

@@ -1,24 +1,40 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 class WinCapt;
 
-// The editor's picture canvas: grey background, a border, and the
-// destination picture centred on (CanvX, CanvY) at 1/CoeffDpi scale, with
-// the dashed crop frame. Accepts file drops.
+// The editor's picture canvas: grey background, the picture centred on
+// (CanvX, CanvY) at 1/CoeffDpi scale, a black border and the dashed crop
+// frame. It draws only the part of the picture that shows, scaled as it
+// paints, so a deep zoom never builds the zoomed picture as one bitmap.
+// Its mouse, key and drop events go to the editor.
 class CaptCanvas final : public QWidget {
   Q_OBJECT
 public:
   CaptCanvas(WinCapt *owner, QWidget *parent);
+  // Paints the canvas into a painter (the paint event and the benchmark).
+  void paintCanvas(QPainter &g, const QRect &exposed);
 
 protected:
   void paintEvent(QPaintEvent *event) override;
+  void mousePressEvent(QMouseEvent *event) override;
+  void mouseMoveEvent(QMouseEvent *event) override;
+  void mouseReleaseEvent(QMouseEvent *event) override;
+  void leaveEvent(QEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
   void dragEnterEvent(QDragEnterEvent *event) override;
+  void dragMoveEvent(QDragMoveEvent *event) override;
+  void dragLeaveEvent(QDragLeaveEvent *event) override;
   void dropEvent(QDropEvent *event) override;
 
 private:
   WinCapt *owner_;
+  // A reduced copy of the picture for strong reductions, made once per zoom.
+  QImage reduced_;
+  qint64 reducedKey_ = 0;
+  QSize reducedSize_;
 };
 
 // The crop frame's colour swatch, laid over its button; mouse events go
@@ -33,4 +49,15 @@ protected:
 
 private:
   WinCapt *owner_;
+};
+
+// The drop overlay: a translucent black rounded rectangle over the canvas
+// while a picture file can be dropped. Takes no mouse or drag events.
+class CaptDragOverlay final : public QWidget {
+  Q_OBJECT
+public:
+  explicit CaptDragOverlay(QWidget *parent);
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
 };

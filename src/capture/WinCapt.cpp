@@ -2,47 +2,27 @@
 
 #include "app/App.h"
 #include "app/FileTypes.h"
-#include "app/SharedResources.h"
+#include "capture/CaptInternal.h"
 #include "capture/UpDownArrows.h"
-#include "measure/WinTransp.h"
 #include "platform/Services.h"
-#include "prefs/WinPref.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 #include "util/OneInstance.h"
+#include "util/Guarded.h"
+#include "util/WinModalColor.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFileInfo>
-#include <QImageReader>
 #include <QLineEdit>
-#include <QMimeData>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <QTimer>
-#include <QWindow>
-#include <chrono>
-#include <cmath>
+
+using namespace captinternal;
 
 namespace {
 using Instance = OneInstance<WinCapt>;
 
 constexpr int kWidth = 710, kHeight = 500;
-constexpr int kMaxSide = 32767;
-
-int roundHalfUp(double v) {
-  return int(std::floor(v + 0.5));
-}
-
-void plainBox(const QString &text) {
-  platform::dialogs().plainBox(text);
-}
 
 // Where each control sits in the 710 x 500 design, and which edges it keeps.
 struct Place {
@@ -53,69 +33,6 @@ struct Place {
   bool stretch;
 };
 } // namespace
-
-// ---------------------------------------------------------------- canvas --
-
-CaptCanvas::CaptCanvas(WinCapt *owner, QWidget *parent) : QWidget(parent), owner_(owner) {
-  setObjectName(QStringLiteral("CanvImg"));
-  setFocusPolicy(Qt::StrongFocus);
-  setAcceptDrops(true);
-}
-
-void CaptCanvas::paintEvent(QPaintEvent *) {
-  QPainter g(this);
-  g.fillRect(rect(), QColor(0xC0, 0xC0, 0xC0));
-  const WinCapt &c = *owner_;
-  if (!c.ImgDest.isNull() && c.CoeffDpi >= 1) {
-    const double w = double(c.ImgDest.width()) / c.CoeffDpi, h = double(c.ImgDest.height()) / c.CoeffDpi;
-    const QRectF target(c.CanvX - w / 2, c.CanvY - h / 2, w, h);
-    g.setRenderHint(QPainter::SmoothPixmapTransform, c.EchAff < 1.0);
-    g.drawImage(target, c.ImgDest);
-  }
-  if (c.OrgX != -1 && c.OrgY != -1) {
-    QPen pen(c.WC_RectColor);
-    pen.setStyle(Qt::DashLine);
-    g.setPen(pen);
-    g.drawRect(QRect(QPoint(c.OrgX, c.OrgY), QPoint(c.RectX, c.RectY)).normalized());
-  }
-  g.setPen(QColor(0x80, 0x80, 0x80));
-  g.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
-void CaptCanvas::dragEnterEvent(QDragEnterEvent *event) {
-  if (!Fncts::DrapMenu || !event->mimeData()->hasUrls())
-    return;
-  const QList<QUrl> urls = event->mimeData()->urls();
-  if (urls.size() == 1 && urls.first().isLocalFile() && FileTypes::Images() &&
-      FileTypes::Images()->matches(urls.first().toLocalFile()))
-    event->acceptProposedAction();
-}
-
-void CaptCanvas::dropEvent(QDropEvent *event) {
-  try {
-    if (!Fncts::DrapMenu) {
-      Fncts::BeepNbT(1);
-      return;
-    }
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty())
-      return;
-    event->acceptProposedAction();
-    owner_->ActOuvrF(QFileInfo(urls.first().toLocalFile()).absoluteFilePath());
-  } catch (...) {
-  }
-}
-
-CaptSwatch::CaptSwatch(WinCapt *owner, QWidget *parent) : QWidget(parent), owner_(owner) {
-  setObjectName(QStringLiteral("CanvSelColRect"));
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-  setFocusPolicy(Qt::NoFocus);
-}
-
-void CaptSwatch::paintEvent(QPaintEvent *) {
-  QPainter g(this);
-  g.fillRect(rect().adjusted(1, 1, -1, -1), owner_->WC_RectColor);
-}
 
 // ---------------------------------------------------------------- window --
 
@@ -202,6 +119,9 @@ void WinCapt::CreateControls() {
   ProgBarCalcul->setTextVisible(false);
   ProgBarCalcul->hide();
   CanvImg = new CaptCanvas(this, c);
+  CanvDrag = new CaptDragOverlay(c);
+  CanvDrag->setGeometry(0, 18, 16, 16);
+  CanvDrag->hide();
   TimerKeyDown = new QTimer(this);
   TimerKeyDown->setObjectName(QStringLiteral("TimerKeyDown"));
   TimerKeyDown->setInterval(200);
@@ -221,32 +141,32 @@ void WinCapt::CreateControls() {
   PushButtSelColRect->setToolTip(Localisation::Btn_SelCoul_HT());
 
   // Handlers: every one is a user-interface boundary.
-  auto guard = [](auto fn) {
-    return [fn] {
-      try {
-        fn();
-      } catch (...) {
-      }
-    };
+  auto on = [this](auto *sender, auto signal, const char *where, void (WinCapt::*handler)()) {
+    connect(sender, signal, this, [this, where, handler] { Fncts::Guarded(where, [&] { (this->*handler)(); }); });
   };
-  connect(PushButtSymAxeH, &QPushButton::clicked, this, guard([this] { PushButtSymAxeH_Pressed(); }));
-  connect(PushButtSymAxeV, &QPushButton::clicked, this, guard([this] { PushButtSymAxeV_Pressed(); }));
-  connect(PushButtRotG, &QPushButton::clicked, this, guard([this] { PushButtRotG_Pressed(); }));
-  connect(PushButtRotC, &QPushButton::clicked, this, guard([this] { PushButtRotC_Pressed(); }));
-  connect(PushButtRotD, &QPushButton::clicked, this, guard([this] { PushButtRotD_Pressed(); }));
-  connect(PushButtSaveFich, &QPushButton::clicked, this, guard([this] { PushButtSaveFich_Pressed(); }));
-  connect(PushButtEchDef, &QPushButton::clicked, this, guard([this] { PushButtEchDef_Pressed(); }));
-  connect(PushButtDpiDef, &QPushButton::clicked, this, guard([this] { PushButtDpiDef_Pressed(); }));
-  connect(PushButtDimDef, &QPushButton::clicked, this, guard([this] { PushButtDimDef_Pressed(); }));
-  connect(PushButtCentrImg, &QPushButton::clicked, this, guard([this] { PushButtCentrImg_Pressed(); }));
-  connect(PushButtEffCadrCrop, &QPushButton::clicked, this, guard([this] { PushButtEffCadrCrop_Pressed(); }));
-  connect(UpDownArowEch, &UpDownArrows::upPressed, this, guard([this] { UpDownArowEch_UpPressed(); }));
-  connect(UpDownArowEch, &UpDownArrows::downPressed, this, guard([this] { UpDownArowEch_DownPressed(); }));
-  connect(UpDownArowDpi, &UpDownArrows::upPressed, this, guard([this] { UpDownArowDpi_UpPressed(); }));
-  connect(UpDownArowDpi, &UpDownArrows::downPressed, this, guard([this] { UpDownArowDpi_DownPressed(); }));
-  connect(UpDownArowDim, &UpDownArrows::upPressed, this, guard([this] { UpDownArowDim_UpPressed(); }));
-  connect(UpDownArowDim, &UpDownArrows::downPressed, this, guard([this] { UpDownArowDim_DownPressed(); }));
-  connect(TxtFieldEch, &QLineEdit::textChanged, this, guard([this] { TxtFieldEch_TextChanged(); }));
+  on(PushButtSymAxeH, &QPushButton::clicked, "PushButtSymAxeH_Pressed", &WinCapt::PushButtSymAxeH_Pressed);
+  on(PushButtSymAxeV, &QPushButton::clicked, "PushButtSymAxeV_Pressed", &WinCapt::PushButtSymAxeV_Pressed);
+  on(PushButtRotG, &QPushButton::clicked, "PushButtRotG_Pressed", &WinCapt::PushButtRotG_Pressed);
+  on(PushButtRotC, &QPushButton::clicked, "PushButtRotC_Pressed", &WinCapt::PushButtRotC_Pressed);
+  on(PushButtRotD, &QPushButton::clicked, "PushButtRotD_Pressed", &WinCapt::PushButtRotD_Pressed);
+  on(PushButtSaveFich, &QPushButton::clicked, "PushButtSaveFich_Pressed", &WinCapt::PushButtSaveFich_Pressed);
+  on(PushButtEchDef, &QPushButton::clicked, "PushButtEchDef_Pressed", &WinCapt::PushButtEchDef_Pressed);
+  on(PushButtDpiDef, &QPushButton::clicked, "PushButtDpiDef_Pressed", &WinCapt::PushButtDpiDef_Pressed);
+  on(PushButtDimDef, &QPushButton::clicked, "PushButtDimDef_Pressed", &WinCapt::PushButtDimDef_Pressed);
+  on(PushButtCentrImg, &QPushButton::clicked, "PushButtCentrImg_Pressed", &WinCapt::PushButtCentrImg_Pressed);
+  on(PushButtEffCadrCrop, &QPushButton::clicked, "PushButtEffCadrCrop_Pressed",
+     &WinCapt::PushButtEffCadrCrop_Pressed);
+  on(PushButtCrop, &QPushButton::clicked, "PushButtCrop_Pressed", &WinCapt::PushButtCrop_Pressed);
+  on(PushButtSelColRect, &QPushButton::clicked, "PushButtSelColRect_Pressed", &WinCapt::PushButtSelColRect_Pressed);
+  on(UpDownArowEch, &UpDownArrows::upPressed, "UpDownArowEch_UpPressed", &WinCapt::UpDownArowEch_UpPressed);
+  on(UpDownArowEch, &UpDownArrows::downPressed, "UpDownArowEch_DownPressed", &WinCapt::UpDownArowEch_DownPressed);
+  on(UpDownArowDpi, &UpDownArrows::upPressed, "UpDownArowDpi_UpPressed", &WinCapt::UpDownArowDpi_UpPressed);
+  on(UpDownArowDpi, &UpDownArrows::downPressed, "UpDownArowDpi_DownPressed", &WinCapt::UpDownArowDpi_DownPressed);
+  on(UpDownArowDim, &UpDownArrows::upPressed, "UpDownArowDim_UpPressed", &WinCapt::UpDownArowDim_UpPressed);
+  on(UpDownArowDim, &UpDownArrows::downPressed, "UpDownArowDim_DownPressed", &WinCapt::UpDownArowDim_DownPressed);
+  on(TxtFieldEch, &QLineEdit::textChanged, "TxtFieldEch_TextChanged", &WinCapt::TxtFieldEch_TextChanged);
+  on(TxtFieldNomSauv, &QLineEdit::textChanged, "TxtFieldNomSauv_TextChanged", &WinCapt::TxtFieldNomSauv_TextChanged);
+  on(TimerKeyDown, &QTimer::timeout, "TimerKeyDown_Action", &WinCapt::TimerKeyDown_Action);
 
   setTabOrder(CanvImg, TxtFieldNomSauv);
   setTabOrder(TxtFieldNomSauv, PopMenuTypImg);
@@ -299,6 +219,11 @@ void WinCapt::layoutControls() {
   const QRect b = PushButtSelColRect->geometry();
   CanvSelColRect->setGeometry(b.left() + 4, b.top() + 4, b.width() - 8, b.height() - 6);
   CanvSelColRect->raise();
+  // The overlay follows the canvas while it shows.
+  if (CanvDrag && CanvDrag->isVisible())
+    CanvDrag->setGeometry(CanvImg->geometry());
+  if (CanvDrag)
+    CanvDrag->raise();
 }
 
 void WinCapt::resizeEvent(QResizeEvent *event) {
@@ -312,31 +237,16 @@ void WinCapt::Event_Opening() {
   TxtFieldNomSauv->clear();
   MemDefNomSauv.clear();
   DrapSauverImg = false;
+  Frame.ActCanvImg = 0;
+  SelMouseCurs(0);
+  Frame.DrapHitImgDest = false;
+  Frame.NoHitRect = 0;
   layoutControls();
   AffMasqHelpTag(QString(), QString());
 }
 
-bool WinCapt::DdeSauvImgAvQuit() {
-  if (!Fncts::DrapMenu) {
-    Fncts::BeepNbT(1);
-    return true;
-  }
-  if (!DrapSauverImg)
-    return false;
-  Fncts::BeepNbT(1);
-  const int answer = Fncts::MyDialogBox(Localisation::Txt_ImgNonSauv(), QString(), Localisation::Btn_NePasQuit(),
-                                        Localisation::Btn_Quit(), QString(), 0, nullptr, true);
-  // Only "Quitter" lets the picture go: a dismissed question keeps it.
-  if (answer == 2) {
-    DrapSauverImg = false;
-    return false;
-  }
-  DrapSauverImg = true;
-  App::get().MngFenetr(QStringLiteral("WinCapt"), 0, true, false);
-  return true;
-}
 
-// ---------------------------------------------------------------- picture --
+// ---------------------------------------------------------------- colour --
 
 void WinCapt::InitCoulCapt() {
   WC_RectColor = QColor(0x7F, 0x00, 0x7F);
@@ -350,504 +260,35 @@ void WinCapt::InitCoulCapt() {
   DebutCapt(QString(), false, false);
 }
 
-void WinCapt::DebutCapt(const QString &file, bool veil, bool capture) {
-  AffEnCours = true;
-  EchAff = 1;
-  CoeffDim = 1;
-  QImage picture;
-  if (!file.isEmpty() && QFileInfo::exists(file)) {
-    QImageReader reader(file);
-    picture = reader.read();
-    if (picture.isNull())
-      Fncts::BeepNbT(1);
-  }
-  bool placeholder = false;
-  if (!picture.isNull()) {
-    ImgC_W = picture.width();
-    ImgC_H = picture.height();
-    if (capture) {
-      const qreal scale = platform::screens().scaleFactor(this);
-      CoeffDpi = qint16(std::clamp(roundHalfUp(scale), 1, 2));
-      ImgC_DpiH = ImgC_DpiV = qint16(72 * CoeffDpi);
-      picture.setDotsPerMeterX(roundHalfUp(ImgC_DpiH / 0.0254));
-      picture.setDotsPerMeterY(roundHalfUp(ImgC_DpiV / 0.0254));
-    } else {
-      ImgC_DpiH = qint16(roundHalfUp(picture.dotsPerMeterX() * 0.0254));
-      ImgC_DpiV = qint16(roundHalfUp(picture.dotsPerMeterY() * 0.0254));
-      InitCoeffDpi();
-    }
-    if (veil && capture) {
-      if (WinTransp *t = WinTransp::existing()) {
-        const QRect r = t->geometry();
-        picture = picture.copy(QRect(r.topLeft() * CoeffDpi, r.size() * CoeffDpi));
-        ImgC_W = picture.width();
-        ImgC_H = picture.height();
-      }
-    }
-  } else {
-    placeholder = true;
-    picture = QImage(100, 100, QImage::Format_RGB32);
-    picture.fill(Qt::black);
-    ImgC_W = ImgC_H = 100;
-    ImgC_DpiH = ImgC_DpiV = 72;
-    CoeffDpi = 1;
-  }
-  imgCapt_ = picture;
-  InitCadrCrop();
-  BaseDpiH = qint16(roundHalfUp(double(ImgC_DpiH) / CoeffDpi));
-  BaseDpiV = qint16(roundHalfUp(double(ImgC_DpiV) / CoeffDpi));
-  AffEnCours = true;
-  FaireImgDest(true, true);
-  if (placeholder) {
-    imgCapt_ = QImage();
-    AffEnCours = true;
-    FaireImgDest(true, true);
-  }
-  App::get().EnableMenuBoutons();
-}
-
-void WinCapt::InitCadrCrop() {
-  if (!AffEnCours)
-    plainBox(QStringLiteral("Error ! Please contact the authors, InitCadrCrop\nAffEnCours should be True !"));
-  OrgX = -1;
-  OrgY = -1;
-  TxtFieldCrop->setText(Localisation::Txt_Attente() + QStringLiteral(" x ") + Localisation::Txt_Attente());
-  App::get().EnableMenuBoutons();
-}
-
-void WinCapt::CentrImg() {
-  CanvX = qint16(roundHalfUp(CanvImg->width() / 2.0));
-  CanvY = qint16(roundHalfUp(CanvImg->height() / 2.0));
-}
-
-void WinCapt::FaireImgDest(bool centre, bool refresh) {
-  if (!AffEnCours)
-    plainBox(QStringLiteral("Error ! Please contact the authors, FaireImgDestt\nAffEnCours should be True !"));
-  if (imgCapt_.isNull()) {
-    ImgC_W = ImgC_H = 0;
-    ImgDest = QImage();
-  } else {
-    auto saved = [this](int side) {
-      return CoeffDim > 0 ? roundHalfUp(side * CoeffDim) : roundHalfUp(side / -CoeffDim);
-    };
-    int sw = saved(ImgC_W), sh = saved(ImgC_H);
-    if (sw > kMaxSide || sh > kMaxSide) {
-      CoeffDim = std::max(1, kMaxSide / std::max(ImgC_W, ImgC_H));
-      Fncts::BeepNbT(1);
-      sw = saved(ImgC_W);
-      sh = saved(ImgC_H);
-    }
-    const double zoom = refresh ? EchAff : 1.0;
-    int dw = roundHalfUp(sw * zoom), dh = roundHalfUp(sh * zoom);
-    if (refresh && (dw > kMaxSide || dh > kMaxSide)) {
-      EchAff = std::floor(100.0 * kMaxSide / std::max(sw, sh)) / 100.0;
-      Fncts::BeepNbT(1);
-      dw = roundHalfUp(sw * EchAff);
-      dh = roundHalfUp(sh * EchAff);
-    }
-    if (dw < 1 || dh < 1) {
-      ImgDest = QImage();
-    } else {
-      ImgDest = imgCapt_.scaled(dw, dh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-      ImgDest.setDotsPerMeterX(roundHalfUp(roundHalfUp(CoeffDpi * BaseDpiH) / 0.0254));
-      ImgDest.setDotsPerMeterY(roundHalfUp(roundHalfUp(CoeffDpi * BaseDpiV) / 0.0254));
-    }
-  }
-  const int sw = ImgC_W == 0 ? 0 : (CoeffDim > 0 ? roundHalfUp(ImgC_W * CoeffDim) : roundHalfUp(ImgC_W / -CoeffDim));
-  const int sh = ImgC_H == 0 ? 0 : (CoeffDim > 0 ? roundHalfUp(ImgC_H * CoeffDim) : roundHalfUp(ImgC_H / -CoeffDim));
-  const QString coeff = CoeffDim > 0 ? QStringLiteral("x") + QString::number(roundHalfUp(CoeffDim))
-                                     : QStringLiteral("/") + QString::number(roundHalfUp(-CoeffDim));
-  TxtFieldDim->setText(coeff + QStringLiteral(" - ") + QString::number(sw) + QStringLiteral(" x ") +
-                       QString::number(sh));
-  TxtFieldDpi->setText(QStringLiteral("@") + QString::number(CoeffDpi) + QStringLiteral("x - ") +
-                       QString::number(roundHalfUp(CoeffDpi * BaseDpiH)) + QStringLiteral(" x ") +
-                       QString::number(roundHalfUp(CoeffDpi * BaseDpiV)));
-  TxtFieldEch->setText(QString::number(roundHalfUp(100 * EchAff)) + QStringLiteral("%"));
-  if (centre)
-    CentrImg();
-  CanvImg->update();
-  AffEnCours = false;
-  App::get().EnableMenuBoutons();
-}
-
-void WinCapt::ActOuvrF(const QString &fileIn) {
-  QString file = fileIn;
-  if (DrapSauverImg) {
-    Fncts::BeepNbT(1);
-    if (Fncts::MyDialogBox(Localisation::Txt_ImgNonSauv(), QString(), Localisation::Btn_Remplacer(),
-                           Localisation::Btn_Annuler(), QString(), 0, nullptr, true) != 1)
-      return;
-  }
-  if (file.isEmpty()) {
-    file = Fncts::MyDialogLoad(App::get().DossImg, Localisation::Txt_SelectFichImg(),
-                               FileTypes::Images() ? FileTypes::Images()->name : QString(), nullptr, true);
-    if (file.isEmpty())
-      return;
-  }
-  const QString name = QFileInfo(file).completeBaseName();
-  TxtFieldNomSauv->setText(name);
-  MemDefNomSauv = name;
-  DrapSauverImg = false;
-  DebutCapt(file, false, false);
-}
-
-QString WinCapt::saveExtension() const {
-  switch (PopMenuTypImg->currentIndex()) {
-  case 0:
-    return QStringLiteral(".png");
-  case 1:
-    return QStringLiteral(".jpg");
-  case 2:
-    return QStringLiteral(".bmp");
-  default:
-    return QString();
-  }
-}
-
-void WinCapt::ActSauvF(bool withDialog) {
-  App &app = App::get();
-  AffEnCours = true;
-  const QString ext = saveExtension();
-  const FileTypes::FileType *type = PopMenuTypImg->currentIndex() == 1   ? FileTypes::QueJpg()
-                                    : PopMenuTypImg->currentIndex() == 2 ? FileTypes::QueBmp()
-                                                                         : FileTypes::QuePng();
-  QString name = TxtFieldNomSauv->text();
-  if (name.isEmpty()) {
-    name = MemDefNomSauv.isEmpty() ? QStringLiteral("Capt") : MemDefNomSauv;
-    TxtFieldNomSauv->setText(name);
-  }
-  QString target;
-  if (withDialog) {
-    target = Fncts::MyDialogSave(app.DossImg, Localisation::Txt_SelectDossSauv(), type ? type->name : QString(),
-                                 TxtFieldNomSauv->text() + ext, nullptr, true);
-    if (target.isEmpty()) {
-      AffEnCours = false;
-      return;
-    }
-    if (!target.endsWith(ext, Qt::CaseInsensitive))
-      target += ext;
-  } else {
-    app.VrifDossImg(true);
-    if (app.DossImg.isEmpty()) {
-      AffEnCours = false;
-      return;
-    }
-    target = QDir(app.DossImg).absoluteFilePath(name + ext);
-    if (QFileInfo::exists(target)) {
-      Fncts::BeepNbT(1);
-      const QString q = Localisation::Txt_NomExisteRempl();
-      if (Fncts::MyDialogBox(
-              Fncts::FracTexte(q, 1) + Fncts::Naff(QFileInfo(target).fileName()) + Fncts::FracTexte(q, 2), QString(),
-              Localisation::Btn_Remplacer(), Localisation::Btn_Annuler(), QString(), 0, nullptr, true) != 1) {
-        AffEnCours = false;
-        return;
-      }
-    }
-  }
-  // The picture at its true size and saved resolution, then back to the display.
-  AffEnCours = true;
-  FaireImgDest(false, false);
-  bool written = false;
-  if (!ImgDest.isNull()) {
-    QImage out = ImgDest;
-    if (ext != QLatin1String(".png") && out.hasAlphaChannel()) {
-      QImage flat(out.size(), QImage::Format_RGB32);
-      flat.fill(Qt::white);
-      flat.setDotsPerMeterX(out.dotsPerMeterX());
-      flat.setDotsPerMeterY(out.dotsPerMeterY());
-      QPainter(&flat).drawImage(0, 0, out);
-      out = flat;
-    }
-    QSaveFile f(target);
-    if (f.open(QIODevice::WriteOnly)) {
-      const char *format = ext == QLatin1String(".jpg") ? "JPEG" : ext == QLatin1String(".bmp") ? "BMP" : "PNG";
-      const int quality = ext == QLatin1String(".jpg") ? 100 : -1;
-      written = out.save(&f, format, quality) && f.commit();
-    }
-  }
-  AffEnCours = true;
-  FaireImgDest(false, true);
-  if (written) {
-    DrapSauverImg = false;
-    Fncts::PlayT(Msg(), false);
-  } else {
-    Fncts::BeepNbT(1);
-    plainBox(QStringLiteral("Error ! Please contact the authors.\nActSauvF, UnSupported Format : ") +
-             PopMenuTypImg->currentText());
-  }
-  if (WinPref::get().CheckBoxAffApEnreg->isChecked() && QFileInfo::exists(target))
-    Fncts::RevealEltFinder(target);
-}
-
-// ---------------------------------------------------------------- buttons --
-
-void WinCapt::PushButtSaveFich_Pressed() {
+void WinCapt::PushButtSelColRect_Pressed() {
   platform::KeyState &k = platform::keys();
-  ActSauvF(k.shift() || k.control());
-}
-
-void WinCapt::PushButtSymAxeH_Pressed() {
-  if (imgCapt_.isNull())
-    return;
-  imgCapt_ = Fncts::FlipImg(imgCapt_, true);
-  DrapSauverImg = true;
-  AffEnCours = true;
-  FaireImgDest(false, true);
-}
-
-void WinCapt::PushButtSymAxeV_Pressed() {
-  if (imgCapt_.isNull())
-    return;
-  imgCapt_ = Fncts::FlipImg(imgCapt_, false);
-  DrapSauverImg = true;
-  AffEnCours = true;
-  FaireImgDest(false, true);
-}
-
-void WinCapt::PushButtRotD_Pressed() {
-  if (!imgCapt_.isNull())
-    PivotImgA(1);
-}
-void WinCapt::PushButtRotC_Pressed() {
-  if (!imgCapt_.isNull())
-    PivotImgA(2);
-}
-void WinCapt::PushButtRotG_Pressed() {
-  if (!imgCapt_.isNull())
-    PivotImgA(3);
-}
-
-void WinCapt::PushButtEchDef_Pressed() {
-  AffEnCours = true;
-  EchAff = 1;
-  FaireImgDest(false, true);
-}
-
-void WinCapt::InitCoeffDpi() {
-  const qint16 derived = qint16((ImgC_DpiH / 70 + ImgC_DpiV / 70) / 2);
-  // Under 140 dpi on average: one pixel per point.
-  CoeffDpi = derived < 1 ? qint16(1) : derived;
-}
-
-void WinCapt::PushButtDpiDef_Pressed() {
-  AffEnCours = true;
-  InitCoeffDpi();
-  FaireImgDest(false, true);
-}
-
-void WinCapt::PushButtDimDef_Pressed() {
-  AffEnCours = true;
-  CoeffDim = 1;
-  FaireImgDest(false, true);
-}
-
-void WinCapt::PushButtCentrImg_Pressed() {
-  if (!platform::keys().alt()) {
-    if (ImgDest.isNull())
-      return;
-    CentrImg();
-    CanvImg->update();
+  if (k.alt()) {
+    Fncts::MyDialogBox(Localisation::Txt_CodeCoul() + Fncts::ColConvEcrire(WC_RectColor), QString(),
+                       Localisation::Btn_Ok(), QString(), QString(), 0, nullptr, true);
     return;
   }
-  if (OrgX == -1 || OrgY == -1)
-    return;
-  const int w = std::abs(RectX - OrgX), h = std::abs(RectY - OrgY);
-  OrgX = qint16((CanvImg->width() - w) / 2);
-  OrgY = qint16((CanvImg->height() - h) / 2);
-  RectX = qint16(OrgX + w);
-  RectY = qint16(OrgY + h);
-  CanvImg->update();
-}
-
-const QList<double> &WinCapt::TabEch() {
-  static const QList<double> steps = {0.05, 0.1, 0.15, 0.2, 0.3, 0.4, 0.5, 0.75, 1, 1.5, 2, 3, 4, 6, 8, 10, 15, 20, 30};
-  return steps;
-}
-
-void WinCapt::ChgtEchDpiDim(int zoomStep, int dpiStep, int sizeStep, bool fine) {
-  if (zoomStep == 0 && !imgCapt_.isNull())
-    DrapSauverImg = true;
-  AffEnCours = true;
-  const QList<double> &t = TabEch();
-  auto r100 = [](double v) { return std::round(v * 100) / 100; };
-  auto r10 = [](double v) { return std::round(v * 10) / 10; };
-  if (zoomStep > 0) {
-    if (fine) {
-      if (EchAff <= r100(t[18] - 0.01))
-        EchAff = r100(EchAff + 0.01);
-    } else {
-      int n = 0;
-      for (int i = 0; i <= 17; ++i)
-        if (t[i] <= EchAff)
-          n = i;
-      EchAff = t[n + 1];
-    }
-  } else if (zoomStep < 0) {
-    if (fine) {
-      if (EchAff >= 0.02)
-        EchAff = r100(EchAff - 0.01);
-    } else {
-      int i = 18;
-      for (int k = 18; k >= 1; --k)
-        if (t[k] >= EchAff)
-          i = k;
-      EchAff = t[i - 1];
-    }
-  }
-  if (dpiStep > 0 && CoeffDpi < 10)
-    ++CoeffDpi;
-  else if (dpiStep < 0 && CoeffDpi > 1)
-    --CoeffDpi;
-  if (sizeStep > 0) {
-    if (fine) {
-      if (CoeffDim > 0 && CoeffDim <= 9.9)
-        CoeffDim = r10(CoeffDim + 0.1);
-    } else {
-      CoeffDim = std::floor(CoeffDim);
-      if (CoeffDim == -2)
-        CoeffDim = 1;
-      else if (CoeffDim < 10)
-        CoeffDim += 1;
-    }
-  } else if (sizeStep < 0) {
-    if (fine) {
-      if (CoeffDim >= 0.2)
-        CoeffDim = r10(CoeffDim - 0.1);
-    } else {
-      CoeffDim = std::ceil(CoeffDim);
-      if (CoeffDim == 1)
-        CoeffDim = -2;
-      else if (CoeffDim > -10)
-        CoeffDim -= 1;
-      if (CoeffDim == 0 || CoeffDim == -1)
-        CoeffDim = -2; // never 0 nor -1
-    }
-  }
-  FaireImgDest(false, true);
-}
-
-void WinCapt::UpDownArowEch_UpPressed() {
-  ChgtEchDpiDim(1, 0, 0, platform::keys().alt());
-}
-void WinCapt::UpDownArowEch_DownPressed() {
-  ChgtEchDpiDim(-1, 0, 0, platform::keys().alt());
-}
-void WinCapt::UpDownArowDpi_UpPressed() {
-  ChgtEchDpiDim(0, 1, 0, false);
-}
-void WinCapt::UpDownArowDpi_DownPressed() {
-  ChgtEchDpiDim(0, -1, 0, false);
-}
-void WinCapt::UpDownArowDim_UpPressed() {
-  ChgtEchDpiDim(0, 0, 1, platform::keys().alt());
-}
-void WinCapt::UpDownArowDim_DownPressed() {
-  ChgtEchDpiDim(0, 0, -1, platform::keys().alt());
-}
-
-void WinCapt::TxtFieldEch_TextChanged() {
-  if (AffEnCours) {
-    memTxtEch_ = TxtFieldEch->text();
-    return;
-  }
-  QString text = TxtFieldEch->text();
-  text.remove(QLatin1Char(' '));
-  if (!text.endsWith(QLatin1Char('%')))
-    text += QLatin1Char('%');
-  // The number at the start: an optional sign, digits, a decimal point.
-  static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
-  const QRegularExpressionMatch m = number.match(text);
-  const double z = m.hasMatch() ? m.captured(0).toDouble() / 100.0 : 0.0;
-  const QList<double> &t = TabEch();
-  if (z >= t.first() && z <= t.last()) {
-    AffEnCours = true;
-    EchAff = z;
-    memTxtEch_ = TxtFieldEch->text();
-    FaireImgDest(false, true);
-    if (TxtFieldEch->text() != memTxtEch_) {
-      Fncts::BeepNbT(1);
-      memTxtEch_ = TxtFieldEch->text();
-    }
+  if (k.shift()) {
+    WC_RectColor = QColor(0x7F, 0x00, 0x7F);
   } else {
-    Fncts::BeepNbT(1);
-    TxtFieldEch->setText(memTxtEch_);
-  }
-}
-
-void WinCapt::PushButtEffCadrCrop_Pressed() {
-  AffEnCours = true;
-  InitCadrCrop();
-  AffEnCours = false;
-  CanvImg->update();
-}
-
-// ---------------------------------------------------------------- rotation --
-
-void WinCapt::PivotImgA(int mode) {
-  if (mode < 1 || mode > 3) {
-    plainBox(QStringLiteral("Error ! Please contact the authors, PivotImgA\nCetRotat should be 1, 2 or 3 and is ") +
-             QString::number(mode) + QStringLiteral(" !"));
-    return;
-  }
-  if (ThreadPivotImg.joinable())
-    ThreadPivotImg.join();
-  App &app = App::get();
-  Fncts::DrapMenu = false;
-  Fncts::ArretUrg = false;
-  app.EnableMenuBoutons();
-  ProgBarCalcul->setMaximum(mode == 2 ? ImgC_H : ImgC_W);
-  ProgBarCalcul->setValue(0);
-  ProgBarCalcul->show();
-  app.setThrPt1(QStringLiteral("PivotImg-Encours"));
-  app.setThrPn1(qint16(mode));
-  ThreadPivotImg = std::thread(&WinCapt::ThreadPivotImg_Run, this, imgCapt_, mode);
-}
-
-void WinCapt::ThreadPivotImg_Run(QImage source, int) {
-  App &app = App::get();
-  QImage result;
-  try {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    // The timer may still serve another step: wait until it is off.
-    for (int i = 0; app.TimerActIsOn() && i < 3000; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    app.TimerActArm(100, true);
-    const int mode = app.ThrPn1();
-    result = Fncts::PivotImg(source, int8_t(mode), true);
-  } catch (...) {
-    result = QImage();
-  }
-  // The hand-over runs on the user-interface thread in one step: the new
-  // picture, the state word and the timer change together.
-  app.PostToUi([this, result] {
-    App &a = App::get();
-    if (!result.isNull()) {
-      imgCapt_ = result;
-      ImgC_W = result.width();
-      ImgC_H = result.height();
-      if (result.dotsPerMeterX() > 0)
-        ImgC_DpiH = qint16(roundHalfUp(result.dotsPerMeterX() * 0.0254));
-      if (result.dotsPerMeterY() > 0)
-        ImgC_DpiV = qint16(roundHalfUp(result.dotsPerMeterY() * 0.0254));
-      DrapSauverImg = true;
-    } else {
-      Fncts::ArretUrg = true;
+    // The picker opens over the swatch, in screen coordinates.
+    const QRect b = PushButtSelColRect->geometry();
+    const QPoint origin = centralWidget()->mapToGlobal(b.topLeft());
+    const QString picked = WinModalColor::get().GetColor(
+        WC_RectColor, Localisation::Txt_SelectCoul(), false, int16_t(origin.x() + 4), int16_t(origin.y() + 4),
+        int16_t(b.width() - 8), int16_t(b.height() - 6));
+    if (picked.isEmpty())
+      return;
+    const std::optional<QColor> parsed = WinModalColor::ColorFromValueText(picked);
+    if (!parsed)
+      return;
+    QColor chosen = *parsed;
+    if (chosen.alpha() != 255) {
+      plainBox(QStringLiteral("Error ! Please contact the authors, PushButtSelColText\n"
+                              "Can't select a color with transparency."));
+      chosen.setAlpha(255);
     }
-    a.TimerActOff();
-    a.setThrPt1(QStringLiteral("PivotImg-Fin"));
-    a.TimerActArm(10, false);
-  });
-}
-
-void WinCapt::PivotImgB() {
-  if (ThreadPivotImg.joinable())
-    ThreadPivotImg.join();
-  App &app = App::get();
-  app.MailboxIdle();
-  Fncts::ArretUrg = false;
-  Fncts::DrapMenu = true;
-  app.EnableMenuBoutons();
-  ProgBarCalcul->hide();
-  AffEnCours = true;
-  FaireImgDest(false, true);
+    WC_RectColor = chosen;
+  }
+  CanvSelColRect->update();
+  CanvImg->update();
 }

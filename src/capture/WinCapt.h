@@ -5,10 +5,12 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <thread>
 
 #include "app/MainWindowBase.h"
 #include "capture/CaptWidgets.h"
+#include "capture/CropFrame.h"
 
 class QLineEdit;
 class QPushButton;
@@ -19,6 +21,14 @@ class UpDownArrows;
 
 // The capture editor: one picture at a time, zoom, DPI and size
 // coefficients, crop frame, flips, rotation and saving. Main window 1.
+//
+// Its code is split by concern: WinCapt.cpp (the window, its controls and
+// layout, opening, closing, the colour button), CaptCanvas.cpp (the picture
+// canvas, its mouse and key events over the windowless crop-frame model
+// cropframe::Frame, the drop overlay), CaptPicture.cpp (loading, the shown
+// picture, zoom, DPI and size steps, the crop), CaptSave.cpp (saving and the
+// unsaved-picture question, over the plain file code of CaptFiles.h) and
+// CaptRotate.cpp (the rotation job).
 class WinCapt final : public MainWindowBase {
   Q_OBJECT
 public:
@@ -26,9 +36,17 @@ public:
   static WinCapt *existing();
 
   // ---- State read or written by other classes ----
-  QImage ImgDest;  // destination picture; null = none
-  qint16 OrgX = 0; // anchor of the crop frame; -1 = no frame
-  qint16 OrgY = 0;
+  // The picture to show (the source itself, shared; shown at View.destW x
+  // View.destH pixels), or during a save the true-size picture with its
+  // resolution; null = none.
+  QImage ImgDest;
+  // The crop frame, the key modes and where the picture lies on the canvas.
+  cropframe::Frame Frame;
+  cropframe::View View;
+  qint16 &OrgX = Frame.OrgX; // anchor of the crop frame; -1 = no frame
+  qint16 &OrgY = Frame.OrgY;
+  qint16 &RectX = Frame.RectX; // moving corner
+  qint16 &RectY = Frame.RectY;
   bool AffEnCours = false;
   bool DrapSauverImg = false; // unsaved changes
   QColor WC_RectColor{127, 0, 127};
@@ -61,6 +79,7 @@ public:
   QPushButton *PushButtSaveFich = nullptr;
   QProgressBar *ProgBarCalcul = nullptr;
   QTimer *TimerKeyDown = nullptr;
+  CaptDragOverlay *CanvDrag = nullptr;
 
   // ---- Operations ----
   // Opens a picture file (native path); empty asks for one in a dialog.
@@ -75,8 +94,10 @@ public:
   void DebutCapt(const QString &file, bool veil, bool capture);
   // Takes the colour text that the preferences reader left in TxtFieldDim.
   void InitCoulCapt();
-  // Rebuilds ImgDest from the source picture and redisplays.
-  void FaireImgDest(bool centre, bool refresh);
+  // Rebuilds ImgDest from the source picture: display, the shown picture
+  // (centred when asked) and a repaint; otherwise the true-size picture
+  // with its saved resolution, for a save.
+  void FaireImgDest(bool display, bool centre);
   void InitCadrCrop();
   void CentrImg();
   // Rotation job: 1 quarter turn clockwise, 2 half turn, 3 counter-clockwise.
@@ -93,6 +114,29 @@ public:
   void PushButtDimDef_Pressed();
   void PushButtCentrImg_Pressed();
   void PushButtEffCadrCrop_Pressed();
+  void PushButtCrop_Pressed();
+  void PushButtSelColRect_Pressed();
+  void TxtFieldNomSauv_TextChanged();
+  // The canvas's events, in canvas points.
+  bool CanvImg_KeyDown(const QString &key);
+  void CanvImg_MouseDown(int x, int y);
+  void CanvImg_MouseDrag(int x, int y);
+  void CanvImg_MouseUp(int x, int y);
+  void CanvImg_MouseMove(int x, int y);
+  void CanvImg_MouseExit();
+  void TimerKeyDown_Action();
+  // Drops: whether a drag may be dropped (and the overlay shown); the drop.
+  bool CanvImg_DragEnter(const QList<QUrl> &urls);
+  void CanvImg_DragExit();
+  void CanvImg_DropObject(const QList<QUrl> &urls);
+  // Shows the overlay at these bounds, or hides and parks it (negative size).
+  void AffCanvDrag(int left, int top, int width, int height);
+  // Sets the canvas cursor for a code (0..12), unless it is the one set last.
+  void SelMouseCurs(int code);
+  int MouseCursorCode() const { return noMouseCurs_; }
+  // A new picture of width x height with those resolutions, holding the
+  // source's pixels from (x, y).
+  QImage CropImg(const QImage &source, qint16 dpiH, qint16 dpiV, int x, int y, int width, int height);
   // One step of the zoom, the DPI coefficient or the size coefficient
   // (exactly one of them -1 or +1); fine: the small steps.
   void ChgtEchDpiDim(int zoomStep, int dpiStep, int sizeStep, bool fine);
@@ -112,12 +156,12 @@ public:
   const QImage &ImgCapt() const { return imgCapt_; }
   int ImgC_W = 0, ImgC_H = 0;
   qint16 ImgC_DpiH = 0, ImgC_DpiV = 0;
-  qint16 CoeffDpi = 0;
+  qint16 &CoeffDpi = View.coeffDpi;
   qint16 BaseDpiH = 0, BaseDpiV = 0;
   double CoeffDim = 0;
   double EchAff = 0;
-  qint16 CanvX = 0, CanvY = 0;
-  qint16 RectX = 0, RectY = 0;
+  qint16 &CanvX = View.canvX;
+  qint16 &CanvY = View.canvY;
 
   ~WinCapt() override;
 
@@ -132,9 +176,16 @@ private:
   void Event_Opening();
   void layoutControls();
   void ThreadPivotImg_Run(QImage source, int mode);
-  QString saveExtension() const;
+  void postRotationEnd(const QImage &result);
+  // Loads a picture already read (null = none) as DebutCapt does.
+  void loadPicture(QImage picture, bool veil, bool capture);
+  void writeCropSize();
+  void applySteps(const cropframe::Steps &s);
+  QPoint pointerOnCanvas() const;
 
   QImage imgCapt_;
-  QString memTxtEch_; // the last zoom text shown or accepted
+  QString memTxtEch_;    // the last zoom text shown or accepted
+  QString memNomSauv_;   // the last save name accepted or written
+  int noMouseCurs_ = 0;  // the cursor code set last
   std::thread ThreadPivotImg;
 };

@@ -479,6 +479,12 @@ QString Txt_DossVide() {
 QString Txt_DropQueFichImg() {
   return QStringLiteral("Vous ne pouvez glisser déposer qu'un seul fichier image ici.");
 }
+QString Txt_ImgIllisible() {
+  return QStringLiteral("Impossible d’ouvrir l’image “¿%”.");
+}
+QString Txt_ImgTropGrande() {
+  return QStringLiteral("L’image “¿%” est trop grande pour la mémoire de cet ordinateur.");
+}
 QString Txt_ErrCopiGal() {
   return QStringLiteral("Il y a eu un problème lors de la copie de la galerie. Si un dossier (un modèle de galerie) "
                         "avec le nom “¿%” existe, renommez-le avant de recommencer l'opération.");

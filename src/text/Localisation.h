@@ -145,6 +145,9 @@ QString Txt_DossImgPb();
 QString Txt_DossPasAjoutes();
 QString Txt_DossVide();
 QString Txt_DropQueFichImg();
+// The editor could not open a picture ("¿%": its name) / a picture too large to hold.
+QString Txt_ImgIllisible();
+QString Txt_ImgTropGrande();
 QString Txt_ErrCopiGal();
 QString Txt_ErrFichListe();
 QString Txt_ErrGal_ExistePas();

@@ -41,7 +41,10 @@ TEST_F(CaptureChain, PollerRunsTheStepsOfACapture) {
   EXPECT_TRUE(WinMain::get().TimerAct->isActive());
   EXPECT_EQ(WinMain::get().TimerAct->interval(), 100);
 
-  // Step 2: the delayed screen capture, sound unticked.
+  // Step 2: the delayed screen capture, sound unticked, with the Mac's tool
+  // (the branches of the other desktops' tools are the capture folder's
+  // tests).
+  platform::ScopedOs mac(platform::Os::Mac);
   WinMain::get().TimerAct->stop();
   p.PopMenuDelaiAvCapt->setCurrentIndex(p.PopMenuDelaiAvCapt->findText("2"));
   WinMain::get().TimerAct_Action();
@@ -52,9 +55,7 @@ TEST_F(CaptureChain, PollerRunsTheStepsOfACapture) {
   EXPECT_EQ(WinCapt::get().MemDefNomSauv, base);
   EXPECT_FALSE(app.AppIsFront);
 
-  // Step 3 (it runs only where the capture tool exists: the Mac): the tool
-  // ran but left no file: nothing loaded, no message.
-  platform::ScopedOs mac(platform::Os::Mac);
+  // Step 3: the tool ran but left no file: nothing loaded, no message.
   app.setThrPt1("FinCdeShellSCapt");
   WinMain::get().TimerAct_Action();
   ASSERT_EQ(fake.opener.runs.size(), 1);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 namespace {
@@ -29,6 +30,10 @@ protected:
 };
 
 TEST_F(Enabling, MenuItemsFollowTheFreeFlag) {
+  // No capture tool on this PATH.
+  QTemporaryDir empty;
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", empty.path().toLocal8Bit());
   const char *followers[] = {
       "FichWinKey",      "WinFermerFenetr", "ApplePrefs",   "CoordChoixLoupe", "CaptChoiFich",    "GalrChoiFich",
       "GalrChoiDoss",    "GalrChoiAlb",     "GalrSauvAlb",  "GalrSauvLtxtAbs", "GalrSauvLtxtNat", "GalrSauvLtxtShl",
@@ -46,6 +51,7 @@ TEST_F(Enabling, MenuItemsFollowTheFreeFlag) {
     EXPECT_FALSE(CaptEnreg()->isEnabled());
     EXPECT_FALSE(CaptEnregSs()->isEnabled());
   }
+  qputenv("PATH", path);
 }
 
 TEST_F(Enabling, BringForwardItemOfTheCurrentWindowIsOff) {

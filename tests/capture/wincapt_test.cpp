@@ -1,17 +1,28 @@
 #include "app/App.h"
+#include "capture/CaptFiles.h"
 #include "capture/WinCapt.h"
 #include "platform/fakes/FakePlatform.h"
 #include "prefs/WinPref.h"
 #include "util/Fncts.h"
 
 #include "ShellWindowFixture.h"
+#include "TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFile>
+#include <QImageReader>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -211,6 +222,452 @@ TEST_F(Editor, AltCentreNormalisesTheCropFrame) {
   EXPECT_EQ(c->RectX - c->OrgX, 200);
   EXPECT_EQ(c->RectY - c->OrgY, 50);
   EXPECT_EQ(c->OrgX, (c->CanvImg->width() - 200) / 2);
+}
+
+} // namespace
+
+namespace {
+
+// A 400 x 300 picture whose pixel (x, y) has red x % 256 and green y % 256.
+QImage gradient(int w, int h) {
+  QImage p(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      p.setPixel(x, y, qRgb(x % 256, y % 256, 0));
+  return p;
+}
+
+TEST_F(Editor, CropKeepsTheFramedPartWhereItWas) {
+  ASSERT_TRUE(gradient(400, 300).save(dir.filePath("g.png")));
+  c->ActOuvrF(dir.filePath("g.png"));
+  c->CanvX = 300;
+  c->CanvY = 250;
+  c->OrgX = 150;
+  c->OrgY = 120;
+  c->RectX = 250;
+  c->RectY = 220;
+  App::get().EnableMenuBoutons();
+  EXPECT_TRUE(c->PushButtCrop->isEnabled());
+  c->PushButtCrop_Pressed();
+  EXPECT_EQ(c->ImgC_W, 98);
+  EXPECT_EQ(c->ImgC_H, 98);
+  EXPECT_EQ(QColor(c->ImgCapt().pixel(0, 0)), QColor(51, 21, 0));
+  EXPECT_EQ(QPoint(c->CanvX, c->CanvY), QPoint(200, 170));
+  EXPECT_EQ(c->OrgX, -1) << "the frame goes";
+  EXPECT_EQ(c->TxtFieldCrop->text(), "… x …");
+  EXPECT_TRUE(c->DrapSauverImg);
+  EXPECT_FALSE(c->PushButtCrop->isEnabled());
+  // Without a frame: one beep and the internal message.
+  const int beeps = fake.sounds.beeps;
+  c->PushButtCrop_Pressed();
+  EXPECT_EQ(fake.sounds.beeps, beeps + 1);
+  EXPECT_TRUE(fake.dialogs.texts().last().contains("BtnCrop, ImgDest is Nil"));
+}
+
+TEST_F(Editor, EraseButtonRemovesTheFrame) {
+  c->ActOuvrF(picture("e.png", 40, 30, 72));
+  c->OrgX = c->OrgY = 10;
+  c->PushButtEffCadrCrop_Pressed();
+  EXPECT_EQ(c->OrgX, -1);
+  EXPECT_EQ(c->TxtFieldCrop->text(), "… x …");
+  EXPECT_FALSE(c->AffEnCours);
+}
+
+TEST_F(Editor, DropsOpenOnePictureAndRefuseTheRest) {
+  const QString png = picture("d.png", 20, 10, 72);
+  QFile text(dir.filePath("notes.txt"));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("x");
+  text.close();
+  QDir(dir.path()).mkdir("dossier.png");
+  const QString other = picture("e.jpg", 5, 5, 72);
+  QFile::link(png, dir.filePath("lien.png"));
+  QFile::link(dir.filePath("parti.png"), dir.filePath("mort.png"));
+  struct Case {
+    const char *what;
+    QList<QUrl> urls;
+    bool opens;
+  } cases[] = {
+      {"two pictures", {QUrl::fromLocalFile(png), QUrl::fromLocalFile(other)}, false},
+      {"a folder", {QUrl::fromLocalFile(dir.filePath("dossier.png"))}, false},
+      {"a text file", {QUrl::fromLocalFile(text.fileName())}, false},
+      {"a missing file", {QUrl::fromLocalFile(dir.filePath("absent.png"))}, false},
+      {"only an extension", {QUrl::fromLocalFile(picture(".png", 3, 3, 72))}, false},
+      {"one picture", {QUrl::fromLocalFile(png)}, true},
+      {"a link to a picture", {QUrl::fromLocalFile(dir.filePath("lien.png"))}, true},
+  };
+  for (const Case &k : cases) {
+    fake.dialogs.shown.clear();
+    EXPECT_EQ(c->CanvImg_DragEnter(k.urls), k.opens) << k.what;
+    c->CanvImg_DropObject(k.urls);
+    EXPECT_FALSE(c->CanvDrag->isVisible()) << k.what;
+    if (k.opens) {
+      EXPECT_EQ(c->ImgC_W, 20) << k.what;
+      EXPECT_EQ(c->TxtFieldNomSauv->text(), "d");
+    } else {
+      EXPECT_EQ(fake.dialogs.texts(), QStringList{"Vous ne pouvez glisser déposer qu'un seul fichier image ici."})
+          << k.what;
+      EXPECT_EQ(c->ImgC_W, 0) << k.what;
+    }
+  }
+  // A link whose target is gone: the drag may enter, the drop refuses it.
+  fake.dialogs.shown.clear();
+  EXPECT_TRUE(c->CanvImg_DragEnter({QUrl::fromLocalFile(dir.filePath("mort.png"))}));
+  c->CanvImg_DropObject({QUrl::fromLocalFile(dir.filePath("mort.png"))});
+  EXPECT_EQ(fake.dialogs.texts().size(), 1);
+  // Busy: one beep, nothing opened, no message.
+  Fncts::DrapMenu = false;
+  fake.dialogs.shown.clear();
+  const int beeps = fake.sounds.beeps;
+  c->CanvImg_DropObject({QUrl::fromLocalFile(other)});
+  EXPECT_EQ(fake.sounds.beeps, beeps + 1);
+  EXPECT_TRUE(fake.dialogs.shown.isEmpty());
+  EXPECT_FALSE(c->CanvImg_DragEnter({QUrl::fromLocalFile(other)}));
+  Fncts::DrapMenu = true;
+}
+
+TEST_F(Editor, TheOverlayCoversTheCanvasWhileADragIsOver) {
+  const QString png = picture("o.png", 20, 10, 72);
+  c->show();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(png)});
+  QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(c->CanvImg, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  EXPECT_TRUE(c->CanvDrag->isVisible());
+  EXPECT_EQ(c->CanvDrag->geometry(), c->CanvImg->geometry());
+  QDragLeaveEvent leave;
+  QApplication::sendEvent(c->CanvImg, &leave);
+  EXPECT_FALSE(c->CanvDrag->isVisible());
+  EXPECT_EQ(c->CanvDrag->geometry(), QRect(0, 18, 16, 16)) << "parked";
+  QApplication::sendEvent(c->CanvImg, &enter);
+  QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(c->CanvImg, &drop);
+  EXPECT_FALSE(c->CanvDrag->isVisible());
+  EXPECT_EQ(c->ImgC_W, 20);
+  c->hide();
+}
+
+TEST_F(Editor, ColourButtonShowsResetsOrPicks) {
+  fake.keys.altDown = true;
+  fake.keys.shiftDown = true;
+  c->PushButtSelColRect_Pressed();
+  EXPECT_EQ(fake.dialogs.texts().value(0), "Code couleur : &c7F007F00") << "Alt wins over Shift";
+  fake.keys.altDown = false;
+  c->WC_RectColor = Qt::green;
+  c->PushButtSelColRect_Pressed();
+  EXPECT_EQ(c->WC_RectColor, QColor(0x7F, 0, 0x7F)) << "Shift: the default";
+  fake.keys.shiftDown = false;
+  fake.dialogs.colorAnswers.enqueue(QColor(0, 200, 10));
+  c->PushButtSelColRect_Pressed();
+  EXPECT_EQ(c->WC_RectColor, QColor(0, 200, 10));
+  c->PushButtSelColRect_Pressed(); // cancelled
+  EXPECT_EQ(c->WC_RectColor, QColor(0, 200, 10));
+  QImage swatch(c->CanvSelColRect->size(), QImage::Format_RGB32);
+  c->CanvSelColRect->render(&swatch);
+  EXPECT_EQ(QColor(swatch.pixel(swatch.width() / 2, swatch.height() / 2)), QColor(0, 200, 10));
+  c->WC_RectColor = QColor(0x7F, 0, 0x7F);
+}
+
+TEST_F(Editor, SaveAndReadBackEveryFormatWithItsResolution) {
+  const struct {
+    int row;
+    const char *ext;
+  } formats[] = {{0, "png"}, {1, "jpg"}, {2, "bmp"}};
+  c->ActOuvrF(picture("r.png", 30, 20, 300));
+  c->CoeffDim = 2;
+  c->ChgtEchDpiDim(0, 0, 0, false);
+  for (const auto &f : formats) {
+    c->PopMenuTypImg->setCurrentIndex(f.row);
+    c->TxtFieldNomSauv->setText("lu");
+    c->ActSauvF(false);
+    QImageReader reader(dir.filePath(QString("lu.") + f.ext));
+    const QImage back = reader.read();
+    ASSERT_FALSE(back.isNull()) << f.ext;
+    EXPECT_EQ(back.size(), QSize(60, 40)) << f.ext;
+    EXPECT_EQ(captfiles::dpiFromDpm(back.dotsPerMeterX()), 300) << f.ext;
+    EXPECT_EQ(c->TxtFieldDpi->text(), "@4x - 300 x 300");
+  }
+  EXPECT_FALSE(c->DrapSauverImg);
+  EXPECT_EQ(c->ImgDest.size(), QSize(30, 20)) << "the display again, not the true-size copy";
+}
+
+TEST_F(Editor, AFolderOrALinkToOneIsNeverReplaced) {
+  c->ActOuvrF(picture("f.png", 8, 8, 72));
+  QDir(dir.path()).mkdir("plein.png");
+  QFile::link(dir.filePath("plein.png"), dir.filePath("lien.png"));
+  for (const char *name : {"plein", "lien"}) {
+    fake.dialogs.shown.clear();
+    fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Action);
+    c->DrapSauverImg = true;
+    c->TxtFieldNomSauv->setText(name);
+    c->ActSauvF(false);
+    EXPECT_EQ(fake.dialogs.texts(), QStringList{"Remplacement impossible !"}) << name;
+    EXPECT_TRUE(c->DrapSauverImg) << name;
+  }
+  EXPECT_TRUE(QFileInfo(dir.filePath("plein.png")).isDir());
+  EXPECT_TRUE(QFileInfo(dir.filePath("lien.png")).isSymLink());
+  EXPECT_FALSE(c->AffEnCours);
+}
+
+TEST_F(Editor, TheReplaceQuestionComesForEveryFileTheDialogDidNotAskAbout) {
+  c->ActOuvrF(picture("q.png", 8, 8, 72));
+  c->PopMenuTypImg->setCurrentIndex(2);
+  QFile old(dir.filePath("photo.bmp"));
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("old");
+  old.close();
+  // The dialog gave "photo": the editor adds ".bmp" and asks about it.
+  fake.dialogs.fileAnswers.enqueue(dir.filePath("photo"));
+  fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
+  c->ActSauvF(true);
+  EXPECT_TRUE(fake.dialogs.texts().last().contains("photo.bmp")) << fake.dialogs.texts().join("|").toStdString();
+  QFile check(dir.filePath("photo.bmp"));
+  ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+  EXPECT_EQ(check.readAll(), "old") << "Annuler writes nothing";
+  check.close();
+  // The dialog gave "photo.bmp" itself: it asked, so the editor does not.
+  fake.dialogs.shown.clear();
+  fake.dialogs.fileAnswers.enqueue(dir.filePath("photo.bmp"));
+  c->ActSauvF(true);
+  EXPECT_EQ(fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Message), 0);
+  EXPECT_FALSE(QImage(dir.filePath("photo.bmp")).isNull());
+}
+
+TEST_F(Editor, SaveNamesWithUnsafeCharactersAreRefused) {
+  c->TxtFieldNomSauv->setText("bon nom é");
+  const char *refused[] = {"a:b", "a/b", "a\\b", "..", "a..b", "tab\tx", "nl\nx", "del\x7f"};
+  for (const char *name : refused) {
+    const int beeps = fake.sounds.beeps;
+    c->TxtFieldNomSauv->setText(QString::fromUtf8(name));
+    EXPECT_EQ(c->TxtFieldNomSauv->text(), "bon nom é") << name;
+    EXPECT_EQ(fake.sounds.beeps, beeps + 1) << name;
+  }
+  c->TxtFieldNomSauv->setText("photo.v2");
+  EXPECT_EQ(c->TxtFieldNomSauv->text(), "photo.v2");
+}
+
+TEST_F(Editor, QuickSaveWithoutAUsableFolderWritesNothing) {
+  c->ActOuvrF(picture("n.png", 8, 8, 72));
+  App::get().DossImg = dir.filePath("gone");
+  // The folder check falls back to the desktop, or leaves none; with a
+  // plain file standing in for the folder nothing may be written.
+  QFile blocker(dir.filePath("gone"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  c->TxtFieldNomSauv->setText("x");
+  c->ActSauvF(false);
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath("gone/x.png")));
+  App::get().DossImg = dir.path();
+}
+
+TEST_F(Editor, AFileThatDoesNotOpenLeavesTheEditorAsItWas) {
+  c->ActOuvrF(picture("good.png", 12, 9, 72));
+  QFile bad(dir.filePath("bad.png"));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("not a picture");
+  bad.close();
+  c->DrapSauverImg = true;
+  fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Action); // "Remplacer"
+  c->ActOuvrF(bad.fileName());
+  EXPECT_EQ(c->ImgC_W, 12);
+  EXPECT_EQ(c->TxtFieldNomSauv->text(), "good");
+  EXPECT_TRUE(c->DrapSauverImg);
+  EXPECT_EQ(fake.dialogs.texts().last(), "Impossible d’ouvrir l’image “bad.png”.");
+  // The base name keeps every dot but the last.
+  c->DrapSauverImg = false;
+  c->ActOuvrF(picture("photo.final.png", 4, 4, 72));
+  EXPECT_EQ(c->TxtFieldNomSauv->text(), "photo.final");
+}
+
+TEST_F(Editor, ResolutionBeyondSixteenBitsDoesNotWrap) {
+  QImage p(4, 4, QImage::Format_RGB32);
+  p.fill(Qt::red);
+  p.setDotsPerMeterX(2000000); // about 50800 dpi
+  p.setDotsPerMeterY(2000000);
+  ASSERT_TRUE(p.save(dir.filePath("dense.png")));
+  c->ActOuvrF(dir.filePath("dense.png"));
+  EXPECT_EQ(c->ImgC_DpiH, 32767);
+  EXPECT_GT(c->CoeffDpi, 0);
+  EXPECT_GT(c->BaseDpiH, 0);
+}
+
+TEST_F(Editor, TheSizeCoefficientIsCappedByAreaAsWellAsBySide) {
+  QImage p(4000, 3000, QImage::Format_RGB32);
+  p.fill(Qt::white);
+  ASSERT_TRUE(p.save(dir.filePath("big.png")));
+  c->ActOuvrF(dir.filePath("big.png"));
+  const int beeps = fake.sounds.beeps;
+  c->CoeffDim = 10;
+  c->ChgtEchDpiDim(0, 0, 0, false);
+  const double sw = 4000 * c->CoeffDim, sh = 3000 * c->CoeffDim;
+  EXPECT_LE(sw, 32767);
+  EXPECT_LE(sw * sh, double(captfiles::sizePixelLimit()));
+  EXPECT_GE(c->CoeffDim, 1);
+  EXPECT_EQ(fake.sounds.beeps, beeps + 1);
+}
+
+TEST(CaptFiles, PictureLimitsFromMemory) {
+  EXPECT_EQ(captfiles::pictureByteLimitFor(qint64(1) << 30), qint64(512) << 20) << "at least 512 MB";
+  EXPECT_EQ(captfiles::pictureByteLimitFor(qint64(16) << 30), qint64(4) << 30);
+  EXPECT_GE(captfiles::pictureByteLimit(), qint64(100) * 1000 * 1000 * 4) << "a 100-megapixel photo fits here";
+  EXPECT_EQ(captfiles::capCoeffDimByArea(3, 100, 100, 1000000), 3);
+  EXPECT_EQ(captfiles::capCoeffDimByArea(10, 1000, 1000, 4000000), 2);
+  EXPECT_EQ(captfiles::capCoeffDimByArea(2, 5000, 5000, 1000000), 1) << "never below x1";
+  EXPECT_EQ(captfiles::capCoeffDimByArea(-3, 5000, 5000, 1000000), -3) << "divisors shrink";
+  const std::pair<int, int> dpi[] = {{0, 72}, {2835, 72}, {11811, 300}, {2000000, 32767}, {-5, 72}};
+  for (const auto &[dpm, expected] : dpi)
+    EXPECT_EQ(captfiles::dpiFromDpm(dpm), expected) << dpm;
+}
+
+TEST(CaptFiles, APictureBeyondQtsDefaultLimitOpensAndOneBeyondOursIsRefused) {
+  QTemporaryDir dir;
+  // 9000 x 8000 x 4 bytes = 288 MB, more than Qt's default 256 MB.
+  QImage big(9000, 8000, QImage::Format_RGB32);
+  ASSERT_FALSE(big.isNull());
+  big.fill(Qt::black);
+  const QString file = dir.filePath("big.png");
+  ASSERT_TRUE(big.save(file, "PNG", 0));
+  big = QImage();
+  captfiles::Opened o = captfiles::openPicture(file, qint64(1) << 30);
+  EXPECT_EQ(o.error, captfiles::Opened::Error::None);
+  EXPECT_EQ(o.picture.size(), QSize(9000, 8000));
+  o = captfiles::openPicture(file, qint64(100) << 20);
+  EXPECT_EQ(o.error, captfiles::Opened::Error::TooLarge);
+  EXPECT_TRUE(o.picture.isNull());
+}
+
+} // namespace
+
+namespace {
+
+// The rotation job on its worker, driven by its progress counter.
+class Rotation : public Editor {
+protected:
+  void TearDown() override {
+    Fncts::ArretUrg = false;
+    App::get().MailboxIdle();
+    Fncts::DrapMenu = true;
+    Editor::TearDown();
+  }
+  void SetUp() override {
+    Editor::SetUp();
+    timerOff();
+  }
+  // What the poller's single shot leaves: its timer off.
+  static void timerOff() {
+    WinMain::get().TimerAct->stop();
+    App::get().NoteTimerActState();
+  }
+  bool ended() {
+    const bool fin =
+        testsupport::waitUntil([] { return App::get().ThrPt1() == QLatin1String("PivotImg-Fin"); }, 60000);
+    timerOff();
+    return fin;
+  }
+};
+
+TEST_F(Rotation, AStopInTheMiddleKeepsThePictureAsItWas) {
+  ASSERT_TRUE(gradient(4000, 2500).save(dir.filePath("turn.png")));
+  c->ActOuvrF(dir.filePath("turn.png"));
+  const QImage before = c->ImgCapt();
+  c->PivotImgA(1);
+  EXPECT_FALSE(Fncts::DrapMenu);
+  EXPECT_TRUE(c->ProgBarCalcul->isVisibleTo(c));
+  EXPECT_EQ(c->ProgBarCalcul->maximum(), 4000);
+  // The interface keeps running while the worker turns.
+  ASSERT_TRUE(testsupport::waitUntil([] { return Fncts::FnctsPivImgNbre.load() >= 20; }, 60000));
+  EXPECT_LT(Fncts::FnctsPivImgNbre.load(), 4000) << "the stop comes in the middle";
+  Fncts::ArretUrg = true;
+  ASSERT_TRUE(ended());
+  c->PivotImgB();
+  EXPECT_TRUE(Fncts::DrapMenu);
+  EXPECT_FALSE(Fncts::ArretUrg);
+  EXPECT_FALSE(c->ProgBarCalcul->isVisibleTo(c));
+  EXPECT_EQ(c->ImgC_W, 4000);
+  EXPECT_EQ(c->ImgCapt(), before);
+  EXPECT_FALSE(c->DrapSauverImg) << "a stopped turn leaves the mark as it was";
+  EXPECT_TRUE(App::get().ThrPt1().isEmpty());
+  // The next turn runs to its end.
+  c->PivotImgA(2);
+  ASSERT_TRUE(ended());
+  c->PivotImgB();
+  EXPECT_TRUE(c->DrapSauverImg);
+  EXPECT_EQ(QColor(c->ImgCapt().pixel(3999, 2499)), QColor(before.pixel(0, 0)));
+}
+
+TEST_F(Rotation, TheHandOverDiesWithTheWindow) {
+  ASSERT_TRUE(gradient(40, 30).save(dir.filePath("small.png")));
+  c->ActOuvrF(dir.filePath("small.png"));
+  c->PivotImgA(3);
+  delete c; // joins the worker; its queued hand-over must not outlive the window
+  QCoreApplication::processEvents();
+  QTest::qWait(50);
+  EXPECT_EQ(App::get().ThrPt1(), "PivotImg-Encours") << "the hand-over was dropped";
+  App::get().MailboxIdle();
+  c = &WinCapt::get();
+  Fncts::DrapMenu = true;
+  c->DebutCapt(QString(), false, false);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Editor, OnlyQuitterLetsAnUnsavedPictureGo) {
+  const struct {
+    platform::MessageAnswer answer;
+    bool stay;
+  } answers[] = {{platform::MessageAnswer::Action, true}, // "Ne pas quitter"
+                 {platform::MessageAnswer::Other, true},  // Escape or the close box
+                 {platform::MessageAnswer::Cancel, false}}; // "Quitter"
+  for (const auto &a : answers) {
+    c->DrapSauverImg = true;
+    fake.dialogs.messageAnswers.enqueue(a.answer);
+    EXPECT_EQ(c->DdeSauvImgAvQuit(), a.stay) << int(a.answer);
+    EXPECT_EQ(c->DrapSauverImg, a.stay) << int(a.answer);
+  }
+  EXPECT_EQ(fake.dialogs.shown.last().message.action, "Ne pas quitter");
+  EXPECT_FALSE(c->DdeSauvImgAvQuit()) << "saved: no question";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Editor, TheFrameIsDrawnOnItsCornersLines) {
+  c->OrgX = 200; // drawn leftwards and upwards
+  c->OrgY = 150;
+  c->RectX = 100;
+  c->RectY = 100;
+  c->WC_RectColor = QColor(0, 255, 0);
+  QImage shown(c->CanvImg->size(), QImage::Format_RGB32);
+  c->CanvImg->render(&shown);
+  auto column = [&](int x) {
+    int n = 0;
+    for (int y = 90; y <= 160; ++y)
+      n += QColor(shown.pixel(x, y)) == QColor(0, 255, 0);
+    return n;
+  };
+  auto row = [&](int y) {
+    int n = 0;
+    for (int x = 90; x <= 210; ++x)
+      n += QColor(shown.pixel(x, y)) == QColor(0, 255, 0);
+    return n;
+  };
+  // Dashed lines exactly on x = 100, x = 200, y = 100 and y = 150.
+  for (int line : {100, 200})
+    EXPECT_GT(column(line), 25) << line;
+  EXPECT_EQ(column(99), 0);
+  EXPECT_EQ(column(201), 0);
+  EXPECT_GT(row(100), 50);
+  EXPECT_GT(row(150), 50);
+  EXPECT_EQ(row(99), 0);
+  EXPECT_EQ(row(151), 0);
+  EXPECT_EQ(QColor(shown.pixel(0, 0)), QColor(Qt::black)) << "the border";
+  EXPECT_EQ(QColor(shown.pixel(5, 5)), QColor(0x80, 0x80, 0x80)) << "the background";
+  c->WC_RectColor = QColor(0x7F, 0, 0x7F);
+  c->OrgX = c->OrgY = -1;
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 #include "app/App.h"
 #include "app/shell/AppInternal.h"
 #include "capture/CaptWidgets.h"
+#include "capture/CaptureTool.h"
 #include "capture/WinCapt.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
+#include "platform/Os.h"
 #include "platform/Services.h"
 #include "prefs/WinPref.h"
 #include "text/Localisation.h"
@@ -14,6 +16,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardPaths>
@@ -28,6 +31,14 @@ QString childOf(const QString &folder, const QString &name) {
 // The shell path of a file: one argument for the process runner.
 QString shellPath(const QString &file) {
   return QDir::toNativeSeparators(file);
+}
+
+// The capture tool to run: the one found, or on the Mac its usual name.
+QString captureProgram() {
+  const QString tool = capturetool::find();
+  if (!tool.isEmpty())
+    return tool;
+  return platform::isMac() ? QStringLiteral("screencapture") : QString();
 }
 } // namespace
 
@@ -115,33 +126,47 @@ void App::CmdShellCaptEcrB() {
   if (!options.isEmpty())
     options = QStringLiteral(" -") + options;
   setThrPt3(options);
-  setThrPt2(QStringLiteral("screencapture") + options + QLatin1Char(' ') + ThrPt2());
+  // The command line, as it will run: the Mac's tool takes the letters as
+  // they are; another desktop's tool gets them mapped to its own options.
+  const QString program = captureProgram();
+  if (platform::isMac() || program.isEmpty()) {
+    setThrPt2(QStringLiteral("screencapture") + options + QLatin1Char(' ') + ThrPt2());
+  } else {
+    const capturetool::Command cmd = capturetool::command(program, capturetool::lettersOf(options), ThrPf1());
+    setThrPt2(QFileInfo(program).fileName() + QLatin1Char(' ') + cmd.arguments.join(QLatin1Char(' ')));
+  }
   AppIsFront = false;
   setThrPt1(ThrPn1() != 0 ? QStringLiteral("BeepCdeShellSCapt") : QStringLiteral("FinCdeShellSCapt"));
   TimerActArm(100, false);
 }
 
 void App::CmdShellCaptEcrC() {
-  // The command line is made of the tool, its option letters and the file:
-  // run from an argument list, never through a shell.
-  QStringList arguments;
-  const QString options = ThrPt3().trimmed();
-  if (!options.isEmpty())
-    arguments << options;
-  arguments << shellPath(ThrPf1());
-  const platform::RunResult r = platform::opener().run(QStringLiteral("screencapture"), arguments, -1);
-  const qint16 code = r.started && !r.timedOut ? qint16(r.exitCode) : qint16(-1);
+  // The tool runs from an argument list, never through a shell, and no
+  // longer than a bounded wait. Whatever its outcome, the interface is
+  // freed, the editor shown again and the job cleared.
+  const QString file = ThrPf1();
+  const QString program = captureProgram();
+  bool captured = false;
+  if (!program.isEmpty()) {
+    const capturetool::Command cmd =
+        capturetool::command(program, capturetool::lettersOf(ThrPt3()), shellPath(file));
+    const platform::RunResult r = platform::opener().run(cmd.program, cmd.arguments, capturetool::timeoutMs());
+    const qint16 code = r.started && !r.timedOut ? qint16(r.exitCode) : qint16(-1);
+    captured = code == 0 && Fncts::PasNil_Existe_Alias(file, true) && QFileInfo(file).size() > 0;
+  }
   Fncts::DrapMenu = true;
   EnableMenuBoutons();
   WinCapt &c = WinCapt::get();
-  const QString file = ThrPf1();
-  if (code == 0 && Fncts::PasNil_Existe_Alias(file, true)) {
+  if (captured) {
     c.DrapSauverImg = true;
     c.DebutCapt(file, ThrPd1(), true);
     if (!ThrPd2() && Fncts::RemoveFileOrFolder(file, false))
       Fncts::BeepNbT(1);
   }
-  Fncts::AppliAuPplan();
+  // The Mac brings the application forward; elsewhere showing the editor
+  // is enough (the call has no other implementation).
+  if (platform::isMac())
+    Fncts::AppliAuPplan();
   MngFenetr(QStringLiteral("WinCapt"), 0, true, false);
   c.TxtFieldNomSauv->setFocus();
   MailboxIdle();

@@ -4,6 +4,7 @@
 #include "app/MenuBar1.h"
 #include "app/shell/AppInternal.h"
 #include "app/shell/Shell.h"
+#include "capture/CaptureTool.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "measure/WinMain.h"
@@ -39,7 +40,7 @@ void showAndRaise(QWidget *window) {
 }
 
 bool captureGate() {
-  return platform::isMac() && QFile::exists(QStringLiteral("/usr/sbin/screencapture"));
+  return !capturetool::find().isEmpty();
 }
 
 bool magnifierQuitGate() {

@@ -1,0 +1,141 @@
+#include "capture/CaptFiles.h"
+
+#include "platform/Os.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
+
+namespace captfiles {
+
+qint64 pictureByteLimitFor(qint64 physicalMemoryBytes) {
+  constexpr qint64 floor = qint64(512) << 20;
+  return std::max(floor, physicalMemoryBytes / 4);
+}
+
+qint64 pictureByteLimit() {
+  qint64 physical = qint64(4) << 30;
+#if defined(Q_OS_UNIX)
+  const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+  if (pages > 0 && size > 0)
+    physical = qint64(pages) * qint64(size);
+#endif
+  return pictureByteLimitFor(physical);
+}
+
+Opened openPicture(const QString &file, qint64 byteLimit) {
+  Opened r;
+  const QFileInfo info(file);
+  if (file.isEmpty() || !info.exists() || info.isDir()) {
+    r.error = Opened::Error::Missing;
+    return r;
+  }
+  QImageReader reader(file);
+  reader.setAutoTransform(true);
+  const QSize size = reader.size();
+  if (size.isValid() && qint64(size.width()) * size.height() * 4 > byteLimit) {
+    r.error = Opened::Error::TooLarge;
+    return r;
+  }
+  // Qt's own limit (256 MB) would refuse an ordinary large photograph.
+  reader.setAllocationLimit(int(std::min<qint64>(byteLimit >> 20, INT_MAX)) + 1);
+  r.picture = reader.read();
+  if (r.picture.isNull()) {
+    r.error = reader.error() == QImageReader::InvalidDataError && size.isValid() &&
+                      qint64(size.width()) * size.height() * 4 > byteLimit
+                  ? Opened::Error::TooLarge
+                  : Opened::Error::Unreadable;
+    return r;
+  }
+  r.error = Opened::Error::None;
+  return r;
+}
+
+qint16 dpiFromDpm(int dotsPerMetre) {
+  if (dotsPerMetre <= 0)
+    return 72;
+  const double dpi = std::floor(dotsPerMetre * 0.0254 + 0.5);
+  return qint16(std::clamp(dpi, 1.0, 32767.0));
+}
+
+bool nameRefused(const QString &name) {
+  if (name.contains(QLatin1String("..")))
+    return true;
+  const QString windowsRefused = QStringLiteral("<>\"|?*");
+  for (const QChar ch : name) {
+    if (ch == QLatin1Char(':') || ch == QLatin1Char('\\') || ch == QLatin1Char('/'))
+      return true;
+    if (ch.unicode() < 0x20 || ch.unicode() == 0x7F)
+      return true;
+    if (platform::isWindows() && windowsRefused.contains(ch))
+      return true;
+  }
+  return false;
+}
+
+Format formatForRow(const QString &rowText) {
+  Format f;
+  f.row = rowText;
+  if (rowText == QLatin1String("Jpeg")) {
+    f.extension = QStringLiteral(".jpg");
+    f.qtFormat = "JPEG";
+  } else if (rowText == QLatin1String("Bmp")) {
+    f.extension = QStringLiteral(".bmp");
+    f.qtFormat = "BMP";
+  } else {
+    f.extension = QStringLiteral(".png");
+    f.qtFormat = "PNG";
+    f.known = rowText == QLatin1String("Png");
+  }
+  return f;
+}
+
+QByteArray encode(const QImage &picture, const Format &format) {
+  if (picture.isNull())
+    return {};
+  QImage out = picture;
+  if (qstrcmp(format.qtFormat, "PNG") != 0 && out.hasAlphaChannel()) {
+    QImage flat(out.size(), QImage::Format_RGB32);
+    if (flat.isNull())
+      return {};
+    flat.fill(Qt::white);
+    flat.setDotsPerMeterX(out.dotsPerMeterX());
+    flat.setDotsPerMeterY(out.dotsPerMeterY());
+    QPainter(&flat).drawImage(0, 0, out);
+    out = flat;
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, format.qtFormat);
+  if (qstrcmp(format.qtFormat, "JPEG") == 0)
+    writer.setQuality(100);
+  if (!writer.write(out))
+    return {};
+  return bytes;
+}
+
+bool isFolderOrLinkToFolder(const QString &path) {
+  const QFileInfo info(path);
+  return info.isDir() || (info.isSymLink() && QFileInfo(info.symLinkTarget()).isDir());
+}
+
+double capCoeffDimByArea(double coeffDim, int w, int h, qint64 maxPixels) {
+  if (coeffDim <= 0 || w < 1 || h < 1)
+    return coeffDim;
+  const double sw = std::floor(w * coeffDim + 0.5), sh = std::floor(h * coeffDim + 0.5);
+  if (sw * sh <= double(maxPixels))
+    return coeffDim;
+  return std::max(1.0, std::floor(std::sqrt(double(maxPixels) / (double(w) * h))));
+}
+
+} // namespace captfiles

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <algorithm>
+
+// The capture editor's file code without a window: reading a picture within
+// the memory the machine has, its resolution, the save-name rules, the save
+// formats and the encoded bytes of a saved picture.
+namespace captfiles {
+
+// The most bytes one picture of the editor may take: a quarter of the
+// machine's memory, at least 512 MB.
+qint64 pictureByteLimit();
+qint64 pictureByteLimitFor(qint64 physicalMemoryBytes);
+// The most pixels of one picture (4 bytes each) within that limit.
+inline qint64 pixelLimit() {
+  return pictureByteLimit() / 4;
+}
+
+struct Opened {
+  enum class Error { None, Missing, Unreadable, TooLarge };
+  QImage picture;
+  Error error = Error::Missing;
+};
+// Reads a picture file with its orientation applied; a picture that would
+// take more than `byteLimit` bytes is refused without being decoded.
+Opened openPicture(const QString &file, qint64 byteLimit);
+
+// Dots per metre -> whole dots per inch within 1..32767 (72 when unset).
+qint16 dpiFromDpm(int dotsPerMetre);
+
+// A save name the editor refuses: ":", "\", "/", "..", a control
+// character, and on Windows the characters its file systems refuse.
+bool nameRefused(const QString &name);
+
+struct Format {
+  QString row;       // the pop-up's row text
+  QString extension; // ".png", ".jpg", ".bmp"
+  const char *qtFormat = "PNG";
+  bool known = true; // false: an unknown row, saved as PNG
+};
+Format formatForRow(const QString &rowText);
+
+// The picture encoded in the format: JPEG at quality 100, PNG at Qt's
+// default compression; transparent pixels laid on white for JPEG and BMP.
+// Empty on failure.
+QByteArray encode(const QImage &picture, const Format &format);
+
+// A folder, or a link to one, stands at the path.
+bool isFolderOrLinkToFolder(const QString &path);
+
+// The most pixels a size step may ask for: the picture limit, and never
+// more than 256 megapixels (1 GB).
+inline qint64 sizePixelLimit() {
+  return std::min<qint64>(pixelLimit(), qint64(1) << 28);
+}
+
+// The largest whole size multiplier (at least 1) at which a w x h source
+// keeps at most maxPixels pixels; coeffDim when it already fits.
+double capCoeffDimByArea(double coeffDim, int w, int h, qint64 maxPixels);
+
+} // namespace captfiles

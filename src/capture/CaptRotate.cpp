@@ -1,0 +1,95 @@
+// The rotation job: started on the user-interface thread, turned on the
+// worker, handed back through the job mailbox.
+#include "capture/WinCapt.h"
+
+#include "app/App.h"
+#include "capture/CaptFiles.h"
+#include "capture/CaptInternal.h"
+#include "util/Fncts.h"
+#include "util/Guarded.h"
+
+#include <QProgressBar>
+#include <chrono>
+
+using namespace captinternal;
+
+// ---------------------------------------------------------------- rotation --
+
+void WinCapt::PivotImgA(int mode) {
+  if (mode < 1 || mode > 3) {
+    plainBox(QStringLiteral("Error ! Please contact the authors, PivotImgA\nCetRotat should be 1, 2 or 3 and is ") +
+             QString::number(mode) + QStringLiteral(" !"));
+    return;
+  }
+  if (ThreadPivotImg.joinable())
+    ThreadPivotImg.join();
+  App &app = App::get();
+  Fncts::DrapMenu = false;
+  Fncts::ArretUrg = false;
+  app.EnableMenuBoutons();
+  ProgBarCalcul->setMaximum(mode == 2 ? ImgC_H : ImgC_W);
+  ProgBarCalcul->setValue(0);
+  ProgBarCalcul->show();
+  app.setThrPt1(QStringLiteral("PivotImg-Encours"));
+  app.setThrPn1(qint16(mode));
+  ThreadPivotImg = std::thread(&WinCapt::ThreadPivotImg_Run, this, imgCapt_, mode);
+}
+
+void WinCapt::ThreadPivotImg_Run(QImage source, int) {
+  // Everything the worker does, the hand-over included, is inside its guard.
+  const bool done = Fncts::Guarded("ThreadPivotImg_Run", [&] {
+    App &app = App::get();
+    QImage result;
+    Fncts::Guarded("ThreadPivotImg_Run PivotImg", [&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      // The timer may still serve another step: wait until it is off.
+      for (int i = 0; app.TimerActIsOn() && i < 3000; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      app.TimerActArm(100, true);
+      const int mode = app.ThrPn1();
+      result = Fncts::PivotImg(source, int8_t(mode), true);
+    });
+    postRotationEnd(result);
+  });
+  if (!done) // the hand-over could not be posted: end the job as a stopped one
+    postRotationEnd(QImage());
+}
+
+void WinCapt::postRotationEnd(const QImage &result) {
+  // The hand-over runs on the user-interface thread in one step: the new
+  // picture, the state word and the timer change together. The editor is
+  // its context: a window deleted meanwhile drops it.
+  QMetaObject::invokeMethod(this, [this, result] {
+    Fncts::Guarded("ThreadPivotImg hand-over", [&] {
+    App &a = App::get();
+    if (!result.isNull()) {
+      imgCapt_ = result;
+      ImgC_W = result.width();
+      ImgC_H = result.height();
+      if (result.dotsPerMeterX() > 0)
+        ImgC_DpiH = captfiles::dpiFromDpm(result.dotsPerMeterX());
+      if (result.dotsPerMeterY() > 0)
+        ImgC_DpiV = captfiles::dpiFromDpm(result.dotsPerMeterY());
+      DrapSauverImg = true;
+    } else {
+      Fncts::ArretUrg = true;
+    }
+    a.TimerActOff();
+    a.setThrPt1(QStringLiteral("PivotImg-Fin"));
+    a.TimerActArm(10, false);
+    });
+  }, Qt::QueuedConnection);
+}
+
+void WinCapt::PivotImgB() {
+  if (ThreadPivotImg.joinable())
+    ThreadPivotImg.join();
+  App &app = App::get();
+  app.MailboxIdle();
+  Fncts::ArretUrg = false;
+  Fncts::DrapMenu = true;
+  app.EnableMenuBoutons();
+  ProgBarCalcul->hide();
+  AffEnCours = true;
+  FaireImgDest(true, false);
+}

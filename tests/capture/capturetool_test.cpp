@@ -1,0 +1,209 @@
+#include "app/App.h"
+#include "capture/CaptureTool.h"
+#include "capture/WinCapt.h"
+#include "measure/WinTransp.h"
+#include "platform/Opener.h"
+#include "platform/Os.h"
+#include "prefs/WinPref.h"
+#include "util/Fncts.h"
+
+#include "ShellWindowFixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CaptureTool, LettersMapToEachToolsOptions) {
+  const QString f = "/tmp/c.png";
+  struct Case {
+    const char *tool, *letters;
+    QStringList args;
+  } cases[] = {
+      {"/usr/bin/gnome-screenshot", "", {"-f", f}},
+      {"/usr/bin/gnome-screenshot", "sx", {"-a", "-f", f}},
+      {"/usr/bin/gnome-screenshot", "iw", {"-w", "-e", "shadow", "-f", f}},
+      {"/usr/bin/gnome-screenshot", "iowx", {"-w", "-e", "none", "-f", f}},
+      {"/usr/bin/gnome-screenshot", "C", {"-p", "-f", f}},
+      {"/usr/bin/spectacle", "", {"-b", "-n", "-f", "-o", f}},
+      {"/usr/bin/spectacle", "s", {"-b", "-n", "-r", "-o", f}},
+      {"/usr/bin/spectacle", "iow", {"-b", "-n", "-a", "-o", f}},
+      {"/usr/bin/spectacle", "Cx", {"-b", "-n", "-f", "-p", "-o", f}},
+      {"/usr/bin/scrot", "x", {"-o", f}},
+      {"/usr/bin/scrot", "s", {"-o", "-s", f}},
+      {"/usr/bin/scrot", "iw", {"-o", "-s", "-b", f}},
+      {"/usr/bin/scrot", "iow", {"-o", "-s", f}},
+      {"/usr/bin/scrot", "C", {"-o", "-p", f}},
+      {"/usr/bin/maim", "", {"-u", f}},
+      {"/usr/bin/maim", "s", {"-s", "-u", f}},
+      {"/usr/bin/maim", "iwC", {"-s", f}},
+      {"screencapture", "iowx", {"-iowx", f}},
+      {"screencapture", "", {f}},
+  };
+  for (const Case &k : cases) {
+    const capturetool::Command c = capturetool::command(k.tool, k.letters, f);
+    EXPECT_EQ(c.program, k.tool);
+    EXPECT_EQ(c.arguments, k.args) << k.tool << " " << k.letters << ": "
+                                   << c.arguments.join(' ').toStdString();
+  }
+  EXPECT_EQ(capturetool::lettersOf(" -Cx"), "Cx");
+  EXPECT_EQ(capturetool::lettersOf(""), "");
+}
+
+// A folder of fake tools put first on PATH for one test.
+class FakeTools {
+public:
+  FakeTools() : path_(qgetenv("PATH")) { qputenv("PATH", dir_.path().toLocal8Bit()); }
+  ~FakeTools() { qputenv("PATH", path_); }
+  // A tool whose body is the shell text given; "$LAST" is its last argument.
+  QString add(const QString &name, const QString &body) {
+    const QString file = dir_.filePath(name);
+    QFile f(file);
+    f.open(QIODevice::WriteOnly);
+    f.write(QStringLiteral("#!/bin/sh\nfor LAST; do :; done\necho \"$@\" >> %1\n%2\n")
+                .arg(log(), body)
+                .toUtf8());
+    f.close();
+    f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
+    return file;
+  }
+  QString log() const { return dir_.filePath("calls.log"); }
+  QString calls() const {
+    QFile f(log());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+  }
+  QString folder() const { return dir_.path(); }
+
+private:
+  QTemporaryDir dir_;
+  QByteArray path_;
+};
+
+TEST(CaptureTool, TheFirstToolOnPathInTheDesktopsOrder) {
+  FakeTools tools;
+  EXPECT_EQ(capturetool::find(), "") << "none: the items stay disabled";
+  tools.add("maim", "exit 0");
+  EXPECT_EQ(QFileInfo(capturetool::find()).fileName(), "maim");
+  tools.add("scrot", "exit 0");
+  EXPECT_EQ(QFileInfo(capturetool::find()).fileName(), "scrot");
+  tools.add("spectacle", "exit 0");
+  EXPECT_EQ(QFileInfo(capturetool::find()).fileName(), "spectacle");
+  tools.add("gnome-screenshot", "exit 0");
+  EXPECT_EQ(QFileInfo(capturetool::find()).fileName(), "gnome-screenshot");
+  platform::ScopedOs windows(platform::Os::Windows);
+  EXPECT_EQ(capturetool::find(), "") << "never on Windows";
+}
+
+// The capture chain with a fake tool on PATH and the real process runner.
+class CaptureWithTool : public ShellWindowFixture {
+protected:
+  App &app = App::get();
+  platform::QtOpener realOpener;
+  std::optional<platform::ScopedOverrides> realRuns;
+  FakeTools tools;
+  QString shot;
+  WinCapt *c = nullptr;
+  int savedTimeout = 0;
+
+  void SetUp() override {
+    ShellWindowFixture::SetUp();
+    platform::Overrides o;
+    o.opener = &realOpener;
+    realRuns.emplace(o);
+    app.DossImg = dir.path();
+    c = &WinCapt::get();
+    c->DrapSauverImg = false;
+    c->DebutCapt(QString(), false, false);
+    WinPref::get().CheckBoxCaptSon->setChecked(true);
+    QImage p(200, 100, QImage::Format_RGB32);
+    p.fill(Qt::darkCyan);
+    shot = dir.filePath("shot-source.png");
+    ASSERT_TRUE(p.save(shot));
+    savedTimeout = capturetool::timeoutMs();
+  }
+  void TearDown() override {
+    capturetool::timeoutMs() = savedTimeout;
+    app.MailboxIdle();
+    Fncts::DrapMenu = true;
+    c->DrapSauverImg = false;
+    c->DebutCapt(QString(), false, false);
+    realRuns.reset();
+    ShellWindowFixture::TearDown();
+  }
+  // Steps 1 to 3 of a capture, the poller's part done by hand.
+  void capture(const QString &letters, bool veil) {
+    app.CmdShellCaptEcrA(letters, veil);
+    ASSERT_EQ(app.ThrPt1(), "MilieuCdeShellSCapt");
+    app.CmdShellCaptEcrB();
+    ASSERT_EQ(app.ThrPt1(), "FinCdeShellSCapt");
+    app.CmdShellCaptEcrC();
+  }
+  void expectFreed() {
+    EXPECT_TRUE(Fncts::DrapMenu);
+    EXPECT_TRUE(app.ThrPt1().isEmpty());
+    EXPECT_EQ(app.ThrPn1(), -1);
+    EXPECT_TRUE(c->isVisible()) << "the editor comes back";
+  }
+};
+
+TEST_F(CaptureWithTool, ASuccessfulCaptureOpensThePictureAndDeletesTheFile) {
+  tools.add("scrot", QStringLiteral("/bin/cp %1 \"$LAST\"").arg(shot));
+  capture("C", false);
+  EXPECT_EQ(tools.calls().section(' ', 0, 1), "-o -p") << tools.calls().toStdString();
+  EXPECT_EQ(c->ImgC_W, 200);
+  EXPECT_EQ(c->ImgC_H, 100);
+  EXPECT_TRUE(c->DrapSauverImg);
+  EXPECT_TRUE(c->TxtFieldNomSauv->text().startsWith("Capt_"));
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(c->TxtFieldNomSauv->text() + ".png"))) << "deleted after loading";
+  EXPECT_EQ(c->ImgC_DpiH, 72);
+  expectFreed();
+  EXPECT_TRUE(fake.dialogs.texts().isEmpty()) << fake.dialogs.texts().join("|").toStdString();
+}
+
+TEST_F(CaptureWithTool, AVeilCaptureIsCutToTheVeil) {
+  tools.add("gnome-screenshot", QStringLiteral("/bin/cp %1 \"$LAST\"").arg(shot));
+  WinTransp &veil = WinTransp::get();
+  veil.setGeometry(10, 20, 150, 70);
+  const QRect r = veil.geometry();
+  ASSERT_LE(r.right(), 199);
+  capture(QString(), true);
+  EXPECT_EQ(tools.calls().section(' ', 0, 0), "-f");
+  EXPECT_EQ(QSize(c->ImgC_W, c->ImgC_H), r.size());
+  expectFreed();
+}
+
+TEST_F(CaptureWithTool, AFailedEmptyOrHungToolLoadsNothingAndFreesTheInterface) {
+  const struct {
+    const char *what, *body;
+  } cases[] = {
+      {"exit code 1", "/bin/cp %1 \"$LAST\"; exit 1"},
+      {"no file", "exit 0 # %1"},
+      {"an empty file", ": > \"$LAST\"; exit 0 # %1"},
+      {"a hang", "exec /bin/sleep 20 # %1"},
+  };
+  capturetool::timeoutMs() = 1500;
+  for (const auto &k : cases) {
+    FakeTools one;
+    one.add("maim", QString::fromLatin1(k.body).arg(shot));
+    c->DrapSauverImg = false;
+    fake.dialogs.shown.clear();
+    capture("s", false);
+    EXPECT_EQ(one.calls(), "-s -u " + app.DossImg + "/" + c->TxtFieldNomSauv->text() + ".png") << k.what;
+    EXPECT_EQ(c->ImgC_W, 0) << k.what;
+    EXPECT_FALSE(c->DrapSauverImg) << k.what;
+    expectFreed();
+    EXPECT_TRUE(fake.dialogs.texts().isEmpty()) << k.what << ": " << fake.dialogs.texts().join("|").toStdString();
+  }
+}
+
+TEST_F(CaptureWithTool, WithoutAToolTheCaptureStillEndsCleanly) {
+  // The tool went away between the menu and the run.
+  capture(QString(), false);
+  EXPECT_EQ(c->ImgC_W, 0);
+  expectFreed();
+}
+
+} // namespace

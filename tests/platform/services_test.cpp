@@ -1,11 +1,15 @@
 #include "TestSupport.h"
 #include "platform/Clock.h"
+#include "platform/AppLifetime.h"
 #include "platform/Opener.h"
+#include "platform/QtTranslations.h"
 #include "platform/Os.h"
 #include "platform/Sounds.h"
 #include "platform/Ticks.h"
 #include "platform/fakes/FakePlatform.h"
 
+#include <QColorDialog>
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QDir>
@@ -143,6 +147,20 @@ TEST(Opener, TheFileManagerCallHoldsOneItemPerFileWhateverItsName) {
     EXPECT_EQ(call.arguments()[0].toStringList(), QStringList{uri}) << path.toStdString();
     EXPECT_EQ(call.arguments()[1].toString(), QString());
   }
+}
+
+TEST(QtTranslations, QtsOwnDialogTextsAreFrench) {
+  ASSERT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel") << "English before";
+  {
+    platform::AppLifetime lifetime;
+    ASSERT_TRUE(platform::installQtFrenchTranslations()) << "qtbase_fr.qm in Qt's translations folder";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuler");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"), "Enregistrer");
+    QColorDialog picker;
+    EXPECT_EQ(picker.windowTitle(), QCoreApplication::translate("QColorDialog", "Select Color"));
+    EXPECT_NE(picker.windowTitle(), "Select Color");
+  }
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel") << "removed with the lifetime";
 }
 
 // Records what QDesktopServices was asked to open.

@@ -34,7 +34,7 @@ if command -v pulseaudio >/dev/null; then
   for _ in $(seq 1 50); do [ -S "$runtime/pulse/native" ] && break; sleep 0.1; done
 fi
 [ -S "$runtime/pulse/native" ] || echo "quit check: no sound server, the sounds play nowhere" >&2
-trap 'kill $wm $QV_XVFB_PID $pa 2>/dev/null; rm -rf "$runtime"' EXIT
+trap 'kill $wm $QV_XVFB_PID $pa 2>/dev/null; wait 2>/dev/null; rm -rf "$runtime"' EXIT
 
 # waits_for <tenths of a second> <command...>: true once the command is.
 waits_for() {

@@ -13,11 +13,13 @@
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QDir>
+#include <QPointer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -147,6 +149,29 @@ TEST(Opener, TheFileManagerCallHoldsOneItemPerFileWhateverItsName) {
     EXPECT_EQ(call.arguments()[0].toStringList(), QStringList{uri}) << path.toStdString();
     EXPECT_EQ(call.arguments()[1].toString(), QString());
   }
+}
+
+TEST(AppLifetime, ReleasesLastFirstIncludingWhatReleasesHandOverAndSurvivesAThrow) {
+  QStringList order;
+  QPointer<QObject> kept, gone;
+  {
+    platform::AppLifetime lifetime;
+    EXPECT_EQ(platform::AppLifetime::current(), &lifetime);
+    platform::AppLifetime::atEnd([&] { order << "first"; });
+    platform::AppLifetime::atEnd([&] {
+      order << "second";
+      platform::AppLifetime::atEnd([&] { order << "handed over while ending"; });
+    });
+    platform::AppLifetime::atEnd([] { throw std::runtime_error("a failing release"); });
+    kept = new QObject;
+    platform::AppLifetime::deleteAtEnd(kept);
+    gone = new QObject;
+    platform::AppLifetime::deleteAtEnd(gone);
+    delete gone.data(); // deleted before the end: not deleted twice
+    platform::AppLifetime::atEnd([&] { order << (kept ? "third, the object still there" : "object gone early"); });
+  }
+  EXPECT_TRUE(kept.isNull());
+  EXPECT_EQ(order, (QStringList{"third, the object still there", "second", "handed over while ending", "first"}));
 }
 
 TEST(QtTranslations, QtsOwnDialogTextsAreFrench) {

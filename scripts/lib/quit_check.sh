@@ -5,13 +5,15 @@
 # panel shows, a sound plays (a click on the size read-out), and the panel
 # is closed through the window manager. Each run must end by itself with
 # exit code 0 within a bound; a crash or a hang fails, with the program's
-# output and a backtrace.
-#   scripts/lib/quit_check.sh <program> [runs]
+# output and a backtrace. With "menu" the quit item (Fichier > Quitter) ends
+# the program instead; "both" alternates the two.
+#   scripts/lib/quit_check.sh <program> [runs] [close|menu|both]
 set -uo pipefail
 source "$(dirname "$0")/common.sh"
 
 program=$1
 runs=${2:-5}
+how=${3:-close}
 [ -x "$program" ] || { echo "quit check: no program at $program" >&2; exit 2; }
 qv_start_xvfb || exit 2
 openbox >/dev/null 2>&1 &
@@ -34,7 +36,7 @@ if command -v pulseaudio >/dev/null; then
   for _ in $(seq 1 50); do [ -S "$runtime/pulse/native" ] && break; sleep 0.1; done
 fi
 [ -S "$runtime/pulse/native" ] || echo "quit check: no sound server, the sounds play nowhere" >&2
-trap 'kill $wm $QV_XVFB_PID $pa 2>/dev/null; rm -rf "$runtime"' EXIT
+trap 'kill $wm $QV_XVFB_PID $pa 2>/dev/null; wait 2>/dev/null; rm -rf "$runtime"' EXIT
 
 # waits_for <tenths of a second> <command...>: true once the command is.
 waits_for() {
@@ -78,8 +80,8 @@ crash_backtrace() { # home
   wait $gdbjob
 }
 
-one_run() { # number
-  local n=$1 home log pid panel code
+one_run() { # number, close|menu
+  local n=$1 way=$2 home log pid panel code
   home=$(fresh_home)
   log="$home/run.log"
   HOME=$home XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR=$runtime MALLOC_PERTURB_=165 \
@@ -107,11 +109,18 @@ one_run() { # number
   # A sound: the size read-out copies its text with a "Bip".
   xdotool mousemove --window "$panel" 137 36 click 1
   sleep 0.4
-  wmctrl -i -c "$(printf '0x%08x' "$panel")"
+  if [ "$way" = menu ]; then
+    # "Fichier" in the panel's menu bar, then the quit item's access key.
+    xdotool mousemove --window "$panel" 25 10 click 1
+    sleep 0.4
+    xdotool key q
+  else
+    wmctrl -i -c "$(printf '0x%08x' "$panel")"
+  fi
   local waited=0
   while kill -0 "$pid" 2>/dev/null && [ $waited -lt 100 ]; do sleep 0.1; waited=$((waited + 1)); done
   if kill -0 "$pid" 2>/dev/null; then
-    fail "the program did not end within 10 s of the panel's close"
+    fail "the program did not end within 10 s of the quit ($way)"
     return 1
   fi
   wait "$pid"
@@ -139,10 +148,12 @@ one_run() { # number
 
 failed=0
 for n in $(seq 1 "$runs"); do
-  one_run "$n" || failed=$((failed + 1))
+  way=$how
+  [ "$how" = both ] && way=$([ $((n % 2)) -eq 1 ] && echo close || echo menu)
+  one_run "$n" "$way" || failed=$((failed + 1))
 done
 if [ $failed -ne 0 ]; then
   echo "quit check: $failed of $runs runs failed" >&2
   exit 1
 fi
-echo "quit check: $runs of $runs runs quit with code 0"
+echo "quit check: $runs of $runs runs quit with code 0 ($how)"

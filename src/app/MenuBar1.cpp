@@ -96,8 +96,9 @@ void MenuBar1::addItem(const QString &menuName, const QString &name, Kind kind, 
   auto *a = new QAction(owner);
   a->setObjectName(name);
   if (e.isSeparator()) {
+    // The caption "-" only marks the entry as a separator: a separator
+    // action with text shows it (the Fusion style draws it as a label).
     a->setSeparator(true);
-    a->setText(caption);
   } else {
     a->setText(caption);
     if (shortcut && !shortcut->isEmpty()) {
@@ -245,6 +246,10 @@ void MenuBar1::runStandardEdit(const QString &name) {
                      : name == QLatin1String("EditCopy")  ? "copy"
                      : name == QLatin1String("EditPaste") ? "paste"
                                                           : "selectAll";
+  // Only a widget that edits (a text field, a text area) has the slot; for
+  // any other (the panel itself) the item does nothing.
+  if (focus->metaObject()->indexOfMethod(QByteArray(slot) + "()") < 0)
+    return;
   QMetaObject::invokeMethod(focus, slot);
 }
 

@@ -6,6 +6,7 @@
 #include "app/MenuBar1.h"
 #include "app/SharedResources.h"
 #include "platform/AppLifetime.h"
+#include "platform/QtTranslations.h"
 #include "platform/Services.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@ int main(int argc, char **argv) {
   // windows, the menu bar, the application object) and releases it before
   // the QApplication ends.
   platform::AppLifetime lifetime;
+  // Qt's own dialogs speak French, like the program.
+  (void)platform::installQtFrenchTranslations();
   QApplication::setApplicationName(App::ProductName());
   QApplication::setApplicationVersion(App::ShortVersion());
   // Hiding every window never ends the program: only the quit sequence does.

@@ -9,15 +9,14 @@ namespace {
 AppLifetime *gCurrent = nullptr;
 }
 
-AppLifetime::AppLifetime() {
-  if (!gCurrent)
-    gCurrent = this;
+AppLifetime::AppLifetime() : previous_(gCurrent) {
+  gCurrent = this;
 }
 
 AppLifetime::~AppLifetime() {
   releaseAll();
   if (gCurrent == this)
-    gCurrent = nullptr;
+    gCurrent = previous_;
 }
 
 AppLifetime *AppLifetime::current() {

@@ -13,6 +13,9 @@
 // handlers (Qt Multimedia's sample cache, the platform plugin and the
 // application are gone by then).
 //
+// The newest lifetime is the one in force; a test may make one of its own
+// for what it makes, inside the test main's.
+//
 // Without a lifetime in force (code run before main made one) nothing is
 // released: the object stays until the process ends, never destroyed after
 // the application. User-interface thread only.
@@ -40,6 +43,7 @@ public:
   void releaseAll();
 
 private:
+  AppLifetime *previous_; // in force again at the end of this one (tests nest them)
   std::vector<std::function<void()>> releases_;
   bool ending_ = false;
 };

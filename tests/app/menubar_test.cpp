@@ -2,6 +2,9 @@
 
 #include "keyviewer/WinKey.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -106,6 +109,8 @@ TEST(MenuBar, SixMenusThenEveryItemAsBuilt) {
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(a->isVisible());
     EXPECT_EQ(a->isSeparator(), e.isSeparator());
+    if (e.isSeparator())
+      EXPECT_TRUE(a->text().isEmpty()) << "a separator shows no \"-\"";
     // The item is in its own menu, in order.
     EXPECT_TRUE(bar.menu(want.menu)->actions().contains(a));
     if (want.shortcut && *want.shortcut) {
@@ -121,6 +126,38 @@ TEST(MenuBar, SixMenusThenEveryItemAsBuilt) {
   EXPECT_EQ(bar.item("ApplePrefs")->menuRole(), QAction::PreferencesRole);
   EXPECT_EQ(bar.item("AppleDon")->menuRole(), QAction::ApplicationSpecificRole);
   EXPECT_EQ(bar.item("nothing"), nullptr);
+}
+
+// The editing items act on the focused widget when it edits, and do
+// nothing (saying nothing on stderr either) when it does not.
+TEST(MenuBar, EditingItemsGoToTheFocusedWidgetWhenItEdits) {
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext &, const QString &text) { warnings.append(text); });
+  QWidget window;
+  auto *field = new QLineEdit("mesure", &window);
+  auto *plain = new QWidget(&window);
+  plain->setFocusPolicy(Qt::StrongFocus);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  QApplication::clipboard()->clear();
+
+  plain->setFocus();
+  ASSERT_TRUE(testsupport::waitUntil([&] { return QApplication::focusWidget() == plain; }));
+  for (const char *item : {"EditCopy", "EditCut", "EditPaste", "EditUndo", "EditSelectAll"})
+    MenuBar1::get().item(item)->trigger();
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+
+  field->setFocus();
+  ASSERT_TRUE(testsupport::waitUntil([&] { return QApplication::focusWidget() == field; }));
+  field->selectAll();
+  MenuBar1::get().item("EditCut")->trigger();
+  EXPECT_EQ(field->text(), "");
+  MenuBar1::get().item("EditPaste")->trigger();
+  EXPECT_EQ(field->text(), "mesure");
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
 TEST(MenuBar, HandlersRegisteredInOrderUnderItemNames) {

@@ -24,8 +24,17 @@ TEST_F(SharedResources, VolumeOutOfRangeGivesEightyAndApplyFalseChangesNothing) 
   }
 }
 
-TEST_F(SharedResources, ApplyingTheVolumeLoadsTheSixSoundsOnce) {
+TEST_F(SharedResources, EachSoundLoadsAtItsFirstUseNotWhenTheVolumeIsApplied) {
+  // Start-up applies the volume: no sound may load then (start-up would wait
+  // for six audio loads). A sound that fails from here on shows whether it
+  // had been loaded before.
   App::get().DefVolSon(80, true);
+  for (const char *file : {"Bip.wav", "Bop.wav", "Tic.wav", "Msg.wav", "Whit.wav", "Zoum.wav"})
+    fake.sounds.missing.insert(file);
+  for (auto loader : {&Bip, &Bop, &Tic, &Msg, &Whit, &Zoum})
+    EXPECT_EQ(loader(), nullptr) << "not loaded by the volume";
+  sharedresources::resetForTests();
+  fake.sounds.missing.clear();
   EXPECT_NE(Bip(), nullptr);
   EXPECT_EQ(Bip(), Bip()) << "the same sound object every time";
   for (auto loader : {&Bip, &Bop, &Tic, &Msg, &Whit, &Zoum})

@@ -1,19 +1,25 @@
 #include "TestSupport.h"
 #include "platform/Clock.h"
+#include "platform/AppLifetime.h"
 #include "platform/Opener.h"
+#include "platform/QtTranslations.h"
 #include "platform/Os.h"
 #include "platform/Sounds.h"
 #include "platform/Ticks.h"
 #include "platform/fakes/FakePlatform.h"
 
+#include <QColorDialog>
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QDir>
+#include <QPointer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -143,6 +149,43 @@ TEST(Opener, TheFileManagerCallHoldsOneItemPerFileWhateverItsName) {
     EXPECT_EQ(call.arguments()[0].toStringList(), QStringList{uri}) << path.toStdString();
     EXPECT_EQ(call.arguments()[1].toString(), QString());
   }
+}
+
+TEST(AppLifetime, ReleasesLastFirstIncludingWhatReleasesHandOverAndSurvivesAThrow) {
+  QStringList order;
+  QPointer<QObject> kept, gone;
+  {
+    platform::AppLifetime lifetime;
+    EXPECT_EQ(platform::AppLifetime::current(), &lifetime);
+    platform::AppLifetime::atEnd([&] { order << "first"; });
+    platform::AppLifetime::atEnd([&] {
+      order << "second";
+      platform::AppLifetime::atEnd([&] { order << "handed over while ending"; });
+    });
+    platform::AppLifetime::atEnd([] { throw std::runtime_error("a failing release"); });
+    kept = new QObject;
+    platform::AppLifetime::deleteAtEnd(kept);
+    gone = new QObject;
+    platform::AppLifetime::deleteAtEnd(gone);
+    delete gone.data(); // deleted before the end: not deleted twice
+    platform::AppLifetime::atEnd([&] { order << (kept ? "third, the object still there" : "object gone early"); });
+  }
+  EXPECT_TRUE(kept.isNull());
+  EXPECT_EQ(order, (QStringList{"third, the object still there", "second", "handed over while ending", "first"}));
+}
+
+TEST(QtTranslations, QtsOwnDialogTextsAreFrench) {
+  ASSERT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel") << "English before";
+  {
+    platform::AppLifetime lifetime;
+    ASSERT_TRUE(platform::installQtFrenchTranslations()) << "qtbase_fr.qm in Qt's translations folder";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuler");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"), "Enregistrer");
+    QColorDialog picker;
+    EXPECT_EQ(picker.windowTitle(), QCoreApplication::translate("QColorDialog", "Select Color"));
+    EXPECT_NE(picker.windowTitle(), "Select Color");
+  }
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel") << "removed with the lifetime";
 }
 
 // Records what QDesktopServices was asked to open.

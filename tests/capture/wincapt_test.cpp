@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "capture/CaptFiles.h"
 #include "capture/WinCapt.h"
+#include "platform/KeyState.h"
 #include "platform/fakes/FakePlatform.h"
 #include "prefs/WinPref.h"
 #include "util/Fncts.h"
@@ -578,7 +579,11 @@ TEST_F(Rotation, AStopInTheMiddleKeepsThePictureAsItWas) {
   // The interface keeps running while the worker turns.
   ASSERT_TRUE(testsupport::waitUntil([] { return Fncts::FnctsPivImgNbre.load() >= 20; }, 60000));
   EXPECT_LT(Fncts::FnctsPivImgNbre.load(), 4000) << "the stop comes in the middle";
-  Fncts::ArretUrg = true;
+  // Escape held, a key press on the editor: the stop request.
+  fake.keys.keysDown = {platform::keynum::Escape};
+  QTest::keyClick(c, Qt::Key_Escape);
+  fake.keys.keysDown.clear();
+  EXPECT_TRUE(Fncts::ArretUrg.load());
   ASSERT_TRUE(ended());
   c->PivotImgB();
   EXPECT_TRUE(Fncts::DrapMenu);

@@ -20,6 +20,8 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -673,6 +675,34 @@ TEST_F(Editor, TheFrameIsDrawnOnItsCornersLines) {
   EXPECT_EQ(QColor(shown.pixel(5, 5)), QColor(0x80, 0x80, 0x80)) << "the background";
   c->WC_RectColor = QColor(0x7F, 0, 0x7F);
   c->OrgX = c->OrgY = -1;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Editor, OpeningAppliesTheExifOrientation) {
+  const QString exiftool = QStandardPaths::findExecutable("exiftool");
+  if (exiftool.isEmpty())
+    GTEST_SKIP() << "exiftool is not installed";
+  QImage p(20, 10, QImage::Format_RGB32);
+  p.fill(Qt::white);
+  const QString file = dir.filePath("tourne.jpg");
+  ASSERT_TRUE(p.save(file, "JPEG"));
+  QProcess tool;
+  tool.start(exiftool, {"-q", "-overwrite_original", "-Orientation=6", "-n", file});
+  ASSERT_TRUE(tool.waitForFinished(30000));
+  ASSERT_EQ(tool.exitCode(), 0);
+  c->ActOuvrF(file);
+  EXPECT_EQ(QSize(c->ImgC_W, c->ImgC_H), QSize(10, 20)) << "turned a quarter as the camera recorded";
+}
+
+TEST_F(Editor, ASaveLeavesNoBusyCursorBehind) {
+  c->ActOuvrF(picture("b.png", 8, 8, 72));
+  c->TxtFieldNomSauv->setText("sauve");
+  c->ActSauvF(false);
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath("sauve.png")));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // 4000), painted offscreen on a full-HD canvas. A zoom step is one step of
 // the zoom arrows (the shown picture rebuilt and the canvas painted); a
 // scroll step moves the picture 10 points with the hand and paints again.
-// Levels: 1x, 4x and 30x (the argument is the zoom in percent).
+// Levels: 1x, 4x and 30x, and for comparison 5 % and 50 % (the argument is
+// the zoom in percent).
 //
 // Reports, per step, the time (goal: at most 16 ms) and rss_growth_MB, how
 // much the resident memory grew over the run beyond the picture and the
@@ -89,7 +90,7 @@ void BM_ZoomStep(benchmark::State &state) {
   }
   state.counters["rss_growth_MB"] = peak - before;
 }
-BENCHMARK(BM_ZoomStep)->Arg(100)->Arg(400)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_ZoomStep)->Arg(5)->Arg(50)->Arg(100)->Arg(400)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 void BM_ScrollStep(benchmark::State &state) {
   platform::fakes::FakePlatform fake;

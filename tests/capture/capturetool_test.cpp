@@ -6,10 +6,12 @@
 #include "platform/Os.h"
 #include "prefs/WinPref.h"
 #include "util/Fncts.h"
+#include "util/FnctsTesting.h"
 
 #include "ShellWindowFixture.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -204,6 +206,33 @@ TEST_F(CaptureWithTool, WithoutAToolTheCaptureStillEndsCleanly) {
   capture(QString(), false);
   EXPECT_EQ(c->ImgC_W, 0);
   expectFreed();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CaptureWithTool, AnOldCaptureThatCannotGoStopsTheCaptureWhateverTheAnswer) {
+  tools.add("scrot", QStringLiteral("/bin/cp %1 \"$LAST\"").arg(shot));
+  fake.clock.now = QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::LocalTime).toUTC();
+  const QString base = "Capt_2026-01-01_12'00'00";
+  for (const QString &suffix : QString("-abcdefghijklmnopqrstuvwxyz").split(QString(), Qt::SkipEmptyParts)) {
+    QFile f(dir.filePath(base + (suffix == "-" ? QString() : suffix) + ".png"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old");
+  }
+  Fncts::testing::SetDeleteRefusal([](const QString &) { return true; });
+  fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Action); // "Remplacer"
+  fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Action); // "Ok"
+  app.CmdShellCaptEcrA("s", false);
+  Fncts::testing::SetDeleteRefusal(nullptr);
+  EXPECT_EQ(fake.dialogs.texts().last(), "Remplacement impossible !");
+  EXPECT_TRUE(app.ThrPt1().isEmpty()) << "no capture job";
+  EXPECT_TRUE(Fncts::DrapMenu);
+  EXPECT_TRUE(tools.calls().isEmpty()) << "the tool never ran";
+  QFile old(dir.filePath(base + ".png"));
+  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+  EXPECT_EQ(old.readAll(), "old");
 }
 
 } // namespace

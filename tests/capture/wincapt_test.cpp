@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "capture/CaptFiles.h"
 #include "capture/WinCapt.h"
+#include "platform/KeyState.h"
 #include "platform/fakes/FakePlatform.h"
 #include "prefs/WinPref.h"
 #include "util/Fncts.h"
@@ -19,6 +20,8 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -578,7 +581,11 @@ TEST_F(Rotation, AStopInTheMiddleKeepsThePictureAsItWas) {
   // The interface keeps running while the worker turns.
   ASSERT_TRUE(testsupport::waitUntil([] { return Fncts::FnctsPivImgNbre.load() >= 20; }, 60000));
   EXPECT_LT(Fncts::FnctsPivImgNbre.load(), 4000) << "the stop comes in the middle";
-  Fncts::ArretUrg = true;
+  // Escape held, a key press on the editor: the stop request.
+  fake.keys.keysDown = {platform::keynum::Escape};
+  QTest::keyClick(c, Qt::Key_Escape);
+  fake.keys.keysDown.clear();
+  EXPECT_TRUE(Fncts::ArretUrg.load());
   ASSERT_TRUE(ended());
   c->PivotImgB();
   EXPECT_TRUE(Fncts::DrapMenu);
@@ -668,6 +675,34 @@ TEST_F(Editor, TheFrameIsDrawnOnItsCornersLines) {
   EXPECT_EQ(QColor(shown.pixel(5, 5)), QColor(0x80, 0x80, 0x80)) << "the background";
   c->WC_RectColor = QColor(0x7F, 0, 0x7F);
   c->OrgX = c->OrgY = -1;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Editor, OpeningAppliesTheExifOrientation) {
+  const QString exiftool = QStandardPaths::findExecutable("exiftool");
+  if (exiftool.isEmpty())
+    GTEST_SKIP() << "exiftool is not installed";
+  QImage p(20, 10, QImage::Format_RGB32);
+  p.fill(Qt::white);
+  const QString file = dir.filePath("tourne.jpg");
+  ASSERT_TRUE(p.save(file, "JPEG"));
+  QProcess tool;
+  tool.start(exiftool, {"-q", "-overwrite_original", "-Orientation=6", "-n", file});
+  ASSERT_TRUE(tool.waitForFinished(30000));
+  ASSERT_EQ(tool.exitCode(), 0);
+  c->ActOuvrF(file);
+  EXPECT_EQ(QSize(c->ImgC_W, c->ImgC_H), QSize(10, 20)) << "turned a quarter as the camera recorded";
+}
+
+TEST_F(Editor, ASaveLeavesNoBusyCursorBehind) {
+  c->ActOuvrF(picture("b.png", 8, 8, 72));
+  c->TxtFieldNomSauv->setText("sauve");
+  c->ActSauvF(false);
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath("sauve.png")));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

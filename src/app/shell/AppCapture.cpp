@@ -76,12 +76,13 @@ void App::CmdShellCaptEcrA(const QString &options, bool veil) {
                              Localisation::Btn_Remplacer(), Localisation::Btn_Annuler(), QString(), 0, nullptr,
                              true) != 1)
         return;
-      // True means the old file is still there.
+      // True means the old file is still there: the capture stops, whatever
+      // the answer, so no tool is asked to write over what could not go.
       if (Fncts::RemoveFileOrFolder(childOf(DossImg, base + ".png"))) {
         Fncts::BeepNbT(1);
-        if (Fncts::MyDialogBox(Localisation::Txt_Rempl_Imposs(), QString(), Localisation::Btn_Ok(), QString(),
-                               QString(), 1, nullptr, true) != 1)
-          return;
+        Fncts::MyDialogBox(Localisation::Txt_Rempl_Imposs(), QString(), Localisation::Btn_Ok(), QString(), QString(), 1,
+                           nullptr, true);
+        return;
       }
     }
   }

@@ -5,6 +5,7 @@
 #include "measure/WinMain.h"
 #include "platform/Services.h"
 #include "util/Fncts.h"
+#include "util/Guarded.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -22,23 +23,13 @@ namespace {
 
 WinTransp *g_instance = nullptr;
 
-const QString kErrorContact = QStringLiteral("Error ! Please contact the authors.");
-
-// Internal inconsistencies: a plain box, and the program goes on.
+// Internal inconsistencies: the internal-error box, and the program goes on.
 void internalMessage(const QString &where) {
-  platform::dialogs().plainBox(kErrorContact + QStringLiteral("\n") + where);
+  Fncts::InternalError(Fncts::InternalErrorText(where));
 }
 
 qint16 coord(int v) {
   return static_cast<qint16>(v);
-}
-
-// Event handlers end here: a failure leaves the veil as it was.
-template <typename F> void guarded(F &&f) {
-  try {
-    f();
-  } catch (...) {
-  }
 }
 
 } // namespace
@@ -113,9 +104,7 @@ void WinTransp::Event_Opening() {
 void WinTransp::bringForward() {
   if (windowState().testFlag(Qt::WindowMinimized))
     setWindowState(windowState() & ~Qt::WindowMinimized);
-  show();
-  raise();
-  activateWindow();
+  Fncts::ShowToFront(this);
 }
 
 void WinTransp::setFullScreenState(bool fullScreen) {
@@ -244,7 +233,7 @@ void WinTransp::TimerDrapWinT_Action() {
 }
 
 void WinTransp::TimerKeyDown_Action() {
-  guarded([&] { shape_.TimerKeyDown_Action(); });
+  Fncts::Guarded("WinTransp::TimerKeyDown_Action", [&] { shape_.TimerKeyDown_Action(); });
 }
 
 // ---------------------------------------------------------------- Qt events
@@ -271,13 +260,13 @@ void WinTransp::mousePressEvent(QMouseEvent *event) {
     return;
   }
   const QPoint pos = event->position().toPoint();
-  guarded([&] { shape_.Event_MouseDown(coord(pos.x()), coord(pos.y())); });
+  Fncts::Guarded("WinTransp::Event_MouseDown", [&] { shape_.Event_MouseDown(coord(pos.x()), coord(pos.y())); });
   event->accept();
 }
 
 void WinTransp::mouseMoveEvent(QMouseEvent *event) {
   const QPoint pos = event->position().toPoint();
-  guarded([&] {
+  Fncts::Guarded("WinTransp::Event_MouseMove", [&] {
     if (shape_.state().MouseDwn)
       shape_.Event_MouseDrag(coord(pos.x()), coord(pos.y()));
     else
@@ -292,12 +281,12 @@ void WinTransp::mouseReleaseEvent(QMouseEvent *event) {
     return;
   }
   const QPoint pos = event->position().toPoint();
-  guarded([&] { shape_.Event_MouseUp(coord(pos.x()), coord(pos.y())); });
+  Fncts::Guarded("WinTransp::Event_MouseUp", [&] { shape_.Event_MouseUp(coord(pos.x()), coord(pos.y())); });
   event->accept();
 }
 
 void WinTransp::leaveEvent(QEvent *event) {
-  guarded([&] { shape_.Event_MouseExit(); });
+  Fncts::Guarded("WinTransp::Event_MouseExit", [&] { shape_.Event_MouseExit(); });
   QWidget::leaveEvent(event);
 }
 
@@ -309,7 +298,8 @@ void WinTransp::keyPressEvent(QKeyEvent *event) {
   // leaves the debounce clock alone.
   if (platform::isModifierKey(event->key()))
     return;
-  guarded([&] { shape_.Event_KeyDown(veil::keyTextFor(event->key(), event->text())); });
+  Fncts::Guarded("WinTransp::Event_KeyDown",
+                 [&] { shape_.Event_KeyDown(veil::keyTextFor(event->key(), event->text())); });
 }
 
 void WinTransp::changeEvent(QEvent *event) {
@@ -327,12 +317,10 @@ void WinTransp::changeEvent(QEvent *event) {
 void WinTransp::closeEvent(QCloseEvent *event) {
   // A close that the program sends (the application quitting and closing
   // its windows) counts as a quit; one from the window system does not.
-  bool refuse = true;
-  try {
-    const App *app = App::existing();
-    refuse = Event_CancelClosing((app && app->AppQuitting()) || !event->spontaneous());
-  } catch (...) {
-  }
+  const App *app = App::existing();
+  const bool appQuitting = (app && app->AppQuitting()) || !event->spontaneous();
+  const bool refuse =
+      Fncts::GuardedValue("WinTransp::Event_CancelClosing", true, [&] { return Event_CancelClosing(appQuitting); });
   if (refuse)
     event->ignore();
   else
@@ -341,7 +329,7 @@ void WinTransp::closeEvent(QCloseEvent *event) {
 
 bool WinTransp::event(QEvent *event) {
   if (event->type() == QEvent::WindowActivate)
-    guarded([&] { Event_Activated(); });
+    Fncts::Guarded("WinTransp::Event_Activated", [&] { Event_Activated(); });
   return QWidget::event(event);
 }
 

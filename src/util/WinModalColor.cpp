@@ -89,7 +89,7 @@ QString WinModalColor::GetColor(const QColor &colour, const QString &prompt, boo
   TimerCol_->stop();
   // Whatever closed the window, the program is not left busy.
   DrapMovableModal = false;
-  popModalState();
+  modalHold_.Release();
   return TpHexCol;
 }
 
@@ -115,10 +115,7 @@ void WinModalColor::FermeFentr() {
 
 void WinModalColor::Event_Opening() {
   DrapMovableModal = true;
-  if (!pushed_) {
-    IndWinModal = Fncts::RetMngWinModal(1, -1);
-    pushed_ = true;
-  }
+  IndWinModal = modalHold_.Take();
 }
 
 bool WinModalColor::Event_CancelClosing() {
@@ -126,15 +123,8 @@ bool WinModalColor::Event_CancelClosing() {
     Fncts::BeepNbT(1);
     return true;
   }
-  popModalState();
+  modalHold_.Release();
   return false;
-}
-
-void WinModalColor::popModalState() {
-  if (!pushed_)
-    return;
-  pushed_ = false;
-  Fncts::RetMngWinModal(-1, IndWinModal);
 }
 
 void WinModalColor::showEvent(QShowEvent *event) {

@@ -127,7 +127,7 @@ bool App::ApplePrefs_Action() {
   }
   if (!p.isVisible())
     p.RePosWin();
-  appinternal::showAndRaise(&p);
+  Fncts::ShowToFront(&p);
   return true;
 }
 

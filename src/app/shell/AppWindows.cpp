@@ -22,22 +22,6 @@
 
 namespace appinternal {
 
-void plainMessage(const QString &text) {
-  platform::dialogs().plainBox(text);
-}
-
-void internalError(const QString &detail) {
-  plainMessage(QStringLiteral("Error ! Please contact the authors.\n") + detail);
-}
-
-void showAndRaise(QWidget *window) {
-  if (!window)
-    return;
-  window->show();
-  window->raise();
-  window->activateWindow();
-}
-
 bool captureGate() {
   return platform::isMac() && QFile::exists(QStringLiteral("/usr/sbin/screencapture"));
 }
@@ -48,7 +32,10 @@ bool magnifierQuitGate() {
 
 } // namespace appinternal
 
-using appinternal::internalError;
+// The box of an internal inconsistency in the window manager.
+void internalError(const QString &detail) {
+  Fncts::InternalError(Fncts::InternalErrorText(detail));
+}
 
 namespace {
 
@@ -173,7 +160,7 @@ QString Shell::MngFenetr(const QString &TpNomFenetr, qint8 TpNoFenetr, bool TpDp
     memNoFenetr_ = 0;
   }
   if (TpDpAffich)
-    appinternal::showAndRaise(mainWindow(memNoFenetr_));
+    Fncts::ShowToFront(mainWindow(memNoFenetr_));
   return QLatin1String(kNames[memNoFenetr_]);
 }
 

@@ -65,8 +65,8 @@ void Shell::PollJobs() {
         // The timer is off while the message is up, so nothing fires under it.
         TimerAct->stop();
         app.NoteTimerActState();
-        appinternal::plainMessage(QStringLiteral("Please contact the authors.\nTimerAct\nApp.ThrPt1 = '") + word +
-                                  QStringLiteral("'\nApp.ThrPn1 = ") + QString::number(n));
+        Fncts::InternalError(QStringLiteral("Please contact the authors.\nTimerAct\nApp.ThrPt1 = '") + word +
+                             QStringLiteral("'\nApp.ThrPn1 = ") + QString::number(n));
         app.setThrPn1(3);
         period = 50;
       } else if (n >= 2) {
@@ -95,8 +95,8 @@ void Shell::PollJobs() {
       // timer cannot pile message boxes up behind this one.
       TimerAct->stop();
       app.NoteTimerActState();
-      appinternal::plainMessage(QStringLiteral("Please contact the authors.\nTimerAct\nApp.ThrPt1 = '") + word +
-                                QStringLiteral("'"));
+      Fncts::InternalError(QStringLiteral("Please contact the authors.\nTimerAct\nApp.ThrPt1 = '") + word +
+                           QStringLiteral("'"));
     }
     app.NoteTimerActState();
   } catch (...) {

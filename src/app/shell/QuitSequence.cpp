@@ -21,7 +21,7 @@ bool Shell::PanelCancelClosing(bool appQuitting) {
     // 1. Quitting confirmed: the panel may close.
     if (app.DrapOkQuit) {
       if (!appQuitting)
-        appinternal::internalError(QStringLiteral("The application should be quitting!"));
+        Fncts::InternalError(Fncts::InternalErrorText(QStringLiteral("The application should be quitting!")));
       return false;
     }
     // 2. The quit item or a request of the system: refused now, the whole

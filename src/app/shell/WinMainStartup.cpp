@@ -86,8 +86,8 @@ void Shell::PanelOpening() {
     panel.WT_RectColor = QColor(0x7F, 0x00, 0x7F);
     Fncts::ColConvLire(panel.WT_RectColor, panel.StTextCoordMouse->text());
     if (panel.WT_RectColor.alpha() != 255) {
-      appinternal::plainMessage(QStringLiteral("Error ! Please contact the authors, WinMain.Open - PrefsCharger\n"
-                                               "Can't select a color with transparency."));
+      Fncts::InternalError(QStringLiteral("Error ! Please contact the authors, WinMain.Open - PrefsCharger\n"
+                                          "Can't select a color with transparency."));
       panel.WT_RectColor.setAlpha(255);
     }
     panel.StTextCoordMouse->setText(Localisation::Txt_Attente());
@@ -131,9 +131,9 @@ void Shell::PanelOpening() {
       galr.PopMenuTheme->setCurrentIndex(idx);
     if (!galr.PushButtPressPapList->isEnabled()) {
       app.EnableMenuBoutons();
-      appinternal::plainMessage(QStringLiteral("Error ! Please contact the authors.\n \n"
-                                               "EnableMenuBoutons should habeen execute in "
-                                               "PopMenuTheme.SelectionChanged."));
+      Fncts::InternalError(QStringLiteral("Error ! Please contact the authors.\n \n"
+                                          "EnableMenuBoutons should habeen execute in "
+                                          "PopMenuTheme.SelectionChanged."));
     }
 
     // 13. Key-code viewer.

@@ -2,6 +2,7 @@
 
 #include "platform/Services.h"
 #include "util/Fncts.h"
+#include "util/Guarded.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -94,15 +95,15 @@ QString WinModalColor::GetColor(const QColor &colour, const QString &prompt, boo
 }
 
 void WinModalColor::TimerCol_Action() {
-  try {
-    const auto chosen = platform::dialogs().pickColor(TpColG, TpTxtPromptG, TpDrapAlphaG);
-    if (chosen) {
-      TpColG = *chosen;
-      TpHexCol = ColorValueText(TpColG);
-    } else {
-      TpHexCol.clear();
-    }
-  } catch (...) {
+  if (!Fncts::Guarded("WinModalColor::TimerCol_Action", [&] {
+        const auto chosen = platform::dialogs().pickColor(TpColG, TpTxtPromptG, TpDrapAlphaG);
+        if (chosen) {
+          TpColG = *chosen;
+          TpHexCol = ColorValueText(TpColG);
+        } else {
+          TpHexCol.clear();
+        }
+      })) {
     TpHexCol.clear();
   }
   FermeFentr();

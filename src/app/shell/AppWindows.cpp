@@ -12,6 +12,7 @@
 #include "platform/Services.h"
 #include "prefs/WinPref.h"
 #include "util/Fncts.h"
+#include "util/Guarded.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -181,7 +182,7 @@ void Shell::ChgSegButtFront(bool value) {
 }
 
 void App::Event_Opening() {
-  try {
+  Fncts::Guarded("App::Event_Opening", [&] {
     Fncts::DefAppEncod = QStringConverter::Utf8;
     Fncts::AlocaleProg.reset();
     FileTypes::Initialize();
@@ -189,15 +190,14 @@ void App::Event_Opening() {
     WinMain &m = WinMain::get();
     // Leaves the panel's visibility as the opening sequence left it.
     m.setVisible(m.isVisible());
-  } catch (...) {
-  }
+  });
 }
 
 void App::Event_Activated() {
   AppIsFront = true;
   if (!Fncts::AinitProg)
     return;
-  try {
+  Fncts::Guarded("App::Event_Activated", [&] {
     // Back to the program: the visible windows come forward in this order,
     // the veil last.
     QWidget *windows[4] = {WinMain::existing(), WinCapt::existing(), WinGalr::existing(), WinPref::existing()};
@@ -208,8 +208,7 @@ void App::Event_Activated() {
       }
     if (WinMain *panel = WinMain::existing(); panel && panel->SegButtFront->isChecked())
       panel->AffWinTransp(false);
-  } catch (...) {
-  }
+  });
 }
 
 void App::InstallPlatformHooks() {

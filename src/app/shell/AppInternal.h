@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QString>
-
-class QWidget;
-
+// What the shell's files share.
 namespace appinternal {
 
 // Whether the command-line screen-capture tool exists on this desktop.

@@ -4,7 +4,7 @@
 QV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 QV_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ clang pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openssl libx11-6 libxtst6 tidy
@@ -27,11 +27,22 @@ qv_install_packages() {
 }
 
 # qv_build <build folder> <cmake options...>
+# qv_build <build folder> --target <target>... -- <cmake options...>
+# Configures and builds everything, or only the targets named.
 qv_build() {
   local dir=$1
   shift
+  local targets=()
+  if [ "${1:-}" = --target ]; then
+    shift
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+      targets+=(--target "$1")
+      shift
+    done
+    [ "${1:-}" = -- ] && shift
+  fi
   cmake -S "$QV_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "${QV_JOBS:-$(nproc)}"
+  cmake --build "$dir" -j "${QV_JOBS:-$(nproc)}" "${targets[@]}"
 }
 
 # Starts Xvfb on a free display and exports DISPLAY; stops it when the

@@ -7,6 +7,7 @@
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 #include "util/OneInstance.h"
+#include "util/Guarded.h"
 
 #include <QCloseEvent>
 #include <QEnterEvent>
@@ -129,11 +130,10 @@ Canvas::Canvas(QWidget *parent) : QWidget(parent) {
 
 void Canvas::paintEvent(QPaintEvent *) {
   QPainter g(this);
-  try {
+  Fncts::Guarded("WinInfos logo paint", [&] {
     if (paint)
       paint(g);
-  } catch (...) {
-  }
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -166,7 +166,7 @@ WinInfos::WinInfos() : QDialog(nullptr) {
 WinInfos::~WinInfos() {
   Instance::forget(this);
   // Whatever ended the window, the user interface is given back.
-  popModalState();
+  modalHold_.Release();
 }
 
 void WinInfos::Layout() {
@@ -215,12 +215,8 @@ void WinInfos::CreateControls0() {
   BoutonOk->setGeometry(336, 440, 74, 20);
   BoutonOk->setDefault(true);
   BoutonOk->setAutoDefault(true);
-  connect(BoutonOk, &QPushButton::clicked, this, [this] {
-    try {
-      BoutonOk_Pressed();
-    } catch (...) {
-    }
-  });
+  connect(BoutonOk, &QPushButton::clicked, this,
+          [this] { Fncts::Guarded("WinInfos::BoutonOk_Pressed", [this] { BoutonOk_Pressed(); }); });
 
   StaticTextNomProg = newLabel(this, "StaticTextNomProg", QStringLiteral("Quorvane"), QRect(111, 139, 208, 36),
                                Qt::AlignHCenter, systemFont(16, true), kBlack);
@@ -241,12 +237,8 @@ void WinInfos::CreateControls0() {
   setTextColourAsIs(BevButtDon, kBlack);
   BevButtDon->setGeometry(302, 411, 108, 20);
   BevButtDon->installEventFilter(this);
-  connect(BevButtDon, &QPushButton::clicked, this, [this] {
-    try {
-      BevButtDon_Pressed();
-    } catch (...) {
-    }
-  });
+  connect(BevButtDon, &QPushButton::clicked, this,
+          [this] { Fncts::Guarded("WinInfos::BevButtDon_Pressed", [this] { BevButtDon_Pressed(); }); });
 
   BevButtDejDon = new BevelButton(Localisation::Btn_DejDon(), this);
   BevButtDejDon->setObjectName(QStringLiteral("BevButtDejDon"));
@@ -254,12 +246,8 @@ void WinInfos::CreateControls0() {
   setTextColourAsIs(BevButtDejDon, kBlack);
   BevButtDejDon->setGeometry(20, 411, 166, 20);
   BevButtDejDon->hide();
-  connect(BevButtDejDon, &QPushButton::clicked, this, [this] {
-    try {
-      BevButtDejDon_Pressed();
-    } catch (...) {
-    }
-  });
+  connect(BevButtDejDon, &QPushButton::clicked, this,
+          [this] { Fncts::Guarded("WinInfos::BevButtDejDon_Pressed", [this] { BevButtDejDon_Pressed(); }); });
 
   CanvDevLogo = new Canvas(this);
   CanvDevLogo->setObjectName(QStringLiteral("CanvDevLogo"));
@@ -299,15 +287,14 @@ void WinInfos::ShowModal() {
   const QRect screen = platform::screens().primaryGeometry();
   if (screen.isValid())
     move(screen.center() - QPoint(width() / 2, height() / 2));
-  try {
+  Fncts::Guarded("WinInfos::ShowModal", [this] {
     if (gModalRunner) {
       show();
       gModalRunner(*this);
     } else {
       exec();
     }
-  } catch (...) {
-  }
+  });
   // However the modal loop ended, the window does not outlive it.
   if (self && !self->closeAccepted_)
     self->FermeFentr();
@@ -323,16 +310,9 @@ bool WinInfos::Event_CancelClosing(bool) {
     Fncts::BeepNbT(1);
     return true;
   }
-  popModalState();
+  modalHold_.Release();
   Fncts::WAcrashWinClose(this);
   return false;
-}
-
-void WinInfos::popModalState() {
-  if (!modalPushed_)
-    return;
-  modalPushed_ = false;
-  Fncts::RetMngWinModal(-1, IndWinModal);
 }
 
 void WinInfos::closeEvent(QCloseEvent *e) {
@@ -343,7 +323,7 @@ void WinInfos::closeEvent(QCloseEvent *e) {
   } catch (...) {
     // A failed close step must not keep the user interface busy.
     DrapMovableModal = false;
-    popModalState();
+    modalHold_.Release();
     refuse = false;
   }
   if (refuse) {
@@ -380,10 +360,7 @@ void WinInfos::done(int r) {
 void WinInfos::changeEvent(QEvent *e) {
   QDialog::changeEvent(e);
   if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
-    try {
-      Event_Activated();
-    } catch (...) {
-    }
+    Fncts::Guarded("WinInfos::Event_Activated", [this] { Event_Activated(); });
   }
 }
 
@@ -393,8 +370,7 @@ void WinInfos::changeEvent(QEvent *e) {
 void WinInfos::Event_Opening() {
   Fncts::DecPosCtrl(this);
   DrapMovableModal = true;
-  IndWinModal = Fncts::RetMngWinModal(1, -1);
-  modalPushed_ = true;
+  IndWinModal = modalHold_.Take();
 
   TexteInfo->setPlainText(Localisation::Infos_Texte() + about::kNoticeSeparator.toString() + about::licenceNotice());
   StaticTextVersion->setText(QStringLiteral("v.") + App::ShortVersion());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "util/Fncts.h"
 #include <QDialog>
 #include <QImage>
 #include <QList>
@@ -145,9 +146,8 @@ private:
   void Layout();
   void CreateControls();
   void CreateControls0();
-  void popModalState();
 
   QList<QLabel *> labBlockUI_;
-  bool modalPushed_ = false;
+  Fncts::ModalHold modalHold_; // taken at the opening, released at the close
   bool closeAccepted_ = false;
 };

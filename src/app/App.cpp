@@ -6,6 +6,7 @@
 #include "app/MenuBar1.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
+#include "util/Guarded.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -191,14 +192,7 @@ void App::PostToUi(std::function<void()> fn) {
     return;
   }
   QMetaObject::invokeMethod(
-      this,
-      [fn = std::move(fn)] {
-        try {
-          fn();
-        } catch (...) {
-        }
-      },
-      Qt::QueuedConnection);
+      this, [fn = std::move(fn)] { Fncts::Guarded("App::PostToUi", fn); }, Qt::QueuedConnection);
 }
 
 QString App::UpdateCheckUrl() {

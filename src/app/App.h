@@ -136,9 +136,10 @@ public:
   // Shell: registers the 28 handlers under their item names and connects
   // the items.
   void AddMenuHandlers();
-  // Runs the handler registered under the item's name; False when none.
+  // Shell: runs the handler registered under the item's name; False when
+  // none.
   bool DispatchMenuItem(const QString &itemName);
-  QStringList RegisteredHandlerNames() const;
+  QStringList RegisteredHandlerNames() const; // shell
 
   // ---- Operations ----
   void ChgSegButtFront(bool value);

@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
+#include "util/Guarded.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -34,21 +35,14 @@ void MainWindowBase::AffMasqHelpTag(const QString &key, const QString &tag) {
 
 void MainWindowBase::changeEvent(QEvent *event) {
   QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-    try {
-      Event_Activated();
-    } catch (...) {
-    }
-  }
+  if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    Fncts::Guarded("MainWindowBase::Event_Activated", [this] { Event_Activated(); });
 }
 
 void MainWindowBase::keyPressEvent(QKeyEvent *event) {
-  bool consumed = true;
-  try {
-    AppShell *shell = App::shell();
-    consumed = shell ? shell->MainWindowKeyDown(event->text()) : false;
-  } catch (...) {
-  }
+  AppShell *shell = App::shell();
+  const bool consumed = Fncts::GuardedValue("MainWindowBase::Event_KeyDown", true,
+                                            [&] { return shell ? shell->MainWindowKeyDown(event->text()) : false; });
   if (consumed)
     event->accept();
   else
@@ -56,12 +50,8 @@ void MainWindowBase::keyPressEvent(QKeyEvent *event) {
 }
 
 void MainWindowBase::closeEvent(QCloseEvent *event) {
-  bool refuse = true;
-  try {
-    refuse = Event_CancelClosing(App::get().AppQuitting());
-  } catch (...) {
-    refuse = true;
-  }
+  const bool refuse = Fncts::GuardedValue("MainWindowBase::Event_CancelClosing", true,
+                                          [this] { return Event_CancelClosing(App::get().AppQuitting()); });
   if (refuse)
     event->ignore();
   else

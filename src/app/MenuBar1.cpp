@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "text/Localisation.h"
 #include "util/OneInstance.h"
+#include "util/Guarded.h"
 
 #include <QAction>
 #include <QApplication>
@@ -255,7 +256,7 @@ void MenuBar1::runStandardEdit(const QString &name) {
 
 bool MenuBar1::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()) {
-    try {
+    Fncts::Guarded("MenuBar1 shortcut", [&] {
       auto *key = static_cast<QKeyEvent *>(event);
       const QKeySequence pressed(key->keyCombination());
       for (int i = 0; i < entries_.size(); ++i) {
@@ -268,8 +269,7 @@ bool MenuBar1::eventFilter(QObject *watched, QEvent *event) {
           break;
         }
       }
-    } catch (...) {
-    }
+    });
   }
   return QObject::eventFilter(watched, event);
 }

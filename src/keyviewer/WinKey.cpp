@@ -8,6 +8,7 @@
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 #include "util/OneInstance.h"
+#include "util/Guarded.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -61,12 +62,11 @@ bool KeyTouchArea::event(QEvent *e) {
   case QEvent::KeyPress: {
     auto *k = static_cast<QKeyEvent *>(e);
     e->accept();
-    try {
+    Fncts::Guarded("WinKey key press", [&] {
       const auto text = keyviewer::keyTextForPress(k->key(), k->text());
       if (text && keyDown)
         keyDown(*text);
-    } catch (...) {
-    }
+    });
     return true; // nothing reaches the text or the focus chain
   }
   case QEvent::KeyRelease:
@@ -102,9 +102,7 @@ WinKey *WinKey::existing() {
 void WinKey::Show() {
   if (isMinimized())
     showNormal();
-  show();
-  raise();
-  activateWindow();
+  Fncts::ShowToFront(this);
 }
 
 WinKey::WinKey() : QWidget(nullptr) {
@@ -217,8 +215,8 @@ void WinKey::AffichTouch(const QString &key) {
   const QString quoted = QLatin1Char('\'') + key + QLatin1Char('\'');
   const int last = keyviewer::characterCount(quoted) - 1;
   if (last != 2)
-    platform::dialogs().plainBox(QStringLiteral("Error ! Please contact the authors.\nAffichTouch\nTouch = ") + quoted +
-                                 QStringLiteral("\nTouch.Length = ") + QString::number(last + 1));
+    Fncts::InternalError(QStringLiteral("Error ! Please contact the authors.\nAffichTouch\nTouch = ") + quoted +
+                         QStringLiteral("\nTouch.Length = ") + QString::number(last + 1));
 
   TxtAreaTouch->setPlainText(quoted);
   // Positions in the document count UTF-16 units: the closing quote is the
@@ -300,13 +298,9 @@ QSize WinKey::frameSizeForPlacement() const {
 }
 
 void WinKey::closeEvent(QCloseEvent *e) {
-  bool refuse = false;
-  try {
-    const App *app = App::existing();
-    refuse = Event_CancelClosing(app && app->AppQuitting());
-  } catch (...) {
-    refuse = false;
-  }
+  const App *app = App::existing();
+  const bool refuse = Fncts::GuardedValue("WinKey::Event_CancelClosing", false,
+                                          [&] { return Event_CancelClosing(app && app->AppQuitting()); });
   if (refuse)
     e->ignore();
   else
@@ -316,9 +310,6 @@ void WinKey::closeEvent(QCloseEvent *e) {
 void WinKey::changeEvent(QEvent *e) {
   QWidget::changeEvent(e);
   if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
-    try {
-      Event_Activated();
-    } catch (...) {
-    }
+    Fncts::Guarded("WinKey::Event_Activated", [this] { Event_Activated(); });
   }
 }

@@ -15,6 +15,7 @@
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 #include "util/OneInstance.h"
+#include "util/Guarded.h"
 #include "util/WinModalColor.h"
 
 #include <QCheckBox>
@@ -39,29 +40,6 @@
 namespace {
 
 using Instance = OneInstance<WinMain>;
-
-// Event handlers never let an exception out: the program goes on with a
-// safe default.
-template <class F> void guarded(const char *where, F &&f) {
-  try {
-    f();
-  } catch (const std::exception &e) {
-    qWarning("%s: %s", where, e.what());
-  } catch (...) {
-    qWarning("%s: unexpected exception", where);
-  }
-}
-
-template <class R, class F> R guardedValue(const char *where, R fallback, F &&f) {
-  try {
-    return f();
-  } catch (const std::exception &e) {
-    qWarning("%s: %s", where, e.what());
-  } catch (...) {
-    qWarning("%s: unexpected exception", where);
-  }
-  return fallback;
-}
 
 // Clears Fncts::AinitProg for the scope and gives it back its value.
 class AinitProgCleared {
@@ -168,7 +146,7 @@ WinMain::WinMain() : QMainWindow(nullptr) {
   content_ = new QWidget(this);
   setCentralWidget(content_);
   CreateControls();
-  guarded("WinMain menu bar", [this] { MenuBar1::get().installOn(this); });
+  Fncts::Guarded("WinMain menu bar", [this] { MenuBar1::get().installOn(this); });
   applyHeightLimits();
   setContentHeight(kUnfoldedHeight);
 }
@@ -264,28 +242,29 @@ void WinMain::CreateControls() {
 
   // Events.
   connect(SegButtFront, &QToolButton::clicked, this,
-          [this] { guarded("SegButtFront_Pressed", [this] { SegButtFront_Pressed(); }); });
+          [this] { Fncts::Guarded("SegButtFront_Pressed", [this] { SegButtFront_Pressed(); }); });
   connect(PushButtSelColRect, &QPushButton::clicked, this,
-          [this] { guarded("PushButtSelColRect_Pressed", [this] { PushButtSelColRect_Pressed(); }); });
+          [this] { Fncts::Guarded("PushButtSelColRect_Pressed", [this] { PushButtSelColRect_Pressed(); }); });
   connect(PushButtImgFd, &QPushButton::clicked, this,
-          [this] { guarded("PushButtImgFd_Pressed", [this] { PushButtImgFd_Pressed(); }); });
+          [this] { Fncts::Guarded("PushButtImgFd_Pressed", [this] { PushButtImgFd_Pressed(); }); });
   connect(SliderTransp, &QSlider::valueChanged, this,
-          [this] { guarded("SliderTransp_ValueChanged", [this] { SliderTransp_ValueChanged(); }); });
+          [this] { Fncts::Guarded("SliderTransp_ValueChanged", [this] { SliderTransp_ValueChanged(); }); });
   for (QLabel *l : {StTextTaillRect, StTextDiagRect, StTextAngRect})
     l->installEventFilter(this);
   connect(DisclosTriang, &QToolButton::toggled, this,
-          [this] { guarded("DisclosTriang_ValueChanged", [this] { DisclosTriang_ValueChanged(); }); });
+          [this] { Fncts::Guarded("DisclosTriang_ValueChanged", [this] { DisclosTriang_ValueChanged(); }); });
   connect(CheckBoxLcLoupe, &QCheckBox::toggled, this,
-          [this] { guarded("CheckBoxLcLoupe_ValueChanged", [this] { CheckBoxLcLoupe_ValueChanged(); }); });
+          [this] { Fncts::Guarded("CheckBoxLcLoupe_ValueChanged", [this] { CheckBoxLcLoupe_ValueChanged(); }); });
   // TimerQuit and TimerAct are bound to their actions by the opening.
   connect(TimerVerMaJ, &QTimer::timeout, this,
-          [this] { guarded("TimerVerMaJ_Action", [this] { TimerVerMaJ_Action(); }); });
+          [this] { Fncts::Guarded("TimerVerMaJ_Action", [this] { TimerVerMaJ_Action(); }); });
   connect(URLCnctVerMaJ, &URLConnection::contentReceived, this,
           [this](const QString &url, qint64 status, const QByteArray &content) {
-            guarded("URLCnctVerMaJ_ContentReceived", [&] { URLCnctVerMaJ_ContentReceived(url, status, content); });
+            Fncts::Guarded("URLCnctVerMaJ_ContentReceived",
+                           [&] { URLCnctVerMaJ_ContentReceived(url, status, content); });
           });
   connect(URLCnctVerMaJ, &URLConnection::failed, this, [this](qint64 number, const QString &message) {
-    guarded("URLCnctVerMaJ_Error", [&] { URLCnctVerMaJ_Error(number, message); });
+    Fncts::Guarded("URLCnctVerMaJ_Error", [&] { URLCnctVerMaJ_Error(number, message); });
   });
 
   // Keyboard focus: slider, launch box, picture button, quit box, colour button.
@@ -294,7 +273,7 @@ void WinMain::CreateControls() {
   setTabOrder(PushButtImgFd, CheckBoxQtLoupe);
   setTabOrder(CheckBoxQtLoupe, PushButtSelColRect);
 
-  guarded("LabBlockUI_Opening", [this] { LabBlockUI_Opening(LabBlockUI.at(0)); });
+  Fncts::Guarded("LabBlockUI_Opening", [this] { LabBlockUI_Opening(LabBlockUI.at(0)); });
 }
 
 int WinMain::menuBarInsideHeight() const {
@@ -398,8 +377,8 @@ void WinMain::PushButtSelColRect_Pressed() {
       return;
     QColor chosen = *parsed;
     if (chosen.alpha() != 255) {
-      platform::dialogs().plainBox(QStringLiteral("Error ! Please contact the authors, PushButtSelColText") +
-                                   versioncheck::lineEnd() + QStringLiteral("Can't select a color with transparency."));
+      Fncts::InternalError(QStringLiteral("Error ! Please contact the authors, PushButtSelColText") +
+                           versioncheck::lineEnd() + QStringLiteral("Can't select a color with transparency."));
       chosen.setAlpha(255);
     }
     WT_RectColor = chosen;
@@ -466,7 +445,7 @@ bool WinMain::eventFilter(QObject *watched, QEvent *event) {
       if (me->button() != Qt::LeftButton)
         return false;
       readOutPressed_ =
-          guardedValue("StTextTaillRect_MouseDown", false, [&] { return StTextTaillRect_MouseDown(label); });
+          Fncts::GuardedValue("StTextTaillRect_MouseDown", false, [&] { return StTextTaillRect_MouseDown(label); });
       return readOutPressed_;
     }
     if (event->type() == QEvent::MouseButtonRelease && readOutPressed_) {
@@ -475,7 +454,7 @@ bool WinMain::eventFilter(QObject *watched, QEvent *event) {
         return false;
       readOutPressed_ = false;
       const QPoint p = me->position().toPoint();
-      guarded("StTextTaillRect_MouseUp", [&] { StTextTaillRect_MouseUp(label, p.x(), p.y()); });
+      Fncts::Guarded("StTextTaillRect_MouseUp", [&] { StTextTaillRect_MouseUp(label, p.x(), p.y()); });
       return true;
     }
   }
@@ -571,7 +550,7 @@ void WinMain::LabBlockUI_Opening(QLabel *label) {
 
 bool WinMain::event(QEvent *e) {
   if (e->type() == QEvent::WindowActivate)
-    guarded("Event_Activated", [this] { Event_Activated(); });
+    Fncts::Guarded("Event_Activated", [this] { Event_Activated(); });
   const bool done = QMainWindow::event(e);
   if (e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest || e->type() == QEvent::StyleChange) {
     // The menu bar's height is known for sure once it is polished: the
@@ -590,16 +569,16 @@ void WinMain::changeEvent(QEvent *e) {
   if (e->type() == QEvent::WindowStateChange) {
     const auto *sc = static_cast<QWindowStateChangeEvent *>(e);
     if (isMinimized())
-      guarded("Event_Minimized", [this] { Event_Minimized(); });
+      Fncts::Guarded("Event_Minimized", [this] { Event_Minimized(); });
     else if (sc->oldState().testFlag(Qt::WindowMinimized))
-      guarded("Event_Restored", [this] { Event_Restored(); });
+      Fncts::Guarded("Event_Restored", [this] { Event_Restored(); });
   }
   QMainWindow::changeEvent(e);
 }
 
 void WinMain::resizeEvent(QResizeEvent *e) {
   QMainWindow::resizeEvent(e);
-  guarded("Event_Resized", [this] { Event_Resized(); });
+  Fncts::Guarded("Event_Resized", [this] { Event_Resized(); });
 }
 
 // The panel's start-up, quit sequence and job poller are the shell's work;
@@ -628,7 +607,8 @@ void WinMain::TimerQuit_Action() {
 void WinMain::closeEvent(QCloseEvent *e) {
   App *app = App::existing();
   const bool appQuitting = app && app->AppQuitting();
-  const bool refuse = guardedValue("Event_CancelClosing", true, [&] { return Event_CancelClosing(appQuitting); });
+  const bool refuse =
+      Fncts::GuardedValue("Event_CancelClosing", true, [&] { return Event_CancelClosing(appQuitting); });
   if (refuse)
     e->ignore();
   else
@@ -636,7 +616,7 @@ void WinMain::closeEvent(QCloseEvent *e) {
 }
 
 void WinMain::keyPressEvent(QKeyEvent *e) {
-  const bool consumed = guardedValue("Event_KeyDown", true, [&] { return Event_KeyDown(e->text()); });
+  const bool consumed = Fncts::GuardedValue("Event_KeyDown", true, [&] { return Event_KeyDown(e->text()); });
   if (consumed)
     e->accept();
   else

@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 #include "util/Fncts.h"
 #include "util/OneInstance.h"
+#include "util/Guarded.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -23,23 +24,13 @@ namespace {
 
 using Instance = OneInstance<WinTransp>;
 
-const QString kErrorContact = QStringLiteral("Error ! Please contact the authors.");
-
-// Internal inconsistencies: a plain box, and the program goes on.
+// Internal inconsistencies: the internal-error box, and the program goes on.
 void internalMessage(const QString &where) {
-  platform::dialogs().plainBox(kErrorContact + QStringLiteral("\n") + where);
+  Fncts::InternalError(Fncts::InternalErrorText(where));
 }
 
 qint16 coord(int v) {
   return static_cast<qint16>(v);
-}
-
-// Event handlers end here: a failure leaves the veil as it was.
-template <typename F> void guarded(F &&f) {
-  try {
-    f();
-  } catch (...) {
-  }
 }
 
 } // namespace
@@ -115,9 +106,7 @@ void WinTransp::Event_Opening() {
 void WinTransp::bringForward() {
   if (windowState().testFlag(Qt::WindowMinimized))
     setWindowState(windowState() & ~Qt::WindowMinimized);
-  show();
-  raise();
-  activateWindow();
+  Fncts::ShowToFront(this);
 }
 
 void WinTransp::setFullScreenState(bool fullScreen) {
@@ -246,7 +235,7 @@ void WinTransp::TimerDrapWinT_Action() {
 }
 
 void WinTransp::TimerKeyDown_Action() {
-  guarded([&] { shape_.TimerKeyDown_Action(); });
+  Fncts::Guarded("WinTransp::TimerKeyDown_Action", [&] { shape_.TimerKeyDown_Action(); });
 }
 
 // ---------------------------------------------------------------- Qt events
@@ -273,13 +262,13 @@ void WinTransp::mousePressEvent(QMouseEvent *event) {
     return;
   }
   const QPoint pos = event->position().toPoint();
-  guarded([&] { shape_.Event_MouseDown(coord(pos.x()), coord(pos.y())); });
+  Fncts::Guarded("WinTransp::Event_MouseDown", [&] { shape_.Event_MouseDown(coord(pos.x()), coord(pos.y())); });
   event->accept();
 }
 
 void WinTransp::mouseMoveEvent(QMouseEvent *event) {
   const QPoint pos = event->position().toPoint();
-  guarded([&] {
+  Fncts::Guarded("WinTransp::Event_MouseMove", [&] {
     if (shape_.state().MouseDwn)
       shape_.Event_MouseDrag(coord(pos.x()), coord(pos.y()));
     else
@@ -294,12 +283,12 @@ void WinTransp::mouseReleaseEvent(QMouseEvent *event) {
     return;
   }
   const QPoint pos = event->position().toPoint();
-  guarded([&] { shape_.Event_MouseUp(coord(pos.x()), coord(pos.y())); });
+  Fncts::Guarded("WinTransp::Event_MouseUp", [&] { shape_.Event_MouseUp(coord(pos.x()), coord(pos.y())); });
   event->accept();
 }
 
 void WinTransp::leaveEvent(QEvent *event) {
-  guarded([&] { shape_.Event_MouseExit(); });
+  Fncts::Guarded("WinTransp::Event_MouseExit", [&] { shape_.Event_MouseExit(); });
   QWidget::leaveEvent(event);
 }
 
@@ -311,7 +300,8 @@ void WinTransp::keyPressEvent(QKeyEvent *event) {
   // leaves the debounce clock alone.
   if (platform::isModifierKey(event->key()))
     return;
-  guarded([&] { shape_.Event_KeyDown(veil::keyTextFor(event->key(), event->text())); });
+  Fncts::Guarded("WinTransp::Event_KeyDown",
+                 [&] { shape_.Event_KeyDown(veil::keyTextFor(event->key(), event->text())); });
 }
 
 void WinTransp::changeEvent(QEvent *event) {
@@ -329,12 +319,10 @@ void WinTransp::changeEvent(QEvent *event) {
 void WinTransp::closeEvent(QCloseEvent *event) {
   // A close that the program sends (the application quitting and closing
   // its windows) counts as a quit; one from the window system does not.
-  bool refuse = true;
-  try {
-    const App *app = App::existing();
-    refuse = Event_CancelClosing((app && app->AppQuitting()) || !event->spontaneous());
-  } catch (...) {
-  }
+  const App *app = App::existing();
+  const bool appQuitting = (app && app->AppQuitting()) || !event->spontaneous();
+  const bool refuse =
+      Fncts::GuardedValue("WinTransp::Event_CancelClosing", true, [&] { return Event_CancelClosing(appQuitting); });
   if (refuse)
     event->ignore();
   else
@@ -343,7 +331,7 @@ void WinTransp::closeEvent(QCloseEvent *event) {
 
 bool WinTransp::event(QEvent *event) {
   if (event->type() == QEvent::WindowActivate)
-    guarded([&] { Event_Activated(); });
+    Fncts::Guarded("WinTransp::Event_Activated", [&] { Event_Activated(); });
   return QWidget::event(event);
 }
 

@@ -7,6 +7,7 @@
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 #include "util/OneInstance.h"
+#include "util/Guarded.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -58,15 +59,6 @@ QFrame *separator(QWidget *parent, const QString &name) {
   f->setFrameShape(QFrame::HLine);
   f->setFrameShadow(QFrame::Sunken);
   return f;
-}
-
-// Runs a handler body at an event boundary: a failure ends the handler, the
-// program goes on.
-template <class F> void guarded(F &&body) {
-  try {
-    body();
-  } catch (...) {
-  }
 }
 
 } // namespace
@@ -186,16 +178,18 @@ void WinPref::CreateControls() {
 
   CheckBoxAffHlpTg = checkBox(c, QStringLiteral("CheckBoxAffHlpTg"), Localisation::ChBoxAffHlpTg(), false);
   CheckBoxAffHlpTg->setGeometry(20, 425, 380, 20);
-  connect(CheckBoxAffHlpTg, &QCheckBox::toggled, this,
-          [this] { guarded([this] { CheckBoxAffHlpTg_ValueChanged(); }); });
+  connect(CheckBoxAffHlpTg, &QCheckBox::toggled, this, [this] {
+    Fncts::Guarded("WinPref::CheckBoxAffHlpTg_ValueChanged", [this] { CheckBoxAffHlpTg_ValueChanged(); });
+  });
 
   PushButt_ChoiDossCapt = new QPushButton(Localisation::Btn_ChoisirDoss(), c);
   PushButt_ChoiDossCapt->setObjectName(QStringLiteral("PushButt_ChoiDossCapt"));
   PushButt_ChoiDossCapt->setAutoDefault(false);
   PushButt_ChoiDossCapt->setDefault(false);
   PushButt_ChoiDossCapt->setGeometry(162, 116, 130, 20);
-  connect(PushButt_ChoiDossCapt, &QPushButton::clicked, this,
-          [this] { guarded([this] { PushButt_ChoiDossCapt_Pressed(); }); });
+  connect(PushButt_ChoiDossCapt, &QPushButton::clicked, this, [this] {
+    Fncts::Guarded("WinPref::PushButt_ChoiDossCapt_Pressed", [this] { PushButt_ChoiDossCapt_Pressed(); });
+  });
 
   auto *placed = new WinPrefLabBlockUI(c, 0);
   LabBlockUI.append(placed);
@@ -225,7 +219,8 @@ void WinPref::CreateControls() {
   SliderVol->setTracking(true);
   SliderVol->setToolTip(QStringLiteral("80"));
   SliderVol->setGeometry(260, 393, 140, 23);
-  connect(SliderVol, &QSlider::valueChanged, this, [this] { guarded([this] { SliderVol_ValueChanged(); }); });
+  connect(SliderVol, &QSlider::valueChanged, this,
+          [this] { Fncts::Guarded("WinPref::SliderVol_ValueChanged", [this] { SliderVol_ValueChanged(); }); });
 
   LabelDemarApp = plainLabel(c, QStringLiteral("LabelDemarApp"), Localisation::StText_DemarApp(), right);
   LabelDemarApp->setGeometry(20, 20, 240, 20);
@@ -336,18 +331,15 @@ void WinPref::AffMasqHelpTag(const QString &key, const QString &tag) {
 
 bool WinPref::event(QEvent *e) {
   if (e->type() == QEvent::WindowActivate)
-    guarded([this] { Event_Activated(); });
+    Fncts::Guarded("WinPref::Event_Activated", [this] { Event_Activated(); });
   return QMainWindow::event(e);
 }
 
 void WinPref::closeEvent(QCloseEvent *e) {
+  const App *app = App::existing();
   bool refuse = true;
-  try {
-    const App *app = App::existing();
-    refuse = Event_CancelClosing(app && app->AppQuitting());
-  } catch (...) {
+  if (!Fncts::Guarded("WinPref::Event_CancelClosing", [&] { refuse = Event_CancelClosing(app && app->AppQuitting()); }))
     hide();
-  }
   if (refuse)
     e->ignore();
   else

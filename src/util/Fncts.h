@@ -95,6 +95,39 @@ private:
   int16_t index_;
 };
 
+// A window's hold on the modal state while it is up (a hold not tied to a
+// scope, for windows that open in one event and close in another): Take()
+// pushes once and returns the entry's index, Release() pops what Take()
+// pushed; calling either again changes nothing. A hold still taken when it
+// ends is released.
+class ModalHold {
+public:
+  ModalHold() = default;
+  ~ModalHold();
+  ModalHold(const ModalHold &) = delete;
+  ModalHold &operator=(const ModalHold &) = delete;
+  int16_t Take();
+  void Release();
+  bool Held() const { return held_; }
+
+private:
+  int16_t index_ = -1;
+  bool held_ = false;
+};
+
+// The box of an internal inconsistency, with exactly this text (most read
+// InternalErrorText(detail)): a plain box shown with the modal state
+// pushed, like every dialog, so nothing runs under it and the interface is
+// free again after it. The program goes on. Off the user-interface thread
+// it shows nothing: a worker never opens a dialog.
+void InternalError(const QString &text);
+// "Error ! Please contact the authors.", a line end, then the detail.
+QString InternalErrorText(const QString &detail);
+
+// Shows the window and brings it to the front, keyboard focus included
+// (show, raise, activate). Null changes nothing.
+void ShowToFront(QWidget *window);
+
 // Icon codes of MyDialogBox: 0 note, 1 caution, 2 question, 3 stop, any
 // other value no icon.
 // Result: 1 action button, 2 cancel, 3 alternate, 0 anything else (Escape,

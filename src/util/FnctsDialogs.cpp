@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QStandardPaths>
+#include <QThread>
 #include <QWidget>
 
 namespace Fncts {
@@ -29,14 +30,6 @@ QString qtFilterFor(const QString &filter) {
   if (const auto &fn = filterTranslator())
     return fn(filter).join(QStringLiteral(";;"));
   return filter;
-}
-
-void showParent(QWidget *parent) {
-  if (!parent)
-    return;
-  parent->show();
-  parent->raise();
-  parent->activateWindow();
 }
 
 platform::MessageIcon iconFor(int16_t code) {
@@ -75,6 +68,7 @@ int16_t RetMngWinModal(int8_t mode, int16_t index) {
       TpTabDpWinM.removeLast();
       return static_cast<int16_t>(index - 1);
     }
+    // Straight to the box: the stack is what went wrong.
     platform::dialogs().plainBox(QStringLiteral("Error !\nPlease contact the authors.\n"
                                                 "DrapWinModal, they should be equals :\n"
                                                 "CetInd = %1\nTpTabDrapMenu.LastIndex = %2\n"
@@ -97,6 +91,44 @@ ModalStateGuard::~ModalStateGuard() {
   RetMngWinModal(-1, index_);
 }
 
+ModalHold::~ModalHold() {
+  Release();
+}
+
+int16_t ModalHold::Take() {
+  if (!held_) {
+    index_ = RetMngWinModal(1, -1);
+    held_ = true;
+  }
+  return index_;
+}
+
+void ModalHold::Release() {
+  if (!held_)
+    return;
+  held_ = false;
+  RetMngWinModal(-1, index_);
+}
+
+void InternalError(const QString &text) {
+  if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread())
+    return;
+  ModalStateGuard modal;
+  platform::dialogs().plainBox(text);
+}
+
+QString InternalErrorText(const QString &detail) {
+  return QStringLiteral("Error ! Please contact the authors.\n") + detail;
+}
+
+void ShowToFront(QWidget *window) {
+  if (!window)
+    return;
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
 QString FoldDialogText(const QString &message, const QString &explanation) {
   QString body = message;
   if (!explanation.isEmpty())
@@ -110,9 +142,9 @@ int16_t MyDialogBox(const QString &message, const QString &explanation, const QS
   ModalStateGuard modal;
   platform::MessageRequest request;
   request.icon = iconFor(icon);
-  showParent(parent);
+  ShowToFront(parent);
   if (actionCaption.isEmpty()) {
-    platform::dialogs().plainBox(QStringLiteral("Error !\nPlease contact the authors.\nMy DialogBox, BtnAct = ''"));
+    InternalError(QStringLiteral("Error !\nPlease contact the authors.\nMy DialogBox, BtnAct = ''"));
     request.action = QCoreApplication::translate("QPlatformTheme", "OK");
   } else {
     request.action = actionCaption;
@@ -168,7 +200,7 @@ QString MyDialogLoad(const QString &initial, const QString &title, const QString
   ModalStateGuard modal;
   platform::FileRequest request;
   request.title = title;
-  showParent(parent);
+  ShowToFront(parent);
   request.startFolder = DialogStartFolder(initial);
   request.nameFilter = qtFilterFor(filter);
   const auto chosen = platform::dialogs().openFile(request);
@@ -180,7 +212,7 @@ QString MyDialogSave(const QString &initial, const QString &title, const QString
   ModalStateGuard modal;
   platform::FileRequest request;
   request.title = title;
-  showParent(parent);
+  ShowToFront(parent);
   request.startFolder = DialogStartFolder(initial);
   QString suggestion = suggestedName;
   if (suggestion.isEmpty() && isFileInFolder(initial)) {
@@ -197,7 +229,7 @@ QString MyDialogFolder(const QString &initial, const QString &title, QWidget *pa
   ModalStateGuard modal;
   platform::FileRequest request;
   request.title = title;
-  showParent(parent);
+  ShowToFront(parent);
   request.startFolder = DialogStartFolder(initial);
   const auto chosen = platform::dialogs().chooseFolder(request);
   return chosen ? absolute(*chosen) : QString();

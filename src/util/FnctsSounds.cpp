@@ -56,11 +56,6 @@ void systemBeep() {
   }
 }
 
-void internalError(const QString &text) {
-  if (onUiThread())
-    platform::dialogs().plainBox(text);
-}
-
 } // namespace
 
 void SetVolSon(int percent) {
@@ -129,7 +124,7 @@ void Pause(uint16_t ticks, bool pumpEvents) {
   const qint64 end = clock.now() + ticks;
   for (qint64 now = clock.now(); now < end; now = clock.now()) {
     if (pumpEvents && onUiThread()) {
-      internalError(QStringLiteral("Error ! Please contact the authors, Fncts - Pause should no longer use "
+      InternalError(QStringLiteral("Error ! Please contact the authors, Fncts - Pause should no longer use "
                                    "App.DoEvents !"));
       QCoreApplication::processEvents();
       clock.sleep(1);
@@ -147,7 +142,7 @@ void PressPapTxt(const QString &text) {
 QString FracTexte(const QString &text, int16_t part) {
   const QStringList pieces = text.split(QStringLiteral("¿%"));
   if (part < 1 || part > pieces.size()) {
-    internalError(
+    InternalError(
         QStringLiteral("Error ! Please contact the authors.\nFracTexte. Partie = %1\n \n%2").arg(part).arg(text));
     return QString();
   }
@@ -172,8 +167,7 @@ void AppliAuPplan() {
     }
     return;
   }
-  platform::dialogs().plainBox(
-      QStringLiteral("Error ! Please contact the authors.\nAppliAuPplan is only for TargetMacOS !"));
+  InternalError(QStringLiteral("Error ! Please contact the authors.\nAppliAuPplan is only for TargetMacOS !"));
 }
 
 } // namespace Fncts

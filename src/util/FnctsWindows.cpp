@@ -59,7 +59,7 @@ QList<QWidget *> namedControls(QWidget *window) {
 }
 
 void helpTagError(const QString &tail) {
-  platform::dialogs().plainBox(QStringLiteral("Error ! Please contact the authors, AffMasqHelpTag :\n") + tail);
+  InternalError(QStringLiteral("Error ! Please contact the authors, AffMasqHelpTag :\n") + tail);
 }
 
 } // namespace
@@ -72,7 +72,7 @@ bool CmLabBlockUI(int16_t mode, QWidget *window, QLabel *label0, QLabel *label1)
   case 0: {
     const bool belongs = label0 && window && (label0->parentWidget() == window || label0->window() == window);
     if (!belongs)
-      platform::dialogs().plainBox(
+      InternalError(
           QStringLiteral("Error !\nPlease contact the authors.\nLabBlockUI, LabBlockUI(0).Parent is not Nil"));
     if (label1) {
       if (label0) {
@@ -96,7 +96,7 @@ bool CmLabBlockUI(int16_t mode, QWidget *window, QLabel *label0, QLabel *label1)
     }
     break;
   default:
-    platform::dialogs().plainBox(
+    InternalError(
         QStringLiteral("Error !\nPlease contact the authors.\nCmLabBlockUI, Which case ? TampNbre = %1").arg(mode));
     break;
   }
@@ -128,8 +128,8 @@ void LabBlockUIOpening(QWidget *window, const QList<QLabel *> &labels, QLabel *l
     return;
   }
   if (labels.size() > 2)
-    platform::dialogs().plainBox(QStringLiteral("Error !") + eol + QStringLiteral("Please contact the authors.") + eol +
-                                 QStringLiteral("LabBlockUI, LabBlockUI(2) is not Nil"));
+    InternalError(QStringLiteral("Error !") + eol + QStringLiteral("Please contact the authors.") + eol +
+                  QStringLiteral("LabBlockUI, LabBlockUI(2) is not Nil"));
 }
 
 QString HelpTagKey(const QWidget *control) {

@@ -21,4 +21,17 @@ template <typename Fn> bool Guarded(const char *where, Fn &&fn) noexcept {
   return false;
 }
 
+// The same for a handler with an answer: `fn`'s result, or `fallback` when
+// it threw (logged as above).
+template <typename R, typename Fn> R GuardedValue(const char *where, R fallback, Fn &&fn) noexcept {
+  try {
+    return std::forward<Fn>(fn)();
+  } catch (const std::exception &e) {
+    qWarning("%s: caught exception: %s", where, e.what());
+  } catch (...) {
+    qWarning("%s: caught unknown exception", where);
+  }
+  return fallback;
+}
+
 } // namespace Fncts

@@ -3,6 +3,7 @@
 #include "platform/Services.h"
 #include "util/Fncts.h"
 #include "util/OneInstance.h"
+#include "util/Guarded.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -89,20 +90,20 @@ QString WinModalColor::GetColor(const QColor &colour, const QString &prompt, boo
   TimerCol_->stop();
   // Whatever closed the window, the program is not left busy.
   DrapMovableModal = false;
-  popModalState();
+  modalHold_.Release();
   return TpHexCol;
 }
 
 void WinModalColor::TimerCol_Action() {
-  try {
-    const auto chosen = platform::dialogs().pickColor(TpColG, TpTxtPromptG, TpDrapAlphaG);
-    if (chosen) {
-      TpColG = *chosen;
-      TpHexCol = ColorValueText(TpColG);
-    } else {
-      TpHexCol.clear();
-    }
-  } catch (...) {
+  if (!Fncts::Guarded("WinModalColor::TimerCol_Action", [&] {
+        const auto chosen = platform::dialogs().pickColor(TpColG, TpTxtPromptG, TpDrapAlphaG);
+        if (chosen) {
+          TpColG = *chosen;
+          TpHexCol = ColorValueText(TpColG);
+        } else {
+          TpHexCol.clear();
+        }
+      })) {
     TpHexCol.clear();
   }
   FermeFentr();
@@ -115,10 +116,7 @@ void WinModalColor::FermeFentr() {
 
 void WinModalColor::Event_Opening() {
   DrapMovableModal = true;
-  if (!pushed_) {
-    IndWinModal = Fncts::RetMngWinModal(1, -1);
-    pushed_ = true;
-  }
+  IndWinModal = modalHold_.Take();
 }
 
 bool WinModalColor::Event_CancelClosing() {
@@ -126,15 +124,8 @@ bool WinModalColor::Event_CancelClosing() {
     Fncts::BeepNbT(1);
     return true;
   }
-  popModalState();
+  modalHold_.Release();
   return false;
-}
-
-void WinModalColor::popModalState() {
-  if (!pushed_)
-    return;
-  pushed_ = false;
-  Fncts::RetMngWinModal(-1, IndWinModal);
 }
 
 void WinModalColor::showEvent(QShowEvent *event) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "util/Fncts.h"
+
 class QLabel;
 class QTimer;
 
@@ -62,9 +64,8 @@ protected:
 
 private:
   WinModalColor();
-  void popModalState();
 
   QList<QLabel *> LabBlockUI_;
   QTimer *TimerCol_ = nullptr;
-  bool pushed_ = false;
+  Fncts::ModalHold modalHold_; // taken at the opening, released at the close
 };

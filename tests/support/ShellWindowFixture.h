@@ -1,6 +1,7 @@
 #pragma once
 
-// For the tests of one of the shell's main windows (they link qv_app).
+// For the tests of one of the shell's main windows (they link qv_test_shell:
+// the whole program, the shell in place).
 
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"

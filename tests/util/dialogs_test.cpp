@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <thread>
 
 using platform::MessageAnswer;
 using platform::MessageIcon;
@@ -196,6 +197,51 @@ TEST_F(FileDialogs, ReturnsTheChoiceOrNoneAndPassesTheFilterThroughTheTranslator
   EXPECT_EQ(lastFile().nameFilter, "Images (*.png);;Texte (*.txt)");
   EXPECT_EQ(Fncts::MyDialogFolder(QString(), "T", nullptr), QString());
   EXPECT_TRUE(Fncts::DrapMenu);
+}
+
+} // namespace
+
+namespace {
+
+class InternalErrorBox : public ModalFixture {};
+
+TEST_F(InternalErrorBox, ShowsTheExactTextWithTheInterfaceBusy) {
+  for (bool before : {true, false}) {
+    Fncts::DrapMenu = before;
+    QList<bool> during;
+    fake.dialogs.whileOpen = [&] { during << Fncts::DrapMenu; };
+    Fncts::InternalError(Fncts::InternalErrorText("Where, what"));
+    EXPECT_EQ(during, QList<bool>{false});
+    EXPECT_EQ(Fncts::DrapMenu, before);
+    EXPECT_EQ(Fncts::ModalDepth(), 0);
+  }
+  ASSERT_EQ(fake.dialogs.count(Kind::Plain), 2);
+  EXPECT_EQ(fake.dialogs.shown.last().text, "Error ! Please contact the authors.\nWhere, what");
+}
+
+TEST_F(InternalErrorBox, AWorkerShowsNothing) {
+  std::thread worker([] { Fncts::InternalError("from a worker"); });
+  worker.join();
+  EXPECT_EQ(fake.dialogs.count(Kind::Plain), 0);
+  EXPECT_TRUE(Fncts::DrapMenu);
+}
+
+TEST_F(InternalErrorBox, AHoldPushesOnceAndGivesTheStateBackOnce) {
+  {
+    Fncts::ModalHold hold;
+    EXPECT_EQ(hold.Take(), 0);
+    EXPECT_EQ(hold.Take(), 0) << "a second take pushes nothing";
+    EXPECT_EQ(Fncts::ModalDepth(), 1);
+    EXPECT_FALSE(Fncts::DrapMenu);
+    hold.Release();
+    hold.Release();
+    EXPECT_EQ(Fncts::ModalDepth(), 0);
+    EXPECT_TRUE(Fncts::DrapMenu);
+    hold.Take();
+  } // still taken when it ends: released
+  EXPECT_EQ(Fncts::ModalDepth(), 0);
+  EXPECT_TRUE(Fncts::DrapMenu);
+  EXPECT_EQ(fake.dialogs.count(Kind::Plain), 0) << "no mismatch reported";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "prefs/WinPref.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
+#include "util/Guarded.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -39,7 +40,7 @@ void setEnabled(QWidget *w, bool on) {
 // enable, and asking makes no window.
 
 void Shell::Event_MenuBarSelected() {
-  try {
+  Fncts::Guarded("App::Event_MenuBarSelected", [&] {
     const bool free = Fncts::DrapMenu;
     // Where the capture tool exists, a capture is a job like any other: one
     // at a time, so its items also follow the free flag.
@@ -78,12 +79,11 @@ void Shell::Event_MenuBarSelected() {
     setEnabled(WinGalr1erPlan(), free && MngFenetr(QString(), -128, false, false) != QLatin1String("WinGalr"));
     for (QAction *a : {AideAide(), AppleApropos(), AppleDon(), AppleVMaJ()})
       setEnabled(a, free);
-  } catch (...) {
-  }
+  });
 }
 
 void Shell::EnableMenuBoutons() {
-  try {
+  Fncts::Guarded("App::EnableMenuBoutons", [&] {
     const bool free = Fncts::DrapMenu;
 
     if (WinMain *pm = WinMain::existing()) {
@@ -145,6 +145,5 @@ void Shell::EnableMenuBoutons() {
                p.CheckBoxCaptPasOmbre, p.CheckBoxCaptCurseur, p.CheckBoxAffHlpTg, p.CheckBoxAutoUpdt})
         setEnabled(w, free);
     }
-  } catch (...) {
-  }
+  });
 }

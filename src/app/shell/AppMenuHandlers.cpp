@@ -14,6 +14,7 @@
 #include "prefs/WinPref.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
+#include "util/Guarded.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -66,7 +67,7 @@ void App::AddMenuHandlers() {
   MenuBar1 &bar = menuBar();
   for (const auto &[name, handler] : table) {
     const QString itemName = QLatin1String(name);
-    handlers_.insert(itemName, [this, handler] { return (this->*handler)(); });
+    handlers_.insert(itemName, [this, action = handler] { return (this->*action)(); });
     handlerOrder_.append(itemName);
     if (QAction *item = bar.item(itemName))
       connect(item, &QAction::triggered, this, [this, itemName] { DispatchMenuItem(itemName); });
@@ -77,11 +78,7 @@ bool App::DispatchMenuItem(const QString &itemName) {
   const auto it = handlers_.constFind(itemName);
   if (it == handlers_.constEnd())
     return false;
-  try {
-    return it.value()();
-  } catch (...) {
-    return true;
-  }
+  return Fncts::GuardedValue("App::DispatchMenuItem", true, [&]() -> bool { return it.value()(); });
 }
 
 QStringList App::RegisteredHandlerNames() const {
@@ -127,7 +124,7 @@ bool App::ApplePrefs_Action() {
   }
   if (!p.isVisible())
     p.RePosWin();
-  appinternal::showAndRaise(&p);
+  Fncts::ShowToFront(&p);
   return true;
 }
 

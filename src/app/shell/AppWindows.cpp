@@ -13,6 +13,7 @@
 #include "platform/Services.h"
 #include "prefs/WinPref.h"
 #include "util/Fncts.h"
+#include "util/Guarded.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,22 +23,6 @@
 #include <QWidget>
 
 namespace appinternal {
-
-void plainMessage(const QString &text) {
-  platform::dialogs().plainBox(text);
-}
-
-void internalError(const QString &detail) {
-  plainMessage(QStringLiteral("Error ! Please contact the authors.\n") + detail);
-}
-
-void showAndRaise(QWidget *window) {
-  if (!window)
-    return;
-  window->show();
-  window->raise();
-  window->activateWindow();
-}
 
 bool captureGate() {
   return !capturetool::find().isEmpty();
@@ -49,7 +34,10 @@ bool magnifierQuitGate() {
 
 } // namespace appinternal
 
-using appinternal::internalError;
+// The box of an internal inconsistency in the window manager.
+void internalError(const QString &detail) {
+  Fncts::InternalError(Fncts::InternalErrorText(detail));
+}
 
 namespace {
 
@@ -174,7 +162,7 @@ QString Shell::MngFenetr(const QString &TpNomFenetr, qint8 TpNoFenetr, bool TpDp
     memNoFenetr_ = 0;
   }
   if (TpDpAffich)
-    appinternal::showAndRaise(mainWindow(memNoFenetr_));
+    Fncts::ShowToFront(mainWindow(memNoFenetr_));
   return QLatin1String(kNames[memNoFenetr_]);
 }
 
@@ -195,7 +183,7 @@ void Shell::ChgSegButtFront(bool value) {
 }
 
 void App::Event_Opening() {
-  try {
+  Fncts::Guarded("App::Event_Opening", [&] {
     Fncts::DefAppEncod = QStringConverter::Utf8;
     Fncts::AlocaleProg.reset();
     FileTypes::Initialize();
@@ -203,15 +191,14 @@ void App::Event_Opening() {
     WinMain &m = WinMain::get();
     // Leaves the panel's visibility as the opening sequence left it.
     m.setVisible(m.isVisible());
-  } catch (...) {
-  }
+  });
 }
 
 void App::Event_Activated() {
   AppIsFront = true;
   if (!Fncts::AinitProg)
     return;
-  try {
+  Fncts::Guarded("App::Event_Activated", [&] {
     // Back to the program: the visible windows come forward in this order,
     // the veil last.
     QWidget *windows[4] = {WinMain::existing(), WinCapt::existing(), WinGalr::existing(), WinPref::existing()};
@@ -222,8 +209,7 @@ void App::Event_Activated() {
       }
     if (WinMain *panel = WinMain::existing(); panel && panel->SegButtFront->isChecked())
       panel->AffWinTransp(false);
-  } catch (...) {
-  }
+  });
 }
 
 void App::InstallPlatformHooks() {

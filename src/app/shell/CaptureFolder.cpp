@@ -50,8 +50,8 @@ void Shell::VrifDossImg(bool warn) {
     return;
   }
   Fncts::BeepNbT(3);
-  platform::dialogs().plainBox(QStringLiteral("Error ! Please contact the authors.\nVrifDossImg, unable to set the "
-                                              "default folder for Capture to folder “Desktop” !"));
+  Fncts::InternalError(QStringLiteral("Error ! Please contact the authors.\nVrifDossImg, unable to set the "
+                                      "default folder for Capture to folder “Desktop” !"));
   DossImg.clear();
   label->setText(Localisation::Txt_Attente());
 }

@@ -9,6 +9,7 @@
 #include "platform/Services.h"
 #include "prefs/WinPref.h"
 #include "util/Fncts.h"
+#include "util/Guarded.h"
 
 #include <QCheckBox>
 #include <QProgressBar>
@@ -38,68 +39,68 @@ void Shell::PollJobs() {
     return;
   QTimer *TimerAct = panel->TimerAct;
   App &app = App::get();
-  try {
-    app.NoteTimerActState();
-    const qint64 now = platform::ticks().now();
-    const QString word = app.ThrPt1();
-    if (word == QLatin1String("PivotImg-Encours")) {
-      TpDerTicks = now;
-      if (WinCapt *c = WinCapt::existing())
-        c->ProgBarCalcul->setValue(Fncts::FnctsPivImgNbre.load());
-    } else if (word == QLatin1String("PivotImg-Fin")) {
-      TpDerTicks = now;
-      WinCapt::get().PivotImgB();
-    } else if (word == QLatin1String("MilieuCdeShellSCapt")) {
-      TpDerTicks = now;
-      app.CmdShellCaptEcrB();
-    } else if (word == QLatin1String("BeepCdeShellSCapt")) {
-      const qint16 n = app.ThrPn1();
-      if (WinPref::get().CheckBoxCaptSon->isChecked())
-        Fncts::PlayT(Tic(), false);
-      auto wait = [] {
-        const qint64 left = (TpDerTicks + 60 - platform::ticks().now()) * 1000 / 60;
-        return int(std::max<qint64>(10, left));
-      };
-      int period = 50;
-      if (n > 10) {
-        // The timer is off while the message is up, so nothing fires under it.
-        TimerAct->stop();
+  if (!Fncts::Guarded("WinMain::TimerAct_Action", [&] {
         app.NoteTimerActState();
-        appinternal::plainMessage(QStringLiteral("Please contact the authors.\nTimerAct\nApp.ThrPt1 = '") + word +
-                                  QStringLiteral("'\nApp.ThrPn1 = ") + QString::number(n));
-        app.setThrPn1(3);
-        period = 50;
-      } else if (n >= 2) {
-        TpDerTicks = now;
-        app.setThrPn1(qint16(-n));
-        iNbre = -2;
-        period = 50;
-      } else if (n == 1) {
-        TpDerTicks = now;
-        iNbre = 0;
-        app.setThrPt1(QStringLiteral("FinCdeShellSCapt"));
-        period = wait();
-      } else if (n < iNbre) {
-        iNbre = qint16(iNbre - 1);
-        period = 50;
-      } else {
-        app.setThrPn1(qint16(-n - 1));
-        iNbre = 0;
-        period = wait();
-      }
-      armSingle(TimerAct, period);
-    } else if (word == QLatin1String("FinCdeShellSCapt")) {
-      app.CmdShellCaptEcrC();
-    } else {
-      // An unknown word: the timer is stopped first, so that a repeating
-      // timer cannot pile message boxes up behind this one.
-      TimerAct->stop();
-      app.NoteTimerActState();
-      appinternal::plainMessage(QStringLiteral("Please contact the authors.\nTimerAct\nApp.ThrPt1 = '") + word +
-                                QStringLiteral("'"));
-    }
-    app.NoteTimerActState();
-  } catch (...) {
+        const qint64 now = platform::ticks().now();
+        const QString word = app.ThrPt1();
+        if (word == QLatin1String("PivotImg-Encours")) {
+          TpDerTicks = now;
+          if (WinCapt *c = WinCapt::existing())
+            c->ProgBarCalcul->setValue(Fncts::FnctsPivImgNbre.load());
+        } else if (word == QLatin1String("PivotImg-Fin")) {
+          TpDerTicks = now;
+          WinCapt::get().PivotImgB();
+        } else if (word == QLatin1String("MilieuCdeShellSCapt")) {
+          TpDerTicks = now;
+          app.CmdShellCaptEcrB();
+        } else if (word == QLatin1String("BeepCdeShellSCapt")) {
+          const qint16 n = app.ThrPn1();
+          if (WinPref::get().CheckBoxCaptSon->isChecked())
+            Fncts::PlayT(Tic(), false);
+          auto wait = [] {
+            const qint64 left = (TpDerTicks + 60 - platform::ticks().now()) * 1000 / 60;
+            return int(std::max<qint64>(10, left));
+          };
+          int period = 50;
+          if (n > 10) {
+            // The timer is off while the message is up, so nothing fires under it.
+            TimerAct->stop();
+            app.NoteTimerActState();
+            Fncts::InternalError(QStringLiteral("Please contact the authors.\nTimerAct\nApp.ThrPt1 = '") + word +
+                                 QStringLiteral("'\nApp.ThrPn1 = ") + QString::number(n));
+            app.setThrPn1(3);
+            period = 50;
+          } else if (n >= 2) {
+            TpDerTicks = now;
+            app.setThrPn1(qint16(-n));
+            iNbre = -2;
+            period = 50;
+          } else if (n == 1) {
+            TpDerTicks = now;
+            iNbre = 0;
+            app.setThrPt1(QStringLiteral("FinCdeShellSCapt"));
+            period = wait();
+          } else if (n < iNbre) {
+            iNbre = qint16(iNbre - 1);
+            period = 50;
+          } else {
+            app.setThrPn1(qint16(-n - 1));
+            iNbre = 0;
+            period = wait();
+          }
+          armSingle(TimerAct, period);
+        } else if (word == QLatin1String("FinCdeShellSCapt")) {
+          app.CmdShellCaptEcrC();
+        } else {
+          // An unknown word: the timer is stopped first, so that a repeating
+          // timer cannot pile message boxes up behind this one.
+          TimerAct->stop();
+          app.NoteTimerActState();
+          Fncts::InternalError(QStringLiteral("Please contact the authors.\nTimerAct\nApp.ThrPt1 = '") + word +
+                               QStringLiteral("'"));
+        }
+        app.NoteTimerActState();
+      })) {
     TimerAct->stop();
     app.NoteTimerActState();
   }

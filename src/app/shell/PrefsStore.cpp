@@ -389,7 +389,7 @@ bool App::PrefsCharger() {
     case prefs::ReadStatus::Failed:
       prefs::setKeepAsideBeforeWrite(true);
       Fncts::BeepNbT(3);
-      platform::dialogs().plainBox(
+      Fncts::InternalError(
           QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!"));
       break;
     case prefs::ReadStatus::Missing:
@@ -417,7 +417,7 @@ void App::PrefsSauver() {
     ok = prefs::writeFile(path, bytes);
   if (!ok) {
     Fncts::BeepNbT(3);
-    platform::dialogs().plainBox(
+    Fncts::InternalError(
         QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!"));
   }
 }

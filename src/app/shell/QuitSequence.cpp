@@ -8,6 +8,7 @@
 #include "measure/WinMain.h"
 #include "platform/Services.h"
 #include "util/Fncts.h"
+#include "util/Guarded.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -17,11 +18,12 @@ bool Shell::PanelCancelClosing(bool appQuitting) {
   WinMain &panel = *WinMain::existing(); // the panel asks
   QTimer *TimerQuit = panel.TimerQuit;
   App &app = App::get();
-  try {
+  // A failure keeps the panel: the user can try again.
+  return Fncts::GuardedValue("WinMain::Event_CancelClosing", true, [&]() -> bool {
     // 1. Quitting confirmed: the panel may close.
     if (app.DrapOkQuit) {
       if (!appQuitting)
-        appinternal::internalError(QStringLiteral("The application should be quitting!"));
+        Fncts::InternalError(Fncts::InternalErrorText(QStringLiteral("The application should be quitting!")));
       return false;
     }
     // 2. The quit item or a request of the system: refused now, the whole
@@ -60,21 +62,17 @@ bool Shell::PanelCancelClosing(bool appQuitting) {
     TimerQuit->setSingleShot(true);
     TimerQuit->start();
     return true;
-  } catch (...) {
-    // Keep the panel: the user can try again.
-    return true;
-  }
+  });
 }
 
 void Shell::QuitTimer() {
   App &app = App::get();
-  try {
+  Fncts::Guarded("WinMain::TimerQuit_Action", [&] {
     if (app.DrapOkQuit)
       app.QuitApplication();
     else if (WinMain *panel = WinMain::existing())
       panel->close();
-  } catch (...) {
-  }
+  });
 }
 
 void Shell::QuitRequest() {
@@ -82,10 +80,7 @@ void Shell::QuitRequest() {
   // no other window closes before the unsaved-picture question.
   App &app = App::get();
   app.setAppQuitting(true);
-  try {
-    WinMain::get().close();
-  } catch (...) {
-  }
+  Fncts::Guarded("App::QuitRequest", [&] { WinMain::get().close(); });
   app.setAppQuitting(false);
 }
 

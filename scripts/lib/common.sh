@@ -7,7 +7,7 @@ QV_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth openssl libx11-6 libxtst6
+  xvfb xauth openssl libx11-6 libxtst6 tidy
 )
 
 # Installs the Debian packages that are missing (and only those).

@@ -225,6 +225,7 @@ void WinGalr::CreateControls() {
   connect(PushButtAddFich, &QPushButton::clicked, this, guard([this] { ActButtAddFich(); }));
   connect(PushButtAddAlb, &QPushButton::clicked, this, guard([this] { ActButtAddAlb(); }));
   connect(PopMenuTheme, &QComboBox::currentIndexChanged, this, guard([this] { PopMenuTheme_SelectionChanged(); }));
+  CreateGenerateControls();
   layoutControls();
 }
 

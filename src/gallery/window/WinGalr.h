@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/MainWindowBase.h"
+#include "gallery/generator/RunSnapshot.h"
 
 #include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -14,6 +16,7 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class QTreeWidget;
+struct GenRunJob;
 
 // The gallery window: the picture list, the layout and size parameters, and
 // the generate button. Main window 2.
@@ -85,6 +88,21 @@ public:
   // Where the saved gallery models live (empty without preferences folder).
   static QString ModelsFolder();
 
+  // ---- Generation run (WinGalrGenerate.cpp) ----
+  gen::ThemeSections GenTheme; // the loaded theme as a run uses it
+  QStringList ThTabErr;        // the run's failure list
+  QTimer *TimerProgBarTt = nullptr; // 500 ms, moves the progress bar during a run
+  QTimer *TimerThr = nullptr;       // 10 ms single shot, ends a run on this thread
+  void PushButtGenerGal_Pressed();
+  void GenerGalDeb();
+  void TimerProgBarTt_Action();
+  void TimerThr_Action();
+  // The parameter fields' change handlers (kinds of gen::RetNbreCtrl).
+  void TxtFieldParam_TextChanged(QLineEdit *field, int8_t kind);
+  void TxtFieldDossGal_TextChanged();
+  // Whether the generation thread is still running.
+  bool GenThreadRunning() const;
+
   ~WinGalr() override;
 
 protected:
@@ -96,6 +114,8 @@ private:
   void Event_Opening();
   void layoutControls();
   void reportAdds(int added, int refused, int full, const QString &refusedText);
+  void CreateGenerateControls(); // the run's timers and handlers
+  std::shared_ptr<GenRunJob> genJob_; // the running or last run
 
   struct Placed {
     QWidget *w;

@@ -126,7 +126,7 @@ TEST_F(GenWindow, ParameterFieldsPutBackTheirClampedFormWithOneBeep) {
       {g->TxtFieldThbW, "250", "250", 0},  {g->TxtFieldPctW, "99999", "4000", 1}, {g->TxtFieldThbH, "", "10", 1},
   };
   for (const Row &r : rows) {
-    g->TxtFieldGrR->setText(QStringLiteral("5"));
+    r.field->setText(QStringLiteral("20")); // a valid text first: the change is what counts
     const int before = fake.sounds.beeps.load();
     r.field->setText(QString::fromLatin1(r.typed));
     EXPECT_EQ(r.field->text(), QString::fromLatin1(r.shown)) << r.typed;

@@ -1,5 +1,6 @@
 #include "gallery/generator/GalleryRun.h"
 
+#include "gallery/generator/CleanUp.h"
 #include "gallery/generator/FolderNames.h"
 #include "gallery/generator/GalleryText.h"
 #include "gallery/generator/PictureWriter.h"
@@ -179,6 +180,17 @@ public:
       return;
     }
     indexStage();
+    // An update that was neither stopped nor met a failure (also none at
+    // the launch) removes what it did not write.
+    if (s_.update && !r_.stopped && !stopped() && r_.failures.isEmpty() && s_.refused.isEmpty()) {
+      QStringList &f = r_.failures;
+      r_.removed += EffEltsGalUpdt(s_.dest, s_.dest, r_.topNames, QString(), f);
+      r_.removed += EffEltsGalUpdt(s_.dest, anx_, r_.anxNames, QString(), f);
+      r_.removed += EffEltsGalUpdt(s_.dest, pages_, r_.baseNames, QStringLiteral(".html"), f);
+      r_.removed += EffEltsGalUpdt(s_.dest, thumbs_, r_.baseNames, QStringLiteral(".jpg"), f);
+      r_.removed += EffEltsGalUpdt(s_.dest, picts_, r_.baseNames, QStringLiteral(".jpg"), f);
+      r_.removed += EffEltsGalUpdt(s_.dest, orgs_, r_.orgCopies, QString(), f);
+    }
   }
 
   RunResult result() && { return std::move(r_); }

@@ -27,6 +27,7 @@ struct RunResult {
   bool stopped = false;  // a stop request was seen
   int processed = 0;     // pictures in the gallery
   int written = 0, kept = 0; // files written, files kept unchanged
+  int removed = 0;           // entries the update's clean-up removed
   // What the run produced, for the clean-up of an updated gallery: the
   // names at the top of the gallery, in "anx", the base names of the
   // pictures and the copies in "orgs".

@@ -41,20 +41,6 @@ const QStringList &subNames() {
   return n;
 }
 
-// What stands under a sub-folder name: the entry of that name, or, before
-// the names are lower-cased, a visible folder whose name differs from it in
-// letter case only (what a case-insensitive file system would find).
-QString subItem(const QString &dest, const QString &name) {
-  const QDir dir(dest);
-  const QFileInfo exact(dir.filePath(name));
-  if (exact.exists() || exact.isSymLink())
-    return exact.filePath();
-  for (const QFileInfo &e : visibleEntries(dest))
-    if (e.isDir() && !e.isSymLink() && same(e.fileName(), name))
-      return e.filePath();
-  return exact.filePath();
-}
-
 } // namespace
 
 bool IsVisibleEntry(const QString &path) {
@@ -136,16 +122,17 @@ bool PrepareSubFolders(const QString &dest, bool update, bool copyOrgs, bool anx
   auto withName = [&](const QString &text) {
     return Fncts::FracTexte(text, 1) + destName + Fncts::FracTexte(text, 2);
   };
-  // The emptiness test, on what stands under each sub-folder name.
-  int acceptable = 0;
-  for (const QString &n : subNames()) {
-    const QFileInfo item(subItem(dest, n));
-    if (!item.exists() && !item.isSymLink())
-      continue;
-    if (!IsVisibleEntry(item.filePath()) || (item.isDir() && !item.isSymLink() && visibleEntries(item.filePath()).isEmpty()))
-      ++acceptable;
-  }
-  const bool empty = visibleEntries(dest).size() == acceptable;
+  // The emptiness test looks at each visible entry: the destination counts
+  // as empty when every one is a sub-folder (one of the five names, letter
+  // case aside, a folder that is no link) holding no visible entry. Hidden
+  // entries never count, whatever their name.
+  bool empty = true;
+  for (const QFileInfo &e : visibleEntries(dest))
+    if (!subNames().contains(e.fileName(), Qt::CaseInsensitive) || !e.isDir() || e.isSymLink() ||
+        !visibleEntries(e.filePath()).isEmpty()) {
+      empty = false;
+      break;
+    }
   if (!empty) {
     if (!update) {
       tell(withName(Localisation::Txt_DossDoitVide()), parent);

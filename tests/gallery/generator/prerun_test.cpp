@@ -56,15 +56,27 @@ TEST_F(GenSubFolders, NewGalleryRefusesAFolderThatIsNotEmptyAndTouchesNothing) {
   EXPECT_EQ(entries(dest), QStringList{"Photos"}); // not lower-cased before any consent
 }
 
-TEST_F(GenSubFolders, NewGalleryRefusesAFolderHoldingOnlyAHiddenSubFolderName) {
-  // A hidden "anx" counts as acceptable without being a visible entry: 1 != 0.
-  file(QStringLiteral(".hidden"));
-  ASSERT_TRUE(QDir(dest).mkdir(QStringLiteral("anx")));
-  // Hidden on Linux means a leading dot; a hidden sub-folder name cannot
-  // be both, so stand it in by an empty visible "anx" plus a user file.
-  file(QStringLiteral("notes.txt"));
-  EXPECT_FALSE(gen::PrepareSubFolders(dest, false, false, true, err));
-  EXPECT_EQ(fake.dialogs.count(FakeDialogs::Kind::Message), 1);
+TEST_F(GenSubFolders, EachVisibleEntryMustBeAnEmptySubFolder) {
+  // Accepted: empty sub-folders in any letter case, hidden entries of any kind.
+  mk(QStringLiteral("ANX"));
+  mk(QStringLiteral(".thumbs/x"));
+  file(QStringLiteral(".DS_Store"));
+  EXPECT_TRUE(gen::PrepareSubFolders(dest, false, false, true, err));
+  EXPECT_EQ(entries(dest), (QStringList{".DS_Store", ".thumbs", "anx", "pages", "picts", "thumbs"}));
+  EXPECT_EQ(fake.dialogs.shown.size(), 0);
+  // Refused: a sub-folder with a picture in it, a link standing as a sub-folder.
+  for (const QString &bad : {QStringLiteral("pages/p.html"), QStringLiteral("orgs")}) {
+    FakePlatform f;
+    QTemporaryDir other;
+    if (bad == u"orgs")
+      ASSERT_TRUE(QFile::link(tmp.path(), other.filePath(bad)));
+    else {
+      QDir(other.path()).mkpath(QStringLiteral("pages"));
+      genfix::writeFile(other.filePath(bad), "x");
+    }
+    EXPECT_FALSE(gen::PrepareSubFolders(other.path(), false, false, false, err)) << bad.toStdString();
+    EXPECT_EQ(f.dialogs.count(FakeDialogs::Kind::Message), 1);
+  }
 }
 
 TEST_F(GenSubFolders, UpdateAsksAndEachAnswerOtherThanGenerateTouchesNothing) {

@@ -23,8 +23,18 @@ measure() { # name command...
 }
 
 rm -rf "$work"/* "$work"/.time "$work"/.log
-measure "quorvane (gallery_bench, $workers workers)" "$bench" "$photos" "$work/q" --thumbs 200x150 --pictures 1000x1000 --workers "$workers"
-measure "quorvane update, unchanged" "$bench" "$photos" "$work/q" --thumbs 200x150 --pictures 1000x1000 --workers "$workers" --update
+# The program works on a copy, so that one photo can be changed.
+cp -r "$photos" "$work/src"
+q() { # name [--update]
+  local name=$1
+  shift
+  measure "$name" "$bench" "$work/src" "$work/q" --thumbs 200x150 --pictures 1000x1000 --workers "$workers" "$@"
+  echo "    $(grep pictures "$work/.log")"
+}
+q "quorvane (gallery_bench, $workers workers)"
+q "quorvane update, unchanged" --update
+convert "$work/src/photo07.jpg" -fill red -draw "rectangle 100,100 900,900" -quality 92 "$work/src/photo07.jpg"
+q "quorvane update, one photo changed" --update
 mkdir -p "$work/v/picts" "$work/v/thumbs"
 measure "vipsthumbnail, both sizes, Q=100" bash -c "vipsthumbnail '$photos'/*.jpg -s 1000x1000 -o '$work/v/picts/%s.jpg[Q=100]' && vipsthumbnail '$photos'/*.jpg -s 200x150 -o '$work/v/thumbs/%s.jpg[Q=100]'"
 measure "vipsthumbnail, both sizes, Q=75" bash -c "vipsthumbnail '$photos'/*.jpg -s 1000x1000 -o '$work/v/picts/%s.jpg' && vipsthumbnail '$photos'/*.jpg -s 200x150 -o '$work/v/thumbs/%s.jpg'"

@@ -10,6 +10,7 @@
 // own: the pages cost little beside the pictures.
 #include "gallery/generator/GalleryRun.h"
 #include "gallery/generator/GalleryText.h"
+#include "gallery/generator/RunCache.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -93,6 +94,7 @@ int main(int argc, char **argv) {
   s.dest = QFileInfo(args[1]).absoluteFilePath();
   for (const char *sub : {"anx", "pages", "thumbs", "picts", "orgs"})
     QDir().mkpath(s.dest + u'/' + QLatin1String(sub));
+  s.cacheFile = gen::RunCache::DefaultFile(s.dest);
   const QFileInfoList files =
       QDir(args[0]).entryInfoList({QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.JPG"),
                                    QStringLiteral("*.png")},

@@ -4,6 +4,7 @@
 #include "gallery/generator/FolderNames.h"
 #include "gallery/generator/GalleryText.h"
 #include "gallery/generator/PictureWriter.h"
+#include "gallery/generator/RunCache.h"
 #include "gallery/generator/TextWriter.h"
 #include "platform/Services.h"
 #include "text/Localisation.h"
@@ -49,15 +50,45 @@ namespace {
 // One source picture made ready off the pass: both outputs encoded.
 struct Prepared {
   bool usable = false;
+  bool recorded = false; // taken from the record: no bytes, only what they were
+  QByteArray key;
   QSize source;
   QSize pictPage, thumbPage;
   QByteArray pictBytes, thumbBytes;
+  CachedPicture record;
+  QString assumedJpg, pictHeld, thumbHeld; // recorded: the entries found holding the bytes
 };
 
-Prepared prepare(const RunSnapshot &s, int index) {
+// Where the pass writes, for the workers' checks of recorded files (read only).
+struct Targets {
+  QString picts, thumbs;
+  const FolderNames *names = nullptr;
+};
+
+Prepared prepare(const RunSnapshot &s, int index, const RunCache *old, const Targets *where) {
   Prepared p;
   const RunParams &q = s.params;
   const QString &path = s.pictures[index].path;
+  p.key = RunCache::KeyOf(path, q);
+  if (old && !p.key.isEmpty()) {
+    if (const CachedPicture *c = old->find(p.key)) {
+      p.usable = p.recorded = true;
+      p.record = *c;
+      p.source = c->source;
+      p.pictPage = c->pictPage;
+      p.thumbPage = c->thumbPage;
+      if (where) {
+        // The pass settles the base name; the worker checks under the name
+        // the picture gets when no picture before it is refused.
+        p.assumedJpg = NameByForm(s.params.formFich, s.pictures[index].purgedName, index + 1) + QStringLiteral(".jpg");
+        const QString &jpg = p.assumedJpg;
+        p.pictHeld = HoldsBytes(where->picts, jpg, c->pictSize, c->pictHash, where->names);
+        if (!p.pictHeld.isEmpty())
+          p.thumbHeld = HoldsBytes(where->thumbs, jpg, c->thumbSize, c->thumbHash, where->names);
+      }
+      return p;
+    }
+  }
   const QSize full = SourceSize(path);
   if (!full.isValid() || full.width() < 10 || full.height() < 10)
     return p;
@@ -74,6 +105,14 @@ Prepared prepare(const RunSnapshot &s, int index) {
   p.thumbBytes = EncodePicture(ScaleToFit(src.image, tf), PicFormat::Jpeg);
   p.pictPage = PageSize(pf, q.pctFactor);
   p.thumbPage = PageSize(tf, q.thbFactor);
+  p.record = {p.source, p.pictPage, p.thumbPage, p.pictBytes.size(), p.thumbBytes.size(), Sha256(p.pictBytes),
+              Sha256(p.thumbBytes)};
+  return p;
+}
+
+Prepared guardedPrepare(const RunSnapshot &s, int index, const RunCache *old, const Targets *where = nullptr) {
+  Prepared p;
+  Fncts::Guarded("gallery picture worker", [&] { p = prepare(s, index, old, where); });
   return p;
 }
 
@@ -81,8 +120,8 @@ Prepared prepare(const RunSnapshot &s, int index) {
 // pictures beyond the one the pass takes. The pass takes them in order.
 class PreparePool {
 public:
-  PreparePool(const RunSnapshot &s, int workers, int window)
-      : s_(s), count_(int(s.pictures.size())), window_(window), results_(s.pictures.size()) {
+  PreparePool(const RunSnapshot &s, const RunCache *old, const Targets *where, int workers, int window)
+      : s_(s), old_(old), where_(where), count_(int(s.pictures.size())), window_(window), results_(s.pictures.size()) {
     for (int i = 0; i < workers && i < count_; ++i)
       threads_.emplace_back([this] { work(); });
   }
@@ -111,11 +150,7 @@ public:
   }
 
 private:
-  Prepared guardedPrepare(int index) {
-    Prepared p;
-    Fncts::Guarded("gallery picture worker", [&] { p = prepare(s_, index); });
-    return p;
-  }
+  Prepared guardedPrepare(int index) { return gen::guardedPrepare(s_, index, old_, where_); }
   void work() {
     while (true) {
       int index;
@@ -136,6 +171,8 @@ private:
   }
 
   const RunSnapshot &s_;
+  const RunCache *old_;
+  const Targets *where_;
   const int count_, window_;
   std::mutex m_;
   std::condition_variable cvWork_, cvDone_;
@@ -257,7 +294,12 @@ private:
     cdrW_ = s_.variableFrame ? 0 : q.thbW;
     cdrH_ = s_.variableFrame ? 0 : q.thbH;
     int workers = s_.workers > 0 ? s_.workers : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
-    PreparePool pool(s_, workers, 2 * workers);
+    // The record is used only to keep files: a new gallery writes them all.
+    RunCache old, next;
+    if (s_.update)
+      old.load(s_.cacheFile);
+    const Targets where{picts_, thumbs_, &names_};
+    PreparePool pool(s_, s_.update && old.size() ? &old : nullptr, &where, workers, 2 * workers);
     for (int j = 0; j < n; ++j) {
       p_.counter.fetch_add(1);
       if (stopped()) {
@@ -265,7 +307,7 @@ private:
         break;
       }
       const RunPicture &pic = s_.pictures[j];
-      const Prepared prep = pool.take(j);
+      Prepared prep = pool.take(j);
       const QString sourceName = QFileInfo(pic.path).fileName();
       if (!prep.usable) {
         r_.failures << sourceName;
@@ -274,8 +316,35 @@ private:
       const int position = int(entries_.size()) + 1;
       Entry e;
       e.base = NameByForm(q.formFich, pic.purgedName, position);
-      const WriteOutcome po = WriteOrKeep(prep.pictBytes, picts_, e.base + QStringLiteral(".jpg"), s_.update, &names_);
-      const WriteOutcome to = WriteOrKeep(prep.thumbBytes, thumbs_, e.base + QStringLiteral(".jpg"), s_.update, &names_);
+      const QString jpg = e.base + QStringLiteral(".jpg");
+      WriteOutcome po = WriteOutcome::Failed, to = WriteOutcome::Failed;
+      if (prep.recorded) {
+        // Both files must still hold what the record says; else the whole writer.
+        auto keep = [&](const QString &folder, const QString &held) {
+          return !held.isEmpty() && (held == jpg || RenameCaseOnly(folder, held, jpg)) ? WriteOutcome::Kept
+                                                                                        : WriteOutcome::Failed;
+        };
+        if (prep.assumedJpg == jpg) { // checked by the worker
+          po = keep(picts_, prep.pictHeld);
+          to = po == WriteOutcome::Kept ? keep(thumbs_, prep.thumbHeld) : WriteOutcome::Failed;
+        } else {
+          po = KeepIfHolds(picts_, jpg, prep.record.pictSize, prep.record.pictHash, &names_);
+          to = po == WriteOutcome::Kept
+                   ? KeepIfHolds(thumbs_, jpg, prep.record.thumbSize, prep.record.thumbHash, &names_)
+                   : WriteOutcome::Failed;
+        }
+        if (po != WriteOutcome::Kept || to != WriteOutcome::Kept) {
+          prep = guardedPrepare(s_, j, nullptr);
+          if (!prep.usable) {
+            r_.failures << sourceName;
+            continue;
+          }
+        }
+      }
+      if (!prep.recorded || po != WriteOutcome::Kept || to != WriteOutcome::Kept) {
+        po = WriteOrKeep(prep.pictBytes, picts_, jpg, s_.update, &names_);
+        to = WriteOrKeep(prep.thumbBytes, thumbs_, jpg, s_.update, &names_);
+      }
       count(po);
       count(to);
       if (po == WriteOutcome::Failed || to == WriteOutcome::Failed) {
@@ -308,7 +377,11 @@ private:
       e.attrPct = alt + AttrText(prep.pictPage);
       entries_.push_back(std::move(e));
       r_.baseNames << entries_.back().base;
+      if (!prep.key.isEmpty())
+        next.put(prep.key, prep.record);
     }
+    if (!r_.stopped && !s_.cacheFile.isEmpty())
+      next.save(s_.cacheFile);
     if (!r_.stopped && stopped())
       r_.stopped = true;
     if (r_.stopped)

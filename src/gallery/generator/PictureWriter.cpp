@@ -1,6 +1,7 @@
 #include "gallery/generator/PictureWriter.h"
 
 #include "gallery/generator/FolderNames.h"
+#include "gallery/generator/RunCache.h"
 #include "util/AtomicWrite.h"
 #include "util/Fncts.h"
 
@@ -120,24 +121,60 @@ QImage ScaleToFit(const QImage &picture, const Fit &fit) {
   return out;
 }
 
+namespace {
+
+// The name of the existing entry for `name`: itself, or the name it had in
+// another letter case when the run started; empty when there is none.
+QString existingName(const QDir &dir, const QString &folder, const QString &name, const FolderNames *names) {
+  const QFileInfo exact(dir.filePath(name));
+  if (exact.exists() || exact.isSymLink())
+    return name;
+  if (names) {
+    const QString listed = names->caseVariant(folder, name);
+    const QFileInfo other(dir.filePath(listed));
+    if (!listed.isEmpty() && (other.exists() || other.isSymLink()))
+      return listed;
+  }
+  return {};
+}
+
+} // namespace
+
+QString HoldsBytes(const QString &folder, const QString &name, qint64 size, const QByteArray &sha256,
+                   const FolderNames *names) {
+  const QDir dir(folder);
+  const QString existing = existingName(dir, folder, name, names);
+  if (existing.isEmpty())
+    return {};
+  const QFileInfo info(dir.filePath(existing));
+  if (!info.isFile() || info.isSymLink() || info.size() != size)
+    return {};
+  QFile f(info.filePath());
+  if (!f.open(QIODevice::ReadOnly))
+    return {};
+  const QByteArray bytes = f.readAll();
+  if (bytes.size() != size || Sha256(bytes) != sha256)
+    return {};
+  return existing;
+}
+
+WriteOutcome KeepIfHolds(const QString &folder, const QString &name, qint64 size, const QByteArray &sha256,
+                         const FolderNames *names) {
+  const QString existing = HoldsBytes(folder, name, size, sha256, names);
+  if (existing.isEmpty())
+    return WriteOutcome::Failed;
+  if (existing != name && !RenameCaseOnly(folder, existing, name))
+    return WriteOutcome::Failed;
+  return WriteOutcome::Kept;
+}
+
 WriteOutcome WriteOrKeep(const QByteArray &bytes, const QString &folder, const QString &name, bool update,
                          const FolderNames *names) {
   if (bytes.isEmpty() || name.isEmpty())
     return WriteOutcome::Failed;
   const QDir dir(folder);
   const QString target = dir.filePath(name);
-  const QFileInfo exact(target);
-  // The existing file: under the exact name, or under the name it had in
-  // another letter case when the run started.
-  QString existing;
-  if (exact.exists() || exact.isSymLink())
-    existing = name;
-  else if (names) {
-    const QString listed = names->caseVariant(folder, name);
-    const QFileInfo other(dir.filePath(listed));
-    if (!listed.isEmpty() && (other.exists() || other.isSymLink()))
-      existing = listed;
-  }
+  const QString existing = existingName(dir, folder, name, names);
   if (existing.isEmpty())
     return Fncts::WriteFileAtomic(target, bytes) ? WriteOutcome::Written : WriteOutcome::Failed;
   if (!update)

@@ -62,6 +62,16 @@ struct PictureResult {
 WriteOutcome WriteOrKeep(const QByteArray &bytes, const QString &folder, const QString &name, bool update,
                          const FolderNames *names);
 
+// Keeps the file `name` of `folder` (or its other letter case, given the
+// requested one) when it holds exactly `size` bytes whose SHA-256 is
+// `sha256`: Kept; anything else touches nothing and gives Failed.
+WriteOutcome KeepIfHolds(const QString &folder, const QString &name, qint64 size, const QByteArray &sha256,
+                         const FolderNames *names);
+// The test of KeepIfHolds alone, touching nothing: the name of the entry
+// that holds those bytes (`name` or its other letter case), else empty.
+QString HoldsBytes(const QString &folder, const QString &name, qint64 size, const QByteArray &sha256,
+                   const FolderNames *names);
+
 // The whole writer on a picture already in memory (the navigation pictures,
 // the models): fit, scale, encode in the format of the name, write or keep.
 PictureResult SauvImg(const QImage &picture, int maxW, int maxH, int factor, const QString &folder,

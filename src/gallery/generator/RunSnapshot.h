@@ -59,6 +59,7 @@ struct RunSnapshot {
   QList<RunPicture> pictures;
   QStringList refused;     // rows whose file could not be used at the launch (name + extension)
   int workers = 0;         // decoding workers; 0: one per processor, at most 8
+  QString cacheFile;       // the record of what the pictures gave (see RunCache.h); empty: none
 };
 
 } // namespace gen

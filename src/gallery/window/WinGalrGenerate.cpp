@@ -9,6 +9,7 @@
 #include "gallery/generator/GalleryText.h"
 #include "gallery/generator/ParamLimits.h"
 #include "gallery/generator/PreRun.h"
+#include "gallery/generator/RunCache.h"
 #include "platform/Services.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
@@ -212,6 +213,7 @@ void WinGalr::GenerGalDeb() {
   q.formPct = PopMenuFmNomPct->currentIndex();
   q.formFich = PopMenuFmNomFich->currentIndex();
   s.refused = ThTabErr;
+  s.cacheFile = gen::RunCache::DefaultFile(DossDestGal);
   app.setThrPt1(s.title);
   app.setThrPd1(s.copyOrgs);
   app.setThrPd2(s.update);

@@ -65,6 +65,7 @@ protected:
     snap.params.pctW = 200, snap.params.pctH = 200;
     snap.copyOrgs = true;
     snap.workers = 2;
+    snap.cacheFile = tmp.filePath(QStringLiteral("cache/record.txt"));
     for (int i = 1; i <= 5; ++i) {
       const QString file = src + QStringLiteral("/p%1.jpg").arg(i);
       ASSERT_TRUE(genfix::writeFile(file, genfix::jpeg(300 + 10 * i, 200)));
@@ -92,6 +93,25 @@ TEST_F(GenUpdate, AnUnchangedGalleryKeepsEveryFileItsTimeAndInode) {
   EXPECT_EQ(r.written, 0);
   EXPECT_EQ(r.removed, 0);
   EXPECT_EQ(stamps(dest), before);
+}
+
+TEST_F(GenUpdate, TheRecordKeepsOnlyFilesThatStillHoldTheirBytes) {
+  ASSERT_TRUE(QFileInfo::exists(snap.cacheFile));
+  // A thumbnail altered in place, same size: rewritten with the right bytes.
+  const QString thumb = dest + QStringLiteral("/thumbs/p3.jpg");
+  QByteArray good = genfix::readFile(thumb);
+  QByteArray bad = good;
+  bad[bad.size() / 2] = char(bad[bad.size() / 2] ^ 0x55);
+  ASSERT_TRUE(genfix::writeFile(thumb, bad));
+  gen::RunResult r = run();
+  EXPECT_TRUE(r.failures.isEmpty());
+  EXPECT_EQ(r.written, 1);
+  EXPECT_EQ(genfix::readFile(thumb), good);
+  // A damaged record is no record: the pictures go through the writer and are kept by their bytes.
+  ASSERT_TRUE(genfix::writeFile(snap.cacheFile, "garbage\tline\n"));
+  r = run();
+  EXPECT_EQ(r.written, 0);
+  EXPECT_GT(r.kept, 10);
 }
 
 TEST_F(GenUpdate, OneChangedPictureRewritesOnlyItsFilesAndTheIndexThatShowsIt) {

@@ -116,6 +116,39 @@ TEST_F(GenWindow, TheStopButtonEndsTheRunSilently) {
   EXPECT_EQ(fake.opener.opened, QStringList{QDir::toNativeSeparators(QDir(out).filePath(QStringLiteral("Vacances")))});
 }
 
+TEST_F(GenWindow, EscapeStopsTheRunAndAltOpensTheLastGallery) {
+  photosOf(40);
+  prepare();
+  g->CheckBoxOuvNav->setChecked(false);
+  g->DossDestGal.clear();
+  fake.keys.altDown = true;
+  const int beeps = fake.sounds.beeps.load();
+  QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton); // no gallery yet: one beep
+  EXPECT_EQ(fake.sounds.beeps.load(), beeps + 1);
+  fake.keys.altDown = false;
+  fake.dialogs.fileAnswers.enqueue(out);
+  QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton);
+  ASSERT_TRUE(App::get().GalEnCours());
+  QTest::keyClick(g, Qt::Key_Escape);
+  ASSERT_TRUE(testsupport::waitUntil([] { return !App::get().GalEnCours(); }, 30000));
+  EXPECT_FALSE(QFileInfo::exists(QDir(out).filePath(QStringLiteral("Vacances/index.html"))));
+  EXPECT_TRUE(fake.opener.opened.isEmpty());
+  // A whole run, then Alt opens its first index page and Shift its folder.
+  fake.dialogs.fileAnswers.enqueue(out);
+  fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Action); // update over the stopped run's files
+  QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton);
+  ASSERT_TRUE(testsupport::waitUntil([] { return !App::get().GalEnCours(); }, 30000));
+  const QString gallery = QDir(out).filePath(QStringLiteral("Vacances"));
+  ASSERT_TRUE(QFileInfo::exists(gallery + QStringLiteral("/index.html")));
+  fake.keys.altDown = fake.keys.shiftDown = true;
+  QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton);
+  fake.keys.altDown = false;
+  QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton);
+  fake.keys.shiftDown = false;
+  EXPECT_EQ(fake.opener.opened, (QStringList{QDir::toNativeSeparators(gallery + QStringLiteral("/index.html")),
+                                             QDir::toNativeSeparators(gallery)}));
+}
+
 TEST_F(GenWindow, ParameterFieldsPutBackTheirClampedFormWithOneBeep) {
   struct Row {
     QLineEdit *field;

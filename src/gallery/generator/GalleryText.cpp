@@ -3,12 +3,16 @@
 #include "text/Localisation.h"
 
 #include <QUrl>
+#include <cstring>
 
 namespace gen {
 
 QString EpurSaufCarAutoris(const QString &text, bool fold) {
-  static const QString allowed =
-      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.~!'();@&=+$,[]*");
+  auto allowed = [](QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') ||
+           (u < 128 && std::strchr("-_.~!'();@&=+$,[]*", char(u)) && u != 0);
+  };
   QString t = text;
   if (fold) {
     QString folded;
@@ -48,7 +52,7 @@ QString EpurSaufCarAutoris(const QString &text, bool fold) {
   QString out;
   out.reserve(t.size());
   for (const QChar c : t)
-    if (allowed.contains(c))
+    if (allowed(c))
       out += c;
   return out;
 }
@@ -106,7 +110,7 @@ QString HtmlEscape(const QString &text) {
 QString LinkName(const QString &name) { return HtmlEscape(QString::fromLatin1(QUrl::toPercentEncoding(name))); }
 
 QString FillMarkers(const QString &part, const QHash<QString, QString> &values) {
-  static const QString open = QStringLiteral("{Vlmr-Kit:");
+  const QLatin1StringView open("{Vlmr-Kit:");
   QString out;
   out.reserve(part.size() + 256);
   qsizetype pos = 0;
@@ -124,7 +128,7 @@ QString FillMarkers(const QString &part, const QHash<QString, QString> &values) 
       out += *it;
       pos = close + 1;
     } else {
-      out += open.size() ? QStringView(part).mid(at, open.size()) : QStringView();
+      out += QStringView(part).mid(at, open.size());
       pos = at + open.size();
     }
   }

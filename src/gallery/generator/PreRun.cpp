@@ -35,10 +35,9 @@ QFileInfoList visibleEntries(const QString &folder) {
   return out;
 }
 
-const QStringList &subNames() {
-  static const QStringList n{QStringLiteral("anx"), QStringLiteral("pages"), QStringLiteral("thumbs"),
-                             QStringLiteral("picts"), QStringLiteral("orgs")};
-  return n;
+QStringList subNames() {
+  return {QStringLiteral("anx"), QStringLiteral("pages"), QStringLiteral("thumbs"), QStringLiteral("picts"),
+          QStringLiteral("orgs")};
 }
 
 } // namespace
@@ -127,8 +126,9 @@ bool PrepareSubFolders(const QString &dest, bool update, bool copyOrgs, bool anx
   // case aside, a folder that is no link) holding no visible entry. Hidden
   // entries never count, whatever their name.
   bool empty = true;
+  const QStringList names = subNames();
   for (const QFileInfo &e : visibleEntries(dest))
-    if (!subNames().contains(e.fileName(), Qt::CaseInsensitive) || !e.isDir() || e.isSymLink() ||
+    if (!names.contains(e.fileName(), Qt::CaseInsensitive) || !e.isDir() || e.isSymLink() ||
         !visibleEntries(e.filePath()).isEmpty()) {
       empty = false;
       break;

@@ -156,6 +156,18 @@ TEST_F(GenUpdate, AStoppedOrFailedUpdateRemovesNothing) {
   EXPECT_FALSE(QFileInfo::exists(dest + QStringLiteral("/mine.txt")));
 }
 
+TEST_F(GenUpdate, AFailedCopyOfTheSourceIsReportedAndThePictureStays) {
+  ASSERT_TRUE(QFile::remove(dest + QStringLiteral("/orgs/p2.jpg")));
+  ASSERT_TRUE(QDir(dest).mkpath(QStringLiteral("orgs/p2.jpg/inside"))); // a folder where the copy goes
+  Fncts::testing::SetDeleteRefusal([](const QString &p) { return p.contains(QStringLiteral("/orgs/p2.jpg")); });
+  const gen::RunResult r = run();
+  Fncts::testing::SetDeleteRefusal({});
+  EXPECT_EQ(r.failures, QStringList{QStringLiteral("p2.jpg")});
+  EXPECT_EQ(r.processed, 5);
+  EXPECT_TRUE(QFileInfo::exists(dest + QStringLiteral("/pages/p2.html")));
+  EXPECT_EQ(r.removed, 0); // a run with a failure is not cleaned up
+}
+
 TEST(GenCleanUp, NeverFollowsALinkKeepsHiddenEntriesAndReportsWhatRemains) {
   platform::fakes::FakePlatform fake;
   QTemporaryDir gal, outside;

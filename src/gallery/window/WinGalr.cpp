@@ -312,6 +312,7 @@ void WinGalr::CreateControls() {
   list->reorderRows = [this](const QList<int> &rows, int before) { ListBoxFimg_DragReorderRows(rows, before); };
   list->cellPressed = [this](int row) { ListBoxFimg_CellPressed(row); };
   connect(PopMenuTheme, &QComboBox::currentIndexChanged, this, guard("PopMenuTheme", [this] { PopMenuTheme_SelectionChanged(); }));
+  CreateGenerateControls();
   layoutControls();
 }
 

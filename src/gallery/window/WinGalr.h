@@ -3,11 +3,13 @@
 #include "app/MainWindowBase.h"
 #include "gallery/list/PictureList.h"
 #include "gallery/models/ThemeLoad.h"
+#include "gallery/generator/RunSnapshot.h"
 
 #include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -20,6 +22,7 @@ class QTimer;
 class QTreeWidget;
 class DropHighlight;
 class GalleryListBox;
+struct GenRunJob;
 
 // The gallery window: the picture list, the layout and size parameters, and
 // the generate button. Main window 2.
@@ -139,6 +142,21 @@ public:
   // set from the parameters now; true when a file could not be written.
   bool SauvModeleGal(const QString &folder);
 
+  // ---- Generation run (WinGalrGenerate.cpp) ----
+  gen::ThemeSections GenTheme; // the loaded theme as a run uses it
+  QStringList ThTabErr;        // the run's failure list
+  QTimer *TimerProgBarTt = nullptr; // 500 ms, moves the progress bar during a run
+  QTimer *TimerThr = nullptr;       // 10 ms single shot, ends a run on this thread
+  void PushButtGenerGal_Pressed();
+  void GenerGalDeb();
+  void TimerProgBarTt_Action();
+  void TimerThr_Action();
+  // The parameter fields' change handlers (kinds of gen::RetNbreCtrl).
+  void TxtFieldParam_TextChanged(QLineEdit *field, int8_t kind);
+  void TxtFieldDossGal_TextChanged();
+  // Whether the generation thread is still running.
+  bool GenThreadRunning() const;
+
   ~WinGalr() override;
 
 protected:
@@ -158,6 +176,8 @@ private:
   GalleryListBox *listBox() const;
   QRect canvDesign_{0, 18, 16, 16};
   int canvEdges_ = 0;
+  void CreateGenerateControls(); // the run's timers and handlers
+  std::shared_ptr<GenRunJob> genJob_; // the running or last run
 
   struct Placed {
     QWidget *w;

@@ -1,0 +1,308 @@
+// The gallery window's side of a generation run: the generate button, the
+// launch, the progress bar, the finishing action and the parameter fields.
+// The run itself is plain code (gallery/generator) on a thread of its own.
+#include "gallery/window/WinGalr.h"
+
+#include "app/App.h"
+#include "app/SharedResources.h"
+#include "gallery/generator/GalleryRun.h"
+#include "gallery/generator/GalleryText.h"
+#include "gallery/generator/ParamLimits.h"
+#include "gallery/generator/PreRun.h"
+#include "gallery/generator/RunCache.h"
+#include "platform/Services.h"
+#include "text/Localisation.h"
+#include "util/Fncts.h"
+#include "util/Guarded.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSet>
+#include <QTimer>
+#include <atomic>
+#include <thread>
+
+// One run: its snapshot, progress and result, and the generation thread.
+struct GenRunJob {
+  gen::RunSnapshot snapshot;
+  gen::RunProgress progress;
+  gen::RunResult result; // written by the thread, read after `done`
+  std::atomic<bool> done{false};
+  std::thread thread;
+  ~GenRunJob() {
+    if (thread.joinable())
+      thread.join();
+  }
+};
+
+namespace {
+
+void tell(const QString &text, QWidget *parent) {
+  Fncts::BeepNbT(1);
+  Fncts::MyDialogBox(text, QString(), Localisation::Btn_Ok(), QString(), QString(), 0, parent, true);
+}
+
+// The rows of the picture list as a run reads them: number, name,
+// extension and the chosen date; the files and their purged, unique names.
+void listRows(const WinGalr &w, QList<gen::ListRow> &rows, QStringList &files, QStringList &purged) {
+  const QStringList paths = w.ListPaths();
+  QSet<QString> used;
+  const bool creation = w.PopMenuDate && w.PopMenuDate->currentIndex() == 1;
+  for (int i = 0; i < paths.size(); ++i) {
+    const QFileInfo f(paths[i]);
+    gen::ListRow r;
+    r.number = i + 1;
+    r.name = f.completeBaseName();
+    r.ext = f.suffix().isEmpty() ? QString() : u'.' + f.suffix();
+    QDateTime when = creation ? f.birthTime() : f.lastModified();
+    if (!when.isValid())
+      when = f.lastModified();
+    r.date = when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    rows << r;
+    files << paths[i];
+    QString base = gen::EpurSaufCarAutoris(r.name, true);
+    if (base.isEmpty() || gen::OnlyDots(base))
+      base = QStringLiteral("img");
+    QString unique = base;
+    for (int n = 2; used.contains(unique.toLower()); ++n)
+      unique = base + u'_' + QString::number(n);
+    used.insert(unique.toLower());
+    purged << unique;
+  }
+}
+
+} // namespace
+
+void WinGalr::CreateGenerateControls() {
+  TimerProgBarTt = new QTimer(this);
+  TimerProgBarTt->setInterval(500);
+  TimerThr = new QTimer(this);
+  TimerThr->setInterval(10);
+  TimerThr->setSingleShot(true);
+  connect(TimerProgBarTt, &QTimer::timeout, this,
+          [this] { Fncts::Guarded("TimerProgBarTt_Action", [this] { TimerProgBarTt_Action(); }); });
+  connect(TimerThr, &QTimer::timeout, this, [this] { Fncts::Guarded("TimerThr_Action", [this] { TimerThr_Action(); }); });
+  connect(PushButtGenerGal, &QPushButton::clicked, this,
+          [this] { Fncts::Guarded("PushButtGenerGal_Pressed", [this] { PushButtGenerGal_Pressed(); }); });
+  const std::pair<QLineEdit *, int8_t> fields[] = {{TxtFieldGrR, 0},  {TxtFieldGrC, 1},  {TxtFieldThbW, 2},
+                                                   {TxtFieldThbH, 3}, {TxtFieldPctW, 4}, {TxtFieldPctH, 5}};
+  for (const auto &[field, kind] : fields) {
+    QLineEdit *f = field;
+    const int8_t k = kind;
+    f->setMaxLength(k < 2 ? 4 : 5); // the handler keeps only the digits
+    connect(f, &QLineEdit::textChanged, this,
+            [this, f, k] { Fncts::Guarded("TxtFieldParam_TextChanged", [&] { TxtFieldParam_TextChanged(f, k); }); });
+  }
+  connect(TxtFieldDossGal, &QLineEdit::textChanged, this,
+          [this] { Fncts::Guarded("TxtFieldDossGal_TextChanged", [this] { TxtFieldDossGal_TextChanged(); }); });
+}
+
+void WinGalr::TxtFieldParam_TextChanged(QLineEdit *field, int8_t kind) {
+  QString digits;
+  for (const QChar c : field->text())
+    if (c.isDigit() && c.unicode() < 128)
+      digits += c;
+  const QString want = gen::FieldCorrection(digits, kind);
+  if (want.compare(field->text(), Qt::CaseInsensitive) != 0) {
+    Fncts::BeepNbT(1);
+    field->setText(want);
+  }
+}
+
+void WinGalr::TxtFieldDossGal_TextChanged() {
+  const QString want = gen::GalleryFolderName(Fncts::NrmStgEnc(TxtFieldDossGal->text()),
+                                              Fncts::NrmStgEnc(TxtFieldTitreGal->text()));
+  if (want.compare(TxtFieldDossGal->text(), Qt::CaseInsensitive) != 0) {
+    Fncts::BeepNbT(1);
+    TxtFieldDossGal->setText(want);
+  }
+}
+
+bool WinGalr::GenThreadRunning() const { return genJob_ && !genJob_->done.load(); }
+
+void WinGalr::PushButtGenerGal_Pressed() {
+  App &app = App::get();
+  if (app.GalEnCours()) {
+    if (!Fncts::ArretUrg.load()) {
+      Fncts::ArretUrg = app.GalEnCours();
+      Fncts::PlayT(Zoum(), true);
+      Fncts::Pause(10, false);
+    }
+    if (app.GalEnCours() && !GenThreadRunning() && !TimerThr->isActive()) {
+      platform::dialogs().plainBox(QStringLiteral("Error ! Please contact the authors.\nPushButtGenerGal, ThreadSync "
+                                                  "is not running and TimerThr is not launched !"));
+      TimerThr->start();
+    }
+    return;
+  }
+  if (TimerThr->isActive()) {
+    Fncts::BeepNbT(1);
+    return;
+  }
+  const platform::KeyState &keys = platform::keys();
+  if (keys.alt() || keys.shift()) {
+    if (!Fncts::PasNil_Existe_Alias(DossDestGal, true)) {
+      Fncts::BeepNbT(1);
+      return;
+    }
+    const QString index = QDir(DossDestGal).filePath(QStringLiteral("index.html"));
+    if (keys.alt()) {
+      if (QFileInfo::exists(index))
+        platform::opener().openPath(QDir::toNativeSeparators(index));
+      else
+        Fncts::BeepNbT(1);
+    } else {
+      platform::opener().openPath(QDir::toNativeSeparators(DossDestGal));
+    }
+    return;
+  }
+  GenerGalDeb();
+}
+
+void WinGalr::GenerGalDeb() {
+  QList<gen::ListRow> rows;
+  QStringList files, purged;
+  listRows(*this, rows, files, purged);
+  gen::ChecksInput in;
+  in.listLastRow = int(rows.size()) - 1;
+  in.noElt = int(rows.size());
+  in.tabEltLast = int(files.size()) - 1;
+  in.tabNomPurgLast = int(purged.size()) - 1;
+  in.type = TxtGtypGal.isEmpty() ? QStringLiteral("#") : TxtGtypGal;
+  in.head = GenTheme.head.isEmpty() ? QStringLiteral("#") : GenTheme.head;
+  in.page = GenTheme.page.isEmpty() ? QStringLiteral("#") : GenTheme.page;
+  in.titleField = TxtFieldTitreGal->text();
+  in.folderField = TxtFieldDossGal->text();
+  const gen::ChecksResult checks = gen::PreRunChecks(in, DossDestGal, this);
+  if (!checks.go)
+    return;
+  const bool update = CheckBoxUpdtGal->isChecked();
+  if (!gen::PrepareSubFolders(DossDestGal, update, CheckBoxImgOrg->isChecked(), GenTheme.anxWanted(), ThTabErr, this))
+    return;
+  auto job = std::make_shared<GenRunJob>();
+  gen::RunSnapshot &s = job->snapshot;
+  if (!gen::CollectRows(rows, checks.lastRow, files, purged, DossDestGal, s.pictures, ThTabErr, this))
+    return;
+
+  // The launch: everything the thread needs is copied before it starts.
+  App &app = App::get();
+  s.title = checks.title;
+  s.dest = DossDestGal;
+  s.copyOrgs = CheckBoxImgOrg->isChecked();
+  s.update = update;
+  s.variableFrame = CheckBoxCdrVariabl->isChecked();
+  s.theme = GenTheme;
+  s.theme.type = TxtGtypGal;
+  gen::RunParams &q = s.params;
+  q.rows = gen::FieldParam(TxtFieldGrR->text(), 0);
+  q.cols = gen::FieldParam(TxtFieldGrC->text(), 1);
+  q.thbW = gen::FieldParam(TxtFieldThbW->text(), 2);
+  q.thbH = gen::FieldParam(TxtFieldThbH->text(), 3);
+  q.thbFactor = PopMenuDpiThb->currentIndex() + 1;
+  q.pctW = gen::FieldParam(TxtFieldPctW->text(), 4);
+  q.pctH = gen::FieldParam(TxtFieldPctH->text(), 5);
+  q.pctFactor = PopMenuDpiPct->currentIndex() + 1;
+  q.formThb = PopMenuFmNomThb->currentIndex();
+  q.formPct = PopMenuFmNomPct->currentIndex();
+  q.formFich = PopMenuFmNomFich->currentIndex();
+  s.refused = ThTabErr;
+  s.cacheFile = gen::RunCache::DefaultFile(DossDestGal);
+  app.setThrPt1(s.title);
+  app.setThrPd1(s.copyOrgs);
+  app.setThrPd2(s.update);
+  app.setThrPd3(s.variableFrame);
+  Fncts::ArretUrg = false;
+  app.setGalEnCours(true);
+  app.setThrPn1(qint16(s.pictures.size()));
+  ProgBarGal->setRange(0, int(s.pictures.size()));
+  ProgBarGal->setValue(0);
+  ProgBarGal->show();
+  Fncts::DrapMenu = false;
+  app.EnableMenuBoutons();
+  TimerProgBarTt->start();
+
+  genJob_ = job;
+  QPointer<WinGalr> self(this);
+  GenRunJob *j = job.get();
+  j->thread = std::thread([j, self] {
+    Fncts::Guarded("ThreadGal_Run", [j] {
+      App &a = App::get();
+      a.setThrPt1(QString());
+      a.setThrPd1(false);
+      a.setThrPd2(false);
+      a.setThrPd3(false);
+      j->result = gen::RunGallery(j->snapshot, j->progress);
+      a.setThrPn1(qint16(j->progress.counter.load()));
+      a.setThrPt1(j->result.message);
+    });
+    j->done = true;
+    // The last step: stop the progress timer and arm the finishing timer,
+    // on the user-interface thread.
+    QMetaObject::invokeMethod(
+        qApp,
+        [self] {
+          if (!self)
+            return;
+          self->TimerProgBarTt->stop();
+          self->TimerThr->start();
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void WinGalr::TimerProgBarTt_Action() {
+  if (genJob_)
+    App::get().setThrPn1(qint16(genJob_->progress.counter.load()));
+  ProgBarGal->setValue(std::max<int>(0, App::get().ThrPn1()));
+}
+
+void WinGalr::TimerThr_Action() {
+  App &app = App::get();
+  TimerProgBarTt->stop();
+  std::shared_ptr<GenRunJob> job = genJob_;
+  if (job && job->done.load() && job->thread.joinable())
+    job->thread.join();
+  app.setGalEnCours(false);
+  ProgBarGal->hide();
+  Fncts::DrapMenu = true;
+  app.EnableMenuBoutons();
+  if (job && job->done.load()) {
+    ThTabErr << job->result.failures;
+    if (!job->result.internalError.isEmpty())
+      platform::dialogs().plainBox(QStringLiteral("Error ! Please contact the authors.\nThreadGal_Run, ") +
+                                   job->result.internalError);
+  }
+  if (Fncts::ArretUrg.load()) {
+    Fncts::ArretUrg = false;
+    ThTabErr.clear();
+  } else if (!app.ThrPt1().isEmpty()) {
+    tell(app.ThrPt1(), this);
+    ThTabErr.clear();
+  } else if (!ThTabErr.isEmpty()) {
+    Fncts::BeepNbT(1);
+    const QString list = gen::JoinFailures(ThTabErr, true);
+    ThTabErr.clear();
+    Fncts::MyDialogBox(Localisation::Txt_ErreurGal(), list, Localisation::Btn_Ok(), QString(), QString(), 0, this,
+                       true);
+  }
+  if (CheckBoxOuvNav->isChecked() && !DossDestGal.isEmpty()) {
+    const QString index = QDir(DossDestGal).filePath(QStringLiteral("index.html"));
+    if (QFileInfo::exists(index))
+      platform::opener().openPath(QDir::toNativeSeparators(index));
+    else if (QFileInfo::exists(DossDestGal))
+      platform::opener().openPath(QDir::toNativeSeparators(DossDestGal));
+  }
+  app.setThrPt1(QString());
+  app.setThrPd1(false);
+  app.setThrPd2(false);
+  app.setThrPn1(-1);
+  if (job && job->done.load())
+    genJob_.reset();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QString>
+
+// Small real pictures for the generator's tests.
+namespace genfix {
+
+// A JPEG of w x h: a grey field with a red block in the stored top-left
+// corner, so that an orientation can be seen after decoding.
+inline QByteArray jpeg(int w, int h, int quality = 90) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(QColor(120, 140, 160));
+  QPainter p(&img);
+  p.fillRect(0, 0, std::max(1, w / 4), std::max(1, h / 4), Qt::red);
+  p.end();
+  QByteArray bytes;
+  QBuffer b(&bytes);
+  b.open(QIODevice::WriteOnly);
+  QImageWriter writer(&b, "jpeg");
+  writer.setQuality(quality);
+  writer.write(img);
+  return bytes;
+}
+
+// The JPEG with an EXIF block holding only the orientation tag (1..8),
+// placed after the JFIF header.
+inline QByteArray withOrientation(const QByteArray &jpegBytes, int orientation) {
+  QByteArray tiff;
+  auto u16 = [&](int v) { tiff.append(char(v & 0xff)).append(char((v >> 8) & 0xff)); };
+  auto u32 = [&](int v) { u16(v & 0xffff), u16((v >> 16) & 0xffff); };
+  tiff.append("II*", 3).append('\0');
+  u32(8);
+  u16(1);          // one entry
+  u16(0x0112);     // orientation
+  u16(3);          // SHORT
+  u32(1);          // count
+  u16(orientation);
+  u16(0);
+  u32(0); // no next IFD
+  QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+  QByteArray seg;
+  seg.append(char(0xff)).append(char(0xe1));
+  const int len = int(payload.size()) + 2;
+  seg.append(char(len >> 8)).append(char(len & 0xff));
+  seg += payload;
+  int at = 2;
+  if (uchar(jpegBytes[2]) == 0xff && uchar(jpegBytes[3]) == 0xe0)
+    at = 4 + ((uchar(jpegBytes[4]) << 8) | uchar(jpegBytes[5]));
+  return jpegBytes.left(at) + seg + jpegBytes.mid(at);
+}
+
+inline bool writeFile(const QString &path, const QByteArray &bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+inline QByteArray readFile(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace genfix

@@ -1,0 +1,137 @@
+#include "gallery/generator/FolderNames.h"
+#include "gallery/generator/PictureWriter.h"
+#include "GenFixtures.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using gen::WriteOutcome;
+
+namespace {
+
+struct FitCase {
+  int factor, boxW, boxH, w, h;
+  int W, H, dpi, pageW, pageH;
+};
+
+TEST(GenPictureWriter, FitsIntoTheBoxAtTheDensity) {
+  const FitCase rows[] = {
+      {2, 800, 600, 4000, 3000, 1600, 1200, 144, 800, 600},
+      {1, 800, 600, 500, 300, 500, 300, 72, 500, 300}, // smaller than the box: not enlarged
+      {3, 100, 100, 1001, 333, 300, 100, 216, 100, 33},
+      {2, 150, 150, 1920, 1080, 300, 169, 144, 150, 84},
+      {1, 200, 150, 1, 5000, 1, 150, 72, 1, 150},      // a strip keeps at least one pixel
+      {1, 200, 150, 5000, 1, 200, 1, 72, 200, 1},
+      {0, 0, 0, 37, 21, 37, 21, 84, 37, 21},           // own size; factor 0 never divides
+  };
+  for (const FitCase &c : rows) {
+    const gen::Fit f = gen::FitBox(c.w, c.h, c.boxW, c.boxH, c.factor, 84);
+    const QSize page = gen::PageSize(f, c.factor);
+    EXPECT_EQ(f.width, c.W) << c.w << "x" << c.h << " f" << c.factor;
+    EXPECT_EQ(f.height, c.H) << c.w << "x" << c.h << " f" << c.factor;
+    EXPECT_EQ(f.dpi, c.dpi);
+    EXPECT_EQ(page, QSize(c.pageW, c.pageH));
+  }
+  EXPECT_EQ(gen::AttrText({150, 84}), QStringLiteral(" width=\"150\" height=\"84"));
+}
+
+TEST(GenPictureWriter, WritesTheFileAtItsSizeAndResolution) {
+  QTemporaryDir dir;
+  QImage src(1920, 1080, QImage::Format_RGB32);
+  src.fill(Qt::blue);
+  const gen::PictureResult r = gen::SauvImg(src, 150, 150, 2, dir.path(), QStringLiteral("a.JPG"), false);
+  ASSERT_EQ(r.outcome, WriteOutcome::Written);
+  EXPECT_EQ(r.attr, QStringLiteral(" width=\"150\" height=\"84"));
+  QImageReader reader(dir.filePath(QStringLiteral("a.JPG")));
+  EXPECT_EQ(reader.format(), QByteArray("jpeg"));
+  const QImage back = reader.read();
+  EXPECT_EQ(back.size(), QSize(300, 169));
+  EXPECT_EQ(gen::OwnDpi(back), 144);
+
+  // Unknown extensions and GIF (Qt writes none) fail and write nothing.
+  for (const char *name : {"b.jpeg", "b.tif", "b", "b.gif"}) {
+    const gen::PictureResult bad = gen::SauvImg(src, 150, 150, 1, dir.path(), QString::fromLatin1(name), false);
+    EXPECT_FALSE(bad.ok()) << name;
+    EXPECT_EQ(bad.pageSize, QSize()) << name;
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QString::fromLatin1(name)))) << name;
+  }
+  // An existing file without update: untouched, failure.
+  const QByteArray before = genfix::readFile(dir.filePath(QStringLiteral("a.JPG")));
+  EXPECT_FALSE(gen::SauvImg(QImage(20, 20, QImage::Format_RGB32), 10, 10, 1, dir.path(), QStringLiteral("a.JPG"), false).ok());
+  EXPECT_EQ(genfix::readFile(dir.filePath(QStringLiteral("a.JPG"))), before);
+}
+
+TEST(GenPictureWriter, PngUsesDefaultCompressionAndJpegLaysTransparencyOnWhite) {
+  QImage clear(64, 64, QImage::Format_ARGB32);
+  clear.fill(Qt::transparent);
+  const QByteArray png = gen::EncodePicture(clear, gen::PicFormat::Png);
+  EXPECT_LT(png.size(), 1000); // Qt's quality 100 would store it uncompressed
+  const QImage jpg = QImage::fromData(gen::EncodePicture(clear, gen::PicFormat::Jpeg));
+  ASSERT_FALSE(jpg.isNull());
+  EXPECT_GT(qGray(jpg.pixel(32, 32)), 245);
+}
+
+TEST(GenPictureWriter, UpdateKeepsTheSameBytesAndFixesTheLetterCase) {
+  QTemporaryDir dir;
+  QDir(dir.path()).mkdir(QStringLiteral("thumbs"));
+  const QString thumbs = dir.filePath(QStringLiteral("thumbs"));
+  const QByteArray bytes = genfix::jpeg(40, 30);
+  ASSERT_TRUE(genfix::writeFile(thumbs + QStringLiteral("/Photo.jpg"), bytes));
+  gen::FolderNames names;
+  names.reset(thumbs);
+  EXPECT_EQ(gen::WriteOrKeep(bytes, thumbs, QStringLiteral("photo.jpg"), false, &names), WriteOutcome::Failed);
+  EXPECT_EQ(gen::WriteOrKeep(bytes, thumbs, QStringLiteral("photo.jpg"), true, &names), WriteOutcome::Kept);
+  EXPECT_EQ(QDir(thumbs).entryList(QDir::Files), QStringList{QStringLiteral("photo.jpg")});
+  EXPECT_EQ(gen::WriteOrKeep(bytes + "x", thumbs, QStringLiteral("photo.jpg"), true, &names), WriteOutcome::Written);
+  EXPECT_EQ(genfix::readFile(thumbs + QStringLiteral("/photo.jpg")), bytes + "x");
+}
+
+TEST(GenPictureWriter, ReadsSourcesWithTheirExifOrientation) {
+  QTemporaryDir dir;
+  const QByteArray plain = genfix::jpeg(400, 200);
+  for (int o = 1; o <= 8; ++o) {
+    const QString path = dir.filePath(QStringLiteral("o%1.jpg").arg(o));
+    ASSERT_TRUE(genfix::writeFile(path, genfix::withOrientation(plain, o)));
+    const bool quarter = o >= 5;
+    const QSize shown = quarter ? QSize(200, 400) : QSize(400, 200);
+    EXPECT_EQ(gen::SourceSize(path), shown) << "orientation " << o;
+    const gen::SourcePicture s = gen::ReadSource(path, 100, 100);
+    EXPECT_EQ(s.size, shown) << "orientation " << o;
+    ASSERT_FALSE(s.image.isNull());
+    EXPECT_EQ(s.image.width() > s.image.height(), !quarter) << "orientation " << o;
+    const gen::Fit f = gen::FitBox(s.size.width(), s.size.height(), 100, 100, 1);
+    EXPECT_EQ(QSize(f.width, f.height), quarter ? QSize(50, 100) : QSize(100, 50)) << "orientation " << o;
+  }
+  // Where the stored top-left corner ends up: 3 bottom right, 6 top right, 8 bottom left.
+  auto red = [](const QImage &i, int x, int y) { return qRed(i.pixel(x, y)) > 200 && qGreen(i.pixel(x, y)) < 80; };
+  const QImage i3 = gen::ReadSource(dir.filePath(QStringLiteral("o3.jpg")), 400, 400).image;
+  EXPECT_TRUE(red(i3, i3.width() - 5, i3.height() - 5));
+  const QImage i6 = gen::ReadSource(dir.filePath(QStringLiteral("o6.jpg")), 400, 400).image;
+  EXPECT_TRUE(red(i6, i6.width() - 5, 5));
+  const QImage i8 = gen::ReadSource(dir.filePath(QStringLiteral("o8.jpg")), 400, 400).image;
+  EXPECT_TRUE(red(i8, 5, i8.height() - 5));
+}
+
+TEST(GenPictureWriter, DecodesAJpegAtTheSmallestDctScaleThatStillGivesTwiceTheOutput) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("big.jpg"));
+  ASSERT_TRUE(genfix::writeFile(path, genfix::withOrientation(genfix::jpeg(2400, 1600), 6)));
+  // Shown 1600 x 2400; twice a 200 x 300 output is 400 x 600: a quarter scale.
+  const gen::SourcePicture s = gen::ReadSource(path, 400, 600);
+  EXPECT_EQ(s.size, QSize(1600, 2400));
+  EXPECT_EQ(s.image.size(), QSize(400, 600));
+  // Needing more than a quarter gives a half.
+  EXPECT_EQ(gen::ReadSource(path, 500, 700).image.size(), QSize(800, 1200));
+  // A file that is no picture, a missing one and a link give nothing.
+  ASSERT_TRUE(genfix::writeFile(dir.filePath(QStringLiteral("bad.jpg")), "not a picture"));
+  EXPECT_TRUE(gen::ReadSource(dir.filePath(QStringLiteral("bad.jpg")), 10, 10).image.isNull());
+  EXPECT_TRUE(gen::ReadSource(dir.filePath(QStringLiteral("none.jpg")), 10, 10).image.isNull());
+  ASSERT_TRUE(QFile::link(path, dir.filePath(QStringLiteral("link.jpg"))));
+  EXPECT_TRUE(gen::ReadSource(dir.filePath(QStringLiteral("link.jpg")), 10, 10).image.isNull());
+  EXPECT_TRUE(gen::LireImg(dir.filePath(QStringLiteral("link.jpg"))).isNull());
+}
+
+} // namespace

@@ -1,0 +1,245 @@
+#include "gallery/generator/GalleryRun.h"
+#include "gallery/generator/GalleryText.h"
+#include "GenFixtures.h"
+#include "GenTemplates.h"
+#include "platform/fakes/FakePlatform.h"
+#include "text/Localisation.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+struct Fixture {
+  QTemporaryDir tmp;
+  QString src, dest;
+  gen::RunSnapshot snap;
+  Fixture(const QString &layout, int count) {
+    src = tmp.filePath(QStringLiteral("src"));
+    dest = tmp.filePath(QStringLiteral("gal"));
+    QDir().mkpath(src);
+    for (const char *sub : {"anx", "pages", "thumbs", "picts", "orgs"})
+      QDir().mkpath(dest + u'/' + QLatin1String(sub));
+    snap.dest = dest;
+    snap.title = QStringLiteral("Été <i>&</i> \"{Vlmr-Kit:GalCreated}\"");
+    snap.theme = genfix::theme(layout);
+    snap.params.rows = 2, snap.params.cols = 2;
+    snap.params.thbW = 60, snap.params.thbH = 45;
+    snap.params.pctW = 200, snap.params.pctH = 200;
+    snap.workers = 2;
+    for (int i = 1; i <= count; ++i) {
+      const QString name = i == 2 ? QStringLiteral("<b>&'\"") : QStringLiteral("Photo %1").arg(i);
+      const QString file = src + u'/' + name + QStringLiteral(".jpg");
+      QByteArray jpeg = genfix::jpeg(300 + 10 * i, 200);
+      if (i == 3)
+        jpeg = genfix::withOrientation(jpeg, 6);
+      EXPECT_TRUE(genfix::writeFile(file, jpeg));
+      add(file, name, QStringLiteral(".jpg"));
+    }
+  }
+  void add(const QString &file, const QString &name, const QString &ext) {
+    gen::RunPicture p;
+    p.number = int(snap.pictures.size()) + 1;
+    p.path = file;
+    p.name = name;
+    p.ext = ext;
+    p.purgedName = gen::EpurSaufCarAutoris(name, true);
+    p.date = QStringLiteral("2026-01-0%1 10:00 <&>").arg(p.number);
+    snap.pictures << p;
+  }
+  gen::RunResult run(const std::atomic<bool> *stop = nullptr) {
+    gen::RunProgress progress;
+    progress.stop = stop;
+    gen::RunResult r = gen::RunGallery(snap, progress);
+    lastCounter = progress.counter.load();
+    return r;
+  }
+  QStringList html() const {
+    QStringList out;
+    QDirIterator it(dest, {QStringLiteral("*.html")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+      out << it.next();
+    out.sort();
+    return out;
+  }
+  int lastCounter = 0;
+};
+
+// Reads a page as XML: every href and src must name a file of the
+// gallery; returns the page's text content.
+QString checkPage(const QString &page) {
+  QFile f(page);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+  QXmlStreamReader xml(&f);
+  QString text;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement()) {
+      EXPECT_NE(xml.name().toString(), QStringLiteral("b")) << page.toStdString() << ": a value became markup";
+      EXPECT_NE(xml.name().toString(), QStringLiteral("i")) << page.toStdString() << ": a value became markup";
+      for (const char *attr : {"href", "src"}) {
+        const QString link = xml.attributes().value(QLatin1String(attr)).toString();
+        if (link.isEmpty())
+          continue;
+        EXPECT_FALSE(link.contains(QStringLiteral("Vlmr-Kit"))) << page.toStdString() << ": " << link.toStdString();
+        const QString target = QFileInfo(page).dir().filePath(QUrl::fromPercentEncoding(link.toUtf8()));
+        EXPECT_TRUE(QFileInfo(target).isFile()) << page.toStdString() << " links to " << link.toStdString();
+      }
+    } else if (xml.isCharacters()) {
+      text += xml.text();
+    }
+  }
+  EXPECT_FALSE(xml.hasError()) << page.toStdString() << ": " << xml.errorString().toStdString();
+  return text;
+}
+
+void checkTidy(const QString &page) {
+  const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
+  if (tidy.isEmpty())
+    GTEST_SKIP() << "tidy is not installed";
+  QProcess p;
+  p.start(tidy, {QStringLiteral("-q"), QStringLiteral("-e"), QStringLiteral("-utf8"), page});
+  ASSERT_TRUE(p.waitForFinished(20000));
+  EXPECT_EQ(p.exitCode(), 0) << page.toStdString() << "\n" << p.readAllStandardError().toStdString();
+}
+
+class GenRunLayouts : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(GenRunLayouts, WritesAGalleryWhoseLinksResolveAndValuesStayText) {
+  platform::fakes::FakePlatform fake;
+  const QString layout = QString::fromLatin1(GetParam());
+  Fixture fx(layout, 5);
+  fx.snap.copyOrgs = layout == QLatin1String("ListV");
+  fx.snap.variableFrame = layout == QLatin1String("ListH");
+  const gen::RunResult r = fx.run();
+  EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join(u',').toStdString();
+  EXPECT_TRUE(r.message.isEmpty());
+  EXPECT_TRUE(r.internalError.isEmpty());
+  EXPECT_FALSE(r.stopped);
+  EXPECT_EQ(r.processed, 5);
+  EXPECT_EQ(fx.lastCounter, 5);
+
+  const QDir dest(fx.dest);
+  const bool grid = layout == QLatin1String("GridG");
+  EXPECT_EQ(QFileInfo::exists(dest.filePath("index2.html")), grid);
+  EXPECT_EQ(QFileInfo::exists(dest.filePath("index3.html")), false);
+  EXPECT_EQ(QFileInfo::exists(dest.filePath("anx/ImgGal.png")), grid);
+  EXPECT_EQ(QFileInfo::exists(dest.filePath("anx/ImgDwn.png")), layout == QLatin1String("ListV"));
+  EXPECT_EQ(QFileInfo::exists(dest.filePath("anx/ImgRht.png")), layout == QLatin1String("ListH"));
+  EXPECT_TRUE(QFileInfo::exists(dest.filePath("anx/styl_gal.css")));
+  EXPECT_EQ(QFileInfo::exists(dest.filePath("orgs/b&'.jpg")), fx.snap.copyOrgs);
+  // The picture with EXIF orientation 6 is shown upright: taller than wide.
+  const QImage turned(dest.filePath("picts/Photo_3.jpg"));
+  EXPECT_EQ(turned.size(), QSize(121, 200)); // stored 330 x 200
+  EXPECT_EQ(QImageReader(dest.filePath("thumbs/Photo_1.jpg")).size(), QSize(60, 39));
+
+  const QStringList pages = fx.html();
+  EXPECT_EQ(pages.size(), 5 + (grid ? 2 : 1));
+  for (const QString &page : pages) {
+    const QString text = checkPage(page);
+    EXPECT_TRUE(text.contains(QStringLiteral("Été <i>&</i> \"{Vlmr-Kit:GalCreated}\""))) << page.toStdString();
+    checkTidy(page);
+  }
+  const QString second = checkPage(dest.filePath("pages/b&'.html"));
+  EXPECT_TRUE(second.contains(QStringLiteral("<b>&'\""))) << second.toStdString();
+  EXPECT_TRUE(second.contains(QStringLiteral("2026-01-02 10:00 <&> .jpg 320 x 200")));
+  EXPECT_TRUE(second.contains(QStringLiteral("2/5 {Vlmr-Kit:GalCreated}")));
+  const QString index = checkPage(dest.filePath("index.html"));
+  EXPECT_TRUE(index.contains(QStringLiteral("<b>&'\" 2/5")));
+  EXPECT_TRUE(index.contains(QStringLiteral("2026-01-01 12:00"))) << index.toStdString();
+  if (grid) {
+    EXPECT_TRUE(index.contains(QStringLiteral("1-4 | 5")));
+    const QString last = genfix::readFile(dest.filePath("index2.html"));
+    EXPECT_TRUE(last.contains(QStringLiteral("<p class=\"cols\">1</p>"))); // picture 5 alone in its first row
+  } else {
+    // The amount 0120 of the key line: the list size is the frame plus 120.
+    EXPECT_TRUE(index.contains(QStringLiteral(" / %1").arg(layout == QLatin1String("ListV") ? 60 + 120 : 45 + 120)))
+        << index.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, GenRunLayouts, ::testing::Values("GridG", "ListV", "ListH"));
+
+TEST(GenRun, UnreadablePicturesAreLeftOutWithoutGapsInTheNumbers) {
+  platform::fakes::FakePlatform fake;
+  Fixture fx(QStringLiteral("GridG"), 3);
+  fx.snap.params.formFich = 2;
+  const QString bad = fx.src + QStringLiteral("/bad.jpg"), narrow = fx.src + QStringLiteral("/narrow.png");
+  genfix::writeFile(bad, "no picture");
+  QImage(9, 40, QImage::Format_RGB32).save(narrow);
+  fx.snap.pictures.insert(1, fx.snap.pictures.takeLast());
+  fx.add(bad, QStringLiteral("bad"), QStringLiteral(".jpg"));
+  fx.snap.pictures.move(3, 0);
+  fx.add(narrow, QStringLiteral("narrow"), QStringLiteral(".png"));
+  const gen::RunResult r = fx.run();
+  EXPECT_EQ(r.failures, (QStringList{"bad.jpg", "narrow.png"}));
+  EXPECT_EQ(r.processed, 3);
+  EXPECT_EQ(fx.lastCounter, 5);
+  EXPECT_EQ(QDir(fx.dest + "/picts").entryList(QDir::Files), (QStringList{"1.jpg", "2.jpg", "3.jpg"}));
+  for (const QString &page : fx.html())
+    checkPage(page);
+}
+
+TEST(GenRun, NoUsablePictureGivesTheOneMessageAndNoIndex) {
+  platform::fakes::FakePlatform fake;
+  Fixture fx(QStringLiteral("ListV"), 0);
+  const gen::RunResult r = fx.run();
+  EXPECT_EQ(r.message, Localisation::Txt_AucuneImgValid());
+  EXPECT_FALSE(QFileInfo::exists(fx.dest + "/index.html"));
+  EXPECT_TRUE(QFileInfo::exists(fx.dest + "/anx/styl_gal.css")); // the "anx" files are still written
+}
+
+TEST(GenRun, AStoppedRunWritesNoIndexPage) {
+  platform::fakes::FakePlatform fake;
+  {
+    Fixture fx(QStringLiteral("GridG"), 3);
+    std::atomic<bool> stop{true};
+    const gen::RunResult r = fx.run(&stop);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_TRUE(QDir(fx.dest + "/picts").isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(fx.dest + "/index.html"));
+  }
+  // Stopped while the pictures are being written.
+  Fixture fx(QStringLiteral("GridG"), 24);
+  std::atomic<bool> stop{false};
+  gen::RunProgress progress;
+  progress.stop = &stop;
+  gen::RunResult r;
+  std::thread run([&] { r = gen::RunGallery(fx.snap, progress); });
+  while (progress.counter.load() < 1)
+    std::this_thread::yield();
+  stop = true;
+  run.join();
+  EXPECT_TRUE(r.stopped);
+  EXPECT_EQ(r.message, Localisation::Txt_AucuneImgValid());
+  EXPECT_FALSE(QFileInfo::exists(fx.dest + "/index.html"));
+  EXPECT_LT(QDir(fx.dest + "/picts").entryList(QDir::Files).size(), 24);
+}
+
+TEST(GenRun, AnUnchangedSecondRunInUpdateModeKeepsEveryFile) {
+  platform::fakes::FakePlatform fake;
+  Fixture fx(QStringLiteral("GridG"), 3);
+  fx.snap.copyOrgs = true;
+  const gen::RunResult first = fx.run();
+  ASSERT_TRUE(first.failures.isEmpty());
+  EXPECT_GT(first.written, 0);
+  fx.snap.update = true;
+  const gen::RunResult again = fx.run();
+  EXPECT_TRUE(again.failures.isEmpty()) << again.failures.join(u',').toStdString();
+  EXPECT_EQ(again.written, 0);
+  EXPECT_EQ(again.kept, first.written);
+  // Without update mode the existing files make the writes fail.
+  fx.snap.update = false;
+  EXPECT_FALSE(fx.run().failures.isEmpty());
+}
+
+} // namespace

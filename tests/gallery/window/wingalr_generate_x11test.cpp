@@ -1,0 +1,175 @@
+#include "app/App.h"
+#include "gallery/window/WinGalr.h"
+#include "text/Localisation.h"
+#include "util/Fncts.h"
+
+#include "../generator/GenFixtures.h"
+#include "../generator/GenTemplates.h"
+#include "ShellWindowFixture.h"
+#include "TestSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class GenWindow : public ShellWindowFixture {
+protected:
+  WinGalr *g = nullptr;
+  QString photos, out;
+  void SetUp() override {
+    ShellWindowFixture::SetUp();
+    Fncts::AinitProg = true;
+    g = &WinGalr::get();
+    g->ListBoxFimg->clear();
+    g->show();
+    photos = dir.filePath(QStringLiteral("photos"));
+    out = dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(photos);
+    QDir().mkpath(out);
+  }
+  void TearDown() override {
+    testsupport::waitUntil([] { return !App::get().GalEnCours(); }, 20000);
+    g->ListBoxFimg->clear();
+    g->hide();
+    Fncts::AinitProg = false;
+    Fncts::ArretUrg = false;
+    ShellWindowFixture::TearDown();
+  }
+  void photosOf(int count) {
+    for (int i = 1; i <= count; ++i)
+      ASSERT_TRUE(genfix::writeFile(photos + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')),
+                                    genfix::jpeg(640, 480)));
+  }
+  // What a user does: add the folder, choose the grid layout, set the sizes.
+  void prepare() {
+    fake.dialogs.fileAnswers.enqueue(photos);
+    QTest::mouseClick(g->PushButtAddDoss, Qt::LeftButton);
+    g->PopMenuTheme->setCurrentIndex(1);
+    g->PopMenuTheme->setCurrentIndex(0);
+    ASSERT_EQ(g->TxtGtypGal, QStringLiteral("GridG"));
+    g->GenTheme = genfix::theme(g->TxtGtypGal); // what the theme loader gives
+    g->TxtFieldGrR->setText(QStringLiteral("2"));
+    g->TxtFieldGrC->setText(QStringLiteral("3"));
+    g->TxtFieldThbW->setText(QStringLiteral("80"));
+    g->TxtFieldThbH->setText(QStringLiteral("60"));
+    g->TxtFieldPctW->setText(QStringLiteral("320"));
+    g->TxtFieldPctH->setText(QStringLiteral("320"));
+    g->TxtFieldDossGal->setText(QStringLiteral("Vacances"));
+    g->CheckBoxOuvNav->setChecked(true);
+  }
+};
+
+TEST_F(GenWindow, AUserGeneratesAGalleryAndItsFirstPageLinkOpens) {
+  photosOf(7);
+  prepare();
+  ASSERT_EQ(g->ListPaths().size(), 7);
+  fake.dialogs.fileAnswers.enqueue(out);
+  QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton);
+  EXPECT_TRUE(App::get().GalEnCours());
+  EXPECT_FALSE(Fncts::DrapMenu);
+  EXPECT_EQ(g->PushButtGenerGal->text(), Localisation::Btn_Arreter());
+  EXPECT_TRUE(g->ProgBarGal->isVisible());
+  EXPECT_EQ(g->ProgBarGal->maximum(), 7);
+  ASSERT_TRUE(testsupport::waitUntil([] { return !App::get().GalEnCours(); }, 30000));
+  EXPECT_TRUE(Fncts::DrapMenu);
+  EXPECT_FALSE(g->ProgBarGal->isVisible());
+  EXPECT_FALSE(g->TimerProgBarTt->isActive());
+  EXPECT_EQ(g->PushButtGenerGal->text(), Localisation::Btn_GenerGal());
+  EXPECT_EQ(App::get().ThrPn1(), -1);
+  EXPECT_EQ(fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Message), 0) << fake.dialogs.texts().join(u'\n').toStdString();
+
+  const QString index = QDir(out).filePath(QStringLiteral("Vacances/index.html"));
+  ASSERT_EQ(fake.opener.opened, QStringList{QDir::toNativeSeparators(index)});
+  const QString html = QString::fromUtf8(genfix::readFile(index));
+  const QRegularExpressionMatch link = QRegularExpression(QStringLiteral("href=\"(pages/[^\"]+)\"")).match(html);
+  ASSERT_TRUE(link.hasMatch());
+  const QString page = QFileInfo(index).dir().filePath(link.captured(1));
+  EXPECT_TRUE(QFileInfo(page).isFile()) << page.toStdString();
+  EXPECT_TRUE(QString::fromUtf8(genfix::readFile(page)).contains(QStringLiteral("../picts/p01.jpg")));
+  EXPECT_TRUE(QFileInfo::exists(QFileInfo(index).dir().filePath(QStringLiteral("index2.html"))));
+}
+
+TEST_F(GenWindow, TheStopButtonEndsTheRunSilently) {
+  photosOf(40);
+  prepare();
+  fake.dialogs.fileAnswers.enqueue(out);
+  QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton);
+  ASSERT_TRUE(App::get().GalEnCours());
+  QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton); // "Arrêter"
+  ASSERT_TRUE(testsupport::waitUntil([] { return !App::get().GalEnCours(); }, 30000));
+  EXPECT_FALSE(Fncts::ArretUrg.load());
+  EXPECT_EQ(fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Message), 0);
+  EXPECT_TRUE(fake.sounds.played.contains(QStringLiteral("Zoum.wav")));
+  EXPECT_FALSE(QFileInfo::exists(QDir(out).filePath(QStringLiteral("Vacances/index.html"))));
+  // The gallery folder is still opened.
+  EXPECT_EQ(fake.opener.opened, QStringList{QDir::toNativeSeparators(QDir(out).filePath(QStringLiteral("Vacances")))});
+}
+
+TEST_F(GenWindow, EscapeStopsTheRunAndAltOpensTheLastGallery) {
+  photosOf(40);
+  prepare();
+  g->CheckBoxOuvNav->setChecked(false);
+  g->DossDestGal.clear();
+  fake.keys.altDown = true;
+  const int beeps = fake.sounds.beeps.load();
+  QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton); // no gallery yet: one beep
+  EXPECT_EQ(fake.sounds.beeps.load(), beeps + 1);
+  fake.keys.altDown = false;
+  fake.dialogs.fileAnswers.enqueue(out);
+  QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton);
+  ASSERT_TRUE(App::get().GalEnCours());
+  QTest::keyClick(g, Qt::Key_Escape);
+  ASSERT_TRUE(testsupport::waitUntil([] { return !App::get().GalEnCours(); }, 30000));
+  EXPECT_FALSE(QFileInfo::exists(QDir(out).filePath(QStringLiteral("Vacances/index.html"))));
+  EXPECT_TRUE(fake.opener.opened.isEmpty());
+  // A whole run, then Alt opens its first index page and Shift its folder.
+  fake.dialogs.fileAnswers.enqueue(out);
+  fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Action); // update over the stopped run's files
+  QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton);
+  ASSERT_TRUE(testsupport::waitUntil([] { return !App::get().GalEnCours(); }, 30000));
+  const QString gallery = QDir(out).filePath(QStringLiteral("Vacances"));
+  ASSERT_TRUE(QFileInfo::exists(gallery + QStringLiteral("/index.html")));
+  fake.keys.altDown = fake.keys.shiftDown = true;
+  QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton);
+  fake.keys.altDown = false;
+  QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton);
+  fake.keys.shiftDown = false;
+  EXPECT_EQ(fake.opener.opened, (QStringList{QDir::toNativeSeparators(gallery + QStringLiteral("/index.html")),
+                                             QDir::toNativeSeparators(gallery)}));
+}
+
+TEST_F(GenWindow, ParameterFieldsPutBackTheirClampedFormWithOneBeep) {
+  struct Row {
+    QLineEdit *field;
+    const char *typed, *shown;
+    int beeps;
+  } rows[] = {
+      {g->TxtFieldGrR, "0", "1", 1},       {g->TxtFieldGrR, "1000", "999", 1}, {g->TxtFieldThbW, "0050", "50", 1},
+      {g->TxtFieldThbW, "250", "250", 0},  {g->TxtFieldPctW, "99999", "4000", 1}, {g->TxtFieldThbH, "", "10", 1},
+  };
+  for (const Row &r : rows) {
+    r.field->setText(QStringLiteral("20")); // a valid text first: the change is what counts
+    const int before = fake.sounds.beeps.load();
+    r.field->setText(QString::fromLatin1(r.typed));
+    EXPECT_EQ(r.field->text(), QString::fromLatin1(r.shown)) << r.typed;
+    EXPECT_EQ(fake.sounds.beeps.load() - before, r.beeps) << r.typed;
+  }
+  g->TxtFieldTitreGal->setText(QStringLiteral("Été 2026"));
+  g->TxtFieldDossGal->setText(QStringLiteral("/"));
+  EXPECT_EQ(g->TxtFieldDossGal->text(), QStringLiteral("Ete_2026"));
+  g->TxtFieldDossGal->setText(QStringLiteral("a b"));
+  EXPECT_EQ(g->TxtFieldDossGal->text(), QStringLiteral("a_b"));
+}
+
+} // namespace

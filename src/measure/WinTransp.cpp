@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/SharedResources.h"
 #include "measure/WinMain.h"
+#include "measure/WindowStacking.h"
 #include "platform/Services.h"
 #include "util/Fncts.h"
 
@@ -14,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <stdexcept>
@@ -122,6 +124,14 @@ void WinTransp::setFullScreenState(bool fullScreen) {
   fullScreen_ = fullScreen;
   fullScreenReasserts_ = 0;
   applyFullScreenState();
+  keepPanelInFront();
+}
+
+void WinTransp::keepPanelInFront() {
+  WinMain *panel = WinMain::existing();
+  if (!panel || !panel->isVisible())
+    return;
+  stacking::keepAbove(*panel, isVisible() && fullScreen_ ? this : nullptr);
 }
 
 void WinTransp::applyFullScreenState() {
@@ -133,6 +143,21 @@ void WinTransp::applyFullScreenState() {
 
 bool WinTransp::fullScreenState() const {
   return fullScreen_;
+}
+
+void WinTransp::setSizeLimits(QSize minimum, QSize maximum) {
+  pendingLimits_.reset();
+  // Qt takes a resize that the program makes for the end of full screen:
+  // the widget drops the state without a word and remembers the forced size
+  // as its windowed one. While the desktop takes the window to full screen,
+  // limits that the window does not meet yet wait for it to get there.
+  const QSize now = size();
+  if (fullScreen_ && now.expandedTo(minimum).boundedTo(maximum) != now) {
+    pendingLimits_ = std::make_pair(minimum, maximum);
+    return;
+  }
+  setMaximumSize(maximum);
+  setMinimumSize(minimum);
 }
 
 void WinTransp::TranspWin(qint16 PrCentTransp) {
@@ -310,6 +335,26 @@ void WinTransp::keyPressEvent(QKeyEvent *event) {
   if (platform::isModifierKey(event->key()))
     return;
   guarded([&] { shape_.Event_KeyDown(veil::keyTextFor(event->key(), event->text())); });
+}
+
+void WinTransp::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  if (pendingLimits_) {
+    const auto [minimum, maximum] = *pendingLimits_;
+    if (size().expandedTo(minimum).boundedTo(maximum) == size())
+      setSizeLimits(minimum, maximum);
+  }
+}
+
+void WinTransp::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  // After the window system has the window.
+  QTimer::singleShot(0, this, [this] { guarded([&] { keepPanelInFront(); }); });
+}
+
+void WinTransp::hideEvent(QHideEvent *event) {
+  QWidget::hideEvent(event);
+  guarded([&] { keepPanelInFront(); });
 }
 
 void WinTransp::changeEvent(QEvent *event) {

@@ -8,6 +8,7 @@ QV_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openssl libx11-6 libxtst6
+  x11-xkb-utils openbox
 )
 
 # Installs the Debian packages that are missing (and only those).

@@ -143,7 +143,18 @@ TEST(KeyName, MacCommandIsTheShortcutKey) {
   const QString cmd = QString(QChar(0x2756)) + ' ';
   const QString ctrl = QString(QChar(0x2303)) + ' ';
   EXPECT_EQ(nameFor(97, {0}, false, false, true), cmd + "a");
-  EXPECT_EQ(nameFor(1, {0, kCommand}), ctrl + "a");
+  // The Control key is the key of its own position, left or right.
+  EXPECT_EQ(nameFor(1, {0, platform::keynum::Control}), ctrl + "a");
+  EXPECT_EQ(nameFor(1, {0, platform::keynum::RightControl}), ctrl + "a");
+  EXPECT_EQ(nameFor(1, {0, kCommand}), "a");
+}
+
+TEST(KeyName, OffTheMacCommandIsTheCommandKeyItself) {
+  const QString cmd = QString(QChar(0x2756)) + ' ';
+  EXPECT_EQ(nameFor(97, {0, kCommand}), cmd + "a");
+  EXPECT_EQ(nameFor(97, {0, platform::keynum::RightCommand}), cmd + "a");
+  // Shift and Alt held (which X11 reports as Meta): no command.
+  EXPECT_EQ(nameFor(65, {0}, true, true), QString(QChar(0x21E7)) + ' ' + QChar(0x2325) + ' ' + "a");
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/SharedResources.h"
+#include "keyviewer/WinKey.h"
 #include "measure/WinMain.h"
 #include "measure/WindowStacking.h"
 #include "platform/Services.h"
@@ -128,10 +129,15 @@ void WinTransp::setFullScreenState(bool fullScreen) {
 }
 
 void WinTransp::keepPanelInFront() {
+  const bool fullScreenShown = isVisible() && fullScreen_;
   WinMain *panel = WinMain::existing();
-  if (!panel || !panel->isVisible())
-    return;
-  stacking::keepAbove(*panel, isVisible() && fullScreen_ ? this : nullptr);
+  if (panel && panel->isVisible())
+    stacking::keepAbove(*panel, fullScreenShown ? this : nullptr);
+  // The key viewer, a floating tool window, is kept above the window group
+  // by the desktop anyway: it is left kept above the veil, shown or not.
+  WinKey *viewer = WinKey::existing();
+  if (viewer && viewer->isVisible() && fullScreenShown)
+    stacking::keepAbove(*viewer, this);
 }
 
 void WinTransp::applyFullScreenState() {

@@ -32,8 +32,9 @@ public:
   // out so far.
   void setFullScreenState(bool fullScreen);
   bool fullScreenState() const;
-  // Keeps the panel in front of the veil while the veil is shown full
-  // screen, where the desktop would put the active veil above it.
+  // Keeps the panel and the key viewer in front of the veil while the veil
+  // is shown full screen, where the desktop would put the active veil above
+  // them.
   void keepPanelInFront();
 
   // Minimum and maximum size. While the veil goes full screen, limits that

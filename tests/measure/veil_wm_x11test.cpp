@@ -4,6 +4,7 @@
 // the user draws on it, in a window and in full screen.
 #include "about/WinInfos.h"
 #include "app/App.h"
+#include "keyviewer/WinKey.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
 #include "platform/fakes/FakePlatform.h"
@@ -41,6 +42,8 @@ protected:
     settle();
   }
   void TearDown() override {
+    if (WinKey *viewer = WinKey::existing())
+      viewer->close();
     if (WinTransp *veil = WinTransp::existing())
       veil->hide();
     if (WinMain *panel = WinMain::existing())
@@ -156,9 +159,14 @@ TEST_F(VeilWmX11, PanelStaysInFrontOfTheVeilWhileOneDrawsOnIt) {
   settle();
   shiftClickVeilButton();
   ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, 5000)) << qPrintable(describe());
+  // The key viewer floats above every window too.
+  WinKey &viewer = WinKey::get();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
   ASSERT_NO_FATAL_FAILURE(drawOnVeil({400, 400}, {600, 500}));
   QTest::qWait(300); // the window manager has had its say
   EXPECT_TRUE(panelInFront()) << "full screen: " << qPrintable(stackingText());
+  EXPECT_GT(stackIndex(viewer), stackIndex(veil)) << qPrintable(stackingText());
+  viewer.close();
   EXPECT_TRUE(panel.isVisible());
 
   // The panel's read-outs can be seen and clicked: a click at their place

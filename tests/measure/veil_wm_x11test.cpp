@@ -132,6 +132,9 @@ TEST_F(VeilWmX11, FirstSwitchToFullScreenCoversTheScreenAndComesBack) {
   // It stays so: nothing takes the state back once the desktop has done it.
   QTest::qWait(300);
   EXPECT_TRUE(fullScreenOnScreen()) << qPrintable(describe());
+  // The windowed place is remembered (the preferences keep it).
+  EXPECT_EQ(veil.normalGeometry(), windowed) << veil.normalGeometry().x() << "," << veil.normalGeometry().y() << " "
+                                             << veil.normalGeometry().width() << "x" << veil.normalGeometry().height();
 
   settle();
   shiftClickVeilButton();
@@ -190,4 +193,23 @@ TEST_F(VeilWmX11, PanelStaysInFrontOfTheVeilWhileOneDrawsOnIt) {
   ASSERT_NO_FATAL_FAILURE(drawOnVeil({300, 300}, {350, 320}));
   QTest::qWait(300);
   EXPECT_TRUE(panelInFront()) << "shown again: " << qPrintable(stackingText());
+}
+
+TEST_F(VeilWmX11, HiddenVeilSetFullScreenShowsFullScreen) {
+  // As at a start-up whose preferences had the veil in full screen: the
+  // state is set while the veil is hidden, then the veil is shown.
+  WinMain &panel = WinMain::get();
+  WinTransp &veil = WinTransp::get();
+  QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return !veil.isVisible(); }, 3000));
+  panel.ChgtPleinEcr(true);
+  settle();
+  QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil));
+  EXPECT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, 5000)) << qPrintable(describe());
+  EXPECT_TRUE(testsupport::waitUntil([&] { return veil.minimumSize() == veil.size(); }, 3000));
+  settle();
+  ASSERT_NO_FATAL_FAILURE(drawOnVeil({400, 400}, {500, 450}));
+  QTest::qWait(300);
+  EXPECT_TRUE(panelInFront()) << qPrintable(stackingText());
 }

@@ -268,3 +268,18 @@ TEST(LiveKeyState, ShiftedCharactersNameTheirUnshiftedKeys) {
         Case{Qt::Key_Colon, 41}, Case{Qt::Key_Question, 44}, Case{Qt::Key_AsciiTilde, 50}, Case{Qt::Key_Bar, 42}})
     EXPECT_EQ(platform::keyNumberForQtKey({c.key, false}), c.number) << c.key;
 }
+
+// Every key of the table is a key of a PC keyboard, found by its position
+// on X11 and Wayland (XKB key codes) and on Windows (scan codes).
+TEST(KeyTable, EveryKeyHasAPcKeyboardPosition) {
+  using platform::NativeKeys;
+  QSet<int> xkb, windows;
+  for (quint32 code = 1; code < 0x200; ++code) {
+    xkb.insert(platform::keyNumberForNativeKey(NativeKeys::Xkb, code, 0));
+    windows.insert(platform::keyNumberForNativeKey(NativeKeys::WindowsScan, code, 0));
+  }
+  for (const auto &row : keyviewer::keyTable()) {
+    EXPECT_TRUE(xkb.contains(row.keyNumber)) << row.name.toString().toStdString();
+    EXPECT_TRUE(windows.contains(row.keyNumber)) << row.name.toString().toStdString();
+  }
+}

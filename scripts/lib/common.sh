@@ -9,7 +9,7 @@ QV_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openssl libx11-6 libxtst6 tidy
   openbox wmctrl xdotool pulseaudio gdb qt6-translations-l10n libx11-dev
-  scrot libimage-exiftool-perl
+  scrot libimage-exiftool-perl x11-xkb-utils
 )
 
 # Installs the Debian packages that are missing (and only those).

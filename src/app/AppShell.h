@@ -4,6 +4,7 @@
 #include <QString>
 
 class QTimer;
+class QWidget;
 
 // What the windows ask of the application shell (src/app/shell): the menu
 // and control enabling, the window manager, the capture folder check, the
@@ -49,4 +50,8 @@ public:
   virtual void RefreshHelpTags() = 0;
   virtual void FoldPanel() = 0;
   virtual QRect EditorGeometry() = 0;
+
+  // For the veil: the key viewer's window, which it keeps in front of it
+  // while full screen; null while there is none.
+  virtual QWidget *KeyViewerWindow() = 0;
 };

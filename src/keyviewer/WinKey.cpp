@@ -4,6 +4,7 @@
 #include "app/MenuBar1.h"
 #include "keyviewer/names/KeyNames.h"
 #include "measure/WinMain.h"
+#include "measure/WinTransp.h"
 #include "platform/Services.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -305,6 +307,19 @@ void WinKey::closeEvent(QCloseEvent *e) {
     e->ignore();
   else
     e->accept();
+}
+
+void WinKey::showEvent(QShowEvent *e) {
+  QWidget::showEvent(e);
+  // Shown anew, the viewer is no longer kept above a full-screen veil: asked
+  // again once the window system has it.
+  QTimer::singleShot(0, this, [] {
+    try {
+      if (WinTransp *veil = WinTransp::existing())
+        veil->keepPanelInFront();
+    } catch (...) {
+    }
+  });
 }
 
 void WinKey::changeEvent(QEvent *e) {

@@ -74,6 +74,7 @@ public:
 
 protected:
   void closeEvent(QCloseEvent *e) override;
+  void showEvent(QShowEvent *e) override;
   void changeEvent(QEvent *e) override;
 
 private:

@@ -338,6 +338,10 @@ void WinMain::AffWinTransp(bool shift) {
 
 void WinMain::ChgtPleinEcr(bool fullScreen) {
   WinTransp &v = WinTransp::get();
+  // Back in a window, the limits are wide before the desktop gives the veil
+  // its windowed size again.
+  if (!fullScreen)
+    v.setSizeLimits(QSize(72, 64), QSize(32000, 32000));
   if (v.fullScreenState() != fullScreen)
     v.setFullScreenState(fullScreen);
   if (fullScreen) {
@@ -347,15 +351,7 @@ void WinMain::ChgtPleinEcr(bool fullScreen) {
     QSize size = v.size();
     if (QScreen *screen = v.screen() ? v.screen() : QGuiApplication::primaryScreen())
       size = screen->geometry().size();
-    v.setMaximumWidth(size.width());
-    v.setMinimumWidth(size.width());
-    v.setMaximumHeight(size.height());
-    v.setMinimumHeight(size.height());
-  } else {
-    v.setMaximumWidth(32000);
-    v.setMinimumWidth(72);
-    v.setMaximumHeight(32000);
-    v.setMinimumHeight(64);
+    v.setSizeLimits(size, size);
   }
 }
 
@@ -552,6 +548,16 @@ bool WinMain::event(QEvent *e) {
   if (e->type() == QEvent::WindowActivate)
     Fncts::Guarded("Event_Activated", [this] { Event_Activated(); });
   const bool done = QMainWindow::event(e);
+  if (e->type() == QEvent::Show) {
+    // Showing the panel drops its stacking over the veil: asked again once
+    // the window system has the panel.
+    QTimer::singleShot(0, this, [] {
+      Fncts::Guarded("WinMain::keepPanelInFront", [] {
+        if (WinTransp *veil = WinTransp::existing())
+          veil->keepPanelInFront();
+      });
+    });
+  }
   if (e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest || e->type() == QEvent::StyleChange) {
     // The menu bar's height is known for sure once it is polished: the
     // limits follow it, the content keeps its height.

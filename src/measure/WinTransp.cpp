@@ -2,7 +2,9 @@
 
 #include "app/App.h"
 #include "app/SharedResources.h"
+#include "app/AppShell.h"
 #include "measure/WinMain.h"
+#include "measure/WindowStacking.h"
 #include "platform/Services.h"
 #include "util/Fncts.h"
 #include "util/OneInstance.h"
@@ -16,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <stdexcept>
@@ -113,6 +116,20 @@ void WinTransp::setFullScreenState(bool fullScreen) {
   fullScreen_ = fullScreen;
   fullScreenReasserts_ = 0;
   applyFullScreenState();
+  keepPanelInFront();
+}
+
+void WinTransp::keepPanelInFront() {
+  const bool fullScreenShown = isVisible() && fullScreen_;
+  WinMain *panel = WinMain::existing();
+  if (panel && panel->isVisible())
+    stacking::keepAbove(*panel, fullScreenShown ? this : nullptr);
+  // The key viewer, a floating tool window, is kept above the window group
+  // by the desktop anyway: it is left kept above the veil, shown or not.
+  AppShell *shell = App::shell();
+  QWidget *viewer = shell ? shell->KeyViewerWindow() : nullptr;
+  if (viewer && viewer->isVisible() && fullScreenShown)
+    stacking::keepAbove(*viewer, this);
 }
 
 void WinTransp::applyFullScreenState() {
@@ -124,6 +141,21 @@ void WinTransp::applyFullScreenState() {
 
 bool WinTransp::fullScreenState() const {
   return fullScreen_;
+}
+
+void WinTransp::setSizeLimits(QSize minimum, QSize maximum) {
+  pendingLimits_.reset();
+  // Qt takes a resize that the program makes for the end of full screen:
+  // the widget drops the state without a word and remembers the forced size
+  // as its windowed one. While the desktop takes the window to full screen,
+  // limits that the window does not meet yet wait for it to get there.
+  const QSize now = size();
+  if (fullScreen_ && now.expandedTo(minimum).boundedTo(maximum) != now) {
+    pendingLimits_ = std::make_pair(minimum, maximum);
+    return;
+  }
+  setMaximumSize(maximum);
+  setMinimumSize(minimum);
 }
 
 void WinTransp::TranspWin(qint16 PrCentTransp) {
@@ -302,6 +334,26 @@ void WinTransp::keyPressEvent(QKeyEvent *event) {
     return;
   Fncts::Guarded("WinTransp::Event_KeyDown",
                  [&] { shape_.Event_KeyDown(veil::keyTextFor(event->key(), event->text())); });
+}
+
+void WinTransp::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  if (pendingLimits_) {
+    const auto [minimum, maximum] = *pendingLimits_;
+    if (size().expandedTo(minimum).boundedTo(maximum) == size())
+      setSizeLimits(minimum, maximum);
+  }
+}
+
+void WinTransp::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  // After the window system has the window.
+  QTimer::singleShot(0, this, [this] { Fncts::Guarded("WinTransp::keepPanelInFront", [&] { keepPanelInFront(); }); });
+}
+
+void WinTransp::hideEvent(QHideEvent *event) {
+  QWidget::hideEvent(event);
+  Fncts::Guarded("WinTransp::keepPanelInFront", [&] { keepPanelInFront(); });
 }
 
 void WinTransp::changeEvent(QEvent *event) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <optional>
+#include <utility>
 
 // The veil: a translucent window that the user lays over the screen to draw
 // one measuring rectangle or oval on it. The measuring panel drives it; the
@@ -30,6 +32,14 @@ public:
   // out so far.
   void setFullScreenState(bool fullScreen);
   bool fullScreenState() const;
+  // Keeps the panel and the key viewer in front of the veil while the veil
+  // is shown full screen, where the desktop would put the active veil above
+  // them.
+  void keepPanelInFront();
+
+  // Minimum and maximum size. While the veil goes full screen, limits that
+  // would force a resize wait until the desktop has made it full screen.
+  void setSizeLimits(QSize minimum, QSize maximum);
 
   // Opacity from a percentage 0..100 (outside: three beeps, a message, 50).
   void TranspWin(qint16 PrCentTransp);
@@ -80,6 +90,9 @@ protected:
   void leaveEvent(QEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+  void showEvent(QShowEvent *event) override;
+  void hideEvent(QHideEvent *event) override;
   void changeEvent(QEvent *event) override;
   bool event(QEvent *event) override;
   bool focusNextPrevChild(bool next) override;
@@ -110,4 +123,5 @@ private:
   qint8 NoMouseCurs = 0;
   bool fullScreen_ = false;
   int fullScreenReasserts_ = 0;
+  std::optional<std::pair<QSize, QSize>> pendingLimits_; // minimum, maximum
 };

@@ -1,5 +1,7 @@
 #include "platform/KeyState.h"
 
+#include "platform/Os.h"
+
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
@@ -157,6 +159,58 @@ constexpr std::array kRows{
     Row{50, Qt::Key_AsciiTilde, false},
 };
 
+struct NativeRow {
+  quint32 code;
+  int number;
+};
+
+// Linux input (evdev) key codes and the key numbers of the same positions.
+constexpr std::array kEvdev{
+    NativeRow{1, 53},    NativeRow{2, 18},    NativeRow{3, 19},    NativeRow{4, 20},    NativeRow{5, 21},
+    NativeRow{6, 23},    NativeRow{7, 22},    NativeRow{8, 26},    NativeRow{9, 28},    NativeRow{10, 25},
+    NativeRow{11, 29},   NativeRow{12, 27},   NativeRow{13, 24},   NativeRow{14, 51},   NativeRow{15, 48},
+    NativeRow{16, 12},   NativeRow{17, 13},   NativeRow{18, 14},   NativeRow{19, 15},   NativeRow{20, 17},
+    NativeRow{21, 16},   NativeRow{22, 32},   NativeRow{23, 34},   NativeRow{24, 31},   NativeRow{25, 35},
+    NativeRow{26, 33},   NativeRow{27, 30},   NativeRow{28, 36},   NativeRow{29, 59},   NativeRow{30, 0},
+    NativeRow{31, 1},    NativeRow{32, 2},    NativeRow{33, 3},    NativeRow{34, 5},    NativeRow{35, 4},
+    NativeRow{36, 38},   NativeRow{37, 40},   NativeRow{38, 37},   NativeRow{39, 41},   NativeRow{40, 39},
+    NativeRow{41, 50},   NativeRow{42, 56},   NativeRow{43, 42},   NativeRow{44, 6},    NativeRow{45, 7},
+    NativeRow{46, 8},    NativeRow{47, 9},    NativeRow{48, 11},   NativeRow{49, 45},   NativeRow{50, 46},
+    NativeRow{51, 43},   NativeRow{52, 47},   NativeRow{53, 44},   NativeRow{54, 60},   NativeRow{55, 67},
+    NativeRow{56, 58},   NativeRow{57, 49},   NativeRow{58, 57},   NativeRow{59, 122},  NativeRow{60, 120},
+    NativeRow{61, 99},   NativeRow{62, 118},  NativeRow{63, 96},   NativeRow{64, 97},   NativeRow{65, 98},
+    NativeRow{66, 100},  NativeRow{67, 101},  NativeRow{68, 109},  NativeRow{69, 71},   NativeRow{70, 107},
+    NativeRow{71, 89},   NativeRow{72, 91},   NativeRow{73, 92},   NativeRow{74, 78},   NativeRow{75, 86},
+    NativeRow{76, 87},   NativeRow{77, 88},   NativeRow{78, 69},   NativeRow{79, 83},   NativeRow{80, 84},
+    NativeRow{81, 85},   NativeRow{82, 82},   NativeRow{83, 65},   NativeRow{86, 10},   NativeRow{87, 103},
+    NativeRow{88, 111},  NativeRow{96, 76},   NativeRow{97, 62},   NativeRow{98, 75},   NativeRow{99, 105},
+    NativeRow{100, 61},  NativeRow{102, 115}, NativeRow{103, 126}, NativeRow{104, 116}, NativeRow{105, 123},
+    NativeRow{106, 124}, NativeRow{107, 119}, NativeRow{108, 125}, NativeRow{109, 121}, NativeRow{110, 114},
+    NativeRow{111, 117}, NativeRow{113, 74},  NativeRow{114, 73},  NativeRow{115, 72},  NativeRow{117, 81},
+    NativeRow{119, 113}, NativeRow{125, 55},  NativeRow{126, 54},  NativeRow{138, 114}, NativeRow{183, 105},
+    NativeRow{184, 107}, NativeRow{185, 113}, NativeRow{186, 106}, NativeRow{187, 64},  NativeRow{188, 79},
+    NativeRow{189, 80},  NativeRow{190, 90},
+};
+// Keyboard scan codes (set 1) are the evdev codes below 0x59 but for
+// Pause (0x45; Num Lock is 0x145); the others, and the extended keys
+// (0x100 added), are listed here.
+constexpr std::array kWindowsScan{
+    NativeRow{0x45, 113},  NativeRow{0x59, 81},   NativeRow{0x64, 105},  NativeRow{0x65, 107},  NativeRow{0x66, 113},
+    NativeRow{0x67, 106},  NativeRow{0x68, 64},   NativeRow{0x69, 79},   NativeRow{0x6A, 80},   NativeRow{0x6B, 90},
+    NativeRow{0x11C, 76},  NativeRow{0x11D, 62},  NativeRow{0x120, 74},  NativeRow{0x12E, 73},  NativeRow{0x130, 72},
+    NativeRow{0x135, 75},  NativeRow{0x137, 105}, NativeRow{0x138, 61},  NativeRow{0x145, 71},  NativeRow{0x147, 115},
+    NativeRow{0x148, 126}, NativeRow{0x149, 116}, NativeRow{0x14B, 123}, NativeRow{0x14D, 124}, NativeRow{0x14F, 119},
+    NativeRow{0x150, 125}, NativeRow{0x151, 121}, NativeRow{0x152, 114}, NativeRow{0x153, 117}, NativeRow{0x15B, 55},
+    NativeRow{0x15C, 54},
+};
+
+template <size_t N> int lookUp(const std::array<NativeRow, N> &rows, quint32 code) {
+  for (const NativeRow &r : rows)
+    if (r.code == code)
+      return r.number;
+  return -1;
+}
+
 QtKey fromEvent(const QKeyEvent *e) {
   int key = e->key();
   if (key == Qt::Key_Backtab)
@@ -206,7 +260,49 @@ int keyNumberForQtKey(QtKey key) {
   return -1;
 }
 
-QtKeyState::QtKeyState() {
+NativeKeys nativeKeysOfPlatform() {
+  const QString name = QGuiApplication::platformName();
+  if (name == QLatin1String("xcb") || name.startsWith(QLatin1String("wayland")))
+    return NativeKeys::Xkb;
+  if (name == QLatin1String("windows"))
+    return NativeKeys::WindowsScan;
+  if (name == QLatin1String("cocoa"))
+    return NativeKeys::MacVirtualKey;
+  return NativeKeys::None;
+}
+
+int keyNumberForNativeKey(NativeKeys kind, quint32 scanCode, quint32 virtualKey, quint32 nativeModifiers) {
+  switch (kind) {
+  case NativeKeys::Xkb:
+    return scanCode > 8 ? lookUp(kEvdev, scanCode - 8) : -1;
+  case NativeKeys::WindowsScan: {
+    if (scanCode == 0)
+      return -1;
+    const int listed = lookUp(kWindowsScan, scanCode);
+    if (listed >= 0 || scanCode >= 0x59)
+      return listed;
+    return lookUp(kEvdev, scanCode);
+  }
+  case NativeKeys::MacVirtualKey:
+    // Key code 0 is the A key: an event with no native data at all is none.
+    if (scanCode == 0 && virtualKey == 0 && nativeModifiers == 0)
+      return -1;
+    return virtualKey <= 127 ? static_cast<int>(virtualKey) : -1;
+  case NativeKeys::None:
+    break;
+  }
+  return -1;
+}
+
+int keyNumberForEvent(const QKeyEvent &event, NativeKeys kind) {
+  const bool native = event.nativeScanCode() != 0 || (kind == NativeKeys::MacVirtualKey &&
+                                                      (event.nativeVirtualKey() != 0 || event.nativeModifiers() != 0));
+  if (kind != NativeKeys::None && native)
+    return keyNumberForNativeKey(kind, event.nativeScanCode(), event.nativeVirtualKey(), event.nativeModifiers());
+  return keyNumberForQtKey(fromEvent(&event));
+}
+
+QtKeyState::QtKeyState() : native_(nativeKeysOfPlatform()) {
   if (QCoreApplication::instance())
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -227,14 +323,21 @@ bool QtKeyState::control() const {
 }
 
 bool QtKeyState::keyDown(int keyNumber) const {
-  const auto key = qtKeyForKeyNumber(keyNumber);
-  if (!key)
-    return false;
-  if (key->key == Qt::Key_Shift)
+  using namespace keynum;
+  switch (keyNumber) {
+  case Shift:
+  case RightShift:
     return shift();
-  if (key->key == Qt::Key_Alt)
+  case Option:
+  case RightOption:
     return alt();
-  if (key->key == Qt::Key_Control)
+  default:
+    break;
+  }
+  // The shortcut key, held since before the program had the keyboard too.
+  const bool mac = isMac();
+  if ((!mac && (keyNumber == Control || keyNumber == RightControl)) ||
+      (mac && (keyNumber == Command || keyNumber == RightCommand)))
     return control();
   return down_.contains(keyNumber);
 }
@@ -248,14 +351,14 @@ bool QtKeyState::eventFilter(QObject *watched, QEvent *event) {
     // Kept by key number: a key pressed alone and released with Shift held
     // (or the reverse) is reported under two Qt keys, one physical key.
     auto *e = static_cast<QKeyEvent *>(event);
-    const int number = keyNumberForQtKey(fromEvent(e));
+    const int number = keyNumberForEvent(*e, native_);
     if (!e->isAutoRepeat() && number >= 0)
       down_.insert(number);
     break;
   }
   case QEvent::KeyRelease: {
     auto *e = static_cast<QKeyEvent *>(event);
-    const int number = keyNumberForQtKey(fromEvent(e));
+    const int number = keyNumberForEvent(*e, native_);
     if (!e->isAutoRepeat() && number >= 0)
       down_.remove(number);
     break;

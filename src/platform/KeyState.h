@@ -4,6 +4,8 @@
 #include <QSet>
 #include <optional>
 
+class QKeyEvent;
+
 // The keyboard as it is at the moment of an event: the modifiers and the
 // keys held down, asked by key number.
 //
@@ -24,8 +26,27 @@ size_t qHash(const QtKey &k, size_t seed = 0);
 
 // Key number -> Qt key, or none for a number that names no key.
 std::optional<QtKey> qtKeyForKeyNumber(int keyNumber);
-// Qt key -> key number, or -1 for a key without a number.
+// Qt key -> key number, or -1 for a key without a number. Qt's key is the
+// key's meaning in the layout in force (the French "&" key is Qt::Key_Ampersand),
+// so this names the key of a US keyboard that types the same: the fallback
+// where the platform tells no physical key.
 int keyNumberForQtKey(QtKey key);
+
+// How the platform in use tells the physical key of a key event.
+enum class NativeKeys {
+  None,          // it does not (Qt's offscreen platform, synthetic events)
+  Xkb,           // X11 and Wayland: the XKB key code, the evdev code plus 8
+  WindowsScan,   // Windows: the scan code, 0x100 added for extended keys
+  MacVirtualKey, // macOS: the virtual key code, the key number itself
+};
+// The kind of the platform plugin that runs (xcb, wayland, windows, cocoa).
+NativeKeys nativeKeysOfPlatform();
+// Key number of a physical key from an event's native codes; -1 for a key
+// without a number or for an event that carries none.
+int keyNumberForNativeKey(NativeKeys kind, quint32 scanCode, quint32 virtualKey, quint32 nativeModifiers = 0);
+// Key number of a key event: its physical key where the event tells it,
+// else from Qt's key (keyNumberForQtKey).
+int keyNumberForEvent(const QKeyEvent &event, NativeKeys kind);
 
 namespace keynum {
 inline constexpr int C = 8;
@@ -38,6 +59,14 @@ inline constexpr int Left = 123;
 inline constexpr int Right = 124;
 inline constexpr int Down = 125;
 inline constexpr int Up = 126;
+inline constexpr int RightCommand = 54; // the right Windows / Meta key off the Mac
+inline constexpr int Command = 55;      // the left one
+inline constexpr int Shift = 56;
+inline constexpr int Option = 58; // Alt
+inline constexpr int Control = 59;
+inline constexpr int RightShift = 60;
+inline constexpr int RightOption = 61;
+inline constexpr int RightControl = 62;
 } // namespace keynum
 
 // Shift, Control, Alt, Meta, AltGr and the lock keys: keys that are only
@@ -55,9 +84,12 @@ public:
   virtual bool keyDown(int keyNumber) const = 0;
 };
 
-// Tracks presses and releases through an application-wide event filter;
-// auto-repeat is ignored and the set is cleared when the application loses
-// focus. Modifiers come from QGuiApplication::queryKeyboardModifiers().
+// Tracks presses and releases through an application-wide event filter, by
+// physical key where the platform tells it (so a French keyboard's "&" key
+// is the key of "1"), else by Qt's key; auto-repeat is ignored and the set
+// is cleared when the application loses focus. Modifiers come from
+// QGuiApplication::queryKeyboardModifiers(); the Shift, Alt and shortcut
+// keys (Control, or Command on the Mac) are down while their modifier is.
 class QtKeyState final : public QObject, public KeyState {
   Q_OBJECT
 public:
@@ -73,6 +105,7 @@ protected:
 
 private:
   QSet<int> down_; // key numbers held down
+  NativeKeys native_ = NativeKeys::None;
 };
 
 } // namespace platform

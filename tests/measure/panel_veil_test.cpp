@@ -88,8 +88,14 @@ TEST_F(PanelVeilTest, ShiftClickOnPressedButtonSwitchesFullScreenAndBack) {
   EXPECT_TRUE(testsupport::waitUntil([&] { return veil->fullScreenState(); }, 3000));
   EXPECT_TRUE(panel->SegButtFront->isChecked());
   EXPECT_TRUE(veil->isVisible());
-  EXPECT_EQ(veil->minimumSize(), veil->maximumSize());
-  EXPECT_EQ(veil->maximumSize(), veil->screen()->geometry().size());
+  // The size limits follow once the desktop has made the veil full screen.
+  EXPECT_TRUE(testsupport::waitUntil(
+      [&] {
+        return veil->minimumSize() == veil->screen()->geometry().size() && veil->maximumSize() == veil->minimumSize();
+      },
+      3000))
+      << veil->minimumSize().width() << "x" << veil->minimumSize().height();
+  EXPECT_TRUE(veil->isFullScreen());
 
   click(panel->SegButtFront);
   EXPECT_TRUE(testsupport::waitUntil([&] { return !veil->fullScreenState(); }, 3000));

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
+#include "keyviewer/WinKey.h"
 #include "measure/WinMain.h"
 
 #include <QToolButton>
@@ -42,4 +43,8 @@ void Shell::FoldPanel() {
 QRect Shell::EditorGeometry() {
   WinCapt *editor = WinCapt::existing();
   return editor ? editor->geometry() : QRect();
+}
+
+QWidget *Shell::KeyViewerWindow() {
+  return WinKey::existing();
 }

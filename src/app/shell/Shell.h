@@ -29,6 +29,7 @@ public:
   void RefreshHelpTags() override;
   void FoldPanel() override;
   QRect EditorGeometry() override;
+  QWidget *KeyViewerWindow() override;
 
   // The window manager's current main window: 0 panel, 1 editor, 2 gallery.
   qint8 memNoFenetr = 0;

@@ -145,8 +145,6 @@ public:
   // ---- Generation run (WinGalrGenerate.cpp) ----
   gen::ThemeSections GenTheme; // the loaded theme as a run uses it
   QStringList ThTabErr;        // the run's failure list
-  QTimer *TimerProgBarTt = nullptr; // 500 ms, moves the progress bar during a run
-  QTimer *TimerThr = nullptr;       // 10 ms single shot, ends a run on this thread
   void PushButtGenerGal_Pressed();
   void GenerGalDeb();
   void TimerProgBarTt_Action();

@@ -80,12 +80,9 @@ void listRows(const WinGalr &w, QList<gen::ListRow> &rows, QStringList &files, Q
 
 } // namespace
 
+// The run's timers are made with the layout (off); here they and the
+// run's controls get their handlers.
 void WinGalr::CreateGenerateControls() {
-  TimerProgBarTt = new QTimer(this);
-  TimerProgBarTt->setInterval(500);
-  TimerThr = new QTimer(this);
-  TimerThr->setInterval(10);
-  TimerThr->setSingleShot(true);
   connect(TimerProgBarTt, &QTimer::timeout, this,
           [this] { Fncts::Guarded("TimerProgBarTt_Action", [this] { TimerProgBarTt_Action(); }); });
   connect(TimerThr, &QTimer::timeout, this, [this] { Fncts::Guarded("TimerThr_Action", [this] { TimerThr_Action(); }); });

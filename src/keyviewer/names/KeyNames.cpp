@@ -9,9 +9,6 @@ namespace keyviewer {
 
 namespace {
 
-// Key number of the command key (the Windows or Meta key off the Mac).
-constexpr int kCommandKeyNumber = 55;
-
 constexpr std::array<KeyRow, kKeyRowCount> kTable{{
     {u"a", 0},
     {u"b", 11},
@@ -115,16 +112,19 @@ const std::array<KeyRow, kKeyRowCount> &keyTable() {
 }
 
 Modifiers modifiersNow(const platform::KeyState &keys) {
+  using namespace platform::keynum;
   Modifiers m;
   m.alt = keys.alt();
   m.shift = keys.shift();
   if (platform::isMac()) {
-    // Qt names the command key Control on the Mac, and the Control key Meta,
-    // which is what key number 55 is tracked as.
+    // Qt reports the command key as the shortcut key on the Mac; the
+    // Control key is a key of its own.
     m.command = keys.control();
-    m.control = keys.keyDown(kCommandKeyNumber);
+    m.control = keys.keyDown(Control) || keys.keyDown(RightControl);
   } else {
-    m.command = keys.keyDown(kCommandKeyNumber);
+    // The command key itself (Windows, Super or Meta), by its position: X11
+    // also names Shift and Alt pressed in that order Meta.
+    m.command = keys.keyDown(Command) || keys.keyDown(RightCommand);
     m.control = keys.control();
   }
   return m;

@@ -42,9 +42,9 @@ inline constexpr QStringView kPrefixShift = u"\u21E7 ";
 inline constexpr QStringView kPrefixControl = u"\u2303 ";
 
 // The live modifier state as the naming sees it. On the Mac the command key
-// is the shortcut key that KeyState::control() reports and Control has no
-// separate reading; elsewhere the command key is the Windows/Meta key,
-// which the key state tracks as key number 55.
+// is the shortcut key that KeyState::control() reports and Control is the
+// physical Control key (key numbers 59 and 62); elsewhere the command key is
+// the Windows/Super/Meta key held itself (key numbers 55 and 54).
 struct Modifiers {
   bool command = false;
   bool alt = false;

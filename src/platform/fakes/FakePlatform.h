@@ -15,6 +15,8 @@
 // all in place for the life of a test.
 namespace platform::fakes {
 
+// Keys are held by key number, the physical key (platform::keynum); a test
+// that thinks in Qt keys takes the number from platform::keyNumberForQtKey.
 class FakeKeyState final : public KeyState {
 public:
   bool shiftDown = false, altDown = false, controlDown = false;

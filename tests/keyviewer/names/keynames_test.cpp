@@ -143,7 +143,18 @@ TEST(KeyName, MacCommandIsTheShortcutKey) {
   const QString cmd = QString(QChar(0x2756)) + ' ';
   const QString ctrl = QString(QChar(0x2303)) + ' ';
   EXPECT_EQ(nameFor(97, {0}, false, false, true), cmd + "a");
-  EXPECT_EQ(nameFor(1, {0, kCommand}), ctrl + "a");
+  // The Control key is the key of its own position, left or right.
+  EXPECT_EQ(nameFor(1, {0, platform::keynum::Control}), ctrl + "a");
+  EXPECT_EQ(nameFor(1, {0, platform::keynum::RightControl}), ctrl + "a");
+  EXPECT_EQ(nameFor(1, {0, kCommand}), "a");
+}
+
+TEST(KeyName, OffTheMacCommandIsTheCommandKeyItself) {
+  const QString cmd = QString(QChar(0x2756)) + ' ';
+  EXPECT_EQ(nameFor(97, {0, kCommand}), cmd + "a");
+  EXPECT_EQ(nameFor(97, {0, platform::keynum::RightCommand}), cmd + "a");
+  // Shift and Alt held (which X11 reports as Meta): no command.
+  EXPECT_EQ(nameFor(65, {0}, true, true), QString(QChar(0x21E7)) + ' ' + QChar(0x2325) + ' ' + "a");
 }
 
 // ---------------------------------------------------------------------------
@@ -256,4 +267,19 @@ TEST(LiveKeyState, ShiftedCharactersNameTheirUnshiftedKeys) {
        {Case{Qt::Key_At, 19}, Case{Qt::Key_ParenLeft, 25}, Case{Qt::Key_Underscore, 27}, Case{Qt::Key_QuoteDbl, 39},
         Case{Qt::Key_Colon, 41}, Case{Qt::Key_Question, 44}, Case{Qt::Key_AsciiTilde, 50}, Case{Qt::Key_Bar, 42}})
     EXPECT_EQ(platform::keyNumberForQtKey({c.key, false}), c.number) << c.key;
+}
+
+// Every key of the table is a key of a PC keyboard, found by its position
+// on X11 and Wayland (XKB key codes) and on Windows (scan codes).
+TEST(KeyTable, EveryKeyHasAPcKeyboardPosition) {
+  using platform::NativeKeys;
+  QSet<int> xkb, windows;
+  for (quint32 code = 1; code < 0x200; ++code) {
+    xkb.insert(platform::keyNumberForNativeKey(NativeKeys::Xkb, code, 0));
+    windows.insert(platform::keyNumberForNativeKey(NativeKeys::WindowsScan, code, 0));
+  }
+  for (const auto &row : keyviewer::keyTable()) {
+    EXPECT_TRUE(xkb.contains(row.keyNumber)) << row.name.toString().toStdString();
+    EXPECT_TRUE(windows.contains(row.keyNumber)) << row.name.toString().toStdString();
+  }
 }

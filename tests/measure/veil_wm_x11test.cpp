@@ -1,0 +1,215 @@
+// Under a real window manager (openbox, started by each test on the X
+// display and ended after it): the veil's first switch to full screen from
+// the panel, the way back, and the panel kept in front of the veil while
+// the user draws on it, in a window and in full screen.
+#include "about/WinInfos.h"
+#include "app/App.h"
+#include "keyviewer/WinKey.h"
+#include "measure/WinMain.h"
+#include "measure/WinTransp.h"
+#include "platform/fakes/FakePlatform.h"
+#include "util/Fncts.h"
+
+#include "TestSupport.h"
+#include "XSession.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class VeilWmX11 : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(x.isOpen());
+    ASSERT_TRUE(wm.running()) << "openbox did not start";
+    // The program's start-up on a fresh home: the About window of the
+    // first run is closed at once, the veil is at its default place.
+    WinInfos::setModalRunnerForTests([](WinInfos &w) { w.FermeFentr(); });
+    WinMain &panel = WinMain::get();
+    WinInfos::setModalRunnerForTests(nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([] { return Fncts::AinitProg; }, 10000));
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QTest::mouseClick(panel.SegButtFront, Qt::LeftButton); // shows the veil
+    WinTransp &veil = WinTransp::get();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil));
+    ASSERT_TRUE(panel.SegButtFront->isChecked());
+    settle();
+  }
+  void TearDown() override {
+    if (WinKey *viewer = WinKey::existing())
+      viewer->close();
+    if (WinTransp *veil = WinTransp::existing())
+      veil->hide();
+    if (WinMain *panel = WinMain::existing())
+      panel->hide();
+    QTest::qWait(50);
+  }
+
+  // A user's next click comes after the veil's activation guard.
+  void settle() {
+    QTest::qWait(150);
+    ASSERT_TRUE(
+        testsupport::waitUntil([] { return Fncts::AinitProg && !WinTransp::get().TimerDrapWinT->isActive(); }, 3000));
+  }
+  // Shift-click on the pressed veil button: full screen or back.
+  void shiftClickVeilButton() {
+    fake.keys.shiftDown = true;
+    QTest::mouseClick(WinMain::get().SegButtFront, Qt::LeftButton);
+    fake.keys.shiftDown = false;
+  }
+  bool fullScreenOnScreen() {
+    WinTransp &veil = WinTransp::get();
+    return veil.isFullScreen() && x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN") &&
+           veil.geometry() == QGuiApplication::primaryScreen()->geometry();
+  }
+  QString describe() {
+    WinTransp &veil = WinTransp::get();
+    const QRect g = veil.geometry();
+    return QStringLiteral("veil at %1,%2 %3x%4, Qt full screen %5, desktop full screen %6")
+        .arg(g.x())
+        .arg(g.y())
+        .arg(g.width())
+        .arg(g.height())
+        .arg(veil.isFullScreen())
+        .arg(x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN"));
+  }
+  // Position in the window manager's stacking order, bottom first; -1 when
+  // the window is not managed.
+  qsizetype stackIndex(QWidget &w) { return x.stacking().indexOf(w.winId()); }
+  bool panelInFront() {
+    const qsizetype panel = stackIndex(WinMain::get()), veil = stackIndex(WinTransp::get());
+    return panel >= 0 && veil >= 0 && panel > veil;
+  }
+  QString stackingText() {
+    return QStringLiteral("panel at %1, veil at %2 of %3 (bottom first)")
+        .arg(stackIndex(WinMain::get()))
+        .arg(stackIndex(WinTransp::get()))
+        .arg(x.stacking().size());
+  }
+  // The server has the window where Qt has it.
+  bool onScreenAsInQt(QWidget &w) { return x.origin(w.winId()) == w.mapToGlobal(QPoint(0, 0)); }
+  // The user draws on the veil with the real mouse, which makes it the
+  // active window: the window manager raises it. The panel shows the size.
+  void drawOnVeil(QPoint from, QPoint to) {
+    WinTransp &veil = WinTransp::get();
+    const QLabel *size = WinMain::get().StTextTaillRect;
+    const QString expected = QStringLiteral("%1, %2").arg(to.x() - from.x() + 1).arg(to.y() - from.y() + 1);
+    ASSERT_NE(size->text(), expected);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return onScreenAsInQt(veil); }, 3000));
+    x.moveTo(veil.mapToGlobal(from));
+    x.button(1, true);
+    x.moveTo(veil.mapToGlobal((from + to) / 2));
+    x.moveTo(veil.mapToGlobal(to));
+    x.button(1, false);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return veil.isActiveWindow() && size->text() == expected && !veil.MouseDwn(); }, 5000))
+        << "active " << veil.isActiveWindow() << ", size " << qPrintable(size->text()) << ", button down "
+        << veil.MouseDwn() << "; " << qPrintable(describe());
+  }
+
+  testsupport::XSession x;
+  testsupport::ScopedOpenbox wm{x};
+  platform::fakes::FakePlatform fake;
+};
+
+} // namespace
+
+TEST_F(VeilWmX11, FirstSwitchToFullScreenCoversTheScreenAndComesBack) {
+  WinTransp &veil = WinTransp::get();
+  const QRect windowed = veil.geometry();
+  ASSERT_FALSE(veil.isFullScreen());
+
+  shiftClickVeilButton();
+  EXPECT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, 5000)) << qPrintable(describe());
+  EXPECT_TRUE(veil.fullScreenState());
+  EXPECT_TRUE(WinMain::get().SegButtFront->isChecked());
+  // It stays so: nothing takes the state back once the desktop has done it.
+  QTest::qWait(300);
+  EXPECT_TRUE(fullScreenOnScreen()) << qPrintable(describe());
+  // The windowed place is remembered (the preferences keep it).
+  EXPECT_EQ(veil.normalGeometry(), windowed) << veil.normalGeometry().x() << "," << veil.normalGeometry().y() << " "
+                                             << veil.normalGeometry().width() << "x" << veil.normalGeometry().height();
+
+  settle();
+  shiftClickVeilButton();
+  EXPECT_TRUE(testsupport::waitUntil(
+      [&] { return !veil.isFullScreen() && !x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN"); }, 5000))
+      << qPrintable(describe());
+  EXPECT_FALSE(veil.fullScreenState());
+  EXPECT_TRUE(testsupport::waitUntil([&] { return veil.geometry() == windowed; }, 5000))
+      << qPrintable(describe()) << " expected " << windowed.x() << "," << windowed.y() << " " << windowed.width() << "x"
+      << windowed.height();
+}
+
+TEST_F(VeilWmX11, PanelStaysInFrontOfTheVeilWhileOneDrawsOnIt) {
+  WinMain &panel = WinMain::get();
+  WinTransp &veil = WinTransp::get();
+  // In a window.
+  veil.move(200, 300);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return onScreenAsInQt(veil) && veil.pos() == QPoint(200, 300); }, 3000));
+  ASSERT_NO_FATAL_FAILURE(drawOnVeil({100, 80}, {160, 120}));
+  EXPECT_TRUE(testsupport::waitUntil([&] { return panelInFront(); }, 3000))
+      << "in a window: " << qPrintable(stackingText());
+
+  // In full screen, where the window manager puts the active window above
+  // those kept on top.
+  settle();
+  shiftClickVeilButton();
+  ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, 5000)) << qPrintable(describe());
+  // The key viewer floats above every window too.
+  WinKey &viewer = WinKey::get();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+  ASSERT_NO_FATAL_FAILURE(drawOnVeil({400, 400}, {600, 500}));
+  QTest::qWait(300); // the window manager has had its say
+  EXPECT_TRUE(panelInFront()) << "full screen: " << qPrintable(stackingText());
+  EXPECT_GT(stackIndex(viewer), stackIndex(veil)) << qPrintable(stackingText());
+  viewer.close();
+  EXPECT_TRUE(panel.isVisible());
+
+  // The panel's read-outs can be seen and clicked: a click at their place
+  // reaches the panel, not the veil.
+  ASSERT_TRUE(testsupport::waitUntil([&] { return onScreenAsInQt(panel); }, 3000));
+  const QPoint onPanel = panel.StTextTaillRect->mapToGlobal(panel.StTextTaillRect->rect().center());
+  x.click(onPanel);
+  EXPECT_TRUE(testsupport::waitUntil([&] { return panel.isActiveWindow(); }, 3000));
+  EXPECT_EQ(panel.StTextTaillRect->text(), QStringLiteral("201, 101"));
+  EXPECT_TRUE(panelInFront()) << "after a click on the panel: " << qPrintable(stackingText());
+
+  // Hidden and shown again by the veil button, still in full screen.
+  settle();
+  QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return !veil.isVisible(); }, 3000));
+  settle();
+  QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, 5000)) << qPrintable(describe());
+  settle();
+  ASSERT_NO_FATAL_FAILURE(drawOnVeil({300, 300}, {350, 320}));
+  QTest::qWait(300);
+  EXPECT_TRUE(panelInFront()) << "shown again: " << qPrintable(stackingText());
+}
+
+TEST_F(VeilWmX11, HiddenVeilSetFullScreenShowsFullScreen) {
+  // As at a start-up whose preferences had the veil in full screen: the
+  // state is set while the veil is hidden, then the veil is shown.
+  WinMain &panel = WinMain::get();
+  WinTransp &veil = WinTransp::get();
+  QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return !veil.isVisible(); }, 3000));
+  panel.ChgtPleinEcr(true);
+  settle();
+  QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil));
+  EXPECT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, 5000)) << qPrintable(describe());
+  EXPECT_TRUE(testsupport::waitUntil([&] { return veil.minimumSize() == veil.size(); }, 3000));
+  settle();
+  ASSERT_NO_FATAL_FAILURE(drawOnVeil({400, 400}, {500, 450}));
+  QTest::qWait(300);
+  EXPECT_TRUE(panelInFront()) << qPrintable(stackingText());
+}

@@ -1,0 +1,201 @@
+#pragma once
+
+// Tests under a real X display: real key and button events through XTEST,
+// window properties read from the server, a window manager and a keyboard
+// layout put in place for one test and taken away after it. Xlib and XTEST
+// are looked up at run time, so the tests need no development headers.
+#include "TestSupport.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPoint>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <dlfcn.h>
+#include <type_traits>
+
+namespace testsupport {
+
+class XSession {
+public:
+  using Window = unsigned long;
+
+  XSession() {
+    void *x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
+    void *xtst = dlopen("libXtst.so.6", RTLD_NOW);
+    if (!x11 || !xtst)
+      return;
+    auto sym = [](void *lib, const char *name, auto &fn) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+      return fn != nullptr;
+    };
+    const bool ok =
+        sym(x11, "XOpenDisplay", OpenDisplay) && sym(x11, "XCloseDisplay", CloseDisplay) &&
+        sym(x11, "XDefaultRootWindow", DefaultRootWindow) && sym(x11, "XInternAtom", InternAtom) &&
+        sym(x11, "XGetWindowProperty", GetWindowProperty) && sym(x11, "XFree", Free) && sym(x11, "XSync", Sync) &&
+        sym(x11, "XTranslateCoordinates", TranslateCoordinates) && sym(xtst, "XTestFakeKeyEvent", FakeKeyEvent) &&
+        sym(xtst, "XTestFakeButtonEvent", FakeButtonEvent) && sym(xtst, "XTestFakeMotionEvent", FakeMotionEvent);
+    if (ok)
+      dpy_ = OpenDisplay(nullptr);
+  }
+  ~XSession() {
+    if (dpy_)
+      CloseDisplay(dpy_);
+  }
+  XSession(const XSession &) = delete;
+  XSession &operator=(const XSession &) = delete;
+
+  bool isOpen() const { return dpy_ != nullptr; }
+
+  // A key by its X key code (the evdev code plus 8), as a keyboard sends it.
+  void key(unsigned keycode, bool down) {
+    FakeKeyEvent(dpy_, keycode, down ? 1 : 0, 0);
+    Sync(dpy_, 0);
+  }
+  void tap(unsigned keycode) {
+    key(keycode, true);
+    key(keycode, false);
+  }
+  void moveTo(QPoint at) {
+    FakeMotionEvent(dpy_, -1, at.x(), at.y(), 0);
+    Sync(dpy_, 0);
+  }
+  void button(unsigned number, bool down) {
+    FakeButtonEvent(dpy_, number, down ? 1 : 0, 0);
+    Sync(dpy_, 0);
+  }
+  void click(QPoint at) {
+    moveTo(at);
+    button(1, true);
+    button(1, false);
+  }
+
+  // A property of 32-bit items (windows, atoms, cardinals); empty when absent.
+  QList<unsigned long> longs(Window w, const char *property) {
+    QList<unsigned long> out;
+    unsigned long type = 0, items = 0, after = 0;
+    int format = 0;
+    unsigned char *data = nullptr;
+    if (GetWindowProperty(dpy_, w, InternAtom(dpy_, property, 0), 0, 4096, 0, 0 /* any type */, &type, &format, &items,
+                          &after, &data) == 0 &&
+        data) {
+      if (format == 32) {
+        const auto *v = reinterpret_cast<const unsigned long *>(data);
+        out = QList<unsigned long>(v, v + items);
+      }
+      Free(data);
+    }
+    return out;
+  }
+  Window root() { return DefaultRootWindow(dpy_); }
+  // Where the server has a window's top-left corner, in screen pixels.
+  QPoint origin(Window w) {
+    int x = 0, y = 0;
+    Window child = 0;
+    TranslateCoordinates(dpy_, w, root(), 0, 0, &x, &y, &child);
+    return {x, y};
+  }
+  unsigned long atom(const char *name) { return InternAtom(dpy_, name, 0); }
+
+  // The managed windows from bottom to top, as the window manager says.
+  QList<unsigned long> stacking() { return longs(root(), "_NET_CLIENT_LIST_STACKING"); }
+  bool hasWmState(Window w, const char *state) { return longs(w, "_NET_WM_STATE").contains(atom(state)); }
+  bool windowManagerRunning() { return !longs(root(), "_NET_SUPPORTING_WM_CHECK").isEmpty(); }
+
+private:
+  using Display = void;
+  Display *(*OpenDisplay)(const char *) = nullptr;
+  int (*CloseDisplay)(Display *) = nullptr;
+  Window (*DefaultRootWindow)(Display *) = nullptr;
+  unsigned long (*InternAtom)(Display *, const char *, int) = nullptr;
+  int (*GetWindowProperty)(Display *, Window, unsigned long, long, long, int, unsigned long, unsigned long *, int *,
+                           unsigned long *, unsigned long *, unsigned char **) = nullptr;
+  int (*Free)(void *) = nullptr;
+  int (*Sync)(Display *, int) = nullptr;
+  int (*TranslateCoordinates)(Display *, Window, Window, int, int, int *, int *, Window *) = nullptr;
+  int (*FakeKeyEvent)(Display *, unsigned, int, unsigned long) = nullptr;
+  int (*FakeButtonEvent)(Display *, unsigned, int, unsigned long) = nullptr;
+  int (*FakeMotionEvent)(Display *, int, int, int, unsigned long) = nullptr;
+  Display *dpy_ = nullptr;
+};
+
+// Runs a tool from an argument list and waits for it, bounded. Gives its
+// exit code, or -1 when it could not start or did not end in time.
+inline int runTool(const QString &program, const QStringList &args, QString *output = nullptr, int timeoutMs = 10000) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForStarted(timeoutMs))
+    return -1;
+  if (!p.waitForFinished(timeoutMs)) {
+    p.kill();
+    p.waitForFinished(2000);
+    return -1;
+  }
+  if (output)
+    *output = QString::fromLocal8Bit(p.readAllStandardOutput());
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// Openbox manages the display for the life of the guard: started here (the
+// wait for it is bounded) and ended, by its own process, when the guard goes.
+class ScopedOpenbox {
+public:
+  explicit ScopedOpenbox(XSession &x) : x_(x) {
+    if (x_.windowManagerRunning())
+      return; // one is there already: leave it alone
+    wm_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    wm_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (wm_.waitForStarted(5000))
+      waitUntil([this] { return x_.windowManagerRunning(); }, 10000);
+  }
+  ~ScopedOpenbox() {
+    if (wm_.state() == QProcess::NotRunning)
+      return;
+    wm_.terminate();
+    if (!wm_.waitForFinished(5000)) {
+      wm_.kill();
+      wm_.waitForFinished(2000);
+    }
+  }
+  bool running() { return x_.windowManagerRunning(); }
+
+private:
+  XSession &x_;
+  QProcess wm_;
+};
+
+// The keyboard layout of the display set for the life of the guard, and the
+// layout found before it put back afterwards.
+class ScopedKeyboardLayout {
+public:
+  explicit ScopedKeyboardLayout(const QString &layout) {
+    QString query;
+    if (runTool(QStringLiteral("setxkbmap"), {QStringLiteral("-query")}, &query) != 0)
+      return;
+    for (const QString &line : query.split(QLatin1Char('\n'))) {
+      const QStringList parts = line.simplified().split(QLatin1Char(' '));
+      if (parts.size() == 2 && parts[0] == QLatin1String("layout:"))
+        previous_ = parts[1];
+      if (parts.size() == 2 && parts[0] == QLatin1String("variant:"))
+        previousVariant_ = parts[1];
+    }
+    if (previous_.isEmpty())
+      return;
+    set_ = runTool(QStringLiteral("setxkbmap"),
+                   {QStringLiteral("-layout"), layout, QStringLiteral("-variant"), QString()}) == 0;
+  }
+  ~ScopedKeyboardLayout() {
+    if (set_)
+      runTool(QStringLiteral("setxkbmap"),
+              {QStringLiteral("-layout"), previous_, QStringLiteral("-variant"), previousVariant_});
+  }
+  bool isSet() const { return set_; }
+  QString previous() const { return previous_; }
+
+private:
+  QString previous_, previousVariant_;
+  bool set_ = false;
+};
+
+} // namespace testsupport

@@ -13,6 +13,8 @@
 #include "TestSupport.h"
 #include "XSession.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -212,4 +214,23 @@ TEST_F(VeilWmX11, HiddenVeilSetFullScreenShowsFullScreen) {
   ASSERT_NO_FATAL_FAILURE(drawOnVeil({400, 400}, {500, 450}));
   QTest::qWait(300);
   EXPECT_TRUE(panelInFront()) << qPrintable(stackingText());
+}
+
+TEST_F(VeilWmX11, QuittingInFullScreenKeepsTheWindowedPlace) {
+  WinTransp &veil = WinTransp::get();
+  const QRect windowed = veil.geometry();
+  shiftClickVeilButton();
+  ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, 5000)) << qPrintable(describe());
+
+  App::get().PrefsSauver(); // what the quit sequence writes
+  QFile file(QDir(Fncts::DossierPref).filePath(QStringLiteral("Quorvane Prefs.txt")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(file.readAll());
+  const QString expected = QStringLiteral("%1,%2,%3,%4")
+                               .arg(windowed.x())
+                               .arg(windowed.y())
+                               .arg(windowed.width())
+                               .arg(windowed.height());
+  EXPECT_TRUE(text.contains(QStringLiteral("Fenetre WinTransp :@: ") + expected)) << qPrintable(text);
+  EXPECT_TRUE(text.contains(QStringLiteral("WinTransp PleinEcran :@: True"))) << qPrintable(text);
 }

@@ -196,12 +196,16 @@ Values gather() {
   v.set(Key::SliderTransp, intText(main.SliderTransp->value()));
 
   WinTransp &veil = WinTransp::get();
-  v.set(Key::WinTranspPleinEcran, boolText(veil.fullScreenState()));
+  const bool veilFullScreen = veil.fullScreenState();
+  v.set(Key::WinTranspPleinEcran, boolText(veilFullScreen));
+  // The windowed place, taken before leaving full screen: the desktop gives
+  // the window its old size back only later, so reading it afterwards would
+  // give the screen's rectangle.
   const QRect windowed = windowRect(veil);
-  if (veil.fullScreenState())
+  if (veilFullScreen)
     veil.setFullScreenState(false);
   restoreWhenEmpty(veil);
-  v.set(Key::FenetreWinTransp, rectText(veil.isFullScreen() ? windowed : windowRect(veil)));
+  v.set(Key::FenetreWinTransp, rectText(veilFullScreen ? windowed : windowRect(veil)));
 
   v.set(Key::LancerLoupe, boolText(main.CheckBoxLcLoupe->isChecked()));
   v.set(Key::QuitterLoupe, boolText(main.CheckBoxQtLoupe->isChecked()));

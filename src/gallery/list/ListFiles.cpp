@@ -170,7 +170,7 @@ QString RetNomAlbPrefix(const QString &text, int mode) {
       return text.mid(paths.size());
     return text;
   default:
-    platform::dialogs().plainBox(internalError(QStringLiteral("RetNomAlbPrefix, Shouldn't be there !\nTampText = '") +
+    Fncts::InternalError(internalError(QStringLiteral("RetNomAlbPrefix, Shouldn't be there !\nTampText = '") +
                                                text + QStringLiteral("'\nTampNbre = '") + QString::number(mode)));
     return text;
   }
@@ -273,7 +273,7 @@ bool ContentText(PictureList &list, const QString &text, const QString &kind, co
                  const LocateQuestions &questions, bool *malformed) {
   std::optional<ListKind> mode = KindOfExtension(kind);
   if (!mode) {
-    platform::dialogs().plainBox(
+    Fncts::InternalError(
         internalError(QStringLiteral("ContentText, which TpTyp ?  TpTyp = '") + kind + QStringLiteral("'")));
     mode = ListKind::Plain;
   }
@@ -332,7 +332,7 @@ bool ContentText(PictureList &list, const QString &text, const QString &kind, co
 
 QString FaireListPath(PictureList &list, int form, bool all, const QList<int> &selectedRows) {
   if (!list.ErrorsWereEmpty())
-    platform::dialogs().plainBox(internalError(QStringLiteral("FaireListPath: ThTabErr shoud be empty before begin!")));
+    Fncts::InternalError(internalError(QStringLiteral("FaireListPath: ThTabErr shoud be empty before begin!")));
   const QList<Row> &rows = list.rows();
   QSet<int> selected(selectedRows.begin(), selectedRows.end());
   if (selected.isEmpty())
@@ -350,7 +350,7 @@ QString FaireListPath(PictureList &list, int form, bool all, const QList<int> &s
       continue;
     }
     if (form < Absolute || form > AlbumLine) {
-      platform::dialogs().plainBox(
+      Fncts::InternalError(
           internalError(QStringLiteral("PushButtPressPapList, TpTypPath = ") + QString::number(form)));
       continue;
     }

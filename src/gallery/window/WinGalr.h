@@ -143,10 +143,8 @@ public:
   bool SauvModeleGal(const QString &folder);
 
   // ---- Generation run (WinGalrGenerate.cpp) ----
-  gen::ThemeSections GenTheme; // the loaded theme as a run uses it
-  QStringList ThTabErr;        // the run's failure list
-  QTimer *TimerProgBarTt = nullptr; // 500 ms, moves the progress bar during a run
-  QTimer *TimerThr = nullptr;       // 10 ms single shot, ends a run on this thread
+  // The run reads the loaded theme `ThemeGal` and the list model
+  // `ListFimg`; its failures go into `ListFimg.ThTabErr`.
   void PushButtGenerGal_Pressed();
   void GenerGalDeb();
   void TimerProgBarTt_Action();

@@ -1,4 +1,5 @@
 #include "gallery/generator/GalleryRun.h"
+#include "gallery/list/WebNames.h"
 #include "gallery/generator/GalleryText.h"
 #include "GenFixtures.h"
 #include "GenTemplates.h"
@@ -52,7 +53,7 @@ struct Fixture {
     p.path = file;
     p.name = name;
     p.ext = ext;
-    p.purgedName = gen::EpurSaufCarAutoris(name, true);
+    p.purgedName = GalrList::EpurSaufCarAutoris(name, true);
     p.date = QStringLiteral("2026-01-0%1 10:00 <&>").arg(p.number);
     snap.pictures << p;
   }

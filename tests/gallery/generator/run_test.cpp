@@ -137,7 +137,7 @@ TEST_P(GenRunLayouts, WritesAGalleryWhoseLinksResolveAndValuesStayText) {
   EXPECT_EQ(QFileInfo::exists(dest.filePath("anx/ImgDwn.png")), layout == QLatin1String("ListV"));
   EXPECT_EQ(QFileInfo::exists(dest.filePath("anx/ImgRht.png")), layout == QLatin1String("ListH"));
   EXPECT_TRUE(QFileInfo::exists(dest.filePath("anx/styl_gal.css")));
-  EXPECT_EQ(QFileInfo::exists(dest.filePath("orgs/b&'.jpg")), fx.snap.copyOrgs);
+  EXPECT_EQ(QFileInfo::exists(dest.filePath("orgs/b.jpg")), fx.snap.copyOrgs);
   // The picture with EXIF orientation 6 is shown upright: taller than wide.
   const QImage turned(dest.filePath("picts/Photo_3.jpg"));
   EXPECT_EQ(turned.size(), QSize(121, 200)); // stored 330 x 200
@@ -150,7 +150,7 @@ TEST_P(GenRunLayouts, WritesAGalleryWhoseLinksResolveAndValuesStayText) {
     EXPECT_TRUE(text.contains(QStringLiteral("Été <i>&</i> \"{Vlmr-Kit:GalCreated}\""))) << page.toStdString();
     checkTidy(page);
   }
-  const QString second = checkPage(dest.filePath("pages/b&'.html"));
+  const QString second = checkPage(dest.filePath("pages/b.html"));
   EXPECT_TRUE(second.contains(QStringLiteral("<b>&'\""))) << second.toStdString();
   EXPECT_TRUE(second.contains(QStringLiteral("2026-01-02 10:00 <&> .jpg 320 x 200")));
   EXPECT_TRUE(second.contains(QStringLiteral("2/5 {Vlmr-Kit:GalCreated}")));

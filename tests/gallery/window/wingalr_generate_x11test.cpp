@@ -68,7 +68,8 @@ protected:
     ShellWindowFixture::SetUp();
     Fncts::AinitProg = true;
     g = &WinGalr::get();
-    g->ListBoxFimg->clear();
+    g->ListFimg.Clear();
+    g->AffListFimg();
     g->show();
     photos = dir.filePath(QStringLiteral("photos"));
     out = dir.filePath(QStringLiteral("out"));
@@ -77,7 +78,8 @@ protected:
   }
   void TearDown() override {
     testsupport::waitUntil([] { return !App::get().GalEnCours(); }, 20000);
-    g->ListBoxFimg->clear();
+    g->ListFimg.Clear();
+    g->AffListFimg();
     g->hide();
     Fncts::AinitProg = false;
     Fncts::ArretUrg = false;

@@ -24,7 +24,6 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>

@@ -68,11 +68,7 @@ QList<gen::ListRow> listRows(const WinGalr &w) {
 } // namespace
 
 void WinGalr::CreateGenerateControls() {
-  TimerProgBarTt = new QTimer(this);
-  TimerProgBarTt->setInterval(500);
-  TimerThr = new QTimer(this);
-  TimerThr->setInterval(10);
-  TimerThr->setSingleShot(true);
+  // The two timers are made with the other controls (CreateControls).
   connect(TimerProgBarTt, &QTimer::timeout, this,
           [this] { Fncts::Guarded("TimerProgBarTt_Action", [this] { TimerProgBarTt_Action(); }); });
   connect(TimerThr, &QTimer::timeout, this, [this] { Fncts::Guarded("TimerThr_Action", [this] { TimerThr_Action(); }); });

@@ -1,5 +1,6 @@
 #include "gallery/models/ThemeLoad.h"
 
+#include "gallery/list/ListFiles.h"
 #include "gallery/list/WebNames.h"
 #include "gallery/models/ModelFolder.h"
 #include "platform/Resources.h"
@@ -276,13 +277,12 @@ LoadOutcome LoadBuiltIn(BuiltInLayouts &res, int row) {
 // ---------------------------------------------------------------- models --
 
 QString LireTxt(const QString &file) {
+  // The list files' reader, with the template limits: no folder, no link,
+  // nothing larger than a template may be.
   const QFileInfo fi(file);
-  if (!fi.exists() || !fi.isFile() || Fncts::IsAlias_f(file) || fi.size() > kMaxTemplateBytes)
+  if (!fi.isFile() || Fncts::IsAlias_f(file) || fi.size() > kMaxTemplateBytes)
     return QString();
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly))
-    return QString();
-  return normaliseLineEnds(Fncts::NettoiBadEncod(f.readAll()));
+  return GalrList::LireTxt(file);
 }
 
 QImage LireImg(const QString &file) {

@@ -28,8 +28,7 @@ struct Fixture {
     src = tmp.filePath(QStringLiteral("src"));
     dest = tmp.filePath(QStringLiteral("gal"));
     QDir().mkpath(src);
-    for (const char *sub : {"anx", "pages", "thumbs", "picts", "orgs"})
-      QDir().mkpath(dest + u'/' + QLatin1String(sub));
+    genfix::makeGalleryFolders(dest);
     snap.dest = dest;
     snap.title = QStringLiteral("Été <i>&</i> \"{Vlmr-Kit:GalCreated}\"");
     snap.theme = genfix::theme(layout);

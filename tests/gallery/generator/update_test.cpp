@@ -57,8 +57,7 @@ protected:
     src = tmp.filePath(QStringLiteral("src"));
     dest = tmp.filePath(QStringLiteral("gal"));
     QDir().mkpath(src);
-    for (const char *sub : {"anx", "pages", "thumbs", "picts", "orgs"})
-      QDir().mkpath(dest + u'/' + QLatin1String(sub));
+    genfix::makeGalleryFolders(dest);
     snap.dest = dest;
     snap.title = QStringLiteral("T");
     snap.theme = genfix::theme(QStringLiteral("GridG"));
@@ -149,8 +148,7 @@ TEST_F(GenUpdate, ASourceChangedUnderTheSameSizeAndTimeIsDecodedAgain) {
   fresh.update = false;
   fresh.cacheFile.clear();
   fresh.dest = tmp.filePath(QStringLiteral("fresh"));
-  for (const char *sub : {"anx", "pages", "thumbs", "picts", "orgs"})
-    QDir().mkpath(fresh.dest + u'/' + QLatin1String(sub));
+  genfix::makeGalleryFolders(fresh.dest);
   gen::RunProgress progress;
   ASSERT_TRUE(gen::RunGallery(fresh, progress).failures.isEmpty());
   for (const char *file : {"/picts/p2.jpg", "/thumbs/p2.jpg", "/orgs/p2.jpg"})

@@ -20,7 +20,7 @@ void tell(const QString &text, QWidget *parent) {
 }
 
 void internalError(const QString &text) {
-  Fncts::InternalError(QStringLiteral("Error ! Please contact the authors.\n") + text);
+  Fncts::InternalError(Fncts::InternalErrorText(text));
 }
 
 bool same(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }

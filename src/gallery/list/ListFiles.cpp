@@ -20,7 +20,7 @@ const QString kAlbumClose = QStringLiteral("</arbitrary_collection>");
 const QString kBridge = QStringLiteral("bridge:fs:");
 
 QString internalError(const QString &what) {
-  return QStringLiteral("Error ! Please contact the authors.\n") + what;
+  return Fncts::InternalErrorText(what);
 }
 
 QString withLf(QString text) {

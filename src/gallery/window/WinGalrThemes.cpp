@@ -31,7 +31,7 @@ constexpr int kReselect = -10001;
 constexpr int kMinRows = 7;
 
 void plain(const QString &text) {
-  Fncts::InternalError(QStringLiteral("Error ! Please contact the authors.\n") + text);
+  Fncts::InternalError(Fncts::InternalErrorText(text));
 }
 
 QString fill(const QString &text, const QString &value) {

@@ -62,8 +62,9 @@ void WinCapt::ActSauvF(bool withDialog) {
   const captfiles::Format format = captfiles::formatForRow(PopMenuTypImg->currentText());
   if (!format.known) {
     Fncts::BeepNbT(1);
-    Fncts::InternalError(QStringLiteral("Error ! Please contact the authors.\nActSauvF, Which file type for save image (will be "
-                            "Png) ?"));
+    Fncts::InternalError(
+        QStringLiteral("Error ! Please contact the authors.\nActSauvF, Which file type for save image (will be "
+                       "Png) ?"));
   }
   const QString ext = format.extension;
   const FileTypes::FileType *type = ext == QLatin1String(".jpg")   ? FileTypes::QueJpg()

@@ -253,7 +253,7 @@ void WinCapt::InitCoulCapt() {
   Fncts::ColConvLire(WC_RectColor, TxtFieldDim->text());
   if (WC_RectColor.alpha() != 255) {
     Fncts::InternalError(QStringLiteral("Error ! Please contact the authors, WinMain.Open - PrefsCharger\n"
-                            "Can't select a color with transparency."));
+                                        "Can't select a color with transparency."));
     WC_RectColor.setAlpha(255);
   }
   CanvSelColRect->update();
@@ -284,7 +284,7 @@ void WinCapt::PushButtSelColRect_Pressed() {
     QColor chosen = *parsed;
     if (chosen.alpha() != 255) {
       Fncts::InternalError(QStringLiteral("Error ! Please contact the authors, PushButtSelColText\n"
-                              "Can't select a color with transparency."));
+                                          "Can't select a color with transparency."));
       chosen.setAlpha(255);
     }
     WC_RectColor = chosen;

@@ -27,7 +27,8 @@ namespace gen {
 bool AnxWanted(const GalrModels::Theme &t) {
   if (!t.TxtCss.isEmpty())
     return true;
-  for (const QImage *i : {&t.GImgPrv, &t.GImgGal, &t.GImgNxt, &t.GImgFin, &t.GImgDeb, &t.GImgZum, &t.GImgHom, &t.GImgMdw})
+  for (const QImage *i :
+       {&t.GImgPrv, &t.GImgGal, &t.GImgNxt, &t.GImgFin, &t.GImgDeb, &t.GImgZum, &t.GImgHom, &t.GImgMdw})
     if (!i->isNull())
       return true;
   return false;

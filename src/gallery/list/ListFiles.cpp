@@ -170,8 +170,8 @@ QString RetNomAlbPrefix(const QString &text, int mode) {
       return text.mid(paths.size());
     return text;
   default:
-    Fncts::InternalError(internalError(QStringLiteral("RetNomAlbPrefix, Shouldn't be there !\nTampText = '") +
-                                               text + QStringLiteral("'\nTampNbre = '") + QString::number(mode)));
+    Fncts::InternalError(internalError(QStringLiteral("RetNomAlbPrefix, Shouldn't be there !\nTampText = '") + text +
+                                       QStringLiteral("'\nTampNbre = '") + QString::number(mode)));
     return text;
   }
 }
@@ -350,8 +350,7 @@ QString FaireListPath(PictureList &list, int form, bool all, const QList<int> &s
       continue;
     }
     if (form < Absolute || form > AlbumLine) {
-      Fncts::InternalError(
-          internalError(QStringLiteral("PushButtPressPapList, TpTypPath = ") + QString::number(form)));
+      Fncts::InternalError(internalError(QStringLiteral("PushButtPressPapList, TpTypPath = ") + QString::number(form)));
       continue;
     }
     out += (form == Absolute ? row.path : PathOf(fresh, form)) + EndOfLine();

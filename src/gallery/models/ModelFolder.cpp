@@ -180,8 +180,7 @@ QString RewrittenPage(const Theme &theme, const SaveParams &p) {
 }
 
 bool SauvTxt(const QString &text, const QString &folder, const QString &name) {
-  return !QFileInfo(folder).isDir() ||
-         WriteTextFile(text, QDir(folder).absoluteFilePath(name)) == WriteOutcome::Failed;
+  return !QFileInfo(folder).isDir() || WriteTextFile(text, QDir(folder).absoluteFilePath(name)) == WriteOutcome::Failed;
 }
 
 bool SauvPng(const QImage &picture, const QString &folder, const QString &name) {

@@ -82,10 +82,11 @@ void prepare(LoadOutcome &out, QString index) {
     d.cdrVariabl = Fncts::BoolFromText(RetTxtEntre(index, key("DefCdrVariabl"), QStringLiteral(" "), 3));
     d.thumbW = numberDefault(index, "DefThumbWidth", 2, out.problems);
     d.thumbH = numberDefault(index, "DefThumbHeight", 3, out.problems);
-    d.thumbDpi = popupDefault(index, "DefThumbDpi@", GalrList::RetDpiInd(KeyValue(index, QStringLiteral("DefThumbDpi@"))), 3,
-                              out.problems);
-    d.thumbName = popupDefault(index, "DefFormThumbName",
-                               GalrList::RetFormNomInd(KeyValue(index, QStringLiteral("DefFormThumbName"))), 4, out.problems);
+    d.thumbDpi = popupDefault(index, "DefThumbDpi@",
+                              GalrList::RetDpiInd(KeyValue(index, QStringLiteral("DefThumbDpi@"))), 3, out.problems);
+    d.thumbName =
+        popupDefault(index, "DefFormThumbName",
+                     GalrList::RetFormNomInd(KeyValue(index, QStringLiteral("DefFormThumbName"))), 4, out.problems);
   } else {
     out.problems.append(QStringLiteral("index.html"));
     t.TxtGdeb = QLatin1String(kFailed);
@@ -99,12 +100,14 @@ void prepare(LoadOutcome &out, QString index) {
     d.hasPage = true;
     d.pictW = numberDefault(page, "DefPictWidth", 4, out.problems);
     d.pictH = numberDefault(page, "DefPictHeight", 5, out.problems);
-    d.pictDpi =
-        popupDefault(page, "DefPictDpi@", GalrList::RetDpiInd(KeyValue(page, QStringLiteral("DefPictDpi@"))), 3, out.problems);
-    d.pictName = popupDefault(page, "DefFormPictName", GalrList::RetFormNomInd(KeyValue(page, QStringLiteral("DefFormPictName"))),
-                              4, out.problems);
-    d.fichName = popupDefault(page, "DefFormFichName", GalrList::RetFormNomInd(KeyValue(page, QStringLiteral("DefFormFichName"))),
-                              4, out.problems);
+    d.pictDpi = popupDefault(page, "DefPictDpi@", GalrList::RetDpiInd(KeyValue(page, QStringLiteral("DefPictDpi@"))), 3,
+                             out.problems);
+    d.pictName =
+        popupDefault(page, "DefFormPictName",
+                     GalrList::RetFormNomInd(KeyValue(page, QStringLiteral("DefFormPictName"))), 4, out.problems);
+    d.fichName =
+        popupDefault(page, "DefFormFichName",
+                     GalrList::RetFormNomInd(KeyValue(page, QStringLiteral("DefFormFichName"))), 4, out.problems);
   } else {
     out.problems.append(QStringLiteral("media.html"));
     t.TxtPage = QLatin1String(kFailed);

@@ -174,7 +174,7 @@ private:
   GalleryListBox *listBox() const;
   QRect canvDesign_{0, 18, 16, 16};
   int canvEdges_ = 0;
-  void CreateGenerateControls(); // the run's handlers
+  void CreateGenerateControls();      // the run's handlers
   std::shared_ptr<GenRunJob> genJob_; // the running or last run
 
   struct Placed {

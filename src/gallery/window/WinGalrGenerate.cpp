@@ -119,8 +119,8 @@ void WinGalr::PushButtGenerGal_Pressed() {
       Fncts::Pause(10, false);
     }
     if (app.GalEnCours() && !GenThreadRunning() && !TimerThr->isActive()) {
-      Fncts::InternalError(
-          Fncts::InternalErrorText(QStringLiteral("PushButtGenerGal, ThreadSync is not running and TimerThr is not launched !")));
+      Fncts::InternalError(Fncts::InternalErrorText(
+          QStringLiteral("PushButtGenerGal, ThreadSync is not running and TimerThr is not launched !")));
       TimerThr->start();
     }
     return;
@@ -168,7 +168,8 @@ void WinGalr::GenerGalDeb() {
   if (!checks.go)
     return;
   const bool update = CheckBoxUpdtGal->isChecked();
-  if (!gen::PrepareSubFolders(DossDestGal, update, CheckBoxImgOrg->isChecked(), gen::AnxWanted(ThemeGal), thTabErr, this))
+  if (!gen::PrepareSubFolders(DossDestGal, update, CheckBoxImgOrg->isChecked(), gen::AnxWanted(ThemeGal), thTabErr,
+                              this))
     return;
   auto job = std::make_shared<GenRunJob>();
   gen::RunSnapshot &s = job->snapshot;

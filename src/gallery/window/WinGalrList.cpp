@@ -83,14 +83,12 @@ void WinGalr::tellList(const QString &message) {
 
 void WinGalr::checkErrorsBefore(const char *where) {
   if (!ListFimg.ErrorsWereEmpty())
-    Fncts::InternalError(kInternal + QLatin1String(where) +
-                                 QStringLiteral(": ThTabErr shoud be empty before begin!"));
+    Fncts::InternalError(kInternal + QLatin1String(where) + QStringLiteral(": ThTabErr shoud be empty before begin!"));
 }
 
 void WinGalr::checkErrorsAfter(const char *where) {
   if (!ListFimg.ErrorsWereEmpty())
-    Fncts::InternalError(kInternal + QLatin1String(where) +
-                                 QStringLiteral(": ThTabErr shoud be empty at the end!"));
+    Fncts::InternalError(kInternal + QLatin1String(where) + QStringLiteral(": ThTabErr shoud be empty at the end!"));
 }
 
 void WinGalr::setGalleryName(const QString &name) {

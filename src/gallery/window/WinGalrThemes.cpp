@@ -68,7 +68,7 @@ void WinGalr::themeCheckCommandRow(const QString &caption) {
   const QString row = PopMenuTheme->currentText();
   if (row != QStringLiteral(":: ") + caption)
     Fncts::InternalError(QStringLiteral("Please contact the authors.\nPopupJeux.Change\n") + row +
-                                 QStringLiteral(" ≠ ") + caption);
+                         QStringLiteral(" ≠ ") + caption);
 }
 
 void WinGalr::PopMenuTheme_SelectionChanged() {

@@ -1,8 +1,8 @@
-#include "gallery/generator/GalleryRun.h"
-#include "gallery/list/WebNames.h"
-#include "gallery/generator/GalleryText.h"
 #include "GenFixtures.h"
 #include "GenTemplates.h"
+#include "gallery/generator/GalleryRun.h"
+#include "gallery/generator/GalleryText.h"
+#include "gallery/list/WebNames.h"
 #include "platform/fakes/FakePlatform.h"
 #include "text/Localisation.h"
 

@@ -153,7 +153,8 @@ TEST_F(GenUpdate, ASourceChangedUnderTheSameSizeAndTimeIsDecodedAgain) {
   ASSERT_TRUE(gen::RunGallery(fresh, progress).failures.isEmpty());
   for (const char *file : {"/picts/p2.jpg", "/thumbs/p2.jpg", "/orgs/p2.jpg"})
     EXPECT_EQ(genfix::readFile(dest + QLatin1String(file)), genfix::readFile(fresh.dest + QLatin1String(file))) << file;
-  EXPECT_NE(genfix::readFile(dest + QStringLiteral("/picts/p2.jpg")), oldPict) << "the changed source gave other pixels";
+  EXPECT_NE(genfix::readFile(dest + QStringLiteral("/picts/p2.jpg")), oldPict)
+      << "the changed source gave other pixels";
   // The other pictures' files are kept through the record.
   EXPECT_EQ(r.written, 3) << "the picture, the thumbnail and the copy of p2";
 }

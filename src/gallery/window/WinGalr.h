@@ -3,7 +3,6 @@
 #include "app/MainWindowBase.h"
 #include "gallery/list/PictureList.h"
 #include "gallery/models/ThemeLoad.h"
-#include "gallery/generator/RunSnapshot.h"
 
 #include <QList>
 #include <QRect>

@@ -147,10 +147,13 @@ TEST_F(GenWindow, EachLayoutFromThePopUpGeneratesAndAnUpdateRewritesNothing) {
   QTest::mouseClick(g->PushButtAddDoss, Qt::LeftButton);
   ASSERT_EQ(g->ListFimg.NoElt(), 5);
   const char *const types[] = {"GridG", "ListV", "ListH"};
+  g->PopMenuTheme->setCurrentIndex(1);
+  g->PopMenuTheme->setFocus();
   for (int row = 0; row < 3; ++row) {
     SCOPED_TRACE(types[row]);
-    g->PopMenuTheme->setCurrentIndex(row == 0 ? 1 : 0); // a change of row loads the theme
-    g->PopMenuTheme->setCurrentIndex(row);
+    // The user moves through the pop-up's rows with the arrow keys: GridG, ListV, ListH.
+    QTest::keyClick(g->PopMenuTheme, row == 0 ? Qt::Key_Up : Qt::Key_Down);
+    ASSERT_EQ(g->PopMenuTheme->currentIndex(), row);
     ASSERT_EQ(g->TxtGtypGal, QString::fromLatin1(types[row]));
     setSizes();
     g->CheckBoxOuvNav->setChecked(false);

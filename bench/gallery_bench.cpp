@@ -11,6 +11,7 @@
 #include "gallery/generator/GalleryRun.h"
 #include "gallery/generator/GalleryText.h"
 #include "gallery/generator/RunCache.h"
+#include "gallery/list/WebNames.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,24 +23,25 @@
 
 namespace {
 
-gen::ThemeSections benchTheme(const QString &type) {
-  gen::ThemeSections s;
-  s.type = type;
-  s.head = QStringLiteral("<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"{Vlmr-Kit:HTMLCharset}\">\n"
-                          "<title>{Vlmr-Kit:TitleGal}</title>\n<link rel=\"stylesheet\" href=\"anx/styl_gal.css\">\n"
-                          "</head>\n<body>\n<p>{Vlmr-Kit:GrpPages}</p>\n<table>\n<!-- {Vlmr-Kit:RowBegin} -->");
-  s.rowStart = QStringLiteral("\n<tr>\n<!-- {Vlmr-Kit:ColumnBegin} -->");
-  s.cell = QStringLiteral("\n<td><a href=\"{Vlmr-Kit:PictPage}\"><img src=\"{Vlmr-Kit:ThumbnailWH}\"></a>"
-                          "<br>{Vlmr-Kit:PictName}</td>");
-  s.rowEnd = QStringLiteral("\n<!-- {Vlmr-Kit:ColumnEnd} -->\n</tr>");
-  s.foot = QStringLiteral("\n<!-- {Vlmr-Kit:RowEnd} -->\n</table>\n</body>\n</html>\n");
-  s.page = QStringLiteral("<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"{Vlmr-Kit:HTMLCharset}\">\n"
-                          "<title>{Vlmr-Kit:TitleGal}</title>\n</head>\n<body>\n<p><a href=\"{Vlmr-Kit:GoPrevious}\">"
-                          "&lt;</a> <a href=\"{Vlmr-Kit:GoIndex}\">^</a> <a href=\"{Vlmr-Kit:GoNext}\">&gt;</a></p>\n"
-                          "<p><a href=\"{Vlmr-Kit:PictOrg}\"><img src=\"{Vlmr-Kit:PictureWH}\"></a></p>\n"
-                          "<p>{Vlmr-Kit:PictName} {Vlmr-Kit:PictDate} {Vlmr-Kit:OriginalWidthHeight}</p>\n"
-                          "</body>\n</html>\n");
-  s.css = QStringLiteral("body { font-family: sans-serif; }\n");
+GalrModels::Theme benchTheme(const QString &type) {
+  GalrModels::Theme s;
+  s.TxtGtypGal = type;
+  s.TxtGdeb = QStringLiteral("<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"{Vlmr-Kit:HTMLCharset}\">\n"
+                             "<title>{Vlmr-Kit:TitleGal}</title>\n<link rel=\"stylesheet\" href=\"anx/styl_gal.css\">\n"
+                             "</head>\n<body>\n<p>{Vlmr-Kit:GrpPages}</p>\n<table>\n<!-- {Vlmr-Kit:RowBegin} -->");
+  s.TxtLdeb = QStringLiteral("\n<tr>\n<!-- {Vlmr-Kit:ColumnBegin} -->");
+  s.TxtLign = QStringLiteral("\n<td><a href=\"{Vlmr-Kit:PictPage}\"><img src=\"{Vlmr-Kit:ThumbnailWH}\"></a>"
+                             "<br>{Vlmr-Kit:PictName}</td>");
+  s.TxtLfin = QStringLiteral("\n<!-- {Vlmr-Kit:ColumnEnd} -->\n</tr>");
+  s.TxtGfin = QStringLiteral("\n<!-- {Vlmr-Kit:RowEnd} -->\n</table>\n</body>\n</html>\n");
+  s.TxtPage =
+      QStringLiteral("<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"{Vlmr-Kit:HTMLCharset}\">\n"
+                     "<title>{Vlmr-Kit:TitleGal}</title>\n</head>\n<body>\n<p><a href=\"{Vlmr-Kit:GoPrevious}\">"
+                     "&lt;</a> <a href=\"{Vlmr-Kit:GoIndex}\">^</a> <a href=\"{Vlmr-Kit:GoNext}\">&gt;</a></p>\n"
+                     "<p><a href=\"{Vlmr-Kit:PictOrg}\"><img src=\"{Vlmr-Kit:PictureWH}\"></a></p>\n"
+                     "<p>{Vlmr-Kit:PictName} {Vlmr-Kit:PictDate} {Vlmr-Kit:OriginalWidthHeight}</p>\n"
+                     "</body>\n</html>\n");
+  s.TxtCss = QStringLiteral("body { font-family: sans-serif; }\n");
   return s;
 }
 
@@ -105,7 +107,7 @@ int main(int argc, char **argv) {
     p.path = f.absoluteFilePath();
     p.name = f.completeBaseName();
     p.ext = u'.' + f.suffix();
-    p.purgedName = gen::EpurSaufCarAutoris(p.name, true);
+    p.purgedName = GalrList::EpurSaufCarAutoris(p.name, true);
     p.date = f.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     s.pictures << p;
   }

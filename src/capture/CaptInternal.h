@@ -3,7 +3,6 @@
 // Shared by the editor's source files only.
 
 #include "capture/CropFrame.h"
-#include "platform/Services.h"
 
 #include <QString>
 
@@ -17,11 +16,6 @@ inline int roundHalfUp(double v) {
 
 inline int dpmFromDpi(int dpi) {
   return roundHalfUp(dpi / 0.0254);
-}
-
-// The platform's plain message box, for internal errors.
-inline void plainBox(const QString &text) {
-  platform::dialogs().plainBox(text);
 }
 
 } // namespace captinternal

@@ -97,7 +97,8 @@ void WinCapt::loadPicture(QImage picture, bool veil, bool capture) {
 
 QImage WinCapt::CropImg(const QImage &source, qint16 dpiH, qint16 dpiV, int x, int y, int width, int height) {
   if (!AffEnCours)
-    plainBox(QStringLiteral("Error ! Please contact the authors, CropImgCapt\nAffEnCours should be True !"));
+    Fncts::InternalError(
+        QStringLiteral("Error ! Please contact the authors, CropImgCapt\nAffEnCours should be True !"));
   QImage out = source.copy(x, y, width, height);
   out.setDotsPerMeterX(dpmFromDpi(dpiH));
   out.setDotsPerMeterY(dpmFromDpi(dpiV));
@@ -106,7 +107,8 @@ QImage WinCapt::CropImg(const QImage &source, qint16 dpiH, qint16 dpiV, int x, i
 
 void WinCapt::InitCadrCrop() {
   if (!AffEnCours)
-    plainBox(QStringLiteral("Error ! Please contact the authors, InitCadrCrop\nAffEnCours should be True !"));
+    Fncts::InternalError(
+        QStringLiteral("Error ! Please contact the authors, InitCadrCrop\nAffEnCours should be True !"));
   Frame.erase();
   TxtFieldCrop->setText(Localisation::Txt_Attente() + QStringLiteral(" x ") + Localisation::Txt_Attente());
   App::get().EnableMenuBoutons();
@@ -119,7 +121,8 @@ void WinCapt::CentrImg() {
 
 void WinCapt::FaireImgDest(bool display, bool centre) {
   if (!AffEnCours)
-    plainBox(QStringLiteral("Error ! Please contact the authors, FaireImgDestt\nAffEnCours should be True !"));
+    Fncts::InternalError(
+        QStringLiteral("Error ! Please contact the authors, FaireImgDestt\nAffEnCours should be True !"));
   if (imgCapt_.isNull())
     ImgC_W = ImgC_H = 0;
   const int dpiH = qint16(CoeffDpi * BaseDpiH), dpiV = qint16(CoeffDpi * BaseDpiV);
@@ -231,8 +234,9 @@ void WinCapt::PushButtCrop_Pressed() {
   if (!Frame.exists() || ImgDest.isNull() || !View.shown()) {
     Fncts::BeepNbT(1);
     if (!imgCapt_.isNull())
-      plainBox(QStringLiteral("Error ! Please contact the authors.\nBtnCrop, ImgDest is Nil or CropCadre is Nil. "
-                              "This bouton should be disabled !"));
+      Fncts::InternalError(
+          QStringLiteral("Error ! Please contact the authors.\nBtnCrop, ImgDest is Nil or CropCadre is Nil. "
+                         "This bouton should be disabled !"));
     return;
   }
   const cropframe::Crop crop = cropframe::cropGeometry(Frame, View, CoeffDim, EchAff, ImgC_W, ImgC_H);

@@ -17,8 +17,9 @@ using namespace captinternal;
 
 void WinCapt::PivotImgA(int mode) {
   if (mode < 1 || mode > 3) {
-    plainBox(QStringLiteral("Error ! Please contact the authors, PivotImgA\nCetRotat should be 1, 2 or 3 and is ") +
-             QString::number(mode) + QStringLiteral(" !"));
+    Fncts::InternalError(
+        QStringLiteral("Error ! Please contact the authors, PivotImgA\nCetRotat should be 1, 2 or 3 and is ") +
+        QString::number(mode) + QStringLiteral(" !"));
     return;
   }
   if (ThreadPivotImg.joinable())

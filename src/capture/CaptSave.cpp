@@ -6,6 +6,7 @@
 #include "app/SharedResources.h"
 #include "capture/CaptFiles.h"
 #include "capture/CaptInternal.h"
+#include "platform/Services.h"
 #include "prefs/WinPref.h"
 #include "text/Localisation.h"
 #include "util/AtomicWrite.h"
@@ -61,8 +62,9 @@ void WinCapt::ActSauvF(bool withDialog) {
   const captfiles::Format format = captfiles::formatForRow(PopMenuTypImg->currentText());
   if (!format.known) {
     Fncts::BeepNbT(1);
-    plainBox(QStringLiteral("Error ! Please contact the authors.\nActSauvF, Which file type for save image (will be "
-                            "Png) ?"));
+    Fncts::InternalError(
+        QStringLiteral("Error ! Please contact the authors.\nActSauvF, Which file type for save image (will be "
+                       "Png) ?"));
   }
   const QString ext = format.extension;
   const FileTypes::FileType *type = ext == QLatin1String(".jpg")   ? FileTypes::QueJpg()
@@ -148,7 +150,7 @@ void WinCapt::ActSauvF(bool withDialog) {
     Fncts::PlayT(Msg(), false);
   } else {
     Fncts::BeepNbT(1);
-    plainBox(QStringLiteral("Error ! Please contact the authors.\n") + failure);
+    Fncts::InternalError(QStringLiteral("Error ! Please contact the authors.\n") + failure);
   }
   AffEnCours = true;
   FaireImgDest(true, false);

@@ -252,8 +252,8 @@ void WinCapt::InitCoulCapt() {
   WC_RectColor = QColor(0x7F, 0x00, 0x7F);
   Fncts::ColConvLire(WC_RectColor, TxtFieldDim->text());
   if (WC_RectColor.alpha() != 255) {
-    plainBox(QStringLiteral("Error ! Please contact the authors, WinMain.Open - PrefsCharger\n"
-                            "Can't select a color with transparency."));
+    Fncts::InternalError(QStringLiteral("Error ! Please contact the authors, WinMain.Open - PrefsCharger\n"
+                                        "Can't select a color with transparency."));
     WC_RectColor.setAlpha(255);
   }
   CanvSelColRect->update();
@@ -283,8 +283,8 @@ void WinCapt::PushButtSelColRect_Pressed() {
       return;
     QColor chosen = *parsed;
     if (chosen.alpha() != 255) {
-      plainBox(QStringLiteral("Error ! Please contact the authors, PushButtSelColText\n"
-                              "Can't select a color with transparency."));
+      Fncts::InternalError(QStringLiteral("Error ! Please contact the authors, PushButtSelColText\n"
+                                          "Can't select a color with transparency."));
       chosen.setAlpha(255);
     }
     WC_RectColor = chosen;

@@ -24,10 +24,14 @@
 
 namespace gen {
 
-bool ThemeSections::anxWanted() const {
-  if (!css.isEmpty())
+bool AnxWanted(const GalrModels::Theme &t) {
+  if (!t.TxtCss.isEmpty())
     return true;
-  return std::any_of(nav.begin(), nav.end(), [](const QImage &i) { return !i.isNull(); });
+  for (const QImage *i :
+       {&t.GImgPrv, &t.GImgGal, &t.GImgNxt, &t.GImgFin, &t.GImgDeb, &t.GImgZum, &t.GImgHom, &t.GImgMdw})
+    if (!i->isNull())
+      return true;
+  return false;
 }
 
 QString NameByForm(int form, const QString &name, int position) {
@@ -249,34 +253,34 @@ private:
   }
 
   void writeAnx() {
-    const ThemeSections &t = s_.theme;
-    if (!t.anxWanted())
+    const GalrModels::Theme &t = s_.theme;
+    if (!AnxWanted(t))
       return;
     r_.topNames << QStringLiteral("anx");
-    if (!t.css.isEmpty()) {
+    if (!t.TxtCss.isEmpty()) {
       r_.anxNames << QStringLiteral("styl_gal.css");
-      if (!text(t.css, anx_, QStringLiteral("styl_gal.css")))
+      if (!text(t.TxtCss, anx_, QStringLiteral("styl_gal.css")))
         r_.failures << QStringLiteral("styl_gal.css");
     }
-    const bool grid = sameText(t.type, u"GridG"), listV = sameText(t.type, u"ListV"),
-               listH = sameText(t.type, u"ListH");
+    const bool grid = sameText(t.TxtGtypGal, u"GridG"), listV = sameText(t.TxtGtypGal, u"ListV"),
+               listH = sameText(t.TxtGtypGal, u"ListH");
     struct Row {
-      int pic;
+      const QImage *pic;
       bool when;
       const char *name;
     };
     const Row rows[] = {
-        {NavPrv, true, "ImgPrv.png"},
-        {NavGal, grid, "ImgGal.png"},
-        {NavNxt, true, "ImgNxt.png"},
-        {NavFin, listV || listH, listV ? "ImgDwn.png" : "ImgRht.png"},
-        {NavDeb, listV || listH, listV ? "ImgUpw.png" : "ImgLft.png"},
-        {NavZum, true, "ImgZum.png"},
-        {NavHom, true, "ImgHom.png"},
-        {NavMdw, true, "ImgMdw.png"},
+        {&t.GImgPrv, true, "ImgPrv.png"},
+        {&t.GImgGal, grid, "ImgGal.png"},
+        {&t.GImgNxt, true, "ImgNxt.png"},
+        {&t.GImgFin, listV || listH, listV ? "ImgDwn.png" : "ImgRht.png"},
+        {&t.GImgDeb, listV || listH, listV ? "ImgUpw.png" : "ImgLft.png"},
+        {&t.GImgZum, true, "ImgZum.png"},
+        {&t.GImgHom, true, "ImgHom.png"},
+        {&t.GImgMdw, true, "ImgMdw.png"},
     };
     for (const Row &row : rows) {
-      const QImage &img = t.nav[row.pic];
+      const QImage &img = *row.pic;
       if (!row.when || img.isNull())
         continue;
       const QString name = QString::fromLatin1(row.name);
@@ -402,9 +406,9 @@ private:
   QString pageFile(int i) const { return LinkName(entries_[i].base) + QStringLiteral(".html"); }
 
   void indexStage() {
-    const ThemeSections &t = s_.theme;
+    const GalrModels::Theme &t = s_.theme;
     const int nb = int(entries_.size());
-    const bool grid = sameText(t.type, u"GridG"), listV = sameText(t.type, u"ListV");
+    const bool grid = sameText(t.TxtGtypGal, u"GridG"), listV = sameText(t.TxtGtypGal, u"ListV");
     int64_t rows, cols, per;
     if (grid) {
       rows = s_.params.rows;
@@ -433,13 +437,13 @@ private:
     rowEnd = foot;
     if (!grid) {
       int64_t amount = listV ? 40 : 60;
-      const QString a = keyValue(t.head, QStringLiteral("{Vlmr-Kit:ListAadd}="));
+      const QString a = GalrModels::KeyValue(t.TxtGdeb, QStringLiteral("ListAadd"));
       if (Fncts::VerifNbreEnt(a, int16_t(std::min<qsizetype>(a.size() - 1, 32767))) && a.size() <= 9)
         amount = std::min<int64_t>(a.toLongLong(), 32767);
       head.insert(QStringLiteral("listasize"), QString::number((listV ? cdrW_ : cdrH_) + amount));
       foot.insert(QStringLiteral("pictpage"), QStringLiteral("pages/") + pageFile(0));
     }
-    const QString rowEndText = FillMarkers(t.rowEnd, rowEnd);
+    const QString rowEndText = FillMarkers(t.TxtLfin, rowEnd);
 
     for (int p = 1; p <= pagesCount; ++p) {
       if (stopped()) {
@@ -471,7 +475,7 @@ private:
         }
         if (s_.variableFrame)
           cdrH = 0;
-        rowsText += t.rowStart;
+        rowsText += t.TxtLdeb;
         QString cells;
         int64_t n = 0;
         for (int64_t c = 1; c <= cols; ++c) {
@@ -493,7 +497,7 @@ private:
           v.insert(QStringLiteral("pictname"), HtmlEscape(e.nameThb));
           v.insert(QStringLiteral("running"), QString::number(n));
           v.insert(QStringLiteral("total"), QString::number(nb));
-          cells += FillMarkers(t.cell, v);
+          cells += FillMarkers(t.TxtLign, v);
           writePicturePage(int(n), pageName);
           if (n == nb) {
             w = c;
@@ -517,7 +521,7 @@ private:
             v.insert(QStringLiteral("pictname"), QString());
             v.insert(QStringLiteral("running"), QStringLiteral("?"));
             v.insert(QStringLiteral("total"), HtmlEscape(QStringLiteral("?  (to have the good <td> </td> count)")));
-            cells += FillMarkers(t.cell, v);
+            cells += FillMarkers(t.TxtLign, v);
           }
           w = cols;
         }
@@ -530,28 +534,13 @@ private:
       h.insert(QStringLiteral("grppages"), nav);
       QHash<QString, QString> f = foot;
       f.insert(QStringLiteral("nbcolumns"), QString::number(w));
-      const QString pageText = FillMarkers(t.head, h) + rowsText + FillMarkers(t.foot, f);
+      const QString pageText = FillMarkers(t.TxtGdeb, h) + rowsText + FillMarkers(t.TxtGfin, f);
       r_.topNames << pageName;
       if (!text(pageText, s_.dest, pageName))
         r_.failures << pageName;
       if (r_.stopped)
         return;
     }
-  }
-
-  // The text after `key` up to the first space or line feed (or the end).
-  static QString keyValue(const QString &text, const QString &key) {
-    const qsizetype at = text.indexOf(key, 0, Qt::CaseInsensitive);
-    if (at < 0)
-      return {};
-    const qsizetype from = at + key.size();
-    qsizetype to = text.size();
-    for (qsizetype i = from; i < text.size(); ++i)
-      if (text[i] == u' ' || text[i] == u'\n') {
-        to = i;
-        break;
-      }
-    return text.mid(from, to - from);
   }
 
   void writePicturePage(int n, const QString &indexName) {
@@ -575,7 +564,7 @@ private:
                                                     : QStringLiteral("../picts/") + LinkName(e.base) +
                                                           QStringLiteral(".jpg"));
     const QString name = e.base + QStringLiteral(".html");
-    if (!text(FillMarkers(s_.theme.page, v), pages_, name))
+    if (!text(FillMarkers(s_.theme.TxtPage, v), pages_, name))
       r_.failures << name;
   }
 

@@ -1,61 +1,10 @@
 #include "gallery/generator/GalleryText.h"
 
-#include "text/Localisation.h"
+#include "gallery/list/WebNames.h"
 
 #include <QUrl>
-#include <cstring>
 
 namespace gen {
-
-QString EpurSaufCarAutoris(const QString &text, bool fold) {
-  auto allowed = [](QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') ||
-           (u < 128 && std::strchr("-_.~!'();@&=+$,[]*", char(u)) && u != 0);
-  };
-  QString t = text;
-  if (fold) {
-    QString folded;
-    folded.reserve(t.size());
-    for (const QChar c : t) {
-      switch (c.unicode()) {
-      case u' ':
-        folded += u'_';
-        continue;
-      case 0x0153: // œ
-        folded += QStringLiteral("oe");
-        continue;
-      case 0x00E6: // æ
-        folded += QStringLiteral("ae");
-        continue;
-      case 0x00DF: // ß
-        folded += QStringLiteral("ss");
-        continue;
-      case 0x0152: // Œ
-        folded += QStringLiteral("OE");
-        continue;
-      case 0x00C6: // Æ
-        folded += QStringLiteral("AE");
-        continue;
-      default:
-        break;
-      }
-      // An accented Latin letter: its base letter.
-      const QString d = QString(c).normalized(QString::NormalizationForm_D);
-      if (d.size() > 1 && d[0].unicode() < 128 && d[0].isLetter())
-        folded += d[0];
-      else
-        folded += c;
-    }
-    t = folded;
-  }
-  QString out;
-  out.reserve(t.size());
-  for (const QChar c : t)
-    if (allowed(c))
-      out += c;
-  return out;
-}
 
 bool OnlyDots(const QString &text) {
   if (text.isEmpty())
@@ -67,7 +16,7 @@ bool OnlyDots(const QString &text) {
 }
 
 QString PurgeFolderName(const QString &text) {
-  const QString p = EpurSaufCarAutoris(text, true).left(50);
+  const QString p = GalrList::EpurSaufCarAutoris(text, true).left(50);
   return OnlyDots(p) ? QString() : p;
 }
 
@@ -134,15 +83,6 @@ QString FillMarkers(const QString &part, const QHash<QString, QString> &values) 
   }
   out += QStringView(part).mid(pos);
   return out;
-}
-
-QString JoinFailures(const QStringList &failures, bool cut) {
-  if (failures.isEmpty())
-    return {};
-  QString t = failures.join(QStringLiteral(", "));
-  if (cut && t.size() > 500)
-    t = t.left(500) + u' ' + Localisation::Txt_Attente();
-  return t;
 }
 
 } // namespace gen

@@ -1,6 +1,7 @@
 #include "gallery/generator/ParamLimits.h"
 
-#include "platform/Services.h"
+#include "gallery/models/ThemeLoad.h"
+#include "util/Fncts.h"
 
 #include <cmath>
 #include <limits>
@@ -8,26 +9,11 @@
 namespace gen {
 
 int32_t RetNbreCtrl(int32_t value, int8_t kind) {
-  int32_t low = 0, high = 0;
-  switch (kind) {
-  case 0:
-  case 1:
-    low = 1, high = 999;
-    break;
-  case 2:
-  case 3:
-    low = 10, high = 1000;
-    break;
-  case 4:
-  case 5:
-    low = 10, high = 4000;
-    break;
-  default:
-    platform::dialogs().plainBox(QStringLiteral("Error ! Please contact the authors.\nRetValCtrl, CeCtrl = ") +
-                                 QString::number(kind));
+  if (kind < 0 || kind > 5) {
+    Fncts::InternalError(Fncts::InternalErrorText(QStringLiteral("RetValCtrl, CeCtrl = ") + QString::number(kind)));
     return value;
   }
-  return value < low ? low : (value > high ? high : value);
+  return GalrModels::ClampParam(value, kind); // the one table of the six limits
 }
 
 int32_t FieldNumber(const QString &text) {

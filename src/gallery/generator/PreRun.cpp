@@ -1,6 +1,7 @@
 #include "gallery/generator/PreRun.h"
 
 #include "gallery/generator/GalleryText.h"
+#include "gallery/list/WebNames.h"
 #include "platform/Services.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
@@ -19,7 +20,7 @@ void tell(const QString &text, QWidget *parent) {
 }
 
 void internalError(const QString &text) {
-  platform::dialogs().plainBox(QStringLiteral("Error ! Please contact the authors.\n") + text);
+  Fncts::InternalError(Fncts::InternalErrorText(text));
 }
 
 bool same(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -88,14 +89,14 @@ ChecksResult PreRunChecks(const ChecksInput &in, QString &dossDestGal, QWidget *
   dossDestGal = again;
   r.title = Fncts::NrmStgEnc(in.titleField.left(50));
   QString name = Fncts::NrmStgEnc(in.folderField);
-  if (!same(name, EpurSaufCarAutoris(name, true))) {
+  if (!same(name, GalrList::EpurSaufCarAutoris(name, true))) {
     internalError(QStringLiteral("TxtFieldDossGal should be purged!\n'") + name + QStringLiteral("'\n'") +
-                  EpurSaufCarAutoris(name, true) + u'\'');
-    name = EpurSaufCarAutoris(r.title, true).left(50);
+                  GalrList::EpurSaufCarAutoris(name, true) + u'\'');
+    name = GalrList::EpurSaufCarAutoris(r.title, true).left(50);
   }
   // A name made only of dots would name this folder or its parent.
   if (name.isEmpty() || OnlyDots(name))
-    name = EpurSaufCarAutoris(Fncts::NrmStgEnc(QStringLiteral("My Gallery")), true);
+    name = GalrList::EpurSaufCarAutoris(Fncts::NrmStgEnc(QStringLiteral("My Gallery")), true);
   if (!same(QFileInfo(dossDestGal).fileName(), name))
     dossDestGal = QDir(dossDestGal).filePath(name);
   const QFileInfo dest(dossDestGal);

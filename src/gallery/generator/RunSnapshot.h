@@ -1,10 +1,11 @@
 #pragma once
 
+#include "gallery/models/Theme.h"
+
 #include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <cstdint>
 
 // What a gallery run needs, copied on the user-interface thread before the
@@ -12,23 +13,9 @@
 // nothing it relies on can change under it.
 namespace gen {
 
-// The navigation pictures of a theme, in the order the run writes them.
-enum NavPicture { NavPrv = 0, NavGal, NavNxt, NavFin, NavDeb, NavZum, NavHom, NavMdw, NavCount };
-
-// The loaded theme as the run uses it: the layout type, the index template
-// cut into its five sections (head, row start, cell, row end, foot; the last
-// four each begin with a line feed), the picture-page template, the style
-// sheet and the navigation pictures (null when the theme has none). Filled
-// from the theme loader of the gallery models.
-struct ThemeSections {
-  QString type; // "GridG", "ListV", "ListH"; "#" when the theme failed to load
-  QString head, rowStart, cell, rowEnd, foot;
-  QString page;
-  QString css;
-  std::array<QImage, NavCount> nav;
-
-  bool anxWanted() const; // a style sheet or at least one navigation picture
-};
+// Whether a run writes the "anx" folder for a theme: it has a style sheet
+// or at least one navigation picture.
+bool AnxWanted(const GalrModels::Theme &theme);
 
 // One picture of the run, in gallery order.
 struct RunPicture {
@@ -55,7 +42,7 @@ struct RunSnapshot {
   bool update = false;     // update an existing gallery in place
   bool variableFrame = false;
   RunParams params;
-  ThemeSections theme;
+  GalrModels::Theme theme; // the loaded theme, copied whole from the window
   QList<RunPicture> pictures;
   QStringList refused;     // rows whose file could not be used at the launch (name + extension)
   int workers = 0;         // decoding workers; 0: one per processor, at most 8

@@ -1,8 +1,6 @@
 #include "gallery/generator/TextWriter.h"
 
 #include "gallery/generator/FolderNames.h"
-#include "util/AtomicWrite.h"
-#include "util/Fncts.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,12 +9,6 @@
 namespace gen {
 
 namespace {
-
-QString lineFeeds(QString t) {
-  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  t.replace(u'\r', u'\n');
-  return t;
-}
 
 // A folder named "pages" or "anx" is a gallery's sub-folder unless it holds
 // an entry of its own name (then it is a gallery folder that bears that name).
@@ -34,13 +26,6 @@ bool isPagesOrAnxSubFolder(const QString &folder) {
 
 } // namespace
 
-QByteArray TextFileBytes(const QString &text) {
-  QString t = lineFeeds(text);
-  if (!t.endsWith(u'\n'))
-    t.append(u'\n');
-  return t.toUtf8();
-}
-
 bool RenameCaseOnly(const QString &folder, const QString &from, const QString &to) {
   const QDir dir(folder);
   const QString target = dir.filePath(to);
@@ -50,7 +35,6 @@ bool RenameCaseOnly(const QString &folder, const QString &from, const QString &t
 }
 
 WriteOutcome SauvTxt(const QString &text, const QString &folder, const QString &name, const FolderNames *names) {
-  const QByteArray bytes = TextFileBytes(text);
   const QString target = QDir(folder).filePath(name);
   if (names && !QFileInfo(target).exists() && isPagesOrAnxSubFolder(folder)) {
     const QString listed = names->caseVariant(folder, name);
@@ -58,29 +42,7 @@ WriteOutcome SauvTxt(const QString &text, const QString &folder, const QString &
         !RenameCaseOnly(folder, listed, name))
       return WriteOutcome::Failed;
   }
-  const QFileInfo info(target);
-  if (info.isFile() && !info.isSymLink() && info.size() == bytes.size()) {
-    QFile f(target);
-    if (f.open(QIODevice::ReadOnly) && f.readAll() == bytes)
-      return WriteOutcome::Kept;
-  }
-  // A link standing under the name is replaced, never written through.
-  if (info.isSymLink() && Fncts::RemoveFileOrFolder(target, false))
-    return WriteOutcome::Failed;
-  return Fncts::WriteFileAtomic(target, bytes) ? WriteOutcome::Written : WriteOutcome::Failed;
-}
-
-QString LireTxt(const QString &path) {
-  const QFileInfo info(path);
-  if (!info.exists() || info.isSymLink())
-    return {};
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly))
-    return {};
-  const QByteArray bytes = f.readAll();
-  if (f.error() != QFileDevice::NoError)
-    return {};
-  return lineFeeds(Fncts::NettoiBadEncod(bytes, QStringConverter::Utf8));
+  return GalrModels::WriteTextFile(text, target);
 }
 
 } // namespace gen

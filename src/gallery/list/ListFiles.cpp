@@ -20,7 +20,7 @@ const QString kAlbumClose = QStringLiteral("</arbitrary_collection>");
 const QString kBridge = QStringLiteral("bridge:fs:");
 
 QString internalError(const QString &what) {
-  return QStringLiteral("Error ! Please contact the authors.\n") + what;
+  return Fncts::InternalErrorText(what);
 }
 
 QString withLf(QString text) {
@@ -170,8 +170,8 @@ QString RetNomAlbPrefix(const QString &text, int mode) {
       return text.mid(paths.size());
     return text;
   default:
-    platform::dialogs().plainBox(internalError(QStringLiteral("RetNomAlbPrefix, Shouldn't be there !\nTampText = '") +
-                                               text + QStringLiteral("'\nTampNbre = '") + QString::number(mode)));
+    Fncts::InternalError(internalError(QStringLiteral("RetNomAlbPrefix, Shouldn't be there !\nTampText = '") + text +
+                                       QStringLiteral("'\nTampNbre = '") + QString::number(mode)));
     return text;
   }
 }
@@ -273,7 +273,7 @@ bool ContentText(PictureList &list, const QString &text, const QString &kind, co
                  const LocateQuestions &questions, bool *malformed) {
   std::optional<ListKind> mode = KindOfExtension(kind);
   if (!mode) {
-    platform::dialogs().plainBox(
+    Fncts::InternalError(
         internalError(QStringLiteral("ContentText, which TpTyp ?  TpTyp = '") + kind + QStringLiteral("'")));
     mode = ListKind::Plain;
   }
@@ -332,7 +332,7 @@ bool ContentText(PictureList &list, const QString &text, const QString &kind, co
 
 QString FaireListPath(PictureList &list, int form, bool all, const QList<int> &selectedRows) {
   if (!list.ErrorsWereEmpty())
-    platform::dialogs().plainBox(internalError(QStringLiteral("FaireListPath: ThTabErr shoud be empty before begin!")));
+    Fncts::InternalError(internalError(QStringLiteral("FaireListPath: ThTabErr shoud be empty before begin!")));
   const QList<Row> &rows = list.rows();
   QSet<int> selected(selectedRows.begin(), selectedRows.end());
   if (selected.isEmpty())
@@ -350,8 +350,7 @@ QString FaireListPath(PictureList &list, int form, bool all, const QList<int> &s
       continue;
     }
     if (form < Absolute || form > AlbumLine) {
-      platform::dialogs().plainBox(
-          internalError(QStringLiteral("PushButtPressPapList, TpTypPath = ") + QString::number(form)));
+      Fncts::InternalError(internalError(QStringLiteral("PushButtPressPapList, TpTypPath = ") + QString::number(form)));
       continue;
     }
     out += (form == Absolute ? row.path : PathOf(fresh, form)) + EndOfLine();

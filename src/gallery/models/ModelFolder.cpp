@@ -1,5 +1,7 @@
 #include "gallery/models/ModelFolder.h"
 
+#include "gallery/list/WebNames.h"
+#include "gallery/models/TextFile.h"
 #include "gallery/models/ThemeLoad.h"
 #include "text/Localisation.h"
 #include "util/AtomicWrite.h"
@@ -25,7 +27,7 @@ QString keyOf(const QString &k) {
 // Rewrites the value of a key line present with a non-empty value.
 void rewrite(QString &text, const QString &k, const QString &value, bool density = false) {
   const QString v = RetTxtEntre(text, keyOf(k), QStringLiteral(" "), 3);
-  if (density ? RetDpiInd(v) < 0 : v.isEmpty())
+  if (density ? GalrList::RetDpiInd(v) < 0 : v.isEmpty())
     return;
   const QString old = keyOf(k) + v;
   const qsizetype at = text.indexOf(old, 0, Qt::CaseInsensitive);
@@ -178,24 +180,7 @@ QString RewrittenPage(const Theme &theme, const SaveParams &p) {
 }
 
 bool SauvTxt(const QString &text, const QString &folder, const QString &name) {
-  try {
-    QString t = text;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (!t.endsWith(QLatin1Char('\n')))
-      t += QLatin1Char('\n');
-    const QByteArray bytes = t.toUtf8();
-    const QString path = QDir(folder).absoluteFilePath(name);
-    if (!QFileInfo(folder).isDir())
-      return true;
-    QFile old(path);
-    if (QFileInfo(path).isFile() && !Fncts::IsAlias_f(path) && old.size() == bytes.size() &&
-        old.open(QIODevice::ReadOnly) && old.readAll() == bytes)
-      return false;
-    return !Fncts::WriteFileAtomic(path, bytes);
-  } catch (...) {
-    return true;
-  }
+  return !QFileInfo(folder).isDir() || WriteTextFile(text, QDir(folder).absoluteFilePath(name)) == WriteOutcome::Failed;
 }
 
 bool SauvPng(const QImage &picture, const QString &folder, const QString &name) {

@@ -78,8 +78,8 @@ QString RewrittenPage(const Theme &theme, const SaveParams &params);
 // content is completely written; a failed write does not stop the others.
 SaveOutcome SauvModeleGal(const Theme &theme, const SaveParams &params, const QString &folder);
 
-// Writes a text file: line feeds as line ends, a final line feed, UTF-8;
-// a file that already holds that text is left untouched. True on failure.
+// Writes a text file of a model with the gallery's text writer
+// (WriteTextFile, TextFile.h); a missing folder fails. True on failure.
 bool SauvTxt(const QString &text, const QString &folder, const QString &name);
 // Writes a picture as PNG at its own size. True on failure.
 bool SauvPng(const QImage &picture, const QString &folder, const QString &name);

@@ -1,5 +1,7 @@
 #include "gallery/models/ThemeLoad.h"
 
+#include "gallery/list/ListFiles.h"
+#include "gallery/list/WebNames.h"
 #include "gallery/models/ModelFolder.h"
 #include "platform/Resources.h"
 #include "util/Fncts.h"
@@ -80,10 +82,11 @@ void prepare(LoadOutcome &out, QString index) {
     d.cdrVariabl = Fncts::BoolFromText(RetTxtEntre(index, key("DefCdrVariabl"), QStringLiteral(" "), 3));
     d.thumbW = numberDefault(index, "DefThumbWidth", 2, out.problems);
     d.thumbH = numberDefault(index, "DefThumbHeight", 3, out.problems);
-    d.thumbDpi = popupDefault(index, "DefThumbDpi@", RetDpiInd(KeyValue(index, QStringLiteral("DefThumbDpi@"))), 3,
-                              out.problems);
-    d.thumbName = popupDefault(index, "DefFormThumbName",
-                               RetFormNomInd(KeyValue(index, QStringLiteral("DefFormThumbName"))), 4, out.problems);
+    d.thumbDpi = popupDefault(index, "DefThumbDpi@",
+                              GalrList::RetDpiInd(KeyValue(index, QStringLiteral("DefThumbDpi@"))), 3, out.problems);
+    d.thumbName =
+        popupDefault(index, "DefFormThumbName",
+                     GalrList::RetFormNomInd(KeyValue(index, QStringLiteral("DefFormThumbName"))), 4, out.problems);
   } else {
     out.problems.append(QStringLiteral("index.html"));
     t.TxtGdeb = QLatin1String(kFailed);
@@ -97,12 +100,14 @@ void prepare(LoadOutcome &out, QString index) {
     d.hasPage = true;
     d.pictW = numberDefault(page, "DefPictWidth", 4, out.problems);
     d.pictH = numberDefault(page, "DefPictHeight", 5, out.problems);
-    d.pictDpi =
-        popupDefault(page, "DefPictDpi@", RetDpiInd(KeyValue(page, QStringLiteral("DefPictDpi@"))), 3, out.problems);
-    d.pictName = popupDefault(page, "DefFormPictName", RetFormNomInd(KeyValue(page, QStringLiteral("DefFormPictName"))),
-                              4, out.problems);
-    d.fichName = popupDefault(page, "DefFormFichName", RetFormNomInd(KeyValue(page, QStringLiteral("DefFormFichName"))),
-                              4, out.problems);
+    d.pictDpi = popupDefault(page, "DefPictDpi@", GalrList::RetDpiInd(KeyValue(page, QStringLiteral("DefPictDpi@"))), 3,
+                             out.problems);
+    d.pictName =
+        popupDefault(page, "DefFormPictName",
+                     GalrList::RetFormNomInd(KeyValue(page, QStringLiteral("DefFormPictName"))), 4, out.problems);
+    d.fichName =
+        popupDefault(page, "DefFormFichName",
+                     GalrList::RetFormNomInd(KeyValue(page, QStringLiteral("DefFormFichName"))), 4, out.problems);
   } else {
     out.problems.append(QStringLiteral("media.html"));
     t.TxtPage = QLatin1String(kFailed);
@@ -126,22 +131,6 @@ QString BuiltInType(int row) {
 QString BuiltInRow(int row) {
   const QString type = BuiltInType(row);
   return type.isEmpty() ? QString() : QStringLiteral(":Gallery Template ") + type + QLatin1Char(':');
-}
-
-int8_t RetDpiInd(const QString &text) {
-  static const char *const kDpi[] = {"@1x", "@2x", "@3x"};
-  for (int8_t i = 0; i < 3; ++i)
-    if (text.compare(QLatin1String(kDpi[i]), Qt::CaseInsensitive) == 0)
-      return i;
-  return -1;
-}
-
-int8_t RetFormNomInd(const QString &text) {
-  static const char *const kNames[] = {"FileNameAsIs", "FileNameLowercase", "Number1,2,3", "Number001,002,003"};
-  for (int8_t i = 0; i < 4; ++i)
-    if (text.compare(QLatin1String(kNames[i]), Qt::CaseInsensitive) == 0)
-      return i;
-  return -1;
 }
 
 int32_t ClampParam(int64_t value, int kind) {
@@ -291,13 +280,12 @@ LoadOutcome LoadBuiltIn(BuiltInLayouts &res, int row) {
 // ---------------------------------------------------------------- models --
 
 QString LireTxt(const QString &file) {
+  // The list files' reader, with the template limits: no folder, no link,
+  // nothing larger than a template may be.
   const QFileInfo fi(file);
-  if (!fi.exists() || !fi.isFile() || Fncts::IsAlias_f(file) || fi.size() > kMaxTemplateBytes)
+  if (!fi.isFile() || Fncts::IsAlias_f(file) || fi.size() > kMaxTemplateBytes)
     return QString();
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly))
-    return QString();
-  return normaliseLineEnds(Fncts::NettoiBadEncod(f.readAll()));
+  return GalrList::LireTxt(file);
 }
 
 QImage LireImg(const QString &file) {

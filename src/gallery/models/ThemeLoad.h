@@ -22,11 +22,8 @@ QString BuiltInRow(int row);
 // "GridG", "ListV", "ListH" for rows 0, 1, 2; "" otherwise.
 QString BuiltInType(int row);
 
-// Density keyword "@1x", "@2x", "@3x" (letter case ignored): 0, 1, 2; else -1.
-int8_t RetDpiInd(const QString &text);
-// Naming keyword "FileNameAsIs", "FileNameLowercase", "Number1,2,3",
-// "Number001,002,003" (letter case ignored): 0 to 3; else -1.
-int8_t RetFormNomInd(const QString &text);
+// The density and naming keywords are read with GalrList::RetDpiInd and
+// GalrList::RetFormNomInd.
 // A gallery parameter clamped by kind: 0, 1 grid rows and columns 1..999;
 // 2, 3 thumbnail width and height 10..1000; 4, 5 picture width and height
 // 10..4000. Another kind gives the value unchanged (limited to 32 bits).

@@ -21,10 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
-#include <QPushButton>
-#include <QSaveFile>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
@@ -382,9 +381,7 @@ void WinGalr::Event_Opening() {
                               Localisation::Menu_FichierLtxtNat() + eol + QStringLiteral("⌥ ") +
                               Localisation::Menu_FichierLtxtShl() + eol + QStringLiteral("⌃ ") +
                               Localisation::Menu_FichierLtxtUrl());
-  const QString name = Fncts::NrmStgEnc(QStringLiteral("My Gallery"));
-  TxtFieldTitreGal->setText(name);
-  TxtFieldDossGal->setText(GalrList::EpurSaufCarAutoris(name, true).left(50));
+  setGalleryName(Fncts::NrmStgEnc(QStringLiteral("My Gallery")));
   ListBoxFimg->setAcceptDrops(true);
   QStringList widths;
   for (int i = 0; i < ListBoxFimg->columnCount(); ++i)

@@ -3,7 +3,6 @@
 #include "app/MainWindowBase.h"
 #include "gallery/list/PictureList.h"
 #include "gallery/models/ThemeLoad.h"
-#include "gallery/generator/RunSnapshot.h"
 
 #include <QList>
 #include <QRect>
@@ -143,8 +142,8 @@ public:
   bool SauvModeleGal(const QString &folder);
 
   // ---- Generation run (WinGalrGenerate.cpp) ----
-  gen::ThemeSections GenTheme; // the loaded theme as a run uses it
-  QStringList ThTabErr;        // the run's failure list
+  // The run reads the loaded theme `ThemeGal` and the list model
+  // `ListFimg`; its failures go into `ListFimg.ThTabErr`.
   void PushButtGenerGal_Pressed();
   void GenerGalDeb();
   void TimerProgBarTt_Action();
@@ -174,7 +173,7 @@ private:
   GalleryListBox *listBox() const;
   QRect canvDesign_{0, 18, 16, 16};
   int canvEdges_ = 0;
-  void CreateGenerateControls(); // the run's timers and handlers
+  void CreateGenerateControls();      // the run's handlers
   std::shared_ptr<GenRunJob> genJob_; // the running or last run
 
   struct Placed {

@@ -24,7 +24,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSet>
 #include <QTimer>
 #include <atomic>
 #include <thread>
@@ -49,33 +48,21 @@ void tell(const QString &text, QWidget *parent) {
   Fncts::MyDialogBox(text, QString(), Localisation::Btn_Ok(), QString(), QString(), 0, parent, true);
 }
 
-// The rows of the picture list as a run reads them: number, name,
-// extension and the chosen date; the files and their purged, unique names.
-void listRows(const WinGalr &w, QList<gen::ListRow> &rows, QStringList &files, QStringList &purged) {
-  const QStringList paths = w.ListPaths();
-  QSet<QString> used;
+// The rows of the picture list in display order as a run reads them:
+// number, name, extension and the chosen date. The files and their purged,
+// unique names are the model's own arrays (TabEltImg, TabNomPurg).
+QList<gen::ListRow> listRows(const WinGalr &w) {
+  QList<gen::ListRow> rows;
   const bool creation = w.PopMenuDate && w.PopMenuDate->currentIndex() == 1;
-  for (int i = 0; i < paths.size(); ++i) {
-    const QFileInfo f(paths[i]);
+  for (const GalrList::Row &row : w.ListFimg.rows()) {
     gen::ListRow r;
-    r.number = i + 1;
-    r.name = f.completeBaseName();
-    r.ext = f.suffix().isEmpty() ? QString() : u'.' + f.suffix();
-    QDateTime when = creation ? f.birthTime() : f.lastModified();
-    if (!when.isValid())
-      when = f.lastModified();
-    r.date = when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    r.number = row.number;
+    r.name = row.name;
+    r.ext = row.ext;
+    r.date = creation ? row.created : row.modified;
     rows << r;
-    files << paths[i];
-    QString base = gen::EpurSaufCarAutoris(r.name, true);
-    if (base.isEmpty() || gen::OnlyDots(base))
-      base = QStringLiteral("img");
-    QString unique = base;
-    for (int n = 2; used.contains(unique.toLower()); ++n)
-      unique = base + u'_' + QString::number(n);
-    used.insert(unique.toLower());
-    purged << unique;
   }
+  return rows;
 }
 
 } // namespace
@@ -133,8 +120,8 @@ void WinGalr::PushButtGenerGal_Pressed() {
       Fncts::Pause(10, false);
     }
     if (app.GalEnCours() && !GenThreadRunning() && !TimerThr->isActive()) {
-      platform::dialogs().plainBox(QStringLiteral("Error ! Please contact the authors.\nPushButtGenerGal, ThreadSync "
-                                                  "is not running and TimerThr is not launched !"));
+      Fncts::InternalError(Fncts::InternalErrorText(
+          QStringLiteral("PushButtGenerGal, ThreadSync is not running and TimerThr is not launched !")));
       TimerThr->start();
     }
     return;
@@ -164,28 +151,30 @@ void WinGalr::PushButtGenerGal_Pressed() {
 }
 
 void WinGalr::GenerGalDeb() {
-  QList<gen::ListRow> rows;
-  QStringList files, purged;
-  listRows(*this, rows, files, purged);
+  const QList<gen::ListRow> rows = listRows(*this);
+  const QStringList &files = ListFimg.TabEltImg();
+  const QStringList &purged = ListFimg.TabNomPurg();
+  QStringList &thTabErr = ListFimg.ThTabErr;
   gen::ChecksInput in;
   in.listLastRow = int(rows.size()) - 1;
-  in.noElt = int(rows.size());
+  in.noElt = ListFimg.NoElt();
   in.tabEltLast = int(files.size()) - 1;
   in.tabNomPurgLast = int(purged.size()) - 1;
-  in.type = TxtGtypGal.isEmpty() ? QStringLiteral("#") : TxtGtypGal;
-  in.head = GenTheme.head.isEmpty() ? QStringLiteral("#") : GenTheme.head;
-  in.page = GenTheme.page.isEmpty() ? QStringLiteral("#") : GenTheme.page;
+  in.type = ThemeGal.TxtGtypGal.isEmpty() ? QStringLiteral("#") : ThemeGal.TxtGtypGal;
+  in.head = ThemeGal.TxtGdeb.isEmpty() ? QStringLiteral("#") : ThemeGal.TxtGdeb;
+  in.page = ThemeGal.TxtPage.isEmpty() ? QStringLiteral("#") : ThemeGal.TxtPage;
   in.titleField = TxtFieldTitreGal->text();
   in.folderField = TxtFieldDossGal->text();
   const gen::ChecksResult checks = gen::PreRunChecks(in, DossDestGal, this);
   if (!checks.go)
     return;
   const bool update = CheckBoxUpdtGal->isChecked();
-  if (!gen::PrepareSubFolders(DossDestGal, update, CheckBoxImgOrg->isChecked(), GenTheme.anxWanted(), ThTabErr, this))
+  if (!gen::PrepareSubFolders(DossDestGal, update, CheckBoxImgOrg->isChecked(), gen::AnxWanted(ThemeGal), thTabErr,
+                              this))
     return;
   auto job = std::make_shared<GenRunJob>();
   gen::RunSnapshot &s = job->snapshot;
-  if (!gen::CollectRows(rows, checks.lastRow, files, purged, DossDestGal, s.pictures, ThTabErr, this))
+  if (!gen::CollectRows(rows, checks.lastRow, files, purged, DossDestGal, s.pictures, thTabErr, this))
     return;
 
   // The launch: everything the thread needs is copied before it starts.
@@ -195,8 +184,7 @@ void WinGalr::GenerGalDeb() {
   s.copyOrgs = CheckBoxImgOrg->isChecked();
   s.update = update;
   s.variableFrame = CheckBoxCdrVariabl->isChecked();
-  s.theme = GenTheme;
-  s.theme.type = TxtGtypGal;
+  s.theme = ThemeGal;
   gen::RunParams &q = s.params;
   q.rows = gen::FieldParam(TxtFieldGrR->text(), 0);
   q.cols = gen::FieldParam(TxtFieldGrC->text(), 1);
@@ -209,7 +197,7 @@ void WinGalr::GenerGalDeb() {
   q.formThb = PopMenuFmNomThb->currentIndex();
   q.formPct = PopMenuFmNomPct->currentIndex();
   q.formFich = PopMenuFmNomFich->currentIndex();
-  s.refused = ThTabErr;
+  s.refused = thTabErr;
   s.cacheFile = gen::RunCache::DefaultFile(DossDestGal);
   app.setThrPt1(s.title);
   app.setThrPd1(s.copyOrgs);
@@ -271,21 +259,19 @@ void WinGalr::TimerThr_Action() {
   Fncts::DrapMenu = true;
   app.EnableMenuBoutons();
   if (job && job->done.load()) {
-    ThTabErr << job->result.failures;
+    ListFimg.ThTabErr << job->result.failures;
     if (!job->result.internalError.isEmpty())
-      platform::dialogs().plainBox(QStringLiteral("Error ! Please contact the authors.\nThreadGal_Run, ") +
-                                   job->result.internalError);
+      Fncts::InternalError(Fncts::InternalErrorText(QStringLiteral("ThreadGal_Run, ") + job->result.internalError));
   }
   if (Fncts::ArretUrg.load()) {
     Fncts::ArretUrg = false;
-    ThTabErr.clear();
+    ListFimg.ThTabErr.clear();
   } else if (!app.ThrPt1().isEmpty()) {
     tell(app.ThrPt1(), this);
-    ThTabErr.clear();
-  } else if (!ThTabErr.isEmpty()) {
+    ListFimg.ThTabErr.clear();
+  } else if (!ListFimg.ThTabErr.isEmpty()) {
     Fncts::BeepNbT(1);
-    const QString list = gen::JoinFailures(ThTabErr, true);
-    ThTabErr.clear();
+    const QString list = ListFimg.RetStgErr(true);
     Fncts::MyDialogBox(Localisation::Txt_ErreurGal(), list, Localisation::Btn_Ok(), QString(), QString(), 0, this,
                        true);
   }

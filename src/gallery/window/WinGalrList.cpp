@@ -83,14 +83,12 @@ void WinGalr::tellList(const QString &message) {
 
 void WinGalr::checkErrorsBefore(const char *where) {
   if (!ListFimg.ErrorsWereEmpty())
-    platform::dialogs().plainBox(kInternal + QLatin1String(where) +
-                                 QStringLiteral(": ThTabErr shoud be empty before begin!"));
+    Fncts::InternalError(kInternal + QLatin1String(where) + QStringLiteral(": ThTabErr shoud be empty before begin!"));
 }
 
 void WinGalr::checkErrorsAfter(const char *where) {
   if (!ListFimg.ErrorsWereEmpty())
-    platform::dialogs().plainBox(kInternal + QLatin1String(where) +
-                                 QStringLiteral(": ThTabErr shoud be empty at the end!"));
+    Fncts::InternalError(kInternal + QLatin1String(where) + QStringLiteral(": ThTabErr shoud be empty at the end!"));
 }
 
 void WinGalr::setGalleryName(const QString &name) {
@@ -322,7 +320,7 @@ void WinGalr::ListBoxFimg_DropObject(const QMimeData *data) {
     entries << (Fncts::IsAlias_f(f) ? Fncts::GetItemMoT_f(f, true) : f);
   }
   if (!ListFimg.ErrorsWereEmpty()) {
-    platform::dialogs().plainBox(kInternal + QStringLiteral("DropObject: ThTabErr shoud be empty before begin!"));
+    Fncts::InternalError(kInternal + QStringLiteral("DropObject: ThTabErr shoud be empty before begin!"));
   }
   const int before = ListFimg.NoElt();
   QString title = before == 0 ? QString() : QStringLiteral("\t");
@@ -364,7 +362,7 @@ void WinGalr::ListBoxFimg_DropObject(const QMimeData *data) {
   } else {
     Fncts::PlayT(Bop(), false);
     if (!ListFimg.ErrorsWereEmpty())
-      platform::dialogs().plainBox(kInternal + QStringLiteral("DropObject: ThTabErr shoud be empty at the end!"));
+      Fncts::InternalError(kInternal + QStringLiteral("DropObject: ThTabErr shoud be empty at the end!"));
   }
   if (ListFimg.NoElt() != before)
     ListFimg.Sort();

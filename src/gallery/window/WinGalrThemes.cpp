@@ -31,7 +31,7 @@ constexpr int kReselect = -10001;
 constexpr int kMinRows = 7;
 
 void plain(const QString &text) {
-  platform::dialogs().plainBox(QStringLiteral("Error ! Please contact the authors.\n") + text);
+  Fncts::InternalError(Fncts::InternalErrorText(text));
 }
 
 QString fill(const QString &text, const QString &value) {
@@ -67,8 +67,8 @@ int WinGalr::CreerPopMtheme(const QString &theme) {
 void WinGalr::themeCheckCommandRow(const QString &caption) {
   const QString row = PopMenuTheme->currentText();
   if (row != QStringLiteral(":: ") + caption)
-    platform::dialogs().plainBox(QStringLiteral("Please contact the authors.\nPopupJeux.Change\n") + row +
-                                 QStringLiteral(" ≠ ") + caption);
+    Fncts::InternalError(QStringLiteral("Please contact the authors.\nPopupJeux.Change\n") + row +
+                         QStringLiteral(" ≠ ") + caption);
 }
 
 void WinGalr::PopMenuTheme_SelectionChanged() {
@@ -301,6 +301,6 @@ bool WinGalr::SauvModeleGal(const QString &folder) {
   p.pictDpiRow = PopMenuDpiPct->currentIndex();
   const GalrModels::SaveOutcome out = GalrModels::SauvModeleGal(ThemeGal, p, folder);
   for (const QString &e : out.internalErrors)
-    platform::dialogs().plainBox(e);
+    Fncts::InternalError(e);
   return out.failed;
 }

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
@@ -54,6 +55,13 @@ inline QByteArray withOrientation(const QByteArray &jpegBytes, int orientation) 
   if (uchar(jpegBytes[2]) == 0xff && uchar(jpegBytes[3]) == 0xe0)
     at = 4 + ((uchar(jpegBytes[4]) << 8) | uchar(jpegBytes[5]));
   return jpegBytes.left(at) + seg + jpegBytes.mid(at);
+}
+
+// A gallery folder with its five sub-folders, as the sub-folder stage
+// leaves it before a run.
+inline void makeGalleryFolders(const QString &dest) {
+  for (const char *sub : {"anx", "pages", "thumbs", "picts", "orgs"})
+    QDir().mkpath(dest + u'/' + QLatin1String(sub));
 }
 
 inline bool writeFile(const QString &path, const QByteArray &bytes) {

@@ -1,35 +1,18 @@
 #pragma once
 
 #include "gallery/generator/RunSnapshot.h"
+#include "gallery/models/Theme.h"
 
 #include <QString>
 
 // Minimal templates of the three layouts for the run's tests, written in
 // the XML form of HTML so that the tests can read the pages with
-// QXmlStreamReader, and cut into their sections as the theme loader does.
+// QXmlStreamReader, and cut into their sections by the theme loader's cut.
 namespace genfix {
 
-inline void cutIndex(const QString &t, gen::ThemeSections &s) {
-  auto lineEndAfter = [&](const char *marker) {
-    const qsizetype at = t.indexOf(QString::fromLatin1(marker));
-    return t.indexOf(u'\n', at);
-  };
-  auto lineEndBefore = [&](const char *marker) {
-    const qsizetype at = t.indexOf(QString::fromLatin1(marker));
-    return t.lastIndexOf(u'\n', at);
-  };
-  const qsizetype a = lineEndAfter("{Vlmr-Kit:RowBegin}"), b = lineEndAfter("{Vlmr-Kit:ColumnBegin}"),
-                  c = lineEndBefore("{Vlmr-Kit:ColumnEnd}"), d = lineEndBefore("{Vlmr-Kit:RowEnd}");
-  s.head = t.left(a);
-  s.rowStart = t.mid(a, b - a);
-  s.cell = t.mid(b, c - b);
-  s.rowEnd = t.mid(c, d - c);
-  s.foot = t.mid(d);
-}
-
-inline gen::ThemeSections theme(const QString &type) {
-  gen::ThemeSections s;
-  s.type = type;
+inline GalrModels::Theme theme(const QString &type) {
+  GalrModels::Theme s;
+  s.TxtGtypGal = type;
   const bool grid = type == QLatin1String("GridG");
   const QString index = QStringLiteral(
       "<!DOCTYPE html>\n"
@@ -58,8 +41,13 @@ inline gen::ThemeSections theme(const QString &type) {
       (grid ? QStringLiteral("<p class=\"cols\">{Vlmr-Kit:NbColumns}</p>\n")
             : QStringLiteral("<p class=\"cols\">{Vlmr-Kit:NbColumns} <a href=\"{Vlmr-Kit:PictPage}\">1</a></p>\n")) +
       QStringLiteral("</body>\n</html>\n");
-  cutIndex(index, s);
-  s.page = QStringLiteral(
+  const GalrModels::IndexPieces cut = GalrModels::CreerTxtG(index);
+  s.TxtGdeb = cut.TxtGdeb;
+  s.TxtLdeb = cut.TxtLdeb;
+  s.TxtLign = cut.TxtLign;
+  s.TxtLfin = cut.TxtLfin;
+  s.TxtGfin = cut.TxtGfin;
+  s.TxtPage = QStringLiteral(
       "<!DOCTYPE html>\n"
       "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"fr\">\n"
       "<head>\n"
@@ -74,11 +62,11 @@ inline gen::ThemeSections theme(const QString &type) {
       "<p class=\"name\">{Vlmr-Kit:PictName}</p>\n"
       "<p class=\"info\">{Vlmr-Kit:PictDate} {Vlmr-Kit:PictExt} {Vlmr-Kit:OriginalWidthHeight}</p>\n"
       "</body>\n</html>\n");
-  s.css = QStringLiteral("body { background: #222; color: #eee; }\n");
+  s.TxtCss = QStringLiteral("body { background: #222; color: #eee; }\n");
   QImage nav(16, 16, QImage::Format_ARGB32);
   nav.fill(Qt::transparent);
-  for (auto &n : s.nav)
-    n = nav;
+  for (QImage *n : {&s.GImgPrv, &s.GImgGal, &s.GImgNxt, &s.GImgFin, &s.GImgDeb, &s.GImgZum, &s.GImgHom, &s.GImgMdw})
+    *n = nav;
   return s;
 }
 

@@ -200,7 +200,7 @@ TEST_F(GenPreRun, FolderNamesThatAreNotPurgedOrOnlyDotsFallBack) {
   } rows[] = {
       {QString(), QStringLiteral("T"), QStringLiteral("My_Gallery"), false},
       {QStringLiteral(".."), QStringLiteral("T"), QStringLiteral("My_Gallery"), false},
-      {QStringLiteral("été 1"), QStringLiteral("Vacances d'été"), QStringLiteral("Vacances_d'ete"), true},
+      {QStringLiteral("été 1"), QStringLiteral("Vacances d'été"), QStringLiteral("Vacances_dete"), true},
       {QStringLiteral("a b"), QStringLiteral("<>"), QStringLiteral("My_Gallery"), true},
   };
   for (const Row &r : rows) {

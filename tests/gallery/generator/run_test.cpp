@@ -1,7 +1,8 @@
-#include "gallery/generator/GalleryRun.h"
-#include "gallery/generator/GalleryText.h"
 #include "GenFixtures.h"
 #include "GenTemplates.h"
+#include "gallery/generator/GalleryRun.h"
+#include "gallery/generator/GalleryText.h"
+#include "gallery/list/WebNames.h"
 #include "platform/fakes/FakePlatform.h"
 #include "text/Localisation.h"
 
@@ -27,8 +28,7 @@ struct Fixture {
     src = tmp.filePath(QStringLiteral("src"));
     dest = tmp.filePath(QStringLiteral("gal"));
     QDir().mkpath(src);
-    for (const char *sub : {"anx", "pages", "thumbs", "picts", "orgs"})
-      QDir().mkpath(dest + u'/' + QLatin1String(sub));
+    genfix::makeGalleryFolders(dest);
     snap.dest = dest;
     snap.title = QStringLiteral("Été <i>&</i> \"{Vlmr-Kit:GalCreated}\"");
     snap.theme = genfix::theme(layout);
@@ -52,7 +52,7 @@ struct Fixture {
     p.path = file;
     p.name = name;
     p.ext = ext;
-    p.purgedName = gen::EpurSaufCarAutoris(name, true);
+    p.purgedName = GalrList::EpurSaufCarAutoris(name, true);
     p.date = QStringLiteral("2026-01-0%1 10:00 <&>").arg(p.number);
     snap.pictures << p;
   }
@@ -136,7 +136,7 @@ TEST_P(GenRunLayouts, WritesAGalleryWhoseLinksResolveAndValuesStayText) {
   EXPECT_EQ(QFileInfo::exists(dest.filePath("anx/ImgDwn.png")), layout == QLatin1String("ListV"));
   EXPECT_EQ(QFileInfo::exists(dest.filePath("anx/ImgRht.png")), layout == QLatin1String("ListH"));
   EXPECT_TRUE(QFileInfo::exists(dest.filePath("anx/styl_gal.css")));
-  EXPECT_EQ(QFileInfo::exists(dest.filePath("orgs/b&'.jpg")), fx.snap.copyOrgs);
+  EXPECT_EQ(QFileInfo::exists(dest.filePath("orgs/b.jpg")), fx.snap.copyOrgs);
   // The picture with EXIF orientation 6 is shown upright: taller than wide.
   const QImage turned(dest.filePath("picts/Photo_3.jpg"));
   EXPECT_EQ(turned.size(), QSize(121, 200)); // stored 330 x 200
@@ -149,7 +149,7 @@ TEST_P(GenRunLayouts, WritesAGalleryWhoseLinksResolveAndValuesStayText) {
     EXPECT_TRUE(text.contains(QStringLiteral("Été <i>&</i> \"{Vlmr-Kit:GalCreated}\""))) << page.toStdString();
     checkTidy(page);
   }
-  const QString second = checkPage(dest.filePath("pages/b&'.html"));
+  const QString second = checkPage(dest.filePath("pages/b.html"));
   EXPECT_TRUE(second.contains(QStringLiteral("<b>&'\""))) << second.toStdString();
   EXPECT_TRUE(second.contains(QStringLiteral("2026-01-02 10:00 <&> .jpg 320 x 200")));
   EXPECT_TRUE(second.contains(QStringLiteral("2/5 {Vlmr-Kit:GalCreated}")));

@@ -83,14 +83,4 @@ TEST(GenTextWriter, ReplacesALinkNeverWritingThroughIt) {
   EXPECT_FALSE(QFileInfo(dir.filePath(QStringLiteral("index.html"))).isSymLink());
 }
 
-TEST(GenTextWriter, ReadsRepairedTextWithLineFeeds) {
-  QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("r.txt"));
-  ASSERT_TRUE(genfix::writeFile(path, "a\xff\r\nb\rc"));
-  EXPECT_EQ(gen::LireTxt(path), QStringLiteral("a\nb\nc"));
-  EXPECT_EQ(gen::LireTxt(dir.filePath(QStringLiteral("missing"))), QString());
-  ASSERT_TRUE(QFile::link(path, dir.filePath(QStringLiteral("alias"))));
-  EXPECT_EQ(gen::LireTxt(dir.filePath(QStringLiteral("alias"))), QString());
-}
-
 } // namespace

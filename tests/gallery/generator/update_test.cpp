@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QImage>
 #include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -56,8 +57,7 @@ protected:
     src = tmp.filePath(QStringLiteral("src"));
     dest = tmp.filePath(QStringLiteral("gal"));
     QDir().mkpath(src);
-    for (const char *sub : {"anx", "pages", "thumbs", "picts", "orgs"})
-      QDir().mkpath(dest + u'/' + QLatin1String(sub));
+    genfix::makeGalleryFolders(dest);
     snap.dest = dest;
     snap.title = QStringLiteral("T");
     snap.theme = genfix::theme(QStringLiteral("GridG"));
@@ -122,6 +122,50 @@ TEST_F(GenUpdate, OneChangedPictureRewritesOnlyItsFilesAndTheIndexThatShowsIt) {
   QStringList c = changed(before, stamps(dest));
   c.sort();
   EXPECT_EQ(c, (QStringList{"index.html", "orgs/p2.jpg", "pages/p2.html", "picts/p2.jpg", "thumbs/p2.jpg"}));
+}
+
+TEST_F(GenUpdate, ASourceChangedUnderTheSameSizeAndTimeIsDecodedAgain) {
+  // The picture's bytes change, its size stays and its modification time is
+  // put back; the gallery's files are untouched. The record must not keep them.
+  const QString source = snap.pictures[1].path;
+  QFile f(source);
+  const QDateTime modified = QFileInfo(source).lastModified();
+  QByteArray bytes = genfix::readFile(source);
+  const qsizetype at = bytes.size() * 3 / 5;
+  bytes[at] = char(bytes[at] ^ 0x24);
+  ASSERT_TRUE(genfix::writeFile(source, bytes));
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
+  f.close();
+  ASSERT_EQ(QFileInfo(source).size(), bytes.size());
+  ASSERT_EQ(QFileInfo(source).lastModified(), modified);
+  const QByteArray oldPict = genfix::readFile(dest + QStringLiteral("/picts/p2.jpg"));
+
+  const gen::RunResult r = run();
+  EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join(u',').toStdString();
+  // What a new gallery makes of the changed source, without any record.
+  gen::RunSnapshot fresh = snap;
+  fresh.update = false;
+  fresh.cacheFile.clear();
+  fresh.dest = tmp.filePath(QStringLiteral("fresh"));
+  genfix::makeGalleryFolders(fresh.dest);
+  gen::RunProgress progress;
+  ASSERT_TRUE(gen::RunGallery(fresh, progress).failures.isEmpty());
+  for (const char *file : {"/picts/p2.jpg", "/thumbs/p2.jpg", "/orgs/p2.jpg"})
+    EXPECT_EQ(genfix::readFile(dest + QLatin1String(file)), genfix::readFile(fresh.dest + QLatin1String(file))) << file;
+  EXPECT_NE(genfix::readFile(dest + QStringLiteral("/picts/p2.jpg")), oldPict)
+      << "the changed source gave other pixels";
+  // The other pictures' files are kept through the record.
+  EXPECT_EQ(r.written, 3) << "the picture, the thumbnail and the copy of p2";
+}
+
+TEST_F(GenUpdate, OtherOutputSizesMakeEveryPictureAgain) {
+  snap.params.thbW = 50;
+  const gen::RunResult r = run();
+  EXPECT_TRUE(r.failures.isEmpty());
+  EXPECT_GE(r.written, 5) << "every thumbnail";
+  const QImage thumb(dest + QStringLiteral("/thumbs/p1.jpg"));
+  EXPECT_EQ(thumb.width(), 50);
 }
 
 TEST_F(GenUpdate, APictureLeavingTheListLosesItsFilesAndOnlyThem) {

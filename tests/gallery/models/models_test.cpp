@@ -351,4 +351,18 @@ TEST_F(Models, DeletingNeverFollowsALink) {
   EXPECT_EQ(DeleteModel(tmp.filePath("none"), "Voyage"), DeleteResult::Missing);
 }
 
+TEST(GalModelsText, ReadsRepairedTextWithLineFeeds) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("r.txt");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("a\xff\r\nb\rc");
+  }
+  EXPECT_EQ(LireTxt(path), QStringLiteral("a\nb\nc"));
+  EXPECT_EQ(LireTxt(dir.filePath("missing")), QString());
+  ASSERT_TRUE(QFile::link(path, dir.filePath("alias")));
+  EXPECT_EQ(LireTxt(dir.filePath("alias")), QString());
+}
+
 } // namespace

@@ -4,13 +4,13 @@
 #include "util/Fncts.h"
 
 #include "../generator/GenFixtures.h"
-#include "../generator/GenTemplates.h"
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -19,9 +19,46 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
+
+// Every file of a folder tree with its modification time and inode.
+QMap<QString, QPair<qint64, quint64>> stamps(const QString &root) {
+  QMap<QString, QPair<qint64, quint64>> out;
+  QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString f = it.next();
+    struct stat st {};
+    ::stat(QFile::encodeName(f).constData(), &st);
+    out.insert(f, {QFileInfo(f).lastModified().toMSecsSinceEpoch(), quint64(st.st_ino)});
+  }
+  return out;
+}
+
+// The links (href and src) of every page of a gallery that do not resolve
+// to a file of the gallery.
+QStringList brokenLinks(const QString &root, int *pages) {
+  QStringList broken;
+  *pages = 0;
+  QDirIterator it(root, {QStringLiteral("*.html")}, QDir::Files, QDirIterator::Subdirectories);
+  static const QRegularExpression link(QStringLiteral("(?:href|src)=\"([^\"#]+)\""));
+  while (it.hasNext()) {
+    const QString page = it.next();
+    ++*pages;
+    const QString html = QString::fromUtf8(genfix::readFile(page));
+    for (auto m = link.globalMatch(html); m.hasNext();) {
+      const QString target = QUrl::fromPercentEncoding(m.next().captured(1).toUtf8());
+      if (target.contains(QStringLiteral("://")) || target.startsWith(QStringLiteral("mailto:")))
+        continue;
+      if (!QFileInfo(QFileInfo(page).dir().filePath(target)).isFile())
+        broken << page.mid(root.size() + 1) + QStringLiteral(" -> ") + target;
+    }
+  }
+  return broken;
+}
 
 class GenWindow : public ShellWindowFixture {
 protected:
@@ -31,7 +68,8 @@ protected:
     ShellWindowFixture::SetUp();
     Fncts::AinitProg = true;
     g = &WinGalr::get();
-    g->ListBoxFimg->clear();
+    g->ListFimg.Clear();
+    g->AffListFimg();
     g->show();
     photos = dir.filePath(QStringLiteral("photos"));
     out = dir.filePath(QStringLiteral("out"));
@@ -40,7 +78,8 @@ protected:
   }
   void TearDown() override {
     testsupport::waitUntil([] { return !App::get().GalEnCours(); }, 20000);
-    g->ListBoxFimg->clear();
+    g->ListFimg.Clear();
+    g->AffListFimg();
     g->hide();
     Fncts::AinitProg = false;
     Fncts::ArretUrg = false;
@@ -58,7 +97,9 @@ protected:
     g->PopMenuTheme->setCurrentIndex(1);
     g->PopMenuTheme->setCurrentIndex(0);
     ASSERT_EQ(g->TxtGtypGal, QStringLiteral("GridG"));
-    g->GenTheme = genfix::theme(g->TxtGtypGal); // what the theme loader gives
+    setSizes();
+  }
+  void setSizes() {
     g->TxtFieldGrR->setText(QStringLiteral("2"));
     g->TxtFieldGrC->setText(QStringLiteral("3"));
     g->TxtFieldThbW->setText(QStringLiteral("80"));
@@ -98,6 +139,54 @@ TEST_F(GenWindow, AUserGeneratesAGalleryAndItsFirstPageLinkOpens) {
   EXPECT_TRUE(QFileInfo(page).isFile()) << page.toStdString();
   EXPECT_TRUE(QString::fromUtf8(genfix::readFile(page)).contains(QStringLiteral("../picts/p01.jpg")));
   EXPECT_TRUE(QFileInfo::exists(QFileInfo(index).dir().filePath(QStringLiteral("index2.html"))));
+}
+
+TEST_F(GenWindow, EachLayoutFromThePopUpGeneratesAndAnUpdateRewritesNothing) {
+  photosOf(5);
+  fake.dialogs.fileAnswers.enqueue(photos);
+  QTest::mouseClick(g->PushButtAddDoss, Qt::LeftButton);
+  ASSERT_EQ(g->ListFimg.NoElt(), 5);
+  const char *const types[] = {"GridG", "ListV", "ListH"};
+  g->PopMenuTheme->setCurrentIndex(1);
+  g->PopMenuTheme->setFocus();
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(types[row]);
+    // The user moves through the pop-up's rows with the arrow keys: GridG, ListV, ListH.
+    QTest::keyClick(g->PopMenuTheme, row == 0 ? Qt::Key_Up : Qt::Key_Down);
+    ASSERT_EQ(g->PopMenuTheme->currentIndex(), row);
+    ASSERT_EQ(g->TxtGtypGal, QString::fromLatin1(types[row]));
+    setSizes();
+    g->CheckBoxOuvNav->setChecked(false);
+    g->CheckBoxUpdtGal->setChecked(false);
+    const QString parent = dir.filePath(QStringLiteral("out%1").arg(row));
+    QDir().mkpath(parent);
+    fake.dialogs.fileAnswers.enqueue(parent);
+    QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([] { return !App::get().GalEnCours(); }, 30000));
+    EXPECT_EQ(fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Message), 0)
+        << fake.dialogs.texts().join(u'\n').toStdString();
+    const QString gallery = QDir(parent).filePath(QStringLiteral("Vacances"));
+    ASSERT_TRUE(QFileInfo(gallery + QStringLiteral("/index.html")).isFile());
+    int pages = 0;
+    EXPECT_EQ(brokenLinks(gallery, &pages), QStringList());
+    EXPECT_GE(pages, 6) << "an index page and five picture pages";
+    for (const char *sub : {"pages", "thumbs", "picts"})
+      EXPECT_EQ(QDir(gallery + u'/' + QLatin1String(sub)).entryList(QDir::Files).size(), 5) << sub;
+
+    // The same gallery again with "Mise à jour galerie" ticked: nothing rewritten.
+    const auto before = stamps(gallery);
+    QTest::qWait(20); // a rewrite would show in the modification times
+    g->CheckBoxUpdtGal->setChecked(true);
+    const int asked = fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Message);
+    fake.dialogs.fileAnswers.enqueue(parent);
+    fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Action); // update the gallery there
+    QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([] { return !App::get().GalEnCours(); }, 30000));
+    EXPECT_EQ(fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Message), asked + 1)
+        << fake.dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(stamps(gallery), before);
+    fake.dialogs.shown.clear();
+  }
 }
 
 TEST_F(GenWindow, TheStopButtonEndsTheRunSilently) {

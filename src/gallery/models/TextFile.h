@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The one writer of the gallery's whole text files (templates of a model,
+// pages and style sheets of a gallery): UTF-8, LF line ends and a final LF.
+// Any thread.
+namespace GalrModels {
+
+// What a writer did: wrote the file, kept it because it already held
+// exactly the new bytes, or failed (nothing replaced).
+enum class WriteOutcome { Written, Kept, Failed };
+
+// The bytes a text is written as: every CR LF, CR or LF becomes LF, one LF
+// is appended when the text does not end with one (an empty text becomes
+// a single LF), UTF-8.
+QByteArray TextFileBytes(const QString &text);
+
+// Writes `text` as the file `path`. A file that already holds exactly these
+// bytes is kept (not rewritten, its time unchanged); a link standing under
+// the name is replaced, never written through; the file is replaced
+// atomically. A missing folder fails.
+WriteOutcome WriteTextFile(const QString &text, const QString &path);
+
+} // namespace GalrModels

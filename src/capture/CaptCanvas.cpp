@@ -9,6 +9,7 @@
 #include "platform/Services.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
+#include "util/DropOverlay.h"
 #include "util/Guarded.h"
 
 #include <QCursor>
@@ -199,21 +200,6 @@ void CaptSwatch::paintEvent(QPaintEvent *) {
   g.fillRect(r, owner_->WC_RectColor);
   g.setPen(QPen(QColor(0xE0, 0xE0, 0xE0), 1));
   g.drawRect(r.adjusted(0, 0, -1, -1));
-}
-
-CaptDragOverlay::CaptDragOverlay(QWidget *parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("CanvDrag"));
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-  setFocusPolicy(Qt::NoFocus);
-  setEnabled(false);
-}
-
-void CaptDragOverlay::paintEvent(QPaintEvent *) {
-  QPainter g(this);
-  g.setRenderHint(QPainter::Antialiasing);
-  QPainterPath path;
-  path.addRoundedRect(QRectF(rect()), 4, 4); // corner arcs 8 points wide and high
-  g.fillPath(path, QColor(0, 0, 0, 77));     // 30 % opaque
 }
 
 // ------------------------------------------------------- canvas handlers --

@@ -51,13 +51,3 @@ private:
   WinCapt *owner_;
 };
 
-// The drop overlay: a translucent black rounded rectangle over the canvas
-// while a picture file can be dropped. Takes no mouse or drag events.
-class CaptDragOverlay final : public QWidget {
-  Q_OBJECT
-public:
-  explicit CaptDragOverlay(QWidget *parent);
-
-protected:
-  void paintEvent(QPaintEvent *event) override;
-};

@@ -7,6 +7,7 @@
 #include "platform/Services.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
+#include "util/DropOverlay.h"
 #include "util/OneInstance.h"
 #include "util/Guarded.h"
 #include "util/WinModalColor.h"
@@ -119,9 +120,8 @@ void WinCapt::CreateControls() {
   ProgBarCalcul->setTextVisible(false);
   ProgBarCalcul->hide();
   CanvImg = new CaptCanvas(this, c);
-  CanvDrag = new CaptDragOverlay(c);
+  CanvDrag = new DropOverlay(c);
   CanvDrag->setGeometry(0, 18, 16, 16);
-  CanvDrag->hide();
   TimerKeyDown = new QTimer(this);
   TimerKeyDown->setObjectName(QStringLiteral("TimerKeyDown"));
   TimerKeyDown->setInterval(200);

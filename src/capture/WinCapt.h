@@ -18,6 +18,7 @@ class QComboBox;
 class QProgressBar;
 class QTimer;
 class UpDownArrows;
+class DropOverlay;
 
 // The capture editor: one picture at a time, zoom, DPI and size
 // coefficients, crop frame, flips, rotation and saving. Main window 1.
@@ -79,7 +80,7 @@ public:
   QPushButton *PushButtSaveFich = nullptr;
   QProgressBar *ProgBarCalcul = nullptr;
   QTimer *TimerKeyDown = nullptr;
-  CaptDragOverlay *CanvDrag = nullptr;
+  DropOverlay *CanvDrag = nullptr;
 
   // ---- Operations ----
   // Opens a picture file (native path); empty asks for one in a dialog.

@@ -1,3 +1,4 @@
+#include "util/DropOverlay.h"
 #include "app/App.h"
 #include "capture/CaptFiles.h"
 #include "capture/WinCapt.h"

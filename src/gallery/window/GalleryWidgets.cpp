@@ -198,21 +198,3 @@ void SymbolButton::paintEvent(QPaintEvent *event) {
     break;
   }
 }
-
-// ---------------------------------------------------------------- highlight --
-
-DropHighlight::DropHighlight(QWidget *parent) : QWidget(parent) {
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-  setAttribute(Qt::WA_NoSystemBackground);
-  setAttribute(Qt::WA_TranslucentBackground);
-  setFocusPolicy(Qt::NoFocus);
-}
-
-void DropHighlight::paintEvent(QPaintEvent *) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setOpacity(0.3);
-  p.setPen(Qt::NoPen);
-  p.setBrush(Qt::black);
-  p.drawRoundedRect(QRectF(0, 0, width(), height()), 4, 4);
-}

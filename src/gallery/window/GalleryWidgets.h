@@ -48,13 +48,3 @@ protected:
   void paintEvent(QPaintEvent *event) override;
 };
 
-// The drop highlight over the picture list: a 30 % black rounded rectangle
-// that lets every mouse and drag event through to the list underneath.
-class DropHighlight final : public QWidget {
-  Q_OBJECT
-public:
-  explicit DropHighlight(QWidget *parent);
-
-protected:
-  void paintEvent(QPaintEvent *event) override;
-};

@@ -6,6 +6,7 @@
 #include "gallery/list/ListFiles.h"
 #include "gallery/list/WebNames.h"
 #include "gallery/window/GalleryWidgets.h"
+#include "util/DropOverlay.h"
 #include "platform/Services.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
@@ -215,10 +216,7 @@ void WinGalr::CreateControls() {
   const QStringList nameRows = Localisation::PopupMenuFormNom().split(QLatin1Char('\n'));
   PopMenuFmNomThb = popup("PopMenuFmNomThb", nameRows);
   PopMenuFmNomThb->setToolTip(Localisation::PopupMenuFmNomThb_HT());
-  CanvDrag = new DropHighlight(c);
-  CanvDrag->setObjectName(QStringLiteral("CanvDrag"));
-  CanvDrag->setEnabled(false);
-  CanvDrag->hide();
+  CanvDrag = new DropOverlay(c);
   PopMenuFmNomPct = popup("PopMenuFmNomPct", nameRows);
   PopMenuFmNomPct->setToolTip(Localisation::PopupMenuFmNomPct_HT());
   PopMenuFmNomFich = popup("PopMenuFmNomFich", nameRows);

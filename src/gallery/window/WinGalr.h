@@ -19,7 +19,7 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class QTreeWidget;
-class DropHighlight;
+class DropOverlay;
 class GalleryListBox;
 struct GenRunJob;
 
@@ -71,7 +71,7 @@ public:
   QLabel *LabelDossGal = nullptr;
   QPushButton *BtnDebug = nullptr;
   QCheckBox *CheckBoxAvecExt = nullptr;
-  DropHighlight *CanvDrag = nullptr;
+  DropOverlay *CanvDrag = nullptr;
   QTimer *TimerThr = nullptr;       // the finishing timer of a gallery run (10 ms, off)
   QTimer *TimerProgBarTt = nullptr; // the progress timer of a gallery run (500 ms, off)
 

@@ -11,6 +11,7 @@
 #include "platform/Services.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
+#include "util/DropOverlay.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+#include "util/DropOverlay.h"
 #include "app/App.h"
 #include "gallery/list/ListFiles.h"
 #include "gallery/window/GalleryWidgets.h"

@@ -7,6 +7,7 @@
 
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
+#include "XSession.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -16,56 +17,16 @@
 #include <QThread>
 #include <QTreeWidget>
 #include <atomic>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <thread>
 
 namespace {
 
-// The pointer, moved and pressed through the X test extension.
-struct Pointer {
-  using Display = void;
-  Display *(*OpenDisplay)(const char *) = nullptr;
-  int (*CloseDisplay)(Display *) = nullptr;
-  int (*Sync)(Display *, int) = nullptr;
-  int (*FakeButtonEvent)(Display *, unsigned, int, unsigned long) = nullptr;
-  int (*FakeMotionEvent)(Display *, int, int, int, unsigned long) = nullptr;
-  Display *dpy = nullptr;
-  bool load() {
-    void *x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
-    void *xtst = dlopen("libXtst.so.6", RTLD_NOW);
-    if (!x11 || !xtst)
-      return false;
-    auto sym = [](void *lib, const char *name, auto &fn) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-      return fn != nullptr;
-    };
-    if (!(sym(x11, "XOpenDisplay", OpenDisplay) && sym(x11, "XCloseDisplay", CloseDisplay) &&
-          sym(x11, "XSync", Sync) && sym(xtst, "XTestFakeButtonEvent", FakeButtonEvent) &&
-          sym(xtst, "XTestFakeMotionEvent", FakeMotionEvent)))
-      return false;
-    dpy = OpenDisplay(nullptr);
-    return dpy != nullptr;
-  }
-  ~Pointer() {
-    if (dpy)
-      CloseDisplay(dpy);
-  }
-  void move(QPoint p) {
-    FakeMotionEvent(dpy, -1, p.x(), p.y(), 0);
-    Sync(dpy, 0);
-  }
-  void button(bool down) {
-    FakeButtonEvent(dpy, 1, down ? 1 : 0, 0);
-    Sync(dpy, 0);
-  }
-};
-
 class GalleryUserPath : public ShellWindowFixture {};
 
 TEST_F(GalleryUserPath, AddDragDeleteSaveClearAndAddBack) {
-  Pointer pointer;
-  if (!pointer.load())
+  testsupport::XSession pointer;
+  if (!pointer.isOpen())
     GTEST_SKIP() << "libX11 or libXtst not available";
   WinGalr &g = WinGalr::get();
   g.ListFimg.Clear();
@@ -95,16 +56,16 @@ TEST_F(GalleryUserPath, AddDragDeleteSaveClearAndAddBack) {
   const QPoint from = centre(0), to = centre(3) + QPoint(0, 4);
   std::atomic<bool> done{false};
   std::thread hand([&] {
-    pointer.move(from);
+    pointer.moveTo(from);
     QThread::msleep(150);
-    pointer.button(true);
+    pointer.button(1, true);
     QThread::msleep(150);
     for (int i = 1; i <= 20; ++i) {
-      pointer.move(from + (to - from) * i / 20);
+      pointer.moveTo(from + (to - from) * i / 20);
       QThread::msleep(30);
     }
     QThread::msleep(200);
-    pointer.button(false);
+    pointer.button(1, false);
     QThread::msleep(100);
     done = true;
   });

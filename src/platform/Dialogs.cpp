@@ -45,7 +45,9 @@ MessageAnswer QtDialogs::message(const MessageRequest &request) {
   const auto *clicked = box.clickedButton();
   if (clicked == nullptr || clicked == dismiss)
     return MessageAnswer::Other;
-  if (clicked == action && box.result() != QDialog::Rejected)
+  // (Not the box's result: the first button's result code is 0, the code
+  // of a rejected dialog.)
+  if (clicked == action)
     return MessageAnswer::Action;
   if (cancel && clicked == cancel)
     return MessageAnswer::Cancel;

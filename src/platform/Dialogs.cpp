@@ -34,15 +34,20 @@ MessageAnswer QtDialogs::message(const MessageRequest &request) {
   QPushButton *alternate =
       request.alternate.isEmpty() ? nullptr : box.addButton(request.alternate, QMessageBox::DestructiveRole);
   box.setDefaultButton(action);
-  // Escape and the close box must never pass for a button: with no cancel
-  // button, Qt would otherwise report them as the only button.
-  if (cancel)
-    box.setEscapeButton(cancel);
+  // Escape and the close box must never pass for a button: Qt would press
+  // the cancel button, or the only button, and a cancel button can be the
+  // one that lets something go ("Quitter" an unsaved picture, "Oublier").
+  // A hidden button of the box's own takes them.
+  QPushButton *dismiss = box.addButton(QString(), QMessageBox::NoRole);
+  dismiss->hide();
+  box.setEscapeButton(dismiss);
   box.exec();
   const auto *clicked = box.clickedButton();
-  if (clicked == nullptr)
+  if (clicked == nullptr || clicked == dismiss)
     return MessageAnswer::Other;
-  if (clicked == action && box.result() != QDialog::Rejected)
+  // (Not the box's result: the first button's result code is 0, the code
+  // of a rejected dialog.)
+  if (clicked == action)
     return MessageAnswer::Action;
   if (cancel && clicked == cancel)
     return MessageAnswer::Cancel;

@@ -135,3 +135,19 @@ TEST(GenPictureWriter, DecodesAJpegAtTheSmallestDctScaleThatStillGivesTwiceTheOu
 }
 
 } // namespace
+
+TEST(GenPictureWriter, ReadsAPictureLargerThanQtsDefaultDecodingLimit) {
+  // A 16-bit PNG of 4200 x 4200 decodes to 141 MB, beyond the 128 MB Qt
+  // refuses by default: such a source is a picture, not an unreadable file.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("deep.png"));
+  {
+    QImage deep(4200, 4200, QImage::Format_RGBX64);
+    deep.fill(QColor(30, 120, 200));
+    ASSERT_TRUE(deep.save(path, "PNG"));
+  }
+  const gen::SourcePicture s = gen::ReadSource(path, 400, 400);
+  ASSERT_FALSE(s.image.isNull());
+  EXPECT_EQ(s.size, QSize(4200, 4200));
+  EXPECT_FALSE(gen::LireImg(path).isNull());
+}

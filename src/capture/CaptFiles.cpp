@@ -1,6 +1,7 @@
 #include "capture/CaptFiles.h"
 
 #include "platform/Os.h"
+#include "util/PictureLimits.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -11,26 +12,8 @@
 #include <climits>
 #include <cmath>
 
-#if defined(Q_OS_UNIX)
-#include <unistd.h>
-#endif
 
 namespace captfiles {
-
-qint64 pictureByteLimitFor(qint64 physicalMemoryBytes) {
-  constexpr qint64 floor = qint64(512) << 20;
-  return std::max(floor, physicalMemoryBytes / 4);
-}
-
-qint64 pictureByteLimit() {
-  qint64 physical = qint64(4) << 30;
-#if defined(Q_OS_UNIX)
-  const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
-  if (pages > 0 && size > 0)
-    physical = qint64(pages) * qint64(size);
-#endif
-  return pictureByteLimitFor(physical);
-}
 
 Opened openPicture(const QString &file, qint64 byteLimit) {
   Opened r;
@@ -46,8 +29,7 @@ Opened openPicture(const QString &file, qint64 byteLimit) {
     r.error = Opened::Error::TooLarge;
     return r;
   }
-  // Qt's own limit (256 MB) would refuse an ordinary large photograph.
-  reader.setAllocationLimit(int(std::min<qint64>(byteLimit >> 20, INT_MAX)) + 1);
+  Fncts::RaisePictureReadLimit();
   r.picture = reader.read();
   if (r.picture.isNull()) {
     r.error = reader.error() == QImageReader::InvalidDataError && size.isValid() &&

@@ -5,18 +5,16 @@
 #include <QString>
 #include <algorithm>
 
+#include "util/PictureLimits.h"
+
 // The capture editor's file code without a window: reading a picture within
 // the memory the machine has, its resolution, the save-name rules, the save
 // formats and the encoded bytes of a saved picture.
 namespace captfiles {
 
-// The most bytes one picture of the editor may take: a quarter of the
-// machine's memory, at least 512 MB.
-qint64 pictureByteLimit();
-qint64 pictureByteLimitFor(qint64 physicalMemoryBytes);
-// The most pixels of one picture (4 bytes each) within that limit.
+// The most pixels of one picture (4 bytes each) within Fncts::PictureByteLimit.
 inline qint64 pixelLimit() {
-  return pictureByteLimit() / 4;
+  return Fncts::PictureByteLimit() / 4;
 }
 
 struct Opened {

@@ -37,7 +37,7 @@ int savedSide(int side, double coeffDim) {
 // ---------------------------------------------------------------- picture --
 
 void WinCapt::DebutCapt(const QString &file, bool veil, bool capture) {
-  const captfiles::Opened o = captfiles::openPicture(file, captfiles::pictureByteLimit());
+  const captfiles::Opened o = captfiles::openPicture(file, Fncts::PictureByteLimit());
   if (o.error == captfiles::Opened::Error::Unreadable || o.error == captfiles::Opened::Error::TooLarge)
     Fncts::BeepNbT(1);
   loadPicture(o.picture, veil, capture);
@@ -214,7 +214,7 @@ void WinCapt::ActOuvrF(const QString &fileIn) {
   }
   // A picture that does not open, or would not fit in memory, leaves the
   // editor as it was, and the user is told.
-  const captfiles::Opened o = captfiles::openPicture(file, captfiles::pictureByteLimit());
+  const captfiles::Opened o = captfiles::openPicture(file, Fncts::PictureByteLimit());
   if (o.error != captfiles::Opened::Error::None) {
     Fncts::BeepNbT(1);
     const QString q = o.error == captfiles::Opened::Error::TooLarge ? Localisation::Txt_ImgTropGrande()

@@ -512,9 +512,9 @@ TEST_F(Editor, TheSizeCoefficientIsCappedByAreaAsWellAsBySide) {
 }
 
 TEST(CaptFiles, PictureLimitsFromMemory) {
-  EXPECT_EQ(captfiles::pictureByteLimitFor(qint64(1) << 30), qint64(512) << 20) << "at least 512 MB";
-  EXPECT_EQ(captfiles::pictureByteLimitFor(qint64(16) << 30), qint64(4) << 30);
-  EXPECT_GE(captfiles::pictureByteLimit(), qint64(100) * 1000 * 1000 * 4) << "a 100-megapixel photo fits here";
+  EXPECT_EQ(Fncts::PictureByteLimitFor(qint64(1) << 30), qint64(512) << 20) << "at least 512 MB";
+  EXPECT_EQ(Fncts::PictureByteLimitFor(qint64(16) << 30), qint64(4) << 30);
+  EXPECT_GE(Fncts::PictureByteLimit(), qint64(100) * 1000 * 1000 * 4) << "a 100-megapixel photo fits here";
   EXPECT_EQ(captfiles::capCoeffDimByArea(3, 100, 100, 1000000), 3);
   EXPECT_EQ(captfiles::capCoeffDimByArea(10, 1000, 1000, 4000000), 2);
   EXPECT_EQ(captfiles::capCoeffDimByArea(2, 5000, 5000, 1000000), 1) << "never below x1";

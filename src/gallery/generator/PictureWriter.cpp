@@ -4,6 +4,7 @@
 #include "gallery/generator/RunCache.h"
 #include "util/AtomicWrite.h"
 #include "util/Fncts.h"
+#include "util/PictureLimits.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -229,21 +230,6 @@ bool readable(const QString &path) {
   return info.isFile() && !info.isSymLink();
 }
 
-// Qt refuses to decode past 128 MB, which turns a large photograph or a
-// 16-bit picture into an unreadable file. The limit is Qt's own, shared by
-// every reader of the process: it is raised once (a thread-safe static,
-// since the run's workers read) and never lowered.
-constexpr int kReadLimitMb = 1024;
-
-void raiseReadLimit() {
-  static const bool raised = [] {
-    if (QImageReader::allocationLimit() < kReadLimitMb)
-      QImageReader::setAllocationLimit(kReadLimitMb);
-    return true;
-  }();
-  (void)raised;
-}
-
 } // namespace
 
 QSize SourceSize(const QString &path) {
@@ -260,7 +246,7 @@ SourcePicture ReadSource(const QString &path, int needW, int needH) {
   SourcePicture s;
   if (!readable(path))
     return s;
-  raiseReadLimit();
+  Fncts::RaisePictureReadLimit();
   QImageReader reader(path);
   reader.setAutoTransform(true);
   const QSize raw = reader.size();
@@ -291,7 +277,7 @@ SourcePicture ReadSource(const QString &path, int needW, int needH) {
 QImage LireImg(const QString &path) {
   if (!readable(path))
     return {};
-  raiseReadLimit();
+  Fncts::RaisePictureReadLimit();
   QImageReader reader(path);
   reader.setAutoTransform(true);
   return reader.read();

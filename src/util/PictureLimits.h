@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace Fncts {
+
+// The most bytes one decoded picture may take: a quarter of the machine's
+// memory, at least 512 MB. Any thread.
+qint64 PictureByteLimit();
+qint64 PictureByteLimitFor(qint64 physicalMemoryBytes);
+
+// Qt refuses to decode past its own limit (a few hundred MB), which turns an
+// ordinary large photograph or a 16-bit picture into an unreadable file.
+// That limit is one value for the whole process: this raises it once to
+// PictureByteLimit (never lowers it). Every reader of pictures calls it
+// before reading; safe from any thread.
+void RaisePictureReadLimit();
+
+} // namespace Fncts

@@ -125,7 +125,7 @@ TEST_F(Enabling, GridFieldsOnlyForTheGridLayout) {
   const std::pair<const char *, bool> cases[] = {{"GridG", true},  {"#", true},       {"ListV", false},
                                                  {"ListH", false}, {"GridG ", false}, {"", false}};
   for (const auto &[type, on] : cases) {
-    g.TxtGtypGal = type;
+    g.ThemeGal.TxtGtypGal = type;
     app.EnableMenuBoutons();
     EXPECT_EQ(g.TxtFieldGrR->isEnabled(), on) << type;
     EXPECT_EQ(g.TxtFieldGrC->isEnabled(), on) << type;

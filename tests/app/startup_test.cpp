@@ -209,7 +209,7 @@ TEST_F(Startup, TheRememberedThemeIsLoadedAlsoWhenItsRowIsAlreadySelected) {
   EXPECT_EXIT(startProgram([](FakePlatform &) { useHome(qEnvironmentVariable("QV_TEST_SHARED_HOME")); },
                            [](FakePlatform &, StartRun &r) {
                              WinGalr &g = WinGalr::get();
-                             r.check(g.TxtGtypGal == "GridG" && g.ThemeGal.usable(), "grid loaded");
+                             r.check(g.TxtGtypGal() == "GridG" && g.ThemeGal.usable(), "grid loaded");
                              r.check(g.TxtFieldGrR->text() == "4", "its defaults applied");
                              g.PopMenuTheme->setCurrentIndex(2);
                              r.check(g.DerTheme == ":Gallery Template ListH:", "strip chosen");
@@ -220,7 +220,7 @@ TEST_F(Startup, TheRememberedThemeIsLoadedAlsoWhenItsRowIsAlreadySelected) {
                            [](FakePlatform &, StartRun &r) {
                              WinGalr &g = WinGalr::get();
                              r.check(g.PopMenuTheme->currentIndex() == 2, "remembered row selected");
-                             r.check(g.TxtGtypGal == "ListH" && g.ThemeGal.usable(), "strip loaded");
+                             r.check(g.TxtGtypGal() == "ListH" && g.ThemeGal.usable(), "strip loaded");
                              r.check(g.TxtFieldGrR->text() == "1" && g.TxtFieldGrC->text() == "999", "its defaults");
                              MenuBar1::get().item("FichierQuitter")->trigger();
                            }),

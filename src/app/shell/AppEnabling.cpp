@@ -122,7 +122,7 @@ void Shell::EnableMenuBoutons() {
                                                          g.PushButtAddFich, g.PushButtDelElt, g.PushButtDelList,
                                                          g.PopMenuTheme, g.TxtFieldTitreGal})
         setEnabled(w, free);
-      const bool grid = free && (g.TxtGtypGal == QLatin1String("GridG") || g.TxtGtypGal == QLatin1String("#"));
+      const bool grid = free && (g.TxtGtypGal() == QLatin1String("GridG") || g.TxtGtypGal() == QLatin1String("#"));
       setEnabled(g.TxtFieldGrR, grid);
       setEnabled(g.TxtFieldGrC, grid);
       for (QWidget *w : std::initializer_list<QWidget *>{

@@ -83,7 +83,8 @@ public:
   QString DossDestGal;
   QString DerFimgSel;
   QString DerFalbSel;
-  QString TxtGtypGal; // layout type of the loaded theme ("GridG", "ListV", "ListH", "#")
+  // The layout type of the loaded theme ("GridG", "ListV", "ListH", "#").
+  const QString &TxtGtypGal() const { return ThemeGal.TxtGtypGal; }
 
   // ---- Operations ----
   // Rebuilds the theme pop-up; the row of that theme text (0 when absent).

@@ -120,7 +120,6 @@ void WinGalr::themeApply(const GalrModels::LoadOutcome &out) {
   for (const QString &e : out.internalErrors)
     plain(e);
   ThemeGal = out.theme;
-  TxtGtypGal = ThemeGal.TxtGtypGal;
   if (out.status == LoadStatus::Loaded) {
     const GalrModels::Defaults &d = out.defaults;
     auto number = [](QLineEdit *f, int v) { f->setText(QString::number(v)); };

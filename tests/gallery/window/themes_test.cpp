@@ -104,7 +104,7 @@ TEST_F(Themes, EachBuiltInLayoutSetsItsDefaults) {
   g->TxtFieldGrR->setText("42");
   choose(1);
   EXPECT_EQ(g->DerTheme, ":Gallery Template ListV:");
-  EXPECT_EQ(g->TxtGtypGal, "ListV");
+  EXPECT_EQ(g->TxtGtypGal(), "ListV");
   EXPECT_EQ(g->ThemeGal.TxtGtypGal, "ListV");
   EXPECT_EQ(g->TxtFieldGrR->text(), "999");
   EXPECT_EQ(g->TxtFieldGrC->text(), "1");
@@ -114,7 +114,7 @@ TEST_F(Themes, EachBuiltInLayoutSetsItsDefaults) {
   EXPECT_EQ(g->TxtFieldGrC->text(), "999");
   EXPECT_TRUE(g->CheckBoxCdrVariabl->isChecked());
   choose(0);
-  EXPECT_EQ(g->TxtGtypGal, "GridG");
+  EXPECT_EQ(g->TxtGtypGal(), "GridG");
   EXPECT_EQ(g->TxtFieldGrR->text(), "4");
   EXPECT_EQ(g->TxtFieldGrC->text(), "5");
   EXPECT_EQ(g->TxtFieldThbW->text(), "200");
@@ -131,7 +131,7 @@ TEST_F(Themes, AChangeMadeByTheProgramLoadsNothing) {
   Fncts::AinitProg = false;
   choose(2);
   EXPECT_EQ(g->DerTheme, ":Gallery Template GridG:");
-  EXPECT_EQ(g->TxtGtypGal, "GridG");
+  EXPECT_EQ(g->TxtGtypGal(), "GridG");
   EXPECT_EQ(g->TxtFieldGrC->text(), "5");
 }
 
@@ -140,7 +140,7 @@ TEST_F(Themes, AModelIsLoadedWithItsCorrectedDefaultsAndOneReport) {
   rebuild(":Gallery Template GridG:");
   chooseText("Voyage");
   EXPECT_EQ(g->DerTheme, "Voyage");
-  EXPECT_EQ(g->TxtGtypGal, "ListH");
+  EXPECT_EQ(g->TxtGtypGal(), "ListH");
   EXPECT_EQ(g->TxtFieldThbW->text(), "10");
   EXPECT_EQ(g->TxtFieldThbH->text(), "77");
   EXPECT_EQ(g->TxtFieldPctH->text(), "4000");
@@ -159,7 +159,7 @@ TEST_F(Themes, AModelRemovedOutsideIsMarkedAndTheParametersStay) {
   choose(0);
   QDir(QDir(models).filePath("Voyage")).removeRecursively();
   chooseText("Voyage");
-  EXPECT_EQ(g->TxtGtypGal, "#");
+  EXPECT_EQ(g->TxtGtypGal(), "#");
   EXPECT_FALSE(g->ThemeGal.usable());
   EXPECT_EQ(g->ThemeGal.TxtGdeb, "#");
   EXPECT_EQ(g->TxtFieldGrC->text(), "5") << "parameters unchanged";
@@ -182,7 +182,7 @@ TEST_F(Themes, CopyOfABuiltInBecomesTheThemeInUse) {
   EXPECT_FALSE(QFileInfo::exists(made + "/ImgGal.png"));
   EXPECT_EQ(g->DerTheme, "Gallery Template ListV");
   EXPECT_EQ(g->PopMenuTheme->currentText(), "Gallery Template ListV");
-  EXPECT_EQ(g->TxtGtypGal, "ListV");
+  EXPECT_EQ(g->TxtGtypGal(), "ListV");
   EXPECT_EQ(fake.opener.opened, QStringList{QDir::toNativeSeparators(made)});
   EXPECT_TRUE(fake.dialogs.texts().isEmpty()) << fake.dialogs.texts().join("|").toStdString();
   choose(1);
@@ -222,7 +222,7 @@ TEST_F(Themes, OpenDeleteCancelledAndConfirmed) {
   EXPECT_EQ(g->PopMenuTheme->count(), 7);
   EXPECT_EQ(g->PopMenuTheme->currentIndex(), 0);
   EXPECT_EQ(g->DerTheme, ":Gallery Template GridG:");
-  EXPECT_EQ(g->TxtGtypGal, "GridG");
+  EXPECT_EQ(g->TxtGtypGal(), "GridG");
 }
 
 TEST_F(Themes, RefreshListsNewModelsAndLoadsTheThemeAgain) {

@@ -52,7 +52,7 @@ TEST_F(ThemesX11, EachBuiltInLayoutChosenAndSavedAsAModel) {
     // Another row first, so choosing the layout is a change.
     ASSERT_TRUE(pickRow(g.PopMenuTheme, (row + 1) % 3));
     ASSERT_TRUE(pickRow(g.PopMenuTheme, row)) << row;
-    EXPECT_EQ(g.TxtGtypGal, types[row]);
+    EXPECT_EQ(g.TxtGtypGal(), types[row]);
     g.TxtFieldThbW->setText(QString::number(300 + row));
     const int copyRow = g.PopMenuTheme->count() - 3;
     ASSERT_TRUE(testsupport::waitUntil([&] { return g.PopMenuTheme->isEnabled(); }));
@@ -66,7 +66,7 @@ TEST_F(ThemesX11, EachBuiltInLayoutChosenAndSavedAsAModel) {
     const QString name = "Gallery Template " + types[row];
     ASSERT_TRUE(testsupport::waitUntil([&] { return g.DerTheme == name; }, 5000)) << g.DerTheme.toStdString();
     EXPECT_EQ(g.PopMenuTheme->currentText(), name);
-    EXPECT_EQ(g.TxtGtypGal, types[row]) << "the new model is loaded";
+    EXPECT_EQ(g.TxtGtypGal(), types[row]) << "the new model is loaded";
     EXPECT_EQ(g.TxtFieldThbW->text(), QString::number(300 + row)) << "saved with the width typed";
     EXPECT_TRUE(QFileInfo::exists(QDir(models).filePath(name) + "/index.html"));
   }

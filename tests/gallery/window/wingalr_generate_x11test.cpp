@@ -96,7 +96,7 @@ protected:
     QTest::mouseClick(g->PushButtAddDoss, Qt::LeftButton);
     g->PopMenuTheme->setCurrentIndex(1);
     g->PopMenuTheme->setCurrentIndex(0);
-    ASSERT_EQ(g->TxtGtypGal, QStringLiteral("GridG"));
+    ASSERT_EQ(g->TxtGtypGal(), QStringLiteral("GridG"));
     setSizes();
   }
   void setSizes() {
@@ -154,7 +154,7 @@ TEST_F(GenWindow, EachLayoutFromThePopUpGeneratesAndAnUpdateRewritesNothing) {
     // The user moves through the pop-up's rows with the arrow keys: GridG, ListV, ListH.
     QTest::keyClick(g->PopMenuTheme, row == 0 ? Qt::Key_Up : Qt::Key_Down);
     ASSERT_EQ(g->PopMenuTheme->currentIndex(), row);
-    ASSERT_EQ(g->TxtGtypGal, QString::fromLatin1(types[row]));
+    ASSERT_EQ(g->TxtGtypGal(), QString::fromLatin1(types[row]));
     setSizes();
     g->CheckBoxOuvNav->setChecked(false);
     g->CheckBoxUpdtGal->setChecked(false);

@@ -135,10 +135,10 @@ TEST_F(Gallery, ThemeListAndSelection) {
   EXPECT_EQ(g->PopMenuTheme->count(), 7) << "the built-in rows and the four command rows";
   Fncts::AinitProg = true;
   g->PopMenuTheme->setCurrentIndex(2);
-  EXPECT_EQ(g->TxtGtypGal, "ListH");
+  EXPECT_EQ(g->TxtGtypGal(), "ListH");
   EXPECT_FALSE(g->TxtFieldGrR->isEnabled());
   g->PopMenuTheme->setCurrentIndex(0);
-  EXPECT_EQ(g->TxtGtypGal, "GridG");
+  EXPECT_EQ(g->TxtGtypGal(), "GridG");
   EXPECT_TRUE(g->TxtFieldGrR->isEnabled());
 }
 

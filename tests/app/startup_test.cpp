@@ -87,6 +87,31 @@ void useHome(const QString &home) {
   qputenv("XDG_DESKTOP_DIR", (home + "/Desktop").toLocal8Bit());
 }
 
+// One home for the runs of a test: the children of a death test re-run the
+// test's body, so the parent makes the folder and they take it.
+class SharedHome {
+public:
+  SharedHome() {
+    if (qEnvironmentVariableIsEmpty(kVariable)) {
+      home_.emplace();
+      qputenv(kVariable, home_->path().toLocal8Bit());
+    }
+  }
+  ~SharedHome() {
+    if (home_)
+      qunsetenv(kVariable);
+  }
+  SharedHome(const SharedHome &) = delete;
+  SharedHome &operator=(const SharedHome &) = delete;
+  bool valid() const { return !home_ || home_->isValid(); }
+  // For a child's set-up: its home is the shared one.
+  static void use(FakePlatform &) { useHome(qEnvironmentVariable(kVariable)); }
+
+private:
+  static constexpr const char *kVariable = "QV_TEST_SHARED_HOME";
+  std::optional<QTemporaryDir> home_;
+};
+
 QString prefsFile() {
   return QDir(Fncts::DossierPref).absoluteFilePath("Quorvane Prefs.txt");
 }
@@ -161,15 +186,10 @@ TEST_F(Startup, NoPreferencesFolderEndsWithAFailureCode) {
 }
 
 TEST_F(Startup, SecondRunShowsTheDonationReminderAndReopensTheKeyViewer) {
-  // The children re-run this body: they take the parent's folder.
-  std::optional<QTemporaryDir> home;
-  if (qEnvironmentVariableIsEmpty("QV_TEST_SHARED_HOME")) {
-    home.emplace();
-    ASSERT_TRUE(home->isValid());
-    qputenv("QV_TEST_SHARED_HOME", home->path().toLocal8Bit());
-  }
+  const SharedHome home;
+  ASSERT_TRUE(home.valid());
   // First run: the viewer is left open at quit.
-  EXPECT_EXIT(startProgram([](FakePlatform &) { useHome(qEnvironmentVariable("QV_TEST_SHARED_HOME")); },
+  EXPECT_EXIT(startProgram(SharedHome::use,
                            [](FakePlatform &, StartRun &r) {
                              App::get().DispatchMenuItem("FichWinKey");
                              r.check(App::get().WKeyAff, "viewer open");
@@ -177,7 +197,7 @@ TEST_F(Startup, SecondRunShowsTheDonationReminderAndReopensTheKeyViewer) {
                            }),
               ::testing::ExitedWithCode(0), "RESULT ok");
   // Second run, same day: the reminder, the viewer, no update check.
-  EXPECT_EXIT(startProgram([](FakePlatform &) { useHome(qEnvironmentVariable("QV_TEST_SHARED_HOME")); },
+  EXPECT_EXIT(startProgram(SharedHome::use,
                            [](FakePlatform &, StartRun &r) {
                              r.check(r.aboutShown == 1 && r.reminder, "the donation reminder");
                              r.check(App::get().WKeyAff, "key-code viewer reopened");
@@ -188,25 +208,19 @@ TEST_F(Startup, SecondRunShowsTheDonationReminderAndReopensTheKeyViewer) {
                            }),
               ::testing::ExitedWithCode(0), "RESULT ok");
   // Third run: donation answered, nothing is shown.
-  EXPECT_EXIT(startProgram([](FakePlatform &) { useHome(qEnvironmentVariable("QV_TEST_SHARED_HOME")); },
+  EXPECT_EXIT(startProgram(SharedHome::use,
                            [](FakePlatform &, StartRun &r) {
                              r.check(r.aboutShown == 0, "no About window");
                              MenuBar1::get().item("FichierQuitter")->trigger();
                            }),
               ::testing::ExitedWithCode(0), "RESULT ok");
-  if (home)
-    qunsetenv("QV_TEST_SHARED_HOME");
 }
 
 TEST_F(Startup, TheRememberedThemeIsLoadedAlsoWhenItsRowIsAlreadySelected) {
-  std::optional<QTemporaryDir> home;
-  if (qEnvironmentVariableIsEmpty("QV_TEST_SHARED_HOME")) {
-    home.emplace();
-    ASSERT_TRUE(home->isValid());
-    qputenv("QV_TEST_SHARED_HOME", home->path().toLocal8Bit());
-  }
+  const SharedHome home;
+  ASSERT_TRUE(home.valid());
   // First run: row 0 is selected before start-up selects it; it is loaded.
-  EXPECT_EXIT(startProgram([](FakePlatform &) { useHome(qEnvironmentVariable("QV_TEST_SHARED_HOME")); },
+  EXPECT_EXIT(startProgram(SharedHome::use,
                            [](FakePlatform &, StartRun &r) {
                              WinGalr &g = WinGalr::get();
                              r.check(g.TxtGtypGal() == "GridG" && g.ThemeGal.usable(), "grid loaded");
@@ -216,7 +230,7 @@ TEST_F(Startup, TheRememberedThemeIsLoadedAlsoWhenItsRowIsAlreadySelected) {
                              MenuBar1::get().item("FichierQuitter")->trigger();
                            }),
               ::testing::ExitedWithCode(0), "RESULT ok");
-  EXPECT_EXIT(startProgram([](FakePlatform &) { useHome(qEnvironmentVariable("QV_TEST_SHARED_HOME")); },
+  EXPECT_EXIT(startProgram(SharedHome::use,
                            [](FakePlatform &, StartRun &r) {
                              WinGalr &g = WinGalr::get();
                              r.check(g.PopMenuTheme->currentIndex() == 2, "remembered row selected");
@@ -225,8 +239,6 @@ TEST_F(Startup, TheRememberedThemeIsLoadedAlsoWhenItsRowIsAlreadySelected) {
                              MenuBar1::get().item("FichierQuitter")->trigger();
                            }),
               ::testing::ExitedWithCode(0), "RESULT ok");
-  if (home)
-    qunsetenv("QV_TEST_SHARED_HOME");
 }
 
 TEST(DailyCheck, ByUtcDayNumber) {

@@ -55,6 +55,44 @@ TEST(CaptureTool, LettersMapToEachToolsOptions) {
   EXPECT_EQ(capturetool::lettersOf(""), "");
 }
 
+TEST(CaptureTool, ASessionGetsATakerThatSeesItsScreen) {
+  using capturetool::Choice;
+  struct Case {
+    const char *type, *desktop;
+    bool portal;
+    QStringList installed;
+    Choice::Kind kind;
+    const char *tool;
+  } cases[] = {
+      // X11: the first tool in the desktops' order; the portal is not asked.
+      {"x11", "GNOME", true, {"scrot", "gnome-screenshot"}, Choice::Tool, "gnome-screenshot"},
+      {"x11", "XFCE", false, {"maim", "scrot"}, Choice::Tool, "scrot"},
+      {"x11", "", false, {"maim"}, Choice::Tool, "maim"},
+      {"x11", "", true, {}, Choice::None, ""},
+      // Wayland: the portal first, then the desktop's own tool, never scrot or maim.
+      {"wayland", "GNOME", true, {"gnome-screenshot", "scrot"}, Choice::Portal, ""},
+      {"wayland", "KDE", true, {"spectacle"}, Choice::Portal, ""},
+      {"wayland", "sway", true, {"scrot", "maim"}, Choice::Portal, ""},
+      {"wayland", "ubuntu:GNOME", false, {"scrot", "spectacle", "gnome-screenshot"}, Choice::Tool, "gnome-screenshot"},
+      {"wayland", "KDE", false, {"gnome-screenshot", "spectacle", "maim"}, Choice::Tool, "spectacle"},
+      {"wayland", "KDE", false, {"gnome-screenshot", "scrot"}, Choice::None, ""},
+      {"wayland", "GNOME", false, {"spectacle", "scrot", "maim"}, Choice::None, ""},
+      {"wayland", "sway", false, {"gnome-screenshot", "spectacle", "scrot", "maim"}, Choice::None, ""},
+  };
+  for (const Case &c : cases) {
+    platform::Session s;
+    s.sessionType = c.type;
+    s.desktop = c.desktop;
+    const QStringList installed = c.installed;
+    const Choice got = capturetool::choose(s, c.portal, [&](const QString &name) {
+      return installed.contains(name) ? "/usr/bin/" + name : QString();
+    });
+    const QString what = QString("%1 %2 portal %3 tools %4").arg(c.type, c.desktop).arg(c.portal).arg(installed.join(','));
+    EXPECT_EQ(got.kind, c.kind) << what.toStdString();
+    EXPECT_EQ(QFileInfo(got.program).fileName(), c.tool) << what.toStdString();
+  }
+}
+
 // A folder of fake tools put first on PATH for one test.
 class FakeTools {
 public:
@@ -85,6 +123,9 @@ private:
 };
 
 TEST(CaptureTool, TheFirstToolOnPathInTheDesktopsOrder) {
+  platform::Session x11Session;
+  x11Session.sessionType = "x11";
+  platform::ScopedSession x11(x11Session);
   FakeTools tools;
   EXPECT_EQ(capturetool::find(), "") << "none: the items stay disabled";
   tools.add("maim", "exit 0");

@@ -51,9 +51,16 @@ QString onPath(const QString &name) {
   return QStandardPaths::findExecutable(name);
 }
 
-// The session's bus, asked only in a Wayland session.
-bool portalOffered(const platform::Session &session) {
-  return session.isWayland() && platform::portal::offered(QDBusConnection::sessionBus());
+using BusGetter = std::function<QDBusConnection()>;
+
+QDBusConnection sessionBus() {
+  return QDBusConnection::sessionBus();
+}
+
+// The portal is asked only in a Wayland session (elsewhere the bus is not
+// even opened).
+bool portalOffered(const platform::Session &session, const BusGetter &bus) {
+  return session.isWayland() && platform::portal::offered(bus());
 }
 
 bool interactive(const QString &letters) {
@@ -80,7 +87,7 @@ bool runTool(const QString &program, const QString &letters, const QString &file
 }
 } // namespace
 
-Choice choice() {
+static Choice chooseHere(const BusGetter &bus) {
   Choice c;
   if (platform::isMac()) {
     const QString mac = QStringLiteral("/usr/sbin/screencapture");
@@ -93,7 +100,15 @@ Choice choice() {
   if (platform::isWindows())
     return c;
   const platform::Session session = platform::session();
-  return choose(session, portalOffered(session), onPath);
+  return choose(session, portalOffered(session, bus), onPath);
+}
+
+Choice choice() {
+  return chooseHere(sessionBus);
+}
+
+Choice choice(QDBusConnection bus) {
+  return chooseHere([bus] { return bus; });
 }
 
 QString find() {
@@ -105,15 +120,15 @@ bool available() {
   return choice().kind != Choice::None;
 }
 
-bool capture(const QString &letters, const QString &file) {
-  Choice c = choice();
+static bool captureWith(const QString &letters, const QString &file, const BusGetter &bus) {
+  Choice c = chooseHere(bus);
   // On the Mac the tool goes by its usual name even where it was not found.
   if (c.kind == Choice::None && platform::isMac())
     c = {Choice::Tool, QStringLiteral("screencapture")};
   bool done = false;
   if (c.kind == Choice::Portal) {
     const platform::portal::Shot shot =
-        platform::portal::screenshot(QDBusConnection::sessionBus(), interactive(letters), timeoutMs());
+        platform::portal::screenshot(bus(), interactive(letters), timeoutMs());
     if (shot.outcome == platform::portal::Shot::Saved)
       done = takePortalPicture(shot.file, file);
     else if (shot.outcome == platform::portal::Shot::NoAnswer)
@@ -122,6 +137,14 @@ bool capture(const QString &letters, const QString &file) {
   if (c.kind == Choice::Tool)
     done = runTool(c.program, letters, file);
   return done;
+}
+
+bool capture(const QString &letters, const QString &file) {
+  return captureWith(letters, file, sessionBus);
+}
+
+bool capture(const QString &letters, const QString &file, QDBusConnection bus) {
+  return captureWith(letters, file, [bus] { return bus; });
 }
 
 QString commandText(const QString &letters, const QString &file) {

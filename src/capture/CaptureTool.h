@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +37,9 @@ Choice choose(const platform::Session &session, bool portalOffered,
 // This desktop's choice: the Mac's "screencapture" where it exists, on
 // Linux choose() for the running session, never anything on Windows.
 Choice choice();
+// The same, the portal asked on `bus` (the session's bus is asked for only
+// in a Wayland session).
+Choice choice(QDBusConnection bus);
 
 // The tool of this desktop as a program path (choice() when it is a tool);
 // empty where captures go through the portal or cannot be taken.
@@ -59,6 +63,7 @@ Command command(const QString &tool, const QString &letters, const QString &file
 // interactive choice. True when the tool or the portal says it took one
 // (the caller checks the file).
 bool capture(const QString &letters, const QString &file);
+bool capture(const QString &letters, const QString &file, QDBusConnection bus);
 
 // The command text of a capture as the mailbox keeps it (what runs).
 QString commandText(const QString &letters, const QString &file);

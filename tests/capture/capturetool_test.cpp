@@ -8,12 +8,15 @@
 #include "util/Fncts.h"
 #include "util/FnctsTesting.h"
 
+#include "PrivateBus.h"
 #include "ShellWindowFixture.h"
 
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -93,6 +96,14 @@ TEST(CaptureTool, ASessionGetsATakerThatSeesItsScreen) {
   }
 }
 
+// An X11 session, whatever the session of the test run.
+platform::Session x11Session() {
+  platform::Session s;
+  s.sessionType = "x11";
+  s.x11Display = ":0";
+  return s;
+}
+
 // A folder of fake tools put first on PATH for one test.
 class FakeTools {
 public:
@@ -123,9 +134,7 @@ private:
 };
 
 TEST(CaptureTool, TheFirstToolOnPathInTheDesktopsOrder) {
-  platform::Session x11Session;
-  x11Session.sessionType = "x11";
-  platform::ScopedSession x11(x11Session);
+  platform::ScopedSession x11(x11Session());
   FakeTools tools;
   EXPECT_EQ(capturetool::find(), "") << "none: the items stay disabled";
   tools.add("maim", "exit 0");
@@ -140,9 +149,80 @@ TEST(CaptureTool, TheFirstToolOnPathInTheDesktopsOrder) {
   EXPECT_EQ(capturetool::find(), "") << "never on Windows";
 }
 
+// A Wayland session's capture: the portal on a private bus, the session's
+// own tool behind it, the real process runner.
+class CaptureOnWayland : public ::testing::Test {
+protected:
+  testsupport::PrivateBus session;
+  FakeTools tools;
+  QTemporaryDir portalFolder, captureFolder;
+  platform::QtOpener realOpener;
+  std::optional<platform::ScopedOverrides> realRuns;
+  std::optional<platform::ScopedSession> wayland;
+  QString target;
+
+  void SetUp() override {
+    ASSERT_TRUE(session.isUp()) << "no private session bus (dbus-daemon)";
+    platform::Overrides o;
+    o.opener = &realOpener;
+    realRuns.emplace(o);
+    platform::Session s;
+    s.sessionType = "wayland";
+    s.waylandDisplay = "wayland-0";
+    s.desktop = "GNOME";
+    wayland.emplace(s);
+    target = captureFolder.filePath("Capt_2026-12-26_10'00'00.png");
+  }
+};
+
+TEST_F(CaptureOnWayland, ThePortalsPictureIsMovedIntoTheCaptureFolder) {
+  // scrot sees no Wayland screen: present, but never run.
+  tools.add("scrot", "exit 0");
+  const QString shot = portalFolder.filePath("Capture d'écran du 2026-12-26.png");
+  ASSERT_TRUE(QImage(8, 6, QImage::Format_RGB32).save(shot));
+  ASSERT_TRUE(session.startPortal({"saved", shot}));
+  EXPECT_EQ(capturetool::choice(session.bus()).kind, capturetool::Choice::Portal);
+
+  ASSERT_TRUE(capturetool::capture("sx", target, session.bus()));
+  EXPECT_EQ(session.portalAsked(), "interactive=1");
+  EXPECT_EQ(QImage(target).size(), QSize(8, 6));
+  EXPECT_FALSE(QFile::exists(shot)) << "moved, not left behind in the portal's folder";
+  EXPECT_EQ(tools.calls(), "") << "no X tool ran";
+}
+
+TEST_F(CaptureOnWayland, ARefusalTakesNothingAndNoToolRunsInstead) {
+  tools.add("gnome-screenshot", "exit 0");
+  ASSERT_TRUE(session.startPortal({"refuse"}));
+  EXPECT_FALSE(capturetool::capture("", target, session.bus()));
+  EXPECT_FALSE(QFile::exists(target));
+  EXPECT_EQ(tools.calls(), "") << "the user said no";
+}
+
+TEST_F(CaptureOnWayland, APortalThatDoesNotAnswerGivesWayToTheDesktopsTool) {
+  tools.add("scrot", "exit 0");
+  tools.add("gnome-screenshot", "printf x > \"$LAST\"");
+  ASSERT_TRUE(session.startPortal({"silent"}));
+  const int saved = capturetool::timeoutMs();
+  capturetool::timeoutMs() = 500;
+  const bool captured = capturetool::capture("", target, session.bus());
+  capturetool::timeoutMs() = saved;
+  EXPECT_TRUE(captured);
+  EXPECT_EQ(tools.calls(), "-f " + target);
+}
+
+TEST_F(CaptureOnWayland, NoPortalAndNoToolThatSeesTheScreen) {
+  tools.add("scrot", "exit 0");
+  tools.add("maim", "exit 0");
+  EXPECT_EQ(capturetool::choice(session.bus()).kind, capturetool::Choice::None)
+      << "the capture items stay disabled";
+  EXPECT_FALSE(capturetool::capture("", target, session.bus()));
+  EXPECT_EQ(tools.calls(), "");
+}
+
 // The capture chain with a fake tool on PATH and the real process runner.
 class CaptureWithTool : public ShellWindowFixture {
 protected:
+  platform::ScopedSession x11{x11Session()};
   App &app = App::get();
   platform::QtOpener realOpener;
   std::optional<platform::ScopedOverrides> realRuns;

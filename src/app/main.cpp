@@ -6,15 +6,38 @@
 #include "app/MenuBar1.h"
 #include "app/SharedResources.h"
 #include "platform/AppLifetime.h"
+#include "platform/Os.h"
 #include "platform/QtTranslations.h"
 #include "platform/Services.h"
 
 #include <QApplication>
 #include <QTimer>
 
+#include <vector>
+
 int main(int argc, char **argv) {
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-  QApplication application(argc, argv);
+  // In a Wayland session the program runs on X11 through XWayland where it
+  // can, so its windows keep their places and their stacking. The choice
+  // goes to Qt as an argument, not through the environment, so the programs
+  // it starts (capture tools, the browser) run as the session has them.
+  std::vector<char *> args(argv, argv + argc);
+  char platformFlag[] = "-platform";
+  char xcb[] = "xcb";
+  char wayland[] = "wayland";
+  switch (platform::choosePlatform(platform::session())) {
+  case platform::PlatformChoice::X11OnWayland:
+    args.insert(args.begin() + 1, {platformFlag, xcb});
+    break;
+  case platform::PlatformChoice::NativeWayland:
+    args.insert(args.begin() + 1, {platformFlag, wayland});
+    break;
+  case platform::PlatformChoice::AsQtChooses:
+    break;
+  }
+  int count = int(args.size());
+  args.push_back(nullptr);
+  QApplication application(count, args.data());
   // Owns what the program keeps for the run (services, sounds, pictures,
   // windows, the menu bar, the application object) and releases it before
   // the QApplication ends.

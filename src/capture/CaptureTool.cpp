@@ -1,7 +1,11 @@
 #include "capture/CaptureTool.h"
 
+#include "platform/Opener.h"
 #include "platform/Os.h"
+#include "platform/ScreenshotPortal.h"
+#include "platform/Services.h"
 
+#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,19 +18,145 @@ QStringList linuxTools() {
           QStringLiteral("maim")};
 }
 
-QString find() {
+QStringList linuxTools(const platform::Session &session) {
+  if (!session.isWayland())
+    return linuxTools();
+  if (session.isGnome())
+    return {QStringLiteral("gnome-screenshot")};
+  if (session.isKde())
+    return {QStringLiteral("spectacle")};
+  return {};
+}
+
+Choice choose(const platform::Session &session, bool portalOffered,
+              const std::function<QString(const QString &)> &findProgram) {
+  Choice c;
+  if (session.isWayland() && portalOffered) {
+    c.kind = Choice::Portal;
+    return c;
+  }
+  for (const QString &name : linuxTools(session)) {
+    const QString path = findProgram(name);
+    if (!path.isEmpty()) {
+      c.kind = Choice::Tool;
+      c.program = path;
+      return c;
+    }
+  }
+  return c;
+}
+
+namespace {
+QString onPath(const QString &name) {
+  return QStandardPaths::findExecutable(name);
+}
+
+using BusGetter = std::function<QDBusConnection()>;
+
+QDBusConnection sessionBus() {
+  return QDBusConnection::sessionBus();
+}
+
+// The portal is asked only in a Wayland session (elsewhere the bus is not
+// even opened).
+bool portalOffered(const platform::Session &session, const BusGetter &bus) {
+  return session.isWayland() && platform::portal::offered(bus());
+}
+
+bool interactive(const QString &letters) {
+  return letters.contains(QLatin1Char('s')) || letters.contains(QLatin1Char('w')) ||
+         letters.contains(QLatin1Char('i'));
+}
+
+// The portal's picture moved to `file` (copied where a rename cannot).
+bool takePortalPicture(const QString &from, const QString &file) {
+  if (from.isEmpty() || !QFileInfo(from).isFile())
+    return false;
+  if (QFile::rename(from, file))
+    return true;
+  if (!QFile::copy(from, file))
+    return false;
+  QFile::remove(from);
+  return true;
+}
+
+bool runTool(const QString &program, const QString &letters, const QString &file) {
+  const Command cmd = command(program, letters, QDir::toNativeSeparators(file));
+  const platform::RunResult r = platform::opener().run(cmd.program, cmd.arguments, timeoutMs());
+  return r.started && !r.timedOut && r.exitCode == 0;
+}
+} // namespace
+
+static Choice chooseHere(const BusGetter &bus) {
+  Choice c;
   if (platform::isMac()) {
     const QString mac = QStringLiteral("/usr/sbin/screencapture");
-    return QFile::exists(mac) ? mac : QString();
+    if (QFile::exists(mac)) {
+      c.kind = Choice::Tool;
+      c.program = mac;
+    }
+    return c;
   }
   if (platform::isWindows())
-    return QString();
-  for (const QString &name : linuxTools()) {
-    const QString path = QStandardPaths::findExecutable(name);
-    if (!path.isEmpty())
-      return path;
+    return c;
+  const platform::Session session = platform::session();
+  return choose(session, portalOffered(session, bus), onPath);
+}
+
+Choice choice() {
+  return chooseHere(sessionBus);
+}
+
+Choice choice(QDBusConnection bus) {
+  return chooseHere([bus] { return bus; });
+}
+
+QString find() {
+  const Choice c = choice();
+  return c.kind == Choice::Tool ? c.program : QString();
+}
+
+bool available() {
+  return choice().kind != Choice::None;
+}
+
+static bool captureWith(const QString &letters, const QString &file, const BusGetter &bus) {
+  Choice c = chooseHere(bus);
+  // On the Mac the tool goes by its usual name even where it was not found.
+  if (c.kind == Choice::None && platform::isMac())
+    c = {Choice::Tool, QStringLiteral("screencapture")};
+  bool done = false;
+  if (c.kind == Choice::Portal) {
+    const platform::portal::Shot shot =
+        platform::portal::screenshot(bus(), interactive(letters), timeoutMs());
+    if (shot.outcome == platform::portal::Shot::Saved)
+      done = takePortalPicture(shot.file, file);
+    else if (shot.outcome == platform::portal::Shot::NoAnswer)
+      c = choose(platform::session(), false, onPath); // the session's own tool, if it has one
   }
-  return QString();
+  if (c.kind == Choice::Tool)
+    done = runTool(c.program, letters, file);
+  return done;
+}
+
+bool capture(const QString &letters, const QString &file) {
+  return captureWith(letters, file, sessionBus);
+}
+
+bool capture(const QString &letters, const QString &file, QDBusConnection bus) {
+  return captureWith(letters, file, [bus] { return bus; });
+}
+
+QString commandText(const QString &letters, const QString &file) {
+  const Choice c = choice();
+  if (c.kind == Choice::Portal)
+    return QStringLiteral("portal Screenshot") + (interactive(letters) ? QStringLiteral(" interactive") : QString());
+  if (c.kind == Choice::None || platform::isMac()) {
+    const QString options = letters.isEmpty() ? QString() : QStringLiteral(" -") + letters;
+    return QStringLiteral("screencapture") + options + QLatin1Char(' ') + QDir::toNativeSeparators(file);
+  }
+  const Command cmd = command(c.program, letters, file);
+  return QFileInfo(c.program).fileName() + QLatin1Char(' ') + cmd.arguments.join(QLatin1Char(' '));
 }
 
 Command command(const QString &tool, const QString &letters, const QString &file) {

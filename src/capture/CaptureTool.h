@@ -1,7 +1,14 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+
+namespace platform {
+struct Session;
+}
 
 // The desktop's command-line screen-capture tool, and the argument list
 // that asks it for one capture. The program's option letters are those of
@@ -10,13 +17,36 @@
 // tool: the program counts down itself).
 namespace capturetool {
 
-// The tools looked for on Linux, in this order.
+// The tools looked for on Linux in an X11 session, in this order.
 QStringList linuxTools();
+// The tools looked for in a session: in a Wayland session only the
+// desktop's own tool that can see a Wayland screen (gnome-screenshot on
+// GNOME, spectacle on KDE; scrot and maim see only the X windows there).
+QStringList linuxTools(const platform::Session &session);
 
-// The tool of this desktop as a program path: "screencapture" on the Mac
-// where it exists; on Linux the first of linuxTools() found on PATH; empty
-// where there is none (always on Windows).
+// What takes the captures.
+struct Choice {
+  enum Kind { None, Tool, Portal } kind = None;
+  QString program; // the tool, for Tool
+};
+// The choice in a Linux session: in a Wayland session the desktop's portal
+// when it is offered, else its own tool; in an X11 session the first tool
+// found. `findProgram` finds a program on PATH.
+Choice choose(const platform::Session &session, bool portalOffered,
+              const std::function<QString(const QString &)> &findProgram);
+// This desktop's choice: the Mac's "screencapture" where it exists, on
+// Linux choose() for the running session, never anything on Windows.
+Choice choice();
+// The same, the portal asked on `bus` (the session's bus is asked for only
+// in a Wayland session).
+Choice choice(QDBusConnection bus);
+
+// The tool of this desktop as a program path (choice() when it is a tool);
+// empty where captures go through the portal or cannot be taken.
 QString find();
+// Captures can be taken here: a tool or the portal (the capture items'
+// enabling).
+bool available();
 
 struct Command {
   QString program;
@@ -25,6 +55,18 @@ struct Command {
 // The argument list for one capture into `file` with the option letters.
 // `tool` is the program found (its file name chooses the mapping).
 Command command(const QString &tool, const QString &letters, const QString &file);
+
+// One capture into `file` with the option letters, through the chosen tool
+// or the portal (a portal that does not answer gives way to the session's
+// tool). The portal cannot take
+// the pointer or mute the sound; a window or an area is its own
+// interactive choice. True when the tool or the portal says it took one
+// (the caller checks the file).
+bool capture(const QString &letters, const QString &file);
+bool capture(const QString &letters, const QString &file, QDBusConnection bus);
+
+// The command text of a capture as the mailbox keeps it (what runs).
+QString commandText(const QString &letters, const QString &file);
 
 // The longest wait for the tool, an interactive selection included (ms).
 // Tests shorten it.

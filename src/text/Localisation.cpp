@@ -603,6 +603,12 @@ QString Txt_Ver_Nouv() {
 QString Txt_Ver_a_jour() {
   return QStringLiteral("Cette version est à jour.");
 }
+QString Txt_WaylandSansXWayland() {
+  return QStringLiteral("Ce bureau Wayland n’offre pas XWayland : Quorvane ne peut ni replacer ses fenêtres à leurs "
+                        "positions enregistrées, ni garder le tableau de mesure et le voile au premier plan, ni lire "
+                        "le pointeur hors de ses fenêtres, et les captures d’écran ne passent que par le portail ou "
+                        "l’outil de capture du bureau.");
+}
 QString ListBoxFimgTitre() {
   return QStringLiteral("No\tNom\tExt\tModifié\tCréé\tChemin\t6");
 }

@@ -183,6 +183,8 @@ QString Txt_TsSerontEff();
 QString Txt_Ver_MaJ_impo();
 QString Txt_Ver_Nouv();
 QString Txt_Ver_a_jour();
+// On Wayland without XWayland: what the desktop does not let the program do.
+QString Txt_WaylandSansXWayland();
 
 // Labels, sliders, lists and the preferences
 QString ListBoxFimgTitre();

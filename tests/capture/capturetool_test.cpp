@@ -8,12 +8,15 @@
 #include "util/Fncts.h"
 #include "util/FnctsTesting.h"
 
+#include "PrivateBus.h"
 #include "ShellWindowFixture.h"
 
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -55,6 +58,52 @@ TEST(CaptureTool, LettersMapToEachToolsOptions) {
   EXPECT_EQ(capturetool::lettersOf(""), "");
 }
 
+TEST(CaptureTool, ASessionGetsATakerThatSeesItsScreen) {
+  using capturetool::Choice;
+  struct Case {
+    const char *type, *desktop;
+    bool portal;
+    QStringList installed;
+    Choice::Kind kind;
+    const char *tool;
+  } cases[] = {
+      // X11: the first tool in the desktops' order; the portal is not asked.
+      {"x11", "GNOME", true, {"scrot", "gnome-screenshot"}, Choice::Tool, "gnome-screenshot"},
+      {"x11", "XFCE", false, {"maim", "scrot"}, Choice::Tool, "scrot"},
+      {"x11", "", false, {"maim"}, Choice::Tool, "maim"},
+      {"x11", "", true, {}, Choice::None, ""},
+      // Wayland: the portal first, then the desktop's own tool, never scrot or maim.
+      {"wayland", "GNOME", true, {"gnome-screenshot", "scrot"}, Choice::Portal, ""},
+      {"wayland", "KDE", true, {"spectacle"}, Choice::Portal, ""},
+      {"wayland", "sway", true, {"scrot", "maim"}, Choice::Portal, ""},
+      {"wayland", "ubuntu:GNOME", false, {"scrot", "spectacle", "gnome-screenshot"}, Choice::Tool, "gnome-screenshot"},
+      {"wayland", "KDE", false, {"gnome-screenshot", "spectacle", "maim"}, Choice::Tool, "spectacle"},
+      {"wayland", "KDE", false, {"gnome-screenshot", "scrot"}, Choice::None, ""},
+      {"wayland", "GNOME", false, {"spectacle", "scrot", "maim"}, Choice::None, ""},
+      {"wayland", "sway", false, {"gnome-screenshot", "spectacle", "scrot", "maim"}, Choice::None, ""},
+  };
+  for (const Case &c : cases) {
+    platform::Session s;
+    s.sessionType = c.type;
+    s.desktop = c.desktop;
+    const QStringList installed = c.installed;
+    const Choice got = capturetool::choose(s, c.portal, [&](const QString &name) {
+      return installed.contains(name) ? "/usr/bin/" + name : QString();
+    });
+    const QString what = QString("%1 %2 portal %3 tools %4").arg(c.type, c.desktop).arg(c.portal).arg(installed.join(','));
+    EXPECT_EQ(got.kind, c.kind) << what.toStdString();
+    EXPECT_EQ(QFileInfo(got.program).fileName(), c.tool) << what.toStdString();
+  }
+}
+
+// An X11 session, whatever the session of the test run.
+platform::Session x11Session() {
+  platform::Session s;
+  s.sessionType = "x11";
+  s.x11Display = ":0";
+  return s;
+}
+
 // A folder of fake tools put first on PATH for one test.
 class FakeTools {
 public:
@@ -85,6 +134,7 @@ private:
 };
 
 TEST(CaptureTool, TheFirstToolOnPathInTheDesktopsOrder) {
+  platform::ScopedSession x11(x11Session());
   FakeTools tools;
   EXPECT_EQ(capturetool::find(), "") << "none: the items stay disabled";
   tools.add("maim", "exit 0");
@@ -99,9 +149,80 @@ TEST(CaptureTool, TheFirstToolOnPathInTheDesktopsOrder) {
   EXPECT_EQ(capturetool::find(), "") << "never on Windows";
 }
 
+// A Wayland session's capture: the portal on a private bus, the session's
+// own tool behind it, the real process runner.
+class CaptureOnWayland : public ::testing::Test {
+protected:
+  testsupport::PrivateBus session;
+  FakeTools tools;
+  QTemporaryDir portalFolder, captureFolder;
+  platform::QtOpener realOpener;
+  std::optional<platform::ScopedOverrides> realRuns;
+  std::optional<platform::ScopedSession> wayland;
+  QString target;
+
+  void SetUp() override {
+    ASSERT_TRUE(session.isUp()) << "no private session bus (dbus-daemon)";
+    platform::Overrides o;
+    o.opener = &realOpener;
+    realRuns.emplace(o);
+    platform::Session s;
+    s.sessionType = "wayland";
+    s.waylandDisplay = "wayland-0";
+    s.desktop = "GNOME";
+    wayland.emplace(s);
+    target = captureFolder.filePath("Capt_2026-12-26_10'00'00.png");
+  }
+};
+
+TEST_F(CaptureOnWayland, ThePortalsPictureIsMovedIntoTheCaptureFolder) {
+  // scrot sees no Wayland screen: present, but never run.
+  tools.add("scrot", "exit 0");
+  const QString shot = portalFolder.filePath("Capture d'écran du 2026-12-26.png");
+  ASSERT_TRUE(QImage(8, 6, QImage::Format_RGB32).save(shot));
+  ASSERT_TRUE(session.startPortal({"saved", shot}));
+  EXPECT_EQ(capturetool::choice(session.bus()).kind, capturetool::Choice::Portal);
+
+  ASSERT_TRUE(capturetool::capture("sx", target, session.bus()));
+  EXPECT_EQ(session.portalAsked(), "interactive=1");
+  EXPECT_EQ(QImage(target).size(), QSize(8, 6));
+  EXPECT_FALSE(QFile::exists(shot)) << "moved, not left behind in the portal's folder";
+  EXPECT_EQ(tools.calls(), "") << "no X tool ran";
+}
+
+TEST_F(CaptureOnWayland, ARefusalTakesNothingAndNoToolRunsInstead) {
+  tools.add("gnome-screenshot", "exit 0");
+  ASSERT_TRUE(session.startPortal({"refuse"}));
+  EXPECT_FALSE(capturetool::capture("", target, session.bus()));
+  EXPECT_FALSE(QFile::exists(target));
+  EXPECT_EQ(tools.calls(), "") << "the user said no";
+}
+
+TEST_F(CaptureOnWayland, APortalThatDoesNotAnswerGivesWayToTheDesktopsTool) {
+  tools.add("scrot", "exit 0");
+  tools.add("gnome-screenshot", "printf x > \"$LAST\"");
+  ASSERT_TRUE(session.startPortal({"silent"}));
+  const int saved = capturetool::timeoutMs();
+  capturetool::timeoutMs() = 500;
+  const bool captured = capturetool::capture("", target, session.bus());
+  capturetool::timeoutMs() = saved;
+  EXPECT_TRUE(captured);
+  EXPECT_EQ(tools.calls(), "-f " + target);
+}
+
+TEST_F(CaptureOnWayland, NoPortalAndNoToolThatSeesTheScreen) {
+  tools.add("scrot", "exit 0");
+  tools.add("maim", "exit 0");
+  EXPECT_EQ(capturetool::choice(session.bus()).kind, capturetool::Choice::None)
+      << "the capture items stay disabled";
+  EXPECT_FALSE(capturetool::capture("", target, session.bus()));
+  EXPECT_EQ(tools.calls(), "");
+}
+
 // The capture chain with a fake tool on PATH and the real process runner.
 class CaptureWithTool : public ShellWindowFixture {
 protected:
+  platform::ScopedSession x11{x11Session()};
   App &app = App::get();
   platform::QtOpener realOpener;
   std::optional<platform::ScopedOverrides> realRuns;

@@ -33,13 +33,6 @@ QString shellPath(const QString &file) {
   return QDir::toNativeSeparators(file);
 }
 
-// The capture tool to run: the one found, or on the Mac its usual name.
-QString captureProgram() {
-  const QString tool = capturetool::find();
-  if (!tool.isEmpty())
-    return tool;
-  return platform::isMac() ? QStringLiteral("screencapture") : QString();
-}
 } // namespace
 
 void App::CmdShellCaptEcrA(const QString &options, bool veil) {
@@ -127,15 +120,10 @@ void App::CmdShellCaptEcrB() {
   if (!options.isEmpty())
     options = QStringLiteral(" -") + options;
   setThrPt3(options);
-  // The command line, as it will run: the Mac's tool takes the letters as
-  // they are; another desktop's tool gets them mapped to its own options.
-  const QString program = captureProgram();
-  if (platform::isMac() || program.isEmpty()) {
-    setThrPt2(QStringLiteral("screencapture") + options + QLatin1Char(' ') + ThrPt2());
-  } else {
-    const capturetool::Command cmd = capturetool::command(program, capturetool::lettersOf(options), ThrPf1());
-    setThrPt2(QFileInfo(program).fileName() + QLatin1Char(' ') + cmd.arguments.join(QLatin1Char(' ')));
-  }
+  // The command, as it will run: the Mac's tool takes the letters as they
+  // are; another desktop's tool gets them mapped to its own options, or the
+  // desktop's portal takes the capture.
+  setThrPt2(capturetool::commandText(capturetool::lettersOf(options), ThrPf1()));
   AppIsFront = false;
   setThrPt1(ThrPn1() != 0 ? QStringLiteral("BeepCdeShellSCapt") : QStringLiteral("FinCdeShellSCapt"));
   TimerActArm(100, false);
@@ -146,15 +134,8 @@ void App::CmdShellCaptEcrC() {
   // longer than a bounded wait. Whatever its outcome, the interface is
   // freed, the editor shown again and the job cleared.
   const QString file = ThrPf1();
-  const QString program = captureProgram();
-  bool captured = false;
-  if (!program.isEmpty()) {
-    const capturetool::Command cmd =
-        capturetool::command(program, capturetool::lettersOf(ThrPt3()), shellPath(file));
-    const platform::RunResult r = platform::opener().run(cmd.program, cmd.arguments, capturetool::timeoutMs());
-    const qint16 code = r.started && !r.timedOut ? qint16(r.exitCode) : qint16(-1);
-    captured = code == 0 && Fncts::PasNil_Existe_Alias(file, true) && QFileInfo(file).size() > 0;
-  }
+  const bool captured = capturetool::capture(capturetool::lettersOf(ThrPt3()), file) &&
+                        Fncts::PasNil_Existe_Alias(file, true) && QFileInfo(file).size() > 0;
   Fncts::DrapMenu = true;
   EnableMenuBoutons();
   WinCapt &c = WinCapt::get();

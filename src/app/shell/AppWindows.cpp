@@ -25,7 +25,7 @@
 namespace appinternal {
 
 bool captureGate() {
-  return !capturetool::find().isEmpty();
+  return capturetool::available();
 }
 
 bool magnifierQuitGate() {

@@ -8,6 +8,7 @@
 #include "keyviewer/WinKey.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
+#include "platform/Os.h"
 #include "platform/Services.h"
 #include "prefs/WinPref.h"
 #include "text/Localisation.h"
@@ -143,6 +144,12 @@ void Shell::PanelOpening() {
 
         // 14. Capture folder.
         app.VrifDossImg(!first);
+
+        // On Wayland itself (no XWayland), what the desktop will not allow,
+        // said once.
+        if (platform::runsNativelyOnWayland())
+          Fncts::MyDialogBox(Localisation::Txt_WaylandSansXWayland(), QString(), Localisation::Btn_Ok(), QString(),
+                             QString(), 1, nullptr, true);
 
         // 15. Daily update check.
         if (WinPref::get().CheckBoxAutoUpdt->isChecked() && App::DailyCheckDue(app.DateDuJour, app.DateDerLaunch)) {

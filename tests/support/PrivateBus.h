@@ -1,0 +1,80 @@
+#pragma once
+
+// A session bus of a test's own (dbus-daemon), and the stand-in desktop
+// portal (fake_portal, built beside the tests) on it.
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <functional>
+#include <optional>
+
+namespace testsupport {
+
+// Reads lines from a process until one satisfies `done`, bounded.
+inline bool readLineUntil(QProcess &p, const std::function<bool(const QByteArray &)> &done, int ms = 10000) {
+  QDeadlineTimer deadline(ms);
+  while (!deadline.hasExpired()) {
+    while (p.canReadLine())
+      if (done(p.readLine().trimmed()))
+        return true;
+    p.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+  }
+  return false;
+}
+
+class PrivateBus {
+public:
+  PrivateBus() {
+    if (QStandardPaths::findExecutable("dbus-daemon").isEmpty())
+      return;
+    daemon_.start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    if (!daemon_.waitForStarted(10000) || !readLineUntil(daemon_, [&](const QByteArray &line) {
+          address_ = QString::fromUtf8(line);
+          return !address_.isEmpty();
+        }))
+      return;
+    bus_ = QDBusConnection::connectToBus(address_, "private-test-bus");
+  }
+  ~PrivateBus() {
+    if (bus_)
+      QDBusConnection::disconnectFromBus("private-test-bus");
+    for (QProcess *p : {&portal_, &daemon_})
+      if (p->state() != QProcess::NotRunning) {
+        p->kill();
+        p->waitForFinished(5000);
+      }
+  }
+  PrivateBus(const PrivateBus &) = delete;
+  PrivateBus &operator=(const PrivateBus &) = delete;
+
+  bool isUp() const { return bus_ && bus_->isConnected(); }
+  QDBusConnection bus() const { return *bus_; }
+
+  // The stand-in portal: "saved <picture>", "refuse" or "silent".
+  bool startPortal(const QStringList &args) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DBUS_SESSION_BUS_ADDRESS", address_);
+    portal_.setProcessEnvironment(env);
+    portal_.start(QCoreApplication::applicationDirPath() + "/fake_portal", args);
+    return portal_.waitForStarted(10000) &&
+           readLineUntil(portal_, [](const QByteArray &line) { return line == "ready"; });
+  }
+  // What the portal was last asked ("interactive=0" or "interactive=1").
+  QByteArray portalAsked() {
+    QByteArray line;
+    readLineUntil(portal_, [&](const QByteArray &l) {
+      line = l;
+      return l.startsWith("interactive=");
+    });
+    return line;
+  }
+
+private:
+  QProcess daemon_, portal_;
+  QString address_;
+  std::optional<QDBusConnection> bus_;
+};
+
+} // namespace testsupport

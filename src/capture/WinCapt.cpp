@@ -165,6 +165,7 @@ void WinCapt::CreateControls() {
   on(UpDownArowDim, &UpDownArrows::upPressed, "UpDownArowDim_UpPressed", &WinCapt::UpDownArowDim_UpPressed);
   on(UpDownArowDim, &UpDownArrows::downPressed, "UpDownArowDim_DownPressed", &WinCapt::UpDownArowDim_DownPressed);
   on(TxtFieldEch, &QLineEdit::textChanged, "TxtFieldEch_TextChanged", &WinCapt::TxtFieldEch_TextChanged);
+  on(TxtFieldEch, &QLineEdit::editingFinished, "TxtFieldEch_EditingFinished", &WinCapt::TxtFieldEch_EditingFinished);
   on(TxtFieldNomSauv, &QLineEdit::textChanged, "TxtFieldNomSauv_TextChanged", &WinCapt::TxtFieldNomSauv_TextChanged);
   on(TimerKeyDown, &QTimer::timeout, "TimerKeyDown_Action", &WinCapt::TimerKeyDown_Action);
 

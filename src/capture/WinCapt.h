@@ -147,7 +147,11 @@ public:
   void UpDownArowDpi_DownPressed();
   void UpDownArowDim_UpPressed();
   void UpDownArowDim_DownPressed();
+  // The zoom field: a text the program writes is remembered (or, written
+  // with AffEnCours clear, judged at once); a text the user edits is judged
+  // when the edit ends (Return, Enter, the field losing the focus).
   void TxtFieldEch_TextChanged();
+  void TxtFieldEch_EditingFinished();
   // The DPI coefficient the source picture's resolution gives (at least 1).
   void InitCoeffDpi();
   // The zoom steps, increasing.
@@ -178,6 +182,8 @@ private:
   void layoutControls();
   void ThreadPivotImg_Run(QImage source, int mode);
   void postRotationEnd(const QImage &result);
+  // Judges the zoom field's text as a finished value.
+  void judgeTypedZoom();
   // Loads a picture already read (null = none) as DebutCapt does.
   void loadPicture(QImage picture, bool veil, bool capture);
   void writeCropSize();

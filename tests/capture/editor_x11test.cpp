@@ -10,7 +10,9 @@
 
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
+#include "XSession.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -20,6 +22,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -138,6 +142,98 @@ TEST_F(EditorX11, ZoomedPaintingShowsThePixelsUnderTheCanvas) {
   EXPECT_EQ(QColor(shown.pixel(cx - 31, cy)), QColor(photo.pixel(198, 150)));
   EXPECT_EQ(QColor(shown.pixel(cx + 29, cy + 30)), QColor(photo.pixel(200, 151)));
   keepShot(c, "wincapt-zoom30.png");
+}
+
+// X key codes (the evdev code plus 8) of a US keyboard.
+constexpr unsigned xkey(unsigned evdev) {
+  return evdev + 8;
+}
+constexpr unsigned kTab = xkey(15), kReturn = xkey(28), kEnter = xkey(96), kCtrl = xkey(29), kShift = xkey(42),
+                   kA = xkey(30);
+unsigned digitKey(char d) {
+  return d == '0' ? xkey(11) : xkey(2 + (d - '1'));
+}
+
+// The editor under real X input: the keys and clicks as a keyboard and a
+// mouse send them, on a US layout.
+class EditorXInput : public EditorX11 {
+protected:
+  testsupport::XSession x;
+  std::optional<testsupport::ScopedKeyboardLayout> us;
+  void SetUp() override {
+    EditorX11::SetUp();
+    ASSERT_TRUE(x.isOpen());
+    us.emplace(QStringLiteral("us"));
+    ASSERT_TRUE(us->isSet());
+    // Another window takes the focus first: without a window manager, a
+    // window shown again after being hidden while active keeps Qt's focus
+    // window, and activating it again would change nothing Qt can see.
+    QWidget elsewhere;
+    elsewhere.setGeometry(900, 600, 50, 50);
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return elsewhere.isActiveWindow(); }, 5000));
+    c->raise();
+    c->activateWindow();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return c->isActiveWindow(); }, 5000));
+  }
+  void TearDown() override {
+    us.reset();
+    EditorX11::TearDown();
+  }
+  void clickOn(QWidget *w) { x.click(w->mapToGlobal(w->rect().center())); }
+  void ctrlA() {
+    x.key(kCtrl, true);
+    x.tap(kA);
+    x.key(kCtrl, false);
+  }
+};
+
+TEST_F(EditorXInput, TheZoomFieldTakesTheTypedValueWhenTheEditEnds) {
+  ASSERT_TRUE(gradient(400, 300).save(dir.filePath("zoom.png")));
+  c->ActOuvrF(dir.filePath("zoom.png"));
+  QLineEdit *field = c->TxtFieldEch;
+  // Typed digit by digit, then ended by Return, Enter or Tab (the focus
+  // leaving); each intermediate text ("1", "15") is left alone.
+  const struct {
+    const char *typed;
+    unsigned end;
+    double zoom;
+    const char *shown;
+  } cases[] = {{"150", kReturn, 1.5, "150%"}, {"400", kEnter, 4, "400%"},  {"20", kTab, 0.2, "20%"},
+               {"75", kReturn, 0.75, "75%"},  {"3000", kTab, 30, "3000%"}, {"5", kReturn, 0.05, "5%"}};
+  for (const auto &k : cases) {
+    clickOn(field);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return field->hasFocus(); }, 3000)) << k.typed;
+    ctrlA();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return field->selectedText() == field->text(); }, 3000)) << k.typed;
+    const double before = c->EchAff;
+    const int beeps = fake.sounds.beeps;
+    for (const char *d = k.typed; *d; ++d)
+      x.tap(digitKey(*d));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return field->text() == QLatin1String(k.typed); }, 3000))
+        << k.typed << " shows " << field->text().toStdString();
+    EXPECT_DOUBLE_EQ(c->EchAff, before) << k.typed << ": nothing applied while typing";
+    x.tap(k.end);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return c->EchAff == k.zoom; }, 3000)) << k.typed << " gave " << c->EchAff;
+    EXPECT_EQ(field->text(), QLatin1String(k.shown)) << k.typed;
+    EXPECT_EQ(fake.sounds.beeps, beeps) << k.typed;
+  }
+  // A finished value outside 5 % to 3000 %: one beep, the last text back.
+  for (const char *bad : {"4", "3001"}) {
+    clickOn(field);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return field->hasFocus(); }, 3000));
+    ctrlA();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return field->selectedText() == field->text(); }, 3000));
+    const int beeps = fake.sounds.beeps;
+    for (const char *d = bad; *d; ++d)
+      x.tap(digitKey(*d));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return field->text() == QLatin1String(bad); }, 3000)) << bad;
+    x.tap(kReturn);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return field->text() == QLatin1String("5%"); }, 3000)) << bad;
+    EXPECT_DOUBLE_EQ(c->EchAff, 0.05) << bad;
+    EXPECT_EQ(fake.sounds.beeps, beeps + 1) << bad;
+  }
 }
 
 // Real captures with Debian's scrot under this display.

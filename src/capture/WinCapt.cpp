@@ -169,10 +169,15 @@ void WinCapt::CreateControls() {
   on(TxtFieldNomSauv, &QLineEdit::textChanged, "TxtFieldNomSauv_TextChanged", &WinCapt::TxtFieldNomSauv_TextChanged);
   on(TimerKeyDown, &QTimer::timeout, "TimerKeyDown_Action", &WinCapt::TimerKeyDown_Action);
 
-  setTabOrder(CanvImg, TxtFieldNomSauv);
-  setTabOrder(TxtFieldNomSauv, PopMenuTypImg);
-  setTabOrder(PopMenuTypImg, PushButtSaveFich);
-  setTabOrder(PushButtSaveFich, TxtFieldEch);
+  // The keyboard's order; the arrows, the swatch, the progress bar, the
+  // labels and the overlay take no focus.
+  const QList<QWidget *> tabOrder = {
+      CanvImg,         TxtFieldNomSauv, PopMenuTypImg,  PushButtSaveFich,    TxtFieldEch,
+      PushButtEchDef,  TxtFieldCrop,    PushButtCrop,   PushButtEffCadrCrop, TxtFieldDpi,
+      PushButtDpiDef,  TxtFieldDim,     PushButtDimDef, PushButtCentrImg,    PushButtSymAxeH,
+      PushButtSymAxeV, PushButtRotC,    PushButtRotD,   PushButtRotG,        PushButtSelColRect};
+  for (int i = 0; i + 1 < tabOrder.size(); ++i)
+    setTabOrder(tabOrder[i], tabOrder[i + 1]);
   layoutControls();
 }
 

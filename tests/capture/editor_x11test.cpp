@@ -236,6 +236,50 @@ TEST_F(EditorXInput, TheZoomFieldTakesTheTypedValueWhenTheEditEnds) {
   }
 }
 
+TEST_F(EditorXInput, TabWalksTheControlsInTheirOrder) {
+  ASSERT_TRUE(gradient(400, 300).save(dir.filePath("tab.png")));
+  c->ActOuvrF(dir.filePath("tab.png"));
+  // A crop frame, so that the crop group takes part.
+  c->AffEnCours = true;
+  c->OrgX = 30;
+  c->OrgY = 30;
+  c->RectX = 90;
+  c->RectY = 80;
+  c->AffEnCours = false;
+  App::get().EnableMenuBoutons();
+  ASSERT_TRUE(c->PushButtCrop->isEnabled());
+  ASSERT_TRUE(c->PushButtSaveFich->isEnabled());
+  const QList<QWidget *> order = {
+      c->CanvImg,         c->TxtFieldNomSauv, c->PopMenuTypImg,  c->PushButtSaveFich,    c->TxtFieldEch,
+      c->PushButtEchDef,  c->TxtFieldCrop,    c->PushButtCrop,   c->PushButtEffCadrCrop, c->TxtFieldDpi,
+      c->PushButtDpiDef,  c->TxtFieldDim,     c->PushButtDimDef, c->PushButtCentrImg,    c->PushButtSymAxeH,
+      c->PushButtSymAxeV, c->PushButtRotC,    c->PushButtRotD,   c->PushButtRotG,        c->PushButtSelColRect};
+  clickOn(c->CanvImg);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return QApplication::focusWidget() == c->CanvImg; }, 3000));
+  auto name = [](QWidget *w) { return w ? w->objectName().toStdString() : std::string("none"); };
+  // Forward through the whole chain and round to the canvas again.
+  for (int i = 1; i <= order.size(); ++i) {
+    QWidget *next = order[i % order.size()];
+    x.tap(kTab);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return QApplication::focusWidget() == next; }, 3000))
+        << "Tab " << i << ": " << name(QApplication::focusWidget()) << " instead of " << name(next);
+    if (QApplication::focusWidget() != next)
+      return;
+  }
+  // And backwards with Shift+Tab.
+  x.key(kShift, true);
+  for (int i = order.size() - 1; i >= 0; --i) {
+    QWidget *previous = order[i];
+    x.tap(kTab);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return QApplication::focusWidget() == previous; }, 3000))
+        << "Shift+Tab to " << name(previous) << ": " << name(QApplication::focusWidget());
+    if (QApplication::focusWidget() != previous)
+      break;
+  }
+  x.key(kShift, false);
+  EXPECT_DOUBLE_EQ(c->EchAff, 1) << "walking through the zoom field changes nothing";
+}
+
 // Real captures with Debian's scrot under this display.
 class RealCapture : public EditorX11 {
 protected:

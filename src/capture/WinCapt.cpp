@@ -14,8 +14,12 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
 
 using namespace captinternal;
@@ -108,9 +112,15 @@ void WinCapt::CreateControls() {
   TxtFieldDim = field("TxtFieldDim", true, Qt::AlignRight);
   PushButtSymAxeH = button("PushButtSymAxeH", QStringLiteral("—"));
   PushButtSymAxeV = button("PushButtSymAxeV", QStringLiteral("I"));
-  PushButtRotC = button("PushButtRotC", QStringLiteral("⤸"));
-  PushButtRotD = button("PushButtRotD", QStringLiteral("⤼"));
-  PushButtRotG = button("PushButtRotG", QStringLiteral("⤽"));
+  auto glyphButton = [c](const char *name, const QString &caption) {
+    auto *b = new CaptGlyphButton(caption, c);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+  };
+  PushButtRotC = glyphButton("PushButtRotC", QStringLiteral("⤸"));
+  PushButtRotD = glyphButton("PushButtRotD", QStringLiteral("⤼"));
+  PushButtRotG = glyphButton("PushButtRotG", QStringLiteral("⤽"));
   PushButtSelColRect = button("PushButtSelColRect", QString());
   CanvSelColRect = new CaptSwatch(this, c);
   ProgBarCalcul = new QProgressBar(c);
@@ -251,6 +261,36 @@ void WinCapt::Event_Opening() {
   AffMasqHelpTag(QString(), QString());
 }
 
+// ---------------------------------------------------------- glyph button --
+
+CaptGlyphButton::CaptGlyphButton(const QString &caption, QWidget *parent) : QPushButton(caption, parent) {}
+
+void CaptGlyphButton::paintEvent(QPaintEvent *) {
+  Fncts::Guarded("CaptGlyphButton_Paint", [&] {
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    p.drawControl(QStyle::CE_PushButton, option);
+    // The caption's outline (fallback fonts included), scaled so that what it
+    // inks fills the face, and centred on that ink.
+    QFont large = font();
+    large.setPixelSize(64);
+    QPainterPath glyph;
+    glyph.addText(0, 0, large, text());
+    const QRectF ink = glyph.boundingRect();
+    const QRectF face =
+        QRectF(style()->subElementRect(QStyle::SE_PushButtonContents, &option, this)).adjusted(2, 1, -2, -1);
+    if (ink.isEmpty() || face.isEmpty())
+      return;
+    const qreal scale = std::min(face.width() / ink.width(), face.height() / ink.height());
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(face.center());
+    p.scale(scale, scale);
+    p.translate(-ink.center());
+    p.fillPath(glyph, palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+  });
+}
 
 // ---------------------------------------------------------------- colour --
 

@@ -280,6 +280,45 @@ TEST_F(EditorXInput, TabWalksTheControlsInTheirOrder) {
   EXPECT_DOUBLE_EQ(c->EchAff, 1) << "walking through the zoom field changes nothing";
 }
 
+// The box of what a button's caption inks: its darkest pixels, inside its
+// frame.
+QRect inkOf(QWidget *button) {
+  const QImage face = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const qreal dpr = face.devicePixelRatio();
+  QRect ink;
+  for (int y = 3; y < face.height() - 3; ++y)
+    for (int x = 3; x < face.width() - 3; ++x)
+      if (qGray(face.pixel(x, y)) < 110)
+        ink |= QRect(x, y, 1, 1);
+  return QRect(ink.topLeft() / dpr, ink.size() / dpr);
+}
+
+TEST_F(EditorX11, TheRotationArrowsAreDrawnLargeEnoughToTellApart) {
+  const struct {
+    QPushButton *button;
+    const char *caption;
+  } arrows[] = {{c->PushButtRotG, "⤽"}, {c->PushButtRotC, "⤸"}, {c->PushButtRotD, "⤼"}};
+  for (const auto &k : arrows) {
+    EXPECT_EQ(k.button->text(), QString::fromUtf8(k.caption));
+    ASSERT_EQ(k.button->size(), QSize(26, 20));
+    const QRect ink = inkOf(k.button);
+    // The glyph fills the face in its long direction (a third of it before).
+    EXPECT_GE(std::max(ink.width(), ink.height()), 14) << k.caption << " inks " << ink.width() << " x " << ink.height();
+    EXPECT_GE(std::min(ink.width(), ink.height()), 5) << k.caption;
+    EXPECT_TRUE(QRect(0, 0, 26, 20).adjusted(1, 1, -1, -1).contains(ink)) << k.caption << " stays inside its frame";
+  }
+  // The two quarter turns are mirror images but for their sign: their faces
+  // differ well beyond a few pixels.
+  const QImage left = c->PushButtRotG->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage right = c->PushButtRotD->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int differing = 0;
+  for (int y = 0; y < left.height(); ++y)
+    for (int x = 0; x < left.width(); ++x)
+      differing += std::abs(qGray(left.pixel(x, y)) - qGray(right.pixel(x, y))) > 100;
+  EXPECT_GE(differing, 20);
+  keepShot(c, "wincapt-arrows.png");
+}
+
 // Real captures with Debian's scrot under this display.
 class RealCapture : public EditorX11 {
 protected:

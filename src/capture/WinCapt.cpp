@@ -13,6 +13,7 @@
 #include "util/WinModalColor.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -130,6 +131,9 @@ void WinCapt::CreateControls() {
   ProgBarCalcul->setTextVisible(false);
   ProgBarCalcul->hide();
   CanvImg = new CaptCanvas(this, c);
+  LabBlockUIs = {Fncts::NewLabBlockUI(c, 0)};
+  BtnDebug = button("BtnDebug", QStringLiteral("ButDebug"));
+  BtnDebug->hide();
   CanvDrag = new DropOverlay(c);
   CanvDrag->setGeometry(0, 18, 16, 16);
   TimerKeyDown = new QTimer(this);
@@ -176,6 +180,7 @@ void WinCapt::CreateControls() {
   on(UpDownArowDim, &UpDownArrows::downPressed, "UpDownArowDim_DownPressed", &WinCapt::UpDownArowDim_DownPressed);
   on(TxtFieldEch, &QLineEdit::textChanged, "TxtFieldEch_TextChanged", &WinCapt::TxtFieldEch_TextChanged);
   on(TxtFieldEch, &QLineEdit::editingFinished, "TxtFieldEch_EditingFinished", &WinCapt::TxtFieldEch_EditingFinished);
+  on(BtnDebug, &QPushButton::clicked, "BtnDebug_Pressed", &WinCapt::BtnDebug_Pressed);
   on(TxtFieldNomSauv, &QLineEdit::textChanged, "TxtFieldNomSauv_TextChanged", &WinCapt::TxtFieldNomSauv_TextChanged);
   on(TimerKeyDown, &QTimer::timeout, "TimerKeyDown_Action", &WinCapt::TimerKeyDown_Action);
 
@@ -221,6 +226,7 @@ void WinCapt::layoutControls() {
       {PushButtSelColRect, {209, 460, 36, 20}, false, true, false},
       {ProgBarCalcul, {193, 411, 324, 20}, false, true, false},
       {CanvImg, {20, 20, 670, 394}, false, false, true},
+      {BtnDebug, {133, 481, 80, 19}, false, true, false},
   };
   for (const Place &p : places) {
     QRect r = p.r;
@@ -257,8 +263,29 @@ void WinCapt::Event_Opening() {
   SelMouseCurs(0);
   Frame.DrapHitImgDest = false;
   Frame.NoHitRect = 0;
+  // Element 0 of the blocking labels opens: it makes element 1.
+  LabBlockUI_Opening(LabBlockUI(0));
   layoutControls();
   AffMasqHelpTag(QString(), QString());
+}
+
+void WinCapt::LabBlockUI_Opening(QLabel *label) {
+  Fncts::LabBlockUIOpening(this, LabBlockUIs, label, [this] {
+    QLabel *second = Fncts::NewLabBlockUI(centralWidget(), 1);
+    LabBlockUIs.append(second);
+    return second;
+  });
+}
+
+void WinCapt::BtnDebug_Pressed() {
+  const struct {
+    bool centre;
+    int64_t v, low, high;
+  } probes[] = {{true, 324, 324, 326}, {true, 324, 321, 323}, {false, 324, 10, 300}, {false, 4, 10, 300}};
+  for (const auto &p : probes) {
+    Fncts::ModalStateGuard modal;
+    platform::dialogs().plainBox(QString::number(Fncts::RetDsInterval(p.centre, p.v, p.low, p.high)));
+  }
 }
 
 // ---------------------------------------------------------- glyph button --

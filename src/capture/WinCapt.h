@@ -15,6 +15,7 @@
 class QLineEdit;
 class QPushButton;
 class QComboBox;
+class QLabel;
 class QProgressBar;
 class QTimer;
 class UpDownArrows;
@@ -81,6 +82,14 @@ public:
   QProgressBar *ProgBarCalcul = nullptr;
   QTimer *TimerKeyDown = nullptr;
   DropOverlay *CanvDrag = nullptr;
+  // The blocking labels, elements 0 and 1 once the window has opened; both
+  // stay hidden.
+  QList<QLabel *> LabBlockUIs;
+  QLabel *LabBlockUI(qint64 index) const {
+    return index >= 0 && index < LabBlockUIs.size() ? LabBlockUIs[index] : nullptr;
+  }
+  // The hidden test button "ButDebug".
+  QPushButton *BtnDebug = nullptr;
 
   // ---- Operations ----
   // Opens a picture file (native path); empty asks for one in a dialog.
@@ -152,6 +161,11 @@ public:
   // when the edit ends (Return, Enter, the field losing the focus).
   void TxtFieldEch_TextChanged();
   void TxtFieldEch_EditingFinished();
+  // The opening of an element of the blocking labels: the first makes the
+  // second and sets the pair up.
+  void LabBlockUI_Opening(QLabel *label);
+  // Four plain boxes with fixed results of Fncts::RetDsInterval.
+  void BtnDebug_Pressed();
   // The DPI coefficient the source picture's resolution gives (at least 1).
   void InitCoeffDpi();
   // The zoom steps, increasing.

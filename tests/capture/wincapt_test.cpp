@@ -17,6 +17,7 @@
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
@@ -382,6 +383,35 @@ TEST_F(Editor, DropsOpenOnePictureAndRefuseTheRest) {
   EXPECT_TRUE(fake.dialogs.shown.isEmpty());
   EXPECT_EQ(c->ImgC_W, 0);
   c->hide();
+}
+
+TEST_F(Editor, TheBlockingLabelsAndTheTestButtonAreBuiltHidden) {
+  ASSERT_NE(c->LabBlockUI(0), nullptr);
+  ASSERT_NE(c->LabBlockUI(1), nullptr);
+  EXPECT_EQ(c->LabBlockUI(2), nullptr);
+  EXPECT_EQ(c->LabBlockUIs.size(), 2);
+  EXPECT_EQ(c->LabBlockUI(0)->objectName(), "LabBlockUI");
+  EXPECT_EQ(c->LabBlockUI(1)->objectName(), "LabBlockUI1");
+  for (QLabel *l : c->LabBlockUIs) {
+    EXPECT_EQ(l->window(), c);
+    EXPECT_EQ(l->geometry(), QRect(0, 0, 16, 16));
+    EXPECT_EQ(l->text(), " ");
+    EXPECT_TRUE(l->isHidden());
+    EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+    EXPECT_EQ(l->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+  }
+  // The test button: hidden at its place, and pressed it only shows four
+  // results and leaves the interface free.
+  ASSERT_NE(c->BtnDebug, nullptr);
+  EXPECT_EQ(c->BtnDebug->text(), "ButDebug");
+  EXPECT_TRUE(c->BtnDebug->isHidden());
+  const int dh = c->centralWidget()->height() - 500;
+  EXPECT_EQ(c->BtnDebug->geometry(), QRect(133, 481 + dh, 80, 19));
+  fake.dialogs.shown.clear();
+  c->BtnDebug->click();
+  EXPECT_EQ(fake.dialogs.texts(), (QStringList{"325", "324", "300", "10"}));
+  EXPECT_TRUE(Fncts::DrapMenu);
+  EXPECT_EQ(c->ImgC_W, 0);
 }
 
 TEST_F(Editor, TheOverlayCoversTheCanvasWhileADragIsOver) {

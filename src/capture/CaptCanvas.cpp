@@ -34,7 +34,7 @@ namespace {
 // within this many pixels; other zooms draw the visible part directly.
 constexpr qint64 kReducedPixels = qint64(16) << 20;
 
-// A picture file the drop and the drag accept: an existing file (not a
+// A picture file the drop accepts: an existing file (not a
 // folder) whose name has one of the picture extensions and more than that.
 bool acceptedPictureName(const QString &path) {
   const QString name = QFileInfo(path).fileName();
@@ -305,14 +305,14 @@ void WinCapt::AffCanvDrag(int left, int top, int width, int height) {
 }
 
 bool WinCapt::CanvImg_DragEnter(const QList<QUrl> &urls) {
-  if (!Fncts::DrapMenu || urls.size() != 1 || !urls.first().isLocalFile())
+  // Any drag of local files is taken in, so that the drop can say what it
+  // refuses (several files, a folder, a file that is no picture); only a
+  // busy interface or a drag holding something else is turned away here.
+  if (!Fncts::DrapMenu || urls.isEmpty())
     return false;
-  const QFileInfo info(urls.first().toLocalFile());
-  if (!info.exists() && !info.isSymLink())
-    return false;
-  // A link is accepted here whatever it points to; the drop checks it.
-  if (!info.isSymLink() && (info.isDir() || !acceptedPictureName(info.filePath())))
-    return false;
+  for (const QUrl &u : urls)
+    if (!u.isLocalFile())
+      return false;
   AffCanvDrag(CanvImg->x(), CanvImg->y(), CanvImg->width(), CanvImg->height());
   return true;
 }

@@ -423,6 +423,22 @@ void WinCapt::TxtFieldEch_TextChanged() {
     memTxtEch_ = TxtFieldEch->text();
     return;
   }
+  // What the user is typing is no value yet ("1" on the way to "150"): it is
+  // judged when the edit ends. A text put in by the program is whole.
+  if (TxtFieldEch->isModified())
+    return;
+  judgeTypedZoom();
+}
+
+void WinCapt::TxtFieldEch_EditingFinished() {
+  // Return, Enter or the focus leaving; nothing to judge when the text is
+  // the one the program wrote.
+  if (AffEnCours || !TxtFieldEch->isModified())
+    return;
+  judgeTypedZoom();
+}
+
+void WinCapt::judgeTypedZoom() {
   QString text = TxtFieldEch->text();
   text.remove(QLatin1Char(' '));
   if (!text.endsWith(QLatin1Char('%')))
@@ -446,4 +462,3 @@ void WinCapt::TxtFieldEch_TextChanged() {
     TxtFieldEch->setText(memTxtEch_);
   }
 }
-

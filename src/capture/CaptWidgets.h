@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPushButton>
 #include <QWidget>
 
 class WinCapt;
@@ -51,3 +52,15 @@ private:
   WinCapt *owner_;
 };
 
+// A push button whose symbol caption is drawn as large as its face allows,
+// centred on what the glyph inks: the rotation arrows, which a font draws at
+// a third of its line, so that they are told apart at 26 x 20 points. The
+// caption stays the button's text.
+class CaptGlyphButton final : public QPushButton {
+  Q_OBJECT
+public:
+  CaptGlyphButton(const QString &caption, QWidget *parent);
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+};

@@ -13,9 +13,14 @@
 #include "util/WinModalColor.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
 
 using namespace captinternal;
@@ -108,9 +113,15 @@ void WinCapt::CreateControls() {
   TxtFieldDim = field("TxtFieldDim", true, Qt::AlignRight);
   PushButtSymAxeH = button("PushButtSymAxeH", QStringLiteral("—"));
   PushButtSymAxeV = button("PushButtSymAxeV", QStringLiteral("I"));
-  PushButtRotC = button("PushButtRotC", QStringLiteral("⤸"));
-  PushButtRotD = button("PushButtRotD", QStringLiteral("⤼"));
-  PushButtRotG = button("PushButtRotG", QStringLiteral("⤽"));
+  auto glyphButton = [c](const char *name, const QString &caption) {
+    auto *b = new CaptGlyphButton(caption, c);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+  };
+  PushButtRotC = glyphButton("PushButtRotC", QStringLiteral("⤸"));
+  PushButtRotD = glyphButton("PushButtRotD", QStringLiteral("⤼"));
+  PushButtRotG = glyphButton("PushButtRotG", QStringLiteral("⤽"));
   PushButtSelColRect = button("PushButtSelColRect", QString());
   CanvSelColRect = new CaptSwatch(this, c);
   ProgBarCalcul = new QProgressBar(c);
@@ -120,6 +131,9 @@ void WinCapt::CreateControls() {
   ProgBarCalcul->setTextVisible(false);
   ProgBarCalcul->hide();
   CanvImg = new CaptCanvas(this, c);
+  LabBlockUIs = {Fncts::NewLabBlockUI(c, 0)};
+  BtnDebug = button("BtnDebug", QStringLiteral("ButDebug"));
+  BtnDebug->hide();
   CanvDrag = new DropOverlay(c);
   CanvDrag->setGeometry(0, 18, 16, 16);
   TimerKeyDown = new QTimer(this);
@@ -165,13 +179,20 @@ void WinCapt::CreateControls() {
   on(UpDownArowDim, &UpDownArrows::upPressed, "UpDownArowDim_UpPressed", &WinCapt::UpDownArowDim_UpPressed);
   on(UpDownArowDim, &UpDownArrows::downPressed, "UpDownArowDim_DownPressed", &WinCapt::UpDownArowDim_DownPressed);
   on(TxtFieldEch, &QLineEdit::textChanged, "TxtFieldEch_TextChanged", &WinCapt::TxtFieldEch_TextChanged);
+  on(TxtFieldEch, &QLineEdit::editingFinished, "TxtFieldEch_EditingFinished", &WinCapt::TxtFieldEch_EditingFinished);
+  on(BtnDebug, &QPushButton::clicked, "BtnDebug_Pressed", &WinCapt::BtnDebug_Pressed);
   on(TxtFieldNomSauv, &QLineEdit::textChanged, "TxtFieldNomSauv_TextChanged", &WinCapt::TxtFieldNomSauv_TextChanged);
   on(TimerKeyDown, &QTimer::timeout, "TimerKeyDown_Action", &WinCapt::TimerKeyDown_Action);
 
-  setTabOrder(CanvImg, TxtFieldNomSauv);
-  setTabOrder(TxtFieldNomSauv, PopMenuTypImg);
-  setTabOrder(PopMenuTypImg, PushButtSaveFich);
-  setTabOrder(PushButtSaveFich, TxtFieldEch);
+  // The keyboard's order; the arrows, the swatch, the progress bar, the
+  // labels and the overlay take no focus.
+  const QList<QWidget *> tabOrder = {
+      CanvImg,         TxtFieldNomSauv, PopMenuTypImg,  PushButtSaveFich,    TxtFieldEch,
+      PushButtEchDef,  TxtFieldCrop,    PushButtCrop,   PushButtEffCadrCrop, TxtFieldDpi,
+      PushButtDpiDef,  TxtFieldDim,     PushButtDimDef, PushButtCentrImg,    PushButtSymAxeH,
+      PushButtSymAxeV, PushButtRotC,    PushButtRotD,   PushButtRotG,        PushButtSelColRect};
+  for (int i = 0; i + 1 < tabOrder.size(); ++i)
+    setTabOrder(tabOrder[i], tabOrder[i + 1]);
   layoutControls();
 }
 
@@ -205,6 +226,7 @@ void WinCapt::layoutControls() {
       {PushButtSelColRect, {209, 460, 36, 20}, false, true, false},
       {ProgBarCalcul, {193, 411, 324, 20}, false, true, false},
       {CanvImg, {20, 20, 670, 394}, false, false, true},
+      {BtnDebug, {133, 481, 80, 19}, false, true, false},
   };
   for (const Place &p : places) {
     QRect r = p.r;
@@ -241,10 +263,61 @@ void WinCapt::Event_Opening() {
   SelMouseCurs(0);
   Frame.DrapHitImgDest = false;
   Frame.NoHitRect = 0;
+  // Element 0 of the blocking labels opens: it makes element 1.
+  LabBlockUI_Opening(LabBlockUI(0));
   layoutControls();
   AffMasqHelpTag(QString(), QString());
 }
 
+void WinCapt::LabBlockUI_Opening(QLabel *label) {
+  Fncts::LabBlockUIOpening(this, LabBlockUIs, label, [this] {
+    QLabel *second = Fncts::NewLabBlockUI(centralWidget(), 1);
+    LabBlockUIs.append(second);
+    return second;
+  });
+}
+
+void WinCapt::BtnDebug_Pressed() {
+  const struct {
+    bool centre;
+    int64_t v, low, high;
+  } probes[] = {{true, 324, 324, 326}, {true, 324, 321, 323}, {false, 324, 10, 300}, {false, 4, 10, 300}};
+  for (const auto &p : probes) {
+    Fncts::ModalStateGuard modal;
+    platform::dialogs().plainBox(QString::number(Fncts::RetDsInterval(p.centre, p.v, p.low, p.high)));
+  }
+}
+
+// ---------------------------------------------------------- glyph button --
+
+CaptGlyphButton::CaptGlyphButton(const QString &caption, QWidget *parent) : QPushButton(caption, parent) {}
+
+void CaptGlyphButton::paintEvent(QPaintEvent *) {
+  Fncts::Guarded("CaptGlyphButton_Paint", [&] {
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    p.drawControl(QStyle::CE_PushButton, option);
+    // The caption's outline (fallback fonts included), scaled so that what it
+    // inks fills the face, and centred on that ink.
+    QFont large = font();
+    large.setPixelSize(64);
+    QPainterPath glyph;
+    glyph.addText(0, 0, large, text());
+    const QRectF ink = glyph.boundingRect();
+    const QRectF face =
+        QRectF(style()->subElementRect(QStyle::SE_PushButtonContents, &option, this)).adjusted(2, 1, -2, -1);
+    if (ink.isEmpty() || face.isEmpty())
+      return;
+    const qreal scale = std::min(face.width() / ink.width(), face.height() / ink.height());
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(face.center());
+    p.scale(scale, scale);
+    p.translate(-ink.center());
+    p.fillPath(glyph, palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+  });
+}
 
 // ---------------------------------------------------------------- colour --
 

@@ -15,6 +15,7 @@
 class QLineEdit;
 class QPushButton;
 class QComboBox;
+class QLabel;
 class QProgressBar;
 class QTimer;
 class UpDownArrows;
@@ -81,6 +82,14 @@ public:
   QProgressBar *ProgBarCalcul = nullptr;
   QTimer *TimerKeyDown = nullptr;
   DropOverlay *CanvDrag = nullptr;
+  // The blocking labels, elements 0 and 1 once the window has opened; both
+  // stay hidden.
+  QList<QLabel *> LabBlockUIs;
+  QLabel *LabBlockUI(qint64 index) const {
+    return index >= 0 && index < LabBlockUIs.size() ? LabBlockUIs[index] : nullptr;
+  }
+  // The hidden test button "ButDebug".
+  QPushButton *BtnDebug = nullptr;
 
   // ---- Operations ----
   // Opens a picture file (native path); empty asks for one in a dialog.
@@ -147,7 +156,16 @@ public:
   void UpDownArowDpi_DownPressed();
   void UpDownArowDim_UpPressed();
   void UpDownArowDim_DownPressed();
+  // The zoom field: a text the program writes is remembered (or, written
+  // with AffEnCours clear, judged at once); a text the user edits is judged
+  // when the edit ends (Return, Enter, the field losing the focus).
   void TxtFieldEch_TextChanged();
+  void TxtFieldEch_EditingFinished();
+  // The opening of an element of the blocking labels: the first makes the
+  // second and sets the pair up.
+  void LabBlockUI_Opening(QLabel *label);
+  // Four plain boxes with fixed results of Fncts::RetDsInterval.
+  void BtnDebug_Pressed();
   // The DPI coefficient the source picture's resolution gives (at least 1).
   void InitCoeffDpi();
   // The zoom steps, increasing.
@@ -178,6 +196,8 @@ private:
   void layoutControls();
   void ThreadPivotImg_Run(QImage source, int mode);
   void postRotationEnd(const QImage &result);
+  // Judges the zoom field's text as a finished value.
+  void judgeTypedZoom();
   // Loads a picture already read (null = none) as DebutCapt does.
   void loadPicture(QImage picture, bool veil, bool capture);
   void writeCropSize();

@@ -10,7 +10,9 @@
 
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
+#include "XSession.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -20,6 +22,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -138,6 +142,181 @@ TEST_F(EditorX11, ZoomedPaintingShowsThePixelsUnderTheCanvas) {
   EXPECT_EQ(QColor(shown.pixel(cx - 31, cy)), QColor(photo.pixel(198, 150)));
   EXPECT_EQ(QColor(shown.pixel(cx + 29, cy + 30)), QColor(photo.pixel(200, 151)));
   keepShot(c, "wincapt-zoom30.png");
+}
+
+// X key codes (the evdev code plus 8) of a US keyboard.
+constexpr unsigned xkey(unsigned evdev) {
+  return evdev + 8;
+}
+constexpr unsigned kTab = xkey(15), kReturn = xkey(28), kEnter = xkey(96), kCtrl = xkey(29), kShift = xkey(42),
+                   kA = xkey(30);
+unsigned digitKey(char d) {
+  return d == '0' ? xkey(11) : xkey(2 + (d - '1'));
+}
+
+// The editor under real X input: the keys and clicks as a keyboard and a
+// mouse send them, on a US layout.
+class EditorXInput : public EditorX11 {
+protected:
+  testsupport::XSession x;
+  std::optional<testsupport::ScopedKeyboardLayout> us;
+  void SetUp() override {
+    EditorX11::SetUp();
+    ASSERT_TRUE(x.isOpen());
+    us.emplace(QStringLiteral("us"));
+    ASSERT_TRUE(us->isSet());
+    // Another window takes the focus first: without a window manager, a
+    // window shown again after being hidden while active keeps Qt's focus
+    // window, and activating it again would change nothing Qt can see.
+    QWidget elsewhere;
+    elsewhere.setGeometry(900, 600, 50, 50);
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return elsewhere.isActiveWindow(); }, 5000));
+    c->raise();
+    c->activateWindow();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return c->isActiveWindow(); }, 5000));
+  }
+  void TearDown() override {
+    us.reset();
+    EditorX11::TearDown();
+  }
+  void clickOn(QWidget *w) { x.click(w->mapToGlobal(w->rect().center())); }
+  void ctrlA() {
+    x.key(kCtrl, true);
+    x.tap(kA);
+    x.key(kCtrl, false);
+  }
+};
+
+TEST_F(EditorXInput, TheZoomFieldTakesTheTypedValueWhenTheEditEnds) {
+  ASSERT_TRUE(gradient(400, 300).save(dir.filePath("zoom.png")));
+  c->ActOuvrF(dir.filePath("zoom.png"));
+  QLineEdit *field = c->TxtFieldEch;
+  // Typed digit by digit, then ended by Return, Enter or Tab (the focus
+  // leaving); each intermediate text ("1", "15") is left alone.
+  const struct {
+    const char *typed;
+    unsigned end;
+    double zoom;
+    const char *shown;
+  } cases[] = {{"150", kReturn, 1.5, "150%"}, {"400", kEnter, 4, "400%"},  {"20", kTab, 0.2, "20%"},
+               {"75", kReturn, 0.75, "75%"},  {"3000", kTab, 30, "3000%"}, {"5", kReturn, 0.05, "5%"}};
+  for (const auto &k : cases) {
+    clickOn(field);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return field->hasFocus(); }, 3000)) << k.typed;
+    ctrlA();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return field->selectedText() == field->text(); }, 3000)) << k.typed;
+    const double before = c->EchAff;
+    const int beeps = fake.sounds.beeps;
+    for (const char *d = k.typed; *d; ++d)
+      x.tap(digitKey(*d));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return field->text() == QLatin1String(k.typed); }, 3000))
+        << k.typed << " shows " << field->text().toStdString();
+    EXPECT_DOUBLE_EQ(c->EchAff, before) << k.typed << ": nothing applied while typing";
+    x.tap(k.end);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return c->EchAff == k.zoom; }, 3000)) << k.typed << " gave " << c->EchAff;
+    EXPECT_EQ(field->text(), QLatin1String(k.shown)) << k.typed;
+    EXPECT_EQ(fake.sounds.beeps, beeps) << k.typed;
+  }
+  // A finished value outside 5 % to 3000 %: one beep, the last text back.
+  for (const char *bad : {"4", "3001"}) {
+    clickOn(field);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return field->hasFocus(); }, 3000));
+    ctrlA();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return field->selectedText() == field->text(); }, 3000));
+    const int beeps = fake.sounds.beeps;
+    for (const char *d = bad; *d; ++d)
+      x.tap(digitKey(*d));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return field->text() == QLatin1String(bad); }, 3000)) << bad;
+    x.tap(kReturn);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return field->text() == QLatin1String("5%"); }, 3000)) << bad;
+    EXPECT_DOUBLE_EQ(c->EchAff, 0.05) << bad;
+    EXPECT_EQ(fake.sounds.beeps, beeps + 1) << bad;
+  }
+}
+
+TEST_F(EditorXInput, TabWalksTheControlsInTheirOrder) {
+  ASSERT_TRUE(gradient(400, 300).save(dir.filePath("tab.png")));
+  c->ActOuvrF(dir.filePath("tab.png"));
+  // A crop frame, so that the crop group takes part.
+  c->AffEnCours = true;
+  c->OrgX = 30;
+  c->OrgY = 30;
+  c->RectX = 90;
+  c->RectY = 80;
+  c->AffEnCours = false;
+  App::get().EnableMenuBoutons();
+  ASSERT_TRUE(c->PushButtCrop->isEnabled());
+  ASSERT_TRUE(c->PushButtSaveFich->isEnabled());
+  const QList<QWidget *> order = {
+      c->CanvImg,         c->TxtFieldNomSauv, c->PopMenuTypImg,  c->PushButtSaveFich,    c->TxtFieldEch,
+      c->PushButtEchDef,  c->TxtFieldCrop,    c->PushButtCrop,   c->PushButtEffCadrCrop, c->TxtFieldDpi,
+      c->PushButtDpiDef,  c->TxtFieldDim,     c->PushButtDimDef, c->PushButtCentrImg,    c->PushButtSymAxeH,
+      c->PushButtSymAxeV, c->PushButtRotC,    c->PushButtRotD,   c->PushButtRotG,        c->PushButtSelColRect};
+  clickOn(c->CanvImg);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return QApplication::focusWidget() == c->CanvImg; }, 3000));
+  auto name = [](QWidget *w) { return w ? w->objectName().toStdString() : std::string("none"); };
+  // Forward through the whole chain and round to the canvas again.
+  for (int i = 1; i <= order.size(); ++i) {
+    QWidget *next = order[i % order.size()];
+    x.tap(kTab);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return QApplication::focusWidget() == next; }, 3000))
+        << "Tab " << i << ": " << name(QApplication::focusWidget()) << " instead of " << name(next);
+    if (QApplication::focusWidget() != next)
+      return;
+  }
+  // And backwards with Shift+Tab.
+  x.key(kShift, true);
+  for (int i = order.size() - 1; i >= 0; --i) {
+    QWidget *previous = order[i];
+    x.tap(kTab);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return QApplication::focusWidget() == previous; }, 3000))
+        << "Shift+Tab to " << name(previous) << ": " << name(QApplication::focusWidget());
+    if (QApplication::focusWidget() != previous)
+      break;
+  }
+  x.key(kShift, false);
+  EXPECT_DOUBLE_EQ(c->EchAff, 1) << "walking through the zoom field changes nothing";
+}
+
+// The box of what a button's caption inks: its darkest pixels, inside its
+// frame.
+QRect inkOf(QWidget *button) {
+  const QImage face = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const qreal dpr = face.devicePixelRatio();
+  QRect ink;
+  for (int y = 3; y < face.height() - 3; ++y)
+    for (int x = 3; x < face.width() - 3; ++x)
+      if (qGray(face.pixel(x, y)) < 110)
+        ink |= QRect(x, y, 1, 1);
+  return QRect(ink.topLeft() / dpr, ink.size() / dpr);
+}
+
+TEST_F(EditorX11, TheRotationArrowsAreDrawnLargeEnoughToTellApart) {
+  const struct {
+    QPushButton *button;
+    const char *caption;
+  } arrows[] = {{c->PushButtRotG, "⤽"}, {c->PushButtRotC, "⤸"}, {c->PushButtRotD, "⤼"}};
+  for (const auto &k : arrows) {
+    EXPECT_EQ(k.button->text(), QString::fromUtf8(k.caption));
+    ASSERT_EQ(k.button->size(), QSize(26, 20));
+    const QRect ink = inkOf(k.button);
+    // The glyph fills the face in its long direction (a third of it before).
+    EXPECT_GE(std::max(ink.width(), ink.height()), 14) << k.caption << " inks " << ink.width() << " x " << ink.height();
+    EXPECT_GE(std::min(ink.width(), ink.height()), 5) << k.caption;
+    EXPECT_TRUE(QRect(0, 0, 26, 20).adjusted(1, 1, -1, -1).contains(ink)) << k.caption << " stays inside its frame";
+  }
+  // The two quarter turns are mirror images but for their sign: their faces
+  // differ well beyond a few pixels.
+  const QImage left = c->PushButtRotG->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage right = c->PushButtRotD->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int differing = 0;
+  for (int y = 0; y < left.height(); ++y)
+    for (int x = 0; x < left.width(); ++x)
+      differing += std::abs(qGray(left.pixel(x, y)) - qGray(right.pixel(x, y))) > 100;
+  EXPECT_GE(differing, 20);
+  keepShot(c, "wincapt-arrows.png");
 }
 
 // Real captures with Debian's scrot under this display.

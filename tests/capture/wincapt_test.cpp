@@ -17,17 +17,20 @@
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -277,7 +280,28 @@ TEST_F(Editor, EraseButtonRemovesTheFrame) {
   EXPECT_FALSE(c->AffEnCours);
 }
 
+// A drag entering the canvas, then its drop when the drag was taken in, as
+// the desktop sends them: whether the drag was taken in, and whether the
+// overlay showed while it was over the canvas.
+struct DragSeen {
+  bool accepted = false;
+  bool overlay = false;
+};
+DragSeen dragThenDrop(WinCapt *c, QMimeData &data, const std::function<void()> &beforeDrop = {}) {
+  QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(c->CanvImg, &enter);
+  const DragSeen seen{enter.isAccepted(), c->CanvDrag->isVisible()};
+  if (seen.accepted) {
+    if (beforeDrop)
+      beforeDrop();
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(c->CanvImg, &drop);
+  }
+  return seen;
+}
+
 TEST_F(Editor, DropsOpenOnePictureAndRefuseTheRest) {
+  c->show();
   const QString png = picture("d.png", 20, 10, 72);
   QFile text(dir.filePath("notes.txt"));
   ASSERT_TRUE(text.open(QIODevice::WriteOnly));
@@ -287,6 +311,8 @@ TEST_F(Editor, DropsOpenOnePictureAndRefuseTheRest) {
   const QString other = picture("e.jpg", 5, 5, 72);
   QFile::link(png, dir.filePath("lien.png"));
   QFile::link(dir.filePath("parti.png"), dir.filePath("mort.png"));
+  // Every drag of local files is taken in with the overlay shown; the drop
+  // opens the one picture or says what it cannot take.
   struct Case {
     const char *what;
     QList<QUrl> urls;
@@ -297,37 +323,95 @@ TEST_F(Editor, DropsOpenOnePictureAndRefuseTheRest) {
       {"a text file", {QUrl::fromLocalFile(text.fileName())}, false},
       {"a missing file", {QUrl::fromLocalFile(dir.filePath("absent.png"))}, false},
       {"only an extension", {QUrl::fromLocalFile(picture(".png", 3, 3, 72))}, false},
+      {"a link whose target is gone", {QUrl::fromLocalFile(dir.filePath("mort.png"))}, false},
       {"one picture", {QUrl::fromLocalFile(png)}, true},
       {"a link to a picture", {QUrl::fromLocalFile(dir.filePath("lien.png"))}, true},
   };
   for (const Case &k : cases) {
+    c->DebutCapt(QString(), false, false);
     fake.dialogs.shown.clear();
-    EXPECT_EQ(c->CanvImg_DragEnter(k.urls), k.opens) << k.what;
-    c->CanvImg_DropObject(k.urls);
+    const int beeps = fake.sounds.beeps;
+    QMimeData data;
+    data.setUrls(k.urls);
+    const DragSeen seen = dragThenDrop(c, data);
+    EXPECT_TRUE(seen.accepted) << k.what;
+    EXPECT_TRUE(seen.overlay) << k.what;
     EXPECT_FALSE(c->CanvDrag->isVisible()) << k.what;
     if (k.opens) {
       EXPECT_EQ(c->ImgC_W, 20) << k.what;
       EXPECT_EQ(c->TxtFieldNomSauv->text(), "d");
+      EXPECT_TRUE(fake.dialogs.shown.isEmpty()) << k.what;
     } else {
       EXPECT_EQ(fake.dialogs.texts(), QStringList{"Vous ne pouvez glisser déposer qu'un seul fichier image ici."})
           << k.what;
+      EXPECT_EQ(fake.sounds.beeps, beeps + 1) << k.what;
       EXPECT_EQ(c->ImgC_W, 0) << k.what;
     }
   }
-  // A link whose target is gone: the drag may enter, the drop refuses it.
-  fake.dialogs.shown.clear();
-  EXPECT_TRUE(c->CanvImg_DragEnter({QUrl::fromLocalFile(dir.filePath("mort.png"))}));
-  c->CanvImg_DropObject({QUrl::fromLocalFile(dir.filePath("mort.png"))});
-  EXPECT_EQ(fake.dialogs.texts().size(), 1);
-  // Busy: one beep, nothing opened, no message.
-  Fncts::DrapMenu = false;
+  // What is no local file is turned away at the entry: no overlay, no sound.
   fake.dialogs.shown.clear();
   const int beeps = fake.sounds.beeps;
-  c->CanvImg_DropObject({QUrl::fromLocalFile(other)});
+  QMimeData words;
+  words.setText("du texte");
+  QMimeData remote;
+  remote.setUrls({QUrl("https://example.org/a.png")});
+  QMimeData mixed;
+  mixed.setUrls({QUrl::fromLocalFile(png), QUrl("https://example.org/a.png")});
+  for (QMimeData *data : {&words, &remote, &mixed}) {
+    const DragSeen seen = dragThenDrop(c, *data);
+    EXPECT_FALSE(seen.accepted) << data->text().toStdString();
+    EXPECT_FALSE(seen.overlay) << data->text().toStdString();
+  }
+  EXPECT_EQ(fake.sounds.beeps, beeps);
+  EXPECT_TRUE(fake.dialogs.shown.isEmpty());
+
+  // Busy: the drag is not taken in; a drop that comes once a job has begun
+  // gives one beep, no message, and opens nothing.
+  c->DebutCapt(QString(), false, false);
+  QMimeData one;
+  one.setUrls({QUrl::fromLocalFile(other)});
+  Fncts::DrapMenu = false;
+  DragSeen seen = dragThenDrop(c, one);
+  EXPECT_FALSE(seen.accepted);
+  EXPECT_FALSE(seen.overlay);
+  Fncts::DrapMenu = true;
+  seen = dragThenDrop(c, one, [] { Fncts::DrapMenu = false; });
+  Fncts::DrapMenu = true;
+  EXPECT_TRUE(seen.overlay);
+  EXPECT_FALSE(c->CanvDrag->isVisible());
   EXPECT_EQ(fake.sounds.beeps, beeps + 1);
   EXPECT_TRUE(fake.dialogs.shown.isEmpty());
-  EXPECT_FALSE(c->CanvImg_DragEnter({QUrl::fromLocalFile(other)}));
-  Fncts::DrapMenu = true;
+  EXPECT_EQ(c->ImgC_W, 0);
+  c->hide();
+}
+
+TEST_F(Editor, TheBlockingLabelsAndTheTestButtonAreBuiltHidden) {
+  ASSERT_NE(c->LabBlockUI(0), nullptr);
+  ASSERT_NE(c->LabBlockUI(1), nullptr);
+  EXPECT_EQ(c->LabBlockUI(2), nullptr);
+  EXPECT_EQ(c->LabBlockUIs.size(), 2);
+  EXPECT_EQ(c->LabBlockUI(0)->objectName(), "LabBlockUI");
+  EXPECT_EQ(c->LabBlockUI(1)->objectName(), "LabBlockUI1");
+  for (QLabel *l : c->LabBlockUIs) {
+    EXPECT_EQ(l->window(), c);
+    EXPECT_EQ(l->geometry(), QRect(0, 0, 16, 16));
+    EXPECT_EQ(l->text(), " ");
+    EXPECT_TRUE(l->isHidden());
+    EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+    EXPECT_EQ(l->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+  }
+  // The test button: hidden at its place, and pressed it only shows four
+  // results and leaves the interface free.
+  ASSERT_NE(c->BtnDebug, nullptr);
+  EXPECT_EQ(c->BtnDebug->text(), "ButDebug");
+  EXPECT_TRUE(c->BtnDebug->isHidden());
+  const int dh = c->centralWidget()->height() - 500;
+  EXPECT_EQ(c->BtnDebug->geometry(), QRect(133, 481 + dh, 80, 19));
+  fake.dialogs.shown.clear();
+  c->BtnDebug->click();
+  EXPECT_EQ(fake.dialogs.texts(), (QStringList{"325", "324", "300", "10"}));
+  EXPECT_TRUE(Fncts::DrapMenu);
+  EXPECT_EQ(c->ImgC_W, 0);
 }
 
 TEST_F(Editor, TheOverlayCoversTheCanvasWhileADragIsOver) {

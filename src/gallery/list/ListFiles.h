@@ -22,7 +22,7 @@ QString EndOfLine();
 // POSIX shell treats specially escaped by "\" (on Windows: the native path
 // in double quotes); the URL form is "file:///" and the percent-encoded
 // path; the album line is four blanks and `<file uri="bridge:fs:` URL `"/>`,
-// written by an XML writer (so "&" is "&amp;").
+// with "&" percent-encoded too ("%26"), so that it holds nothing XML reserves.
 QString PathOf(const QString &file, int form);
 QString ShellPath(const QString &file);
 QString UrlPath(const QString &file);
@@ -62,8 +62,9 @@ struct PathLine {
 // attribute of every "file" element that begins with "bridge:fs:" (names
 // compared ignoring case), after the prefix. Catalogs: the "filename"
 // attribute of every "File" element. Album and catalog texts are read as
-// XML (entities decoded); a text that is not well-formed XML gives no path
-// and sets malformed.
+// XML (entities decoded); a text that is not well-formed XML sets malformed
+// and is read line by line: each line that, trimmed, is one whole album
+// (catalog) line gives the text between its markers, as written.
 QList<PathLine> PathLines(const QString &text, ListKind kind, bool *malformed = nullptr);
 
 // The file a path text names (it may not exist), or empty for none:
@@ -86,12 +87,13 @@ struct LocateQuestions {
 // through the add rule; a path that is refused or not found asks the
 // question (until "do not ask again"). Stops when the list is full. True
 // when some path was not added. malformed: an album or catalog that is not
-// well-formed XML (nothing is then added).
+// well-formed XML (its whole album lines are still read).
 bool ContentText(PictureList &list, const QString &text, const QString &kind, const QString &startPlace,
                  const LocateQuestions &questions, bool *malformed = nullptr);
 
 // The lines of the taken rows in display order (all, or the selected rows
-// and all when none is selected), each ended by EndOfLine(). A row whose
+// and all when none is selected), each ended by EndOfLine(); a path holding
+// a tab or a line end is written in the URL form whatever the form asked. A row whose
 // file is gone, or whose path text no longer equals cell 5, is left out and
 // its name appended to ThTabErr.
 QString FaireListPath(PictureList &list, int form, bool all, const QList<int> &selectedRows = {});

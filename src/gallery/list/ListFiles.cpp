@@ -130,9 +130,13 @@ QString LireTxt(const QString &file) {
   if (file.isEmpty() || Fncts::IsAlias_f(file))
     return QString();
   QFile f(file);
-  if (!f.open(QIODevice::ReadOnly))
+  if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxListBytes)
     return QString();
-  return withLf(Fncts::NettoiBadEncod(f.readAll()));
+  // Read to the bound only, whatever the size said (a growing file, a device).
+  const QByteArray bytes = f.read(kMaxListBytes + 1);
+  if (bytes.size() > kMaxListBytes)
+    return QString();
+  return withLf(Fncts::NettoiBadEncod(bytes));
 }
 
 bool SauvListText(const QString &file, const QString &text, QString *why) {
@@ -297,7 +301,10 @@ bool ContentText(PictureList &list, const QString &text, const QString &kind, co
   const QList<PathLine> lines = PathLines(text, *mode, &damaged);
   if (malformed)
     *malformed = damaged;
+  int done = 0;
   for (const PathLine &line : lines) {
+    if (questions.reading && ++done % 64 == 0)
+      questions.reading();
     QString item = ItemOfPathText(line.path);
     // A damaged album written with XML references ("&amp;") read line by line.
     if (damaged && line.path.contains(QLatin1Char('&')) && !presentNoFollow(item)) {

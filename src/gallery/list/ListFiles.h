@@ -33,8 +33,12 @@ QString AlbumFileText(const QString &albumLines);
 QString PathListFileText(const QString &pathLines);
 inline constexpr const char *kPathListHeader = "DirectoryFilename With Ext";
 
+// The largest album, catalog or path-list file read: far above any real
+// list (999 paths of a few hundred characters are well under 1 MB).
+inline constexpr qint64 kMaxListBytes = 8 * 1024 * 1024;
 // Reads a whole text file as UTF-8 (bytes that are not UTF-8 dropped, every
-// line end made "\n"); empty for a missing file, a link or a read failure.
+// line end made "\n"); empty for a missing file, a link, a read failure or
+// a file larger than kMaxListBytes (never read past that size).
 QString LireTxt(const QString &file);
 // Writes a list file: line ends made "\n", one "\n" added at the end when
 // missing, UTF-8 without mark, replaced atomically (the old file stays when
@@ -77,9 +81,12 @@ QString ItemOfPathText(const QString &text);
 // The question asked for a file that can no longer be found, and the open
 // dialog that locates it. ask: 1 locate, 2 do not locate, 3 do not ask
 // again, 0 the dialog was closed (taken as "do not locate").
+// `reading`, when set, is called every few lines of a long reading, so that
+// the window goes on painting.
 struct LocateQuestions {
   std::function<int(const QString &message, const QString &explanation)> ask;
   std::function<QString(const QString &start)> locate;
+  std::function<void()> reading;
 };
 
 // Adds the pictures a text names (kind: the file's extension; an unknown

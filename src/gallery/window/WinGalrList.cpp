@@ -209,7 +209,10 @@ GalrList::LocateQuestions questionsOf(QWidget *window) {
           [](const QString &start) {
             return Fncts::MyDialogLoad(start, Localisation::Txt_SelectFichier(), FileTypes::Images()->name, nullptr,
                                        true);
-          }};
+          },
+          // A long list: the windows go on painting; no click or key is taken
+          // before the reading ends.
+          [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }};
 }
 } // namespace
 
@@ -255,6 +258,8 @@ void WinGalr::PushButtAddPressPap_Pressed() {
   const QMimeData *data = clip ? clip->mimeData() : nullptr;
   if (data && data->hasText()) {
     QString text = data->text();
+    if (text.size() > GalrList::kMaxListBytes) // no real path list is that long
+      text.clear();
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     notAll = GalrList::ContentText(ListFimg, text, FileTypes::QueText()->extensionList().value(0), DerFimgSel,
                                    questionsOf(this));

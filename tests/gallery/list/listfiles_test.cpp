@@ -118,6 +118,49 @@ TEST_F(GalFiles, ViewerAlbumsAndCatalogsWithEntitiesAreDecoded) {
   EXPECT_EQ(files(), QStringList({a, b, c}));
 }
 
+// List files are read up to a bound no real list reaches, never past it; a
+// long reading calls its `reading` hook so that the window can paint.
+TEST_F(GalFiles, ListFilesAreBoundedAndLongReadingsLetTheWindowPaint) {
+  const QString a = touch("a.jpg");
+  const QByteArray line = (a + "\n").toUtf8();
+  const struct {
+    const char *name;
+    qint64 size;
+    bool read;
+  } cases[] = {
+      {"small.txt", line.size(), true},
+      {"at-bound.txt", kMaxListBytes, true},
+      {"over.txt", kMaxListBytes + 1, false},
+      {"far-over.filelist", 5 * kMaxListBytes, false},
+  };
+  for (const auto &c : cases) {
+    QByteArray bytes = line;
+    bytes += QByteArray(c.size - line.size(), '\n');
+    const QString file = dir.filePath(c.name);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), c.size);
+    f.close();
+    const QString text = LireTxt(file);
+    EXPECT_EQ(!text.isEmpty(), c.read) << c.name;
+    if (c.read) {
+      EXPECT_TRUE(text.startsWith(a + "\n")) << c.name;
+    }
+  }
+  // 5000 lines of files that are gone, given up without a question.
+  QString text;
+  for (int i = 0; i < 5000; ++i)
+    text += dir.filePath(QString("gone%1.jpg\n").arg(i));
+  text += a + "\n";
+  int calls = 0;
+  LocateQuestions q = questions();
+  q.reading = [&calls] { ++calls; };
+  answers = {3};
+  EXPECT_TRUE(ContentText(list, text, ".txt", QString(), q));
+  EXPECT_EQ(files(), QStringList({a}));
+  EXPECT_GE(calls, 5000 / 64);
+}
+
 // An album that is not well-formed XML is still read by its whole album
 // lines, as written (an older "&amp;" found as well).
 TEST_F(GalFiles, MalformedAlbumIsReadByItsLines) {

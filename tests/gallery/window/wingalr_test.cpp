@@ -292,6 +292,44 @@ TEST_F(Gallery, SavedAlbumAndPathListsComeBack) {
   EXPECT_EQ(fake.sounds.played.last(), "Whit.wav");
 }
 
+// A list file far larger than any real list is refused as unreadable (the
+// empty album), and while a long list is read the window goes on painting.
+TEST_F(Gallery, ListFilesAreBoundedAndTheWindowPaintsWhileOneIsRead) {
+  const QString ok = picture("ok.png");
+  const QString big = dir.filePath("grand.filelist");
+  {
+    QFile f(big);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QByteArray line = ("    <file uri=\"bridge:fs:" + QUrl::fromLocalFile(ok).toString() + "\"/>\n").toUtf8();
+    f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><arbitrary_collection version=\"1\">\n" + line);
+    f.write(QByteArray(GalrList::kMaxListBytes, ' '));
+    f.write("</arbitrary_collection>\n");
+  }
+  fake.dialogs.fileAnswers.enqueue(big);
+  g->ActButtAddAlb();
+  EXPECT_EQ(g->ListFimg.NoElt(), 0);
+  ASSERT_EQ(fake.dialogs.texts().size(), 1);
+  EXPECT_TRUE(fake.dialogs.texts()[0].startsWith("L'album “grand” est vide.")) << fake.dialogs.texts()[0].toStdString();
+
+  const QString list = dir.filePath("long.txt");
+  {
+    QFile f(list);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 3000; ++i)
+      f.write((dir.filePath(QString("parti/%1.png").arg(i)) + "\n").toUtf8());
+    f.write((ok + "\n").toUtf8());
+  }
+  fake.dialogs.fileAnswers.enqueue(list);
+  fake.dialogs.messageAnswers.enqueue(Answer::Alternate); // "Ne plus demander"
+  bool returned = false, ranDuringTheReading = false;
+  QTimer::singleShot(0, g, [&] { ranDuringTheReading = !returned; });
+  g->ActButtAddAlb();
+  returned = true;
+  EXPECT_TRUE(ranDuringTheReading) << "the event loop did not run while the list was read";
+  EXPECT_EQ(g->ListPaths(), QStringList({ok}));
+  QCoreApplication::processEvents();
+}
+
 TEST_F(Gallery, TheLocateQuestionClosedDoesNotLoop) {
   const QString list = dir.filePath("l.txt");
   QFile f(list);

@@ -94,7 +94,8 @@ void WinGalr::checkErrorsAfter(const char *where) {
 
 void WinGalr::setGalleryName(const QString &name) {
   TxtFieldTitreGal->setText(name);
-  TxtFieldDossGal->setText(GalrList::EpurSaufCarAutoris(name, true).left(50));
+  // A name in any script gives a folder name (spelt in Latin letters).
+  TxtFieldDossGal->setText(GalrList::PictureWebName(name).left(50));
 }
 
 QList<int> WinGalr::SelectedRows() const {

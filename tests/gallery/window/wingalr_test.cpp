@@ -178,6 +178,24 @@ TEST_F(Gallery, AddingAFolderNamesTheGalleryAndReportsRefusals) {
   expectInvariant();
 }
 
+// A folder of pictures named in several scripts, added with the button:
+// every picture is taken, and the gallery gets a folder name it can use.
+TEST_F(Gallery, AFolderOfNamesInSeveralScriptsIsAddedWhole) {
+  for (const char *n : {"日本語.png", "中文.png", "한국어.png", "Русский.png", "Ελληνικά.png"})
+    picture(QStringLiteral("Летний отпуск/") + QString::fromUtf8(n));
+  addFolder(dir.filePath("Летний отпуск"));
+  EXPECT_TRUE(fake.dialogs.texts().isEmpty()) << fake.dialogs.texts().value(0).toStdString();
+  EXPECT_TRUE(fake.sounds.played.contains("Bop.wav"));
+  EXPECT_EQ(g->ListFimg.NoElt(), 5);
+  EXPECT_EQ(g->TxtFieldTitreGal->text(), "Летний отпуск");
+  EXPECT_EQ(g->TxtFieldDossGal->text(), "Letnii_otpusk");
+  for (const QString &web : g->ListFimg.TabNomPurg()) {
+    EXPECT_FALSE(web.isEmpty());
+    EXPECT_FALSE(web.startsWith(u'.')) << web.toStdString();
+  }
+  expectInvariant();
+}
+
 TEST_F(Gallery, DeletingRenumbersAndSelectsTheFollowingRow) {
   for (int i = 1; i <= 10; ++i)
     picture(QString("d/p%1.png").arg(i, 2, 10, QChar('0')));

@@ -211,9 +211,18 @@ GalrList::LocateQuestions questionsOf(QWidget *window) {
             return Fncts::MyDialogLoad(start, Localisation::Txt_SelectFichier(), FileTypes::Images()->name, nullptr,
                                        true);
           },
-          // A long list: the windows go on painting; no click or key is taken
-          // before the reading ends.
-          [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }};
+          // A long list: the windows go on painting; no click or key is taken,
+          // and a quit asked of the window manager is refused (with its beep),
+          // as while any job runs, before the reading ends.
+          [] {
+            const bool free = Fncts::DrapMenu;
+            Fncts::DrapMenu = false;
+            struct Restore {
+              bool free;
+              ~Restore() { Fncts::DrapMenu = free; }
+            } restore{free};
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+          }};
 }
 } // namespace
 

@@ -339,11 +339,17 @@ TEST_F(Gallery, ListFilesAreBoundedAndTheWindowPaintsWhileOneIsRead) {
   }
   fake.dialogs.fileAnswers.enqueue(list);
   fake.dialogs.messageAnswers.enqueue(Answer::Alternate); // "Ne plus demander"
-  bool returned = false, ranDuringTheReading = false;
-  QTimer::singleShot(0, g, [&] { ranDuringTheReading = !returned; });
+  bool returned = false, ranDuringTheReading = false, freeDuringTheReading = true;
+  QTimer::singleShot(0, g, [&] {
+    ranDuringTheReading = !returned;
+    freeDuringTheReading = Fncts::DrapMenu; // a quit then is refused, as during a job
+  });
+  ASSERT_TRUE(Fncts::DrapMenu);
   g->ActButtAddAlb();
   returned = true;
   EXPECT_TRUE(ranDuringTheReading) << "the event loop did not run while the list was read";
+  EXPECT_FALSE(freeDuringTheReading);
+  EXPECT_TRUE(Fncts::DrapMenu);
   EXPECT_EQ(g->ListPaths(), QStringList({ok}));
   QCoreApplication::processEvents();
 }

@@ -376,7 +376,7 @@ private:
       e.nameThb = NameByForm(q.formThb, pic.name, position);
       e.namePct = NameByForm(q.formPct, pic.name, position);
       e.sizeOrg = QStringLiteral("%1 x %2").arg(prep.source.width()).arg(prep.source.height());
-      const QString alt = QStringLiteral("\" alt=\"") + HtmlEscape(e.base) + u'"';
+      const QString alt = QStringLiteral("\" alt=\"") + HtmlEscape(pic.name) + u'"';
       e.attrThb = alt + AttrText(prep.thumbPage);
       e.attrPct = alt + AttrText(prep.pictPage);
       entries_.push_back(std::move(e));

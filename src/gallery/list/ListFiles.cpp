@@ -8,9 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 namespace GalrList {
 namespace {
@@ -87,12 +87,12 @@ QString UrlPath(const QString &file) {
 }
 
 QString AlbumLineOf(const QString &file) {
-  QString element;
-  QXmlStreamWriter xml(&element);
-  xml.writeEmptyElement(QStringLiteral("file"));
-  xml.writeAttribute(QStringLiteral("uri"), kBridge + UrlPath(file));
-  xml.writeEndDocument();
-  return QStringLiteral("    ") + element.trimmed();
+  // The URL path holds no character XML reserves once "&" is percent-encoded
+  // too, as the image viewer writes it: the line reads back between its
+  // markers, with or without an XML reader.
+  QString url = UrlPath(file);
+  url.replace(QLatin1Char('&'), QLatin1String("%26"));
+  return QStringLiteral("    <file uri=\"") + kBridge + url + QStringLiteral("\"/>");
 }
 
 QString PathOf(const QString &file, int form) {
@@ -130,9 +130,13 @@ QString LireTxt(const QString &file) {
   if (file.isEmpty() || Fncts::IsAlias_f(file))
     return QString();
   QFile f(file);
-  if (!f.open(QIODevice::ReadOnly))
+  if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxListBytes)
     return QString();
-  return withLf(Fncts::NettoiBadEncod(f.readAll()));
+  // Read to the bound only, whatever the size said (a growing file, a device).
+  const QByteArray bytes = f.read(kMaxListBytes + 1);
+  if (bytes.size() > kMaxListBytes)
+    return QString();
+  return withLf(Fncts::NettoiBadEncod(bytes));
 }
 
 bool SauvListText(const QString &file, const QString &text, QString *why) {
@@ -226,9 +230,22 @@ QList<PathLine> PathLines(const QString &text, ListKind kind, bool *malformed) {
     }
   }
   if (xml.hasError()) {
+    // Not well-formed XML: each line that is one whole album (catalog) line,
+    // between its two markers, is still read, as the image viewer reads it.
     if (malformed)
       *malformed = true;
     out.clear();
+    const QString open = kind == ListKind::Album ? QStringLiteral("<file uri=\"") + kBridge
+                                                 : QStringLiteral("<File filename=\"");
+    const QString close = kind == ListKind::Album ? QStringLiteral("\"/>") : QStringLiteral("\">");
+    const QStringList lines = withLf(text).split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+      const QString t = lines[i].trimmed();
+      if (t.size() <= open.size() + close.size() || !t.startsWith(open, Qt::CaseInsensitive) ||
+          !t.endsWith(close, Qt::CaseInsensitive))
+        continue;
+      out.append({t.mid(open.size(), t.size() - open.size() - close.size()), i});
+    }
   }
   return out;
 }
@@ -280,9 +297,23 @@ bool ContentText(PictureList &list, const QString &text, const QString &kind, co
   QString start = Fncts::GetItemMoT_f(startPlace, false);
   bool asking = true;
   bool result = false;
-  const QList<PathLine> lines = PathLines(text, *mode, malformed);
+  bool damaged = false;
+  const QList<PathLine> lines = PathLines(text, *mode, &damaged);
+  if (malformed)
+    *malformed = damaged;
+  int done = 0;
   for (const PathLine &line : lines) {
+    if (questions.reading && ++done % 64 == 0)
+      questions.reading();
     QString item = ItemOfPathText(line.path);
+    // A damaged album written with XML references ("&amp;") read line by line.
+    if (damaged && line.path.contains(QLatin1Char('&')) && !presentNoFollow(item)) {
+      QXmlStreamReader decode(QStringLiteral("<p>") + line.path + QStringLiteral("</p>"));
+      decode.readNextStartElement();
+      const QString decoded = decode.readElementText();
+      if (!decode.hasError() && presentNoFollow(ItemOfPathText(decoded)))
+        item = ItemOfPathText(decoded);
+    }
     QString suffix;
     bool failed = false;
     for (;;) {
@@ -353,7 +384,12 @@ QString FaireListPath(PictureList &list, int form, bool all, const QList<int> &s
       Fncts::InternalError(internalError(QStringLiteral("PushButtPressPapList, TpTypPath = ") + QString::number(form)));
       continue;
     }
-    out += (form == Absolute ? row.path : PathOf(fresh, form)) + EndOfLine();
+    QString line = form == Absolute ? row.path : PathOf(fresh, form);
+    // A path list is read line by line and cut at a tab: a name holding a
+    // tab or a line end is written in the URL form, which reads back.
+    if (form != AlbumLine && line.contains(QRegularExpression(QStringLiteral("[\\t\\r\\n]"))))
+      line = UrlPath(fresh);
+    out += line + EndOfLine();
   }
   return out;
 }

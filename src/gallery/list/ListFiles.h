@@ -22,7 +22,7 @@ QString EndOfLine();
 // POSIX shell treats specially escaped by "\" (on Windows: the native path
 // in double quotes); the URL form is "file:///" and the percent-encoded
 // path; the album line is four blanks and `<file uri="bridge:fs:` URL `"/>`,
-// written by an XML writer (so "&" is "&amp;").
+// with "&" percent-encoded too ("%26"), so that it holds nothing XML reserves.
 QString PathOf(const QString &file, int form);
 QString ShellPath(const QString &file);
 QString UrlPath(const QString &file);
@@ -33,8 +33,12 @@ QString AlbumFileText(const QString &albumLines);
 QString PathListFileText(const QString &pathLines);
 inline constexpr const char *kPathListHeader = "DirectoryFilename With Ext";
 
+// The largest album, catalog or path-list file read: far above any real
+// list (999 paths of a few hundred characters are well under 1 MB).
+inline constexpr qint64 kMaxListBytes = 8 * 1024 * 1024;
 // Reads a whole text file as UTF-8 (bytes that are not UTF-8 dropped, every
-// line end made "\n"); empty for a missing file, a link or a read failure.
+// line end made "\n"); empty for a missing file, a link, a read failure or
+// a file larger than kMaxListBytes (never read past that size).
 QString LireTxt(const QString &file);
 // Writes a list file: line ends made "\n", one "\n" added at the end when
 // missing, UTF-8 without mark, replaced atomically (the old file stays when
@@ -62,8 +66,9 @@ struct PathLine {
 // attribute of every "file" element that begins with "bridge:fs:" (names
 // compared ignoring case), after the prefix. Catalogs: the "filename"
 // attribute of every "File" element. Album and catalog texts are read as
-// XML (entities decoded); a text that is not well-formed XML gives no path
-// and sets malformed.
+// XML (entities decoded); a text that is not well-formed XML sets malformed
+// and is read line by line: each line that, trimmed, is one whole album
+// (catalog) line gives the text between its markers, as written.
 QList<PathLine> PathLines(const QString &text, ListKind kind, bool *malformed = nullptr);
 
 // The file a path text names (it may not exist), or empty for none:
@@ -76,9 +81,12 @@ QString ItemOfPathText(const QString &text);
 // The question asked for a file that can no longer be found, and the open
 // dialog that locates it. ask: 1 locate, 2 do not locate, 3 do not ask
 // again, 0 the dialog was closed (taken as "do not locate").
+// `reading`, when set, is called every few lines of a long reading, so that
+// the window goes on painting.
 struct LocateQuestions {
   std::function<int(const QString &message, const QString &explanation)> ask;
   std::function<QString(const QString &start)> locate;
+  std::function<void()> reading;
 };
 
 // Adds the pictures a text names (kind: the file's extension; an unknown
@@ -86,12 +94,13 @@ struct LocateQuestions {
 // through the add rule; a path that is refused or not found asks the
 // question (until "do not ask again"). Stops when the list is full. True
 // when some path was not added. malformed: an album or catalog that is not
-// well-formed XML (nothing is then added).
+// well-formed XML (its whole album lines are still read).
 bool ContentText(PictureList &list, const QString &text, const QString &kind, const QString &startPlace,
                  const LocateQuestions &questions, bool *malformed = nullptr);
 
 // The lines of the taken rows in display order (all, or the selected rows
-// and all when none is selected), each ended by EndOfLine(). A row whose
+// and all when none is selected), each ended by EndOfLine(); a path holding
+// a tab or a line end is written in the URL form whatever the form asked. A row whose
 // file is gone, or whose path text no longer equals cell 5, is left out and
 // its name appended to ThTabErr.
 QString FaireListPath(PictureList &list, int form, bool all, const QList<int> &selectedRows = {});

@@ -85,7 +85,12 @@ bool PictureList::AddElt(const QString &file, const QString &ext, bool quiet) {
   if (!Fncts::RetAcceptFilDrop(false, false, ext, false, false, PictureExtensions()))
     return quiet ? false : report(name);
   const QString display = Fncts::Naff(name.left(name.size() - ext.size()), true, true);
-  const QString purged = EpurSaufCarAutoris(display, true);
+  // The web name; when it is held and the purge alone did not make it (the
+  // name lost letters to the purge, or began with "."), the form with the
+  // name's hash tells the two apart.
+  QString purged = PictureWebName(display);
+  if (HoldsPurged(purged) && purged != EpurSaufCarAutoris(display, true))
+    purged = PictureWebName(display, true);
   if (HoldsPurged(purged))
     return report(display);
   if (count_ >= kMaxRows || count_ < 0) {
@@ -221,7 +226,8 @@ bool PictureList::CheckInvariant(QString *why) const {
       return fail(QStringLiteral("number %1 out of 1..%2 or twice").arg(r.number).arg(n));
     seen[r.number - 1] = true;
     const QString &file = files_[r.number - 1];
-    if (r.path != PathText(file) || EpurSaufCarAutoris(r.name, true) != purged_[r.number - 1])
+    const QString &web = purged_[r.number - 1];
+    if (r.path != PathText(file) || (web != PictureWebName(r.name) && web != PictureWebName(r.name, true)))
       return fail(QStringLiteral("row %1 does not describe its element").arg(r.number));
   }
   QSet<QString> keys;

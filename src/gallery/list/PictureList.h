@@ -52,7 +52,8 @@ public:
   const QList<Row> &rows() const { return rows_; }
   // File item of each number (element n-1 for row number n).
   const QStringList &TabEltImg() const { return files_; }
-  // Purged name of each number, parallel to TabEltImg.
+  // Web name of each number (PictureWebName of its display name), parallel
+  // to TabEltImg: never empty, never beginning with ".".
   const QStringList &TabNomPurg() const { return purged_; }
   // The count; -1 while an add has just met the full list.
   int16_t NoElt() const { return count_; }

@@ -1,7 +1,9 @@
 #include "gallery/list/WebNames.h"
 
+#include <QCryptographicHash>
 #include <QList>
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace GalrList {
@@ -53,7 +55,130 @@ const char *foldOf(char16_t c) {
   return nullptr;
 }
 
+// Greek letters in Latin letters (lower case, accents already taken off).
+const char *greekOf(char16_t c) {
+  static const char *const kGreek[] = {
+      "a", "v", "g", "d", "e", "z", "i", "th", "i", "k", "l", "m", "n", "x", "o", "p", "r", "s", "s",
+      "t", "y", "f", "ch", "ps", "o"}; // U+03B1 alpha .. U+03C9 omega, final sigma at U+03C2
+  if (c >= 0x03B1 && c <= 0x03C9)
+    return kGreek[c - 0x03B1];
+  return nullptr;
+}
+
+// Cyrillic letters in Latin letters (lower case, after decomposition, so
+// "й" is "и" and a breve, "ё" is "е" and a diaeresis).
+const char *cyrillicOf(char16_t c) {
+  static const char *const kBasic[] = {
+      "a", "b", "v", "g", "d", "e", "zh", "z", "i", "i", "k", "l", "m", "n", "o", "p",
+      "r", "s", "t", "u", "f", "kh", "ts", "ch", "sh", "shch", "", "y", "", "e", "yu", "ya"}; // U+0430 .. U+044F
+  if (c >= 0x0430 && c <= 0x044F)
+    return kBasic[c - 0x0430];
+  switch (c) {
+  case 0x0452: return "dj"; // ђ
+  case 0x0453: return "g";  // ѓ
+  case 0x0454: return "ye"; // є
+  case 0x0455: return "dz"; // ѕ
+  case 0x0456: return "i";  // і
+  case 0x0458: return "j";  // ј
+  case 0x0459: return "lj"; // љ
+  case 0x045A: return "nj"; // њ
+  case 0x045B: return "c";  // ћ
+  case 0x045F: return "dz"; // џ
+  case 0x0491: return "g";  // ґ
+  default: return nullptr;
+  }
+}
+
+// Latin letters that do not decompose into a plain letter and marks.
+const char *latinOf(char16_t c) {
+  switch (c) {
+  case 0x0131: return "i";  // dotless i
+  case 0x0142: return "l";  // ł
+  case 0x0111: return "d";  // đ
+  case 0x00F0: return "d";  // ð
+  case 0x00F8: return "o";  // ø
+  case 0x00FE: return "th"; // þ
+  case 0x014B: return "ng"; // ŋ
+  case 0x0127: return "h";  // ħ
+  case 0x0138: return "q";  // ĸ
+  case 0x017F: return "s";  // long s
+  case 0x0153: return "oe";
+  case 0x00E6: return "ae";
+  case 0x00DF: return "ss";
+  default: return nullptr;
+  }
+}
+
+// One letter in Latin letters (the hard and soft signs spell as nothing),
+// or none when there is no spelling for it.
+std::optional<QString> latinSpelling(QChar ch) {
+  if (ch.unicode() < 0x80)
+    return QString(ch);
+  const QChar lower = ch.toLower();
+  const char16_t c = lower.unicode();
+  const char *r = latinOf(c);
+  if (!r)
+    r = greekOf(c);
+  if (!r)
+    r = cyrillicOf(c);
+  if (!r)
+    return std::nullopt;
+  QString out = QLatin1String(r);
+  if (lower != ch && !out.isEmpty()) // a capital: "Ж" gives "Zh"
+    out[0] = out[0].toUpper();
+  return out;
+}
+
+// A letter, digit or pictograph (a code point) that the purge drops: what
+// tells two names apart, unlike the signs the purge drops.
+bool lostByPurge(char32_t u) {
+  if (!QChar::isLetterOrNumber(u) && QChar::category(u) != QChar::Symbol_Other)
+    return false;
+  return u > 0xFFFF || (!allowed(char16_t(u)) && !foldOf(char16_t(u)));
+}
+
 } // namespace
+
+QString NameHash(const QString &name) {
+  const QByteArray sha =
+      QCryptographicHash::hash(name.normalized(QString::NormalizationForm_C).toUtf8(), QCryptographicHash::Sha1);
+  return QString::fromLatin1(sha.toHex().left(8));
+}
+
+QString PictureWebName(const QString &display, bool hashed) {
+  const QString purged = EpurSaufCarAutoris(display, true);
+  bool lost = false;
+  for (const char32_t u : display.toUcs4())
+    lost = lost || lostByPurge(u);
+  if (!hashed && !lost && !purged.isEmpty() && !purged.startsWith(QLatin1Char('.')))
+    return purged;
+  // Spelt in Latin letters: accents and other marks taken off after the
+  // decomposition, then each letter the purge would lose given its spelling.
+  QString spelt;
+  bool unspelt = false;
+  const QString decomposed = display.normalized(QString::NormalizationForm_KD);
+  for (const char32_t u : decomposed.toUcs4()) {
+    const QChar::Category cat = QChar::category(u);
+    if (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_Enclosing || cat == QChar::Mark_SpacingCombining)
+      continue;
+    if (!lostByPurge(u)) {
+      spelt += QString::fromUcs4(&u, 1);
+      continue;
+    }
+    const std::optional<QString> latin =
+        u > 0xFFFF ? std::nullopt : latinSpelling(QChar(char16_t(u)));
+    if (latin)
+      spelt += *latin;
+    else
+      unspelt = true;
+  }
+  QString out = EpurSaufCarAutoris(spelt, true);
+  while (out.startsWith(QLatin1Char('.')))
+    out.remove(0, 1);
+  if (hashed || unspelt || out.isEmpty())
+    out = out.isEmpty() ? NameHash(display) : out + QLatin1Char('-') + NameHash(display);
+  return out;
+}
 
 const QString &AllowedWebChars() {
   static const QString chars =

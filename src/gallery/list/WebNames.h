@@ -16,6 +16,21 @@ QString EpurSaufCarAutoris(const QString &name, bool fold = true);
 // The characters EpurSaufCarAutoris keeps.
 const QString &AllowedWebChars();
 
+// The web-safe file base of a picture's display name, never empty and never
+// beginning with ".". The purge's own result wherever it is usable: not
+// empty, not beginning with ".", and no letter or digit of the name lost.
+// Otherwise the name is spelt in Latin letters first (accents taken off,
+// Greek and Cyrillic transliterated, "ł" "ø" "ı" and their kind made plain),
+// purged, and stripped of its leading dots; a name that still lost letters
+// (Chinese, Japanese, Korean, Arabic...) or came out empty gets "-" and a
+// short hash of the name at its end ("Ελληνικά" gives "Ellinika", "日本語"
+// the hash alone, "東京 2024" "_2024-" and the hash). `hashed` asks for the
+// hash in every case: the list takes that form when the plain one is held.
+QString PictureWebName(const QString &display, bool hashed = false);
+// The short hash of a name: eight lower-case hexadecimal digits, the same
+// on every machine and in every run.
+QString NameHash(const QString &name);
+
 // Density keyword of a model -> row of the density pop-ups: "@1x" 0, "@2x" 1,
 // "@3x" 2 (letter case ignored), anything else -1.
 int8_t RetDpiInd(const QString &keyword);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -157,23 +158,38 @@ int32_t ClampParam(int64_t value, int kind) {
 
 int64_t LeadingNumber(const QString &text, bool *fits16) {
   // Sign, digits, an optional fraction and exponent, as a number field reads.
+  // The value is worked out on the decimal digits themselves, never in
+  // floating point, so that no text (a huge exponent on zero, thousands of
+  // digits) can give an infinity or a NaN.
+  auto digit = [&text](qsizetype at) {
+    return at < text.size() && text[at].unicode() >= '0' && text[at].unicode() <= '9';
+  };
   qsizetype i = 0;
   const qsizetype n = text.size();
   bool negative = false;
   if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
     negative = text[i++] == QLatin1Char('-');
-  const qsizetype digitsFrom = i;
-  long double v = 0;
-  while (i < n && text[i].isDigit() && text[i].unicode() < 128)
-    v = v * 10 + (text[i++].unicode() - '0');
-  bool any = i > digitsFrom;
+  QString digits;     // the significant digits, leading zeros dropped
+  int64_t whole = 0;  // how many of them stand before the decimal point
+  bool any = false;
+  for (; digit(i); ++i) {
+    any = true;
+    if (digits.isEmpty() && text[i] == QLatin1Char('0'))
+      continue;
+    if (digits.size() < 40) // more digits never change a 64-bit whole part
+      digits += text[i];
+    ++whole;
+  }
   if (i < n && text[i] == QLatin1Char('.')) {
     ++i;
-    long double scale = 0.1L;
-    while (i < n && text[i].unicode() >= '0' && text[i].unicode() <= '9') {
-      v += (text[i++].unicode() - '0') * scale;
-      scale /= 10;
+    for (; digit(i); ++i) {
       any = true;
+      if (digits.isEmpty() && text[i] == QLatin1Char('0')) {
+        --whole;
+        continue;
+      }
+      if (digits.size() < 40)
+        digits += text[i];
     }
   }
   if (any && i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
@@ -181,26 +197,29 @@ int64_t LeadingNumber(const QString &text, bool *fits16) {
     bool expNeg = false;
     if (j < n && (text[j] == QLatin1Char('-') || text[j] == QLatin1Char('+')))
       expNeg = text[j++] == QLatin1Char('-');
-    int e = 0;
+    int64_t e = 0;
     const qsizetype expFrom = j;
-    while (j < n && text[j].unicode() >= '0' && text[j].unicode() <= '9' && e < 10000)
-      e = e * 10 + (text[j++].unicode() - '0');
+    for (; digit(j); ++j)
+      e = std::min<int64_t>(e * 10 + (text[j].unicode() - '0'), 1000000);
     if (j > expFrom)
-      v *= std::pow(10.0L, expNeg ? -e : e);
+      whole += expNeg ? -e : e;
   }
-  if (!any)
-    v = 0;
-  if (negative)
-    v = -v;
-  v = std::trunc(v);
-  constexpr long double kMax = static_cast<long double>(std::numeric_limits<int64_t>::max());
-  int64_t out;
-  if (v >= kMax)
-    out = std::numeric_limits<int64_t>::max();
-  else if (v <= -kMax)
-    out = std::numeric_limits<int64_t>::min();
-  else
-    out = static_cast<int64_t>(v);
+  int64_t out = 0;
+  if (!digits.isEmpty() && whole > 0) {
+    if (whole > 19) {
+      out = negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    } else {
+      // At most 19 digits: the magnitude fits in an unsigned 64-bit number.
+      uint64_t m = 0;
+      for (int64_t d = 0; d < whole; ++d)
+        m = m * 10 + (d < digits.size() ? static_cast<uint64_t>(digits[d].unicode() - '0') : 0);
+      constexpr uint64_t kMax = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+      if (negative)
+        out = m > kMax ? std::numeric_limits<int64_t>::min() : -static_cast<int64_t>(m);
+      else
+        out = m > kMax ? std::numeric_limits<int64_t>::max() : static_cast<int64_t>(m);
+    }
+  }
   if (fits16)
     *fits16 = out >= std::numeric_limits<int16_t>::min() && out <= std::numeric_limits<int16_t>::max();
   return out;

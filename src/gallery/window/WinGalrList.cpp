@@ -94,7 +94,8 @@ void WinGalr::checkErrorsAfter(const char *where) {
 
 void WinGalr::setGalleryName(const QString &name) {
   TxtFieldTitreGal->setText(name);
-  TxtFieldDossGal->setText(GalrList::EpurSaufCarAutoris(name, true).left(50));
+  // A name in any script gives a folder name (spelt in Latin letters).
+  TxtFieldDossGal->setText(GalrList::PictureWebName(name).left(50));
 }
 
 QList<int> WinGalr::SelectedRows() const {
@@ -209,6 +210,18 @@ GalrList::LocateQuestions questionsOf(QWidget *window) {
           [](const QString &start) {
             return Fncts::MyDialogLoad(start, Localisation::Txt_SelectFichier(), FileTypes::Images()->name, nullptr,
                                        true);
+          },
+          // A long list: the windows go on painting; no click or key is taken,
+          // and a quit asked of the window manager is refused (with its beep),
+          // as while any job runs, before the reading ends.
+          [] {
+            const bool free = Fncts::DrapMenu;
+            Fncts::DrapMenu = false;
+            struct Restore {
+              bool free;
+              ~Restore() { Fncts::DrapMenu = free; }
+            } restore{free};
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
           }};
 }
 } // namespace
@@ -255,6 +268,8 @@ void WinGalr::PushButtAddPressPap_Pressed() {
   const QMimeData *data = clip ? clip->mimeData() : nullptr;
   if (data && data->hasText()) {
     QString text = data->text();
+    if (text.size() > GalrList::kMaxListBytes) // no real path list is that long
+      text.clear();
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     notAll = GalrList::ContentText(ListFimg, text, FileTypes::QueText()->extensionList().value(0), DerFimgSel,
                                    questionsOf(this));

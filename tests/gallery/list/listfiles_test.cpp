@@ -49,9 +49,11 @@ protected:
   QStringList files() const { return list.TabEltImg(); }
 };
 
-// Awkward names: blanks, quotes, "&", "<", "\", "#", "%", non-ASCII letters.
-const char *kAwkward[] = {"plain.jpg", "with space.png", "quote\"d.jpg", "apos'tro.png", "a&b<c>.jpg",
-                          "back\\slash.png", "hash#1 50%.gif", "été ŒUVRE.tiff", "x[1]$(y).bmp"};
+// Awkward names: blanks, quotes, "&", "<", "\", "#", "%", non-ASCII letters,
+// a tab and a line end (which a path list reads as the end of the path).
+const char *kAwkward[] = {"plain.jpg",      "with space.png", "quote\"d.jpg",   "apos'tro.png",
+                          "a&b<c>.jpg",     "back\\slash.png", "hash#1 50%.gif", "été ŒUVRE.tiff",
+                          "x[1]$(y).bmp",   "tab\there.jpg",  "line\nend.png",  "日本語 & co.png"};
 
 TEST_F(GalFiles, EveryFormRoundTripsAwkwardNames) {
   QStringList made;
@@ -59,7 +61,7 @@ TEST_F(GalFiles, EveryFormRoundTripsAwkwardNames) {
     made << touch(QString("dossier é/sous dossier/") + QString::fromUtf8(n));
     add(made.last());
   }
-  ASSERT_EQ(list.NoElt(), 9);
+  ASSERT_EQ(list.NoElt(), int(std::size(kAwkward)));
   for (int form = 0; form <= 4; ++form) {
     const QString lines = FaireListPath(list, form, true);
     EXPECT_TRUE(list.ThTabErr.isEmpty());
@@ -86,7 +88,10 @@ TEST_F(GalFiles, AlbumFileLayoutIsExact) {
   ASSERT_EQ(lines.size(), 6) << text.toStdString(); // five lines and the final line feed
   EXPECT_EQ(lines[0], "<?xml version=\"1.0\" encoding=\"UTF-8\"?><arbitrary_collection version=\"1\">");
   EXPECT_EQ(lines[1], "    <file uri=\"bridge:fs:" + QUrl::fromLocalFile(a).toString(QUrl::FullyEncoded) + "\"/>");
-  EXPECT_TRUE(lines[2].contains("b&amp;c.png")) << lines[2].toStdString();
+  // "&" percent-encoded, as the image viewer writes it: the line holds no
+  // XML reference, so a reader of the lines between the markers finds the file.
+  EXPECT_TRUE(lines[2].endsWith("/b%26c.png\"/>")) << lines[2].toStdString();
+  EXPECT_FALSE(text.contains("&amp;"));
   EXPECT_EQ(lines[4], "</arbitrary_collection>");
   EXPECT_EQ(lines[5], "");
   EXPECT_FALSE(text.contains('\r'));
@@ -113,15 +118,68 @@ TEST_F(GalFiles, ViewerAlbumsAndCatalogsWithEntitiesAreDecoded) {
   EXPECT_EQ(files(), QStringList({a, b, c}));
 }
 
-TEST_F(GalFiles, MalformedAlbumAddsNothing) {
-  const QString a = touch("a.jpg"), b = touch("b.jpg");
+// List files are read up to a bound no real list reaches, never past it; a
+// long reading calls its `reading` hook so that the window can paint.
+TEST_F(GalFiles, ListFilesAreBoundedAndLongReadingsLetTheWindowPaint) {
+  const QString a = touch("a.jpg");
+  const QByteArray line = (a + "\n").toUtf8();
+  const struct {
+    const char *name;
+    qint64 size;
+    bool read;
+  } cases[] = {
+      {"small.txt", line.size(), true},
+      {"at-bound.txt", kMaxListBytes, true},
+      {"over.txt", kMaxListBytes + 1, false},
+      {"far-over.filelist", 5 * kMaxListBytes, false},
+  };
+  for (const auto &c : cases) {
+    QByteArray bytes = line;
+    bytes += QByteArray(c.size - line.size(), '\n');
+    const QString file = dir.filePath(c.name);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), c.size);
+    f.close();
+    const QString text = LireTxt(file);
+    EXPECT_EQ(!text.isEmpty(), c.read) << c.name;
+    if (c.read) {
+      EXPECT_TRUE(text.startsWith(a + "\n")) << c.name;
+    }
+  }
+  // 5000 lines of files that are gone, given up without a question.
+  QString text;
+  for (int i = 0; i < 5000; ++i)
+    text += dir.filePath(QString("gone%1.jpg\n").arg(i));
+  text += a + "\n";
+  int calls = 0;
+  LocateQuestions q = questions();
+  q.reading = [&calls] { ++calls; };
+  answers = {3};
+  EXPECT_TRUE(ContentText(list, text, ".txt", QString(), q));
+  EXPECT_EQ(files(), QStringList({a}));
+  EXPECT_GE(calls, 5000 / 64);
+}
+
+// An album that is not well-formed XML is still read by its whole album
+// lines, as written (an older "&amp;" found as well).
+TEST_F(GalFiles, MalformedAlbumIsReadByItsLines) {
+  const QString a = touch("a.jpg"), b = touch("b&c.jpg"), c = touch("c&d.jpg"), d = touch("d.jpg");
   const QString album = "<?xml version=\"1.0\"?><arbitrary_collection version=\"1\">\n    <file uri=\"bridge:fs:" +
-                        UrlPath(a) + "\"/>\n    <file uri=\"bridge:fs:" + UrlPath(b) + "\"/>\n<oops";
+                        UrlPath(a) + "\"/>\n  \t<FILE URI=\"BRIDGE:FS:" + AlbumLineOf(b).mid(25) +
+                        "\n    <file uri=\"bridge:fs:" + UrlPath(c).replace("&", "&amp;") +
+                        "\"/>\n    <file uri=\"bridge:fs:" + UrlPath(d) + "\" />\n<oops";
   bool malformed = false;
   EXPECT_FALSE(ContentText(list, album, ".filelist", QString(), questions(), &malformed));
   EXPECT_TRUE(malformed);
-  EXPECT_EQ(list.NoElt(), 0);
-  EXPECT_TRUE(asked.isEmpty());
+  EXPECT_EQ(files(), QStringList({a, b, c})) << "the line with a blank before \"/>\" is passed over";
+  EXPECT_TRUE(asked.isEmpty()) << asked.value(0).toStdString();
+  // A damaged catalog likewise.
+  PictureList other;
+  const QString catalog = "<Catalog>\n<File filename=\"" + d + "\">\n</Catalog\n";
+  EXPECT_FALSE(ContentText(other, catalog, ".xml", QString(), questions(), &malformed));
+  EXPECT_TRUE(malformed);
+  EXPECT_EQ(other.TabEltImg(), QStringList({d}));
 }
 
 TEST_F(GalFiles, PlainLinesHeaderTabsAndBlanks) {

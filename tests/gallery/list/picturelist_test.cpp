@@ -1,5 +1,6 @@
 #include "gallery/list/PictureList.h"
 
+#include "gallery/list/WebNames.h"
 #include "platform/fakes/FakePlatform.h"
 
 #include <QDir>
@@ -92,12 +93,72 @@ TEST_F(GalList, AddRuleTable) {
   EXPECT_EQ(list.ThTabErr, QStringList({"photo"}));
 }
 
-TEST_F(GalList, EmptyPurgedNameIsTakenOnce) {
+// A name the purge empties is no longer taken once under the empty name:
+// each gets a name of its own.
+TEST_F(GalList, NamesThePurgeEmptiesAreEachTaken) {
   touch("###.png");
   touch("%%%.jpg");
   EXPECT_FALSE(add(dir.filePath("###.png")));
-  EXPECT_TRUE(add(dir.filePath("%%%.jpg")));
-  EXPECT_EQ(list.ThTabErr, QStringList({"%%%"}));
+  EXPECT_FALSE(add(dir.filePath("%%%.jpg")));
+  EXPECT_TRUE(list.ThTabErr.isEmpty()) << list.ThTabErr.join(",").toStdString();
+  EXPECT_EQ(list.TabNomPurg(), QStringList({NameHash("###"), NameHash("%%%")}));
+  expectInvariant();
+}
+
+// A folder of names in several scripts: every picture is taken under a web
+// name of its own, never empty and never hidden; the same name twice is
+// still a duplicate.
+TEST_F(GalList, NamesInEveryScriptAreEachTaken) {
+  const struct {
+    const char *file;
+    QString web;
+  } cases[] = {
+      {"日本語.jpg", NameHash("日本語")},
+      {"中文.jpg", NameHash("中文")},
+      {"한국어.jpg", NameHash("한국어")},
+      {"Русский.jpg", "Russkii"},
+      {"Ελληνικά.jpg", "Ellinika"},
+      {"Été à Paris.jpg", "Ete_a_Paris"},
+  };
+  for (const auto &c : cases)
+    touch(QStringLiteral("walk/") + QString::fromUtf8(c.file));
+  EXPECT_FALSE(ContentDoss(list, dir.filePath("walk")));
+  EXPECT_TRUE(list.ThTabErr.isEmpty()) << list.ThTabErr.join(",").toStdString();
+  ASSERT_EQ(list.NoElt(), int(std::size(cases)));
+  for (const auto &c : cases) {
+    const QString name = QFileInfo(QString::fromUtf8(c.file)).completeBaseName();
+    const qsizetype k = list.TabEltImg().indexOf(dir.filePath(QStringLiteral("walk/") + QString::fromUtf8(c.file)));
+    ASSERT_GE(k, 0) << c.file;
+    EXPECT_EQ(list.TabNomPurg()[k], c.web) << c.file;
+    EXPECT_EQ(list.rows()[k].name, name) << c.file << ": the row shows the name as it is";
+  }
+  expectInvariant();
+
+  const struct {
+    const char *file;
+    bool reported;
+    QString web; // the new web name when added
+  } more[] = {
+      {"日本語.png", true, ""},                   // the same name: a duplicate
+      {".hidden.jpg", false, "hidden"},          // from an album: not hidden
+      {"hidden.jpg", true, ""},                  // the purge's own name, held
+      {"Mañana.jpg", false, "Manana"},
+      {"Maňana.jpg", false, "Manana-" + NameHash("Maňana")}, // spelt alike: told apart
+      {"Ελληνικά .jpg", false, "Ellinika_"},
+  };
+  for (const auto &c : more) {
+    list.ThTabErr.clear();
+    const QString file = touch(QStringLiteral("more/") + QString::fromUtf8(c.file));
+    EXPECT_EQ(add(file), c.reported) << c.file;
+    if (!c.reported) {
+      EXPECT_EQ(list.TabNomPurg().last(), c.web) << c.file;
+    }
+    expectInvariant();
+  }
+  for (const QString &web : list.TabNomPurg()) {
+    EXPECT_FALSE(web.isEmpty());
+    EXPECT_FALSE(web.startsWith(QLatin1Char('.'))) << web.toStdString();
+  }
 }
 
 TEST_F(GalList, FolderWalkStopsAtTheLimitOf999) {

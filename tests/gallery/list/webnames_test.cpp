@@ -1,5 +1,6 @@
 #include "gallery/list/WebNames.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace GalrList;
@@ -38,6 +39,66 @@ INSTANTIATE_TEST_SUITE_P(
                       PurgeCase{"ÆæœŒÿÇç", true, "AEaeoeOEyCc"}, PurgeCase{"ÀÁÂÄÈÉÊËÌÍÎÏÒÓÔÖÙÚÛÜ", true,
                                                                          "AAAAEEEEIIIIOOOOUUUU"}),
     [](const auto &info) { return std::to_string(info.index); });
+
+// The web name of a picture: the purge's own result where it is usable, a
+// spelling in Latin letters where the purge lost letters, the name's hash
+// for what has no spelling; never empty, never beginning with ".".
+TEST(GalPictureWebNames, EveryScriptGivesAUsableName) {
+  const QString jp = NameHash(QStringLiteral("日本語")), zh = NameHash(QStringLiteral("中文"));
+  const struct {
+    const char *name;
+    QString expected;
+  } cases[] = {
+      // The purge already gives a usable name: kept as it is.
+      {"Été 2024 à Paris", "Ete_2024_a_Paris"},
+      {"vacances 1", "vacances_1"},
+      {"photo#1?", "photo1"},
+      {"l’été", "lete"},
+      {"DSC_0001", "DSC_0001"},
+      // Letters the purge would lose: spelt in Latin letters.
+      {"Ελληνικά", "Ellinika"},
+      {"Русский", "Russkii"},
+      {"Жёлтый дом", "Zheltyi_dom"},
+      {"Учитель", "Uchitel"},
+      {"Київ", "Kiiv"},
+      {"Mañana", "Manana"},
+      {"Łódź", "Lodz"},
+      {"ıstanbul", "istanbul"},
+      {"ﬁlm", "film"},
+      // Nothing to spell: the hash, after what could be spelt.
+      {"日本語", jp},
+      {"中文", zh},
+      {"한국어", NameHash(QStringLiteral("한국어"))},
+      {"العربية", NameHash(QStringLiteral("العربية"))},
+      {"東京 2024", QStringLiteral("_2024-") + NameHash(QStringLiteral("東京 2024"))},
+      {"sunset 🌅", QStringLiteral("sunset_-") + NameHash(QStringLiteral("sunset 🌅"))},
+      // Never hidden, never empty.
+      {".hidden", "hidden"},
+      {"..", NameHash(QStringLiteral(".."))},
+      {"#%?", NameHash(QStringLiteral("#%?"))},
+  };
+  QSet<QString> seen;
+  for (const auto &c : cases) {
+    const QString name = QString::fromUtf8(c.name);
+    const QString out = PictureWebName(name);
+    EXPECT_EQ(out, c.expected) << c.name;
+    EXPECT_FALSE(out.isEmpty()) << c.name;
+    EXPECT_FALSE(out.startsWith(QLatin1Char('.'))) << c.name;
+    for (const QChar ch : out)
+      EXPECT_TRUE(AllowedWebChars().contains(ch)) << c.name;
+    EXPECT_EQ(PictureWebName(name), out) << c.name << ": the same name twice";
+    EXPECT_FALSE(seen.contains(out.toCaseFolded())) << c.name;
+    seen.insert(out.toCaseFolded());
+    // The hashed form: the plain one with the name's hash, still web-safe.
+    const QString hashed = PictureWebName(name, true);
+    EXPECT_TRUE(hashed.endsWith(NameHash(name))) << c.name;
+    EXPECT_FALSE(hashed.startsWith(QLatin1Char('.'))) << c.name;
+  }
+  EXPECT_EQ(jp.size(), 8);
+  EXPECT_NE(jp, zh);
+  // The decomposed and the composed spelling of a name are one name.
+  EXPECT_EQ(NameHash(QString::fromUtf8("\u0401")), NameHash(QString::fromUtf8("\u0415\u0308")));
+}
 
 TEST(GalKeywordMaps, DensityAndNamingKeywords) {
   const struct {

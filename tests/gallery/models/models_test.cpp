@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace GalrModels;
 
@@ -131,6 +132,9 @@ INSTANTIATE_TEST_SUITE_P(Key, DefaultsTable,
                                                      "{Vlmr-Kit:DefThumbWidth}=", 10, 120, 600, 2, 3, true},
                                          DefaultCase{"FrameAbsentUnticksSilently", "{Vlmr-Kit:DefCdrVariabl}=Yes\n", "",
                                                      "", 150, 120, 600, 2, 3, false},
+                                         // Zero times a huge power of ten: 0, corrected to the lowest width.
+                                         DefaultCase{"ZeroHugeExponent", "DefThumbWidth}=150", "DefThumbWidth}=0e9999",
+                                                     "{Vlmr-Kit:DefThumbWidth}=0e9999", 10, 120, 600, 2, 3, true},
                                          DefaultCase{"CrLfEnds", "\n", "\r\n", "", 150, 120, 600, 2, 3, true}),
                          [](const testing::TestParamInfo<DefaultCase> &i) { return std::string(i.param.name); });
 
@@ -366,3 +370,46 @@ TEST(GalModelsText, ReadsRepairedTextWithLineFeeds) {
 }
 
 } // namespace
+
+// Every number text gives a defined value: the whole part toward zero,
+// saturated to 64 bits, worked out without floating point.
+TEST(GalModelsNumbers, LeadingNumberOfEveryText) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max(), kMin = std::numeric_limits<int64_t>::min();
+  const QString manyNines(5000, QLatin1Char('9'));
+  const struct {
+    QString text;
+    int64_t value;
+    bool fits16;
+  } cases[] = {
+      {"0e9999", 0, true},
+      {"-0e9999", 0, true},
+      {"0.000e-9999", 0, true},
+      {"1e9999", kMax, false},
+      {"-1e9999", kMin, false},
+      {"1e-9999", 0, true},
+      {manyNines + "e-9999", 0, true},
+      {manyNines + "e-4999", 9, true},
+      {manyNines, kMax, false},
+      {"12.7px", 12, true},
+      {"-12.7", -12, true},
+      {"1.5e1", 15, true},
+      {"123e-2", 1, true},
+      {"0.0042e4", 42, true},
+      {"32767", 32767, true},
+      {"32768", 32768, false},
+      {"9223372036854775807", kMax, false},
+      {"9223372036854775808", kMax, false},
+      {"-9223372036854775808", kMin, false},
+      {"1e18", 1000000000000000000, false},
+      {"e5", 0, true},
+      {".5e1", 5, true},
+      {"7e", 7, true},
+      {"abc", 0, true},
+      {"", 0, true},
+  };
+  for (const auto &c : cases) {
+    bool fits = !c.fits16;
+    EXPECT_EQ(LeadingNumber(c.text, &fits), c.value) << c.text.left(40).toStdString();
+    EXPECT_EQ(fits, c.fits16) << c.text.left(40).toStdString();
+  }
+}

@@ -178,6 +178,24 @@ TEST_F(Gallery, AddingAFolderNamesTheGalleryAndReportsRefusals) {
   expectInvariant();
 }
 
+// A folder of pictures named in several scripts, added with the button:
+// every picture is taken, and the gallery gets a folder name it can use.
+TEST_F(Gallery, AFolderOfNamesInSeveralScriptsIsAddedWhole) {
+  for (const char *n : {"日本語.png", "中文.png", "한국어.png", "Русский.png", "Ελληνικά.png"})
+    picture(QStringLiteral("Летний отпуск/") + QString::fromUtf8(n));
+  addFolder(dir.filePath("Летний отпуск"));
+  EXPECT_TRUE(fake.dialogs.texts().isEmpty()) << fake.dialogs.texts().value(0).toStdString();
+  EXPECT_TRUE(fake.sounds.played.contains("Bop.wav"));
+  EXPECT_EQ(g->ListFimg.NoElt(), 5);
+  EXPECT_EQ(g->TxtFieldTitreGal->text(), "Летний отпуск");
+  EXPECT_EQ(g->TxtFieldDossGal->text(), "Letnii_otpusk");
+  for (const QString &web : g->ListFimg.TabNomPurg()) {
+    EXPECT_FALSE(web.isEmpty());
+    EXPECT_FALSE(web.startsWith(u'.')) << web.toStdString();
+  }
+  expectInvariant();
+}
+
 TEST_F(Gallery, DeletingRenumbersAndSelectsTheFollowingRow) {
   for (int i = 1; i <= 10; ++i)
     picture(QString("d/p%1.png").arg(i, 2, 10, QChar('0')));
@@ -290,6 +308,50 @@ TEST_F(Gallery, SavedAlbumAndPathListsComeBack) {
   g->ActButtSauvAlb(4);
   EXPECT_EQ(fake.dialogs.shown.size(), dialogs);
   EXPECT_EQ(fake.sounds.played.last(), "Whit.wav");
+}
+
+// A list file far larger than any real list is refused as unreadable (the
+// empty album), and while a long list is read the window goes on painting.
+TEST_F(Gallery, ListFilesAreBoundedAndTheWindowPaintsWhileOneIsRead) {
+  const QString ok = picture("ok.png");
+  const QString big = dir.filePath("grand.filelist");
+  {
+    QFile f(big);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QByteArray line = ("    <file uri=\"bridge:fs:" + QUrl::fromLocalFile(ok).toString() + "\"/>\n").toUtf8();
+    f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><arbitrary_collection version=\"1\">\n" + line);
+    f.write(QByteArray(GalrList::kMaxListBytes, ' '));
+    f.write("</arbitrary_collection>\n");
+  }
+  fake.dialogs.fileAnswers.enqueue(big);
+  g->ActButtAddAlb();
+  EXPECT_EQ(g->ListFimg.NoElt(), 0);
+  ASSERT_EQ(fake.dialogs.texts().size(), 1);
+  EXPECT_TRUE(fake.dialogs.texts()[0].startsWith("L'album “grand” est vide.")) << fake.dialogs.texts()[0].toStdString();
+
+  const QString list = dir.filePath("long.txt");
+  {
+    QFile f(list);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 3000; ++i)
+      f.write((dir.filePath(QString("parti/%1.png").arg(i)) + "\n").toUtf8());
+    f.write((ok + "\n").toUtf8());
+  }
+  fake.dialogs.fileAnswers.enqueue(list);
+  fake.dialogs.messageAnswers.enqueue(Answer::Alternate); // "Ne plus demander"
+  bool returned = false, ranDuringTheReading = false, freeDuringTheReading = true;
+  QTimer::singleShot(0, g, [&] {
+    ranDuringTheReading = !returned;
+    freeDuringTheReading = Fncts::DrapMenu; // a quit then is refused, as during a job
+  });
+  ASSERT_TRUE(Fncts::DrapMenu);
+  g->ActButtAddAlb();
+  returned = true;
+  EXPECT_TRUE(ranDuringTheReading) << "the event loop did not run while the list was read";
+  EXPECT_FALSE(freeDuringTheReading);
+  EXPECT_TRUE(Fncts::DrapMenu);
+  EXPECT_EQ(g->ListPaths(), QStringList({ok}));
+  QCoreApplication::processEvents();
 }
 
 TEST_F(Gallery, TheLocateQuestionClosedDoesNotLoop) {

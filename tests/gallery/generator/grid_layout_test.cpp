@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <unistd.h>
 
 namespace {
 
@@ -107,11 +108,21 @@ TEST_P(GenGridLayout, CellsKeepTheirFrameWidthWhateverTheCaption) {
   const int width = GetParam();
   QProcess p;
   p.setProcessChannelMode(QProcess::SeparateChannels);
-  p.start(browser, {QStringLiteral("--headless"), QStringLiteral("--disable-gpu"), QStringLiteral("--no-sandbox"),
-                    QStringLiteral("--disable-background-networking"), QStringLiteral("--no-first-run"),
-                    QStringLiteral("--user-data-dir=") + tmp.filePath(QStringLiteral("profile")),
-                    QStringLiteral("--window-size=%1,1000").arg(width), QStringLiteral("--dump-dom"),
-                    QUrl::fromLocalFile(probe).toString()});
+  QStringList args{QStringLiteral("--headless"),
+                   QStringLiteral("--disable-gpu"),
+                   QStringLiteral("--disable-quic"),
+                   QStringLiteral("--disable-background-networking"),
+                   QStringLiteral("--disable-component-update"),
+                   QStringLiteral("--disable-sync"),
+                   QStringLiteral("--no-first-run"),
+                   QStringLiteral("--user-data-dir=") + tmp.filePath(QStringLiteral("profile")),
+                   QStringLiteral("--window-size=%1,1000").arg(width),
+                   QStringLiteral("--dump-dom"),
+                   QUrl::fromLocalFile(probe).toString()};
+  // Chromium will not start as root with its sandbox; anyone else keeps it.
+  if (::geteuid() == 0)
+    args.prepend(QStringLiteral("--no-sandbox"));
+  p.start(browser, args);
   ASSERT_TRUE(p.waitForFinished(120000)) << "Chromium did not finish";
   const QString dom = QString::fromUtf8(p.readAllStandardOutput());
   const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("CELLS=(.*)=END")).match(dom);

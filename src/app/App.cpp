@@ -36,6 +36,8 @@ App *App::existing() {
 App::App() {
   Instance::adopt(this);
   setObjectName(QStringLiteral("App"));
+  // Help tags of every window: line ends kept, long lines wrapped.
+  Fncts::InstallHelpTagDisplay(this);
 }
 
 App::~App() {

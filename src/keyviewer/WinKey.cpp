@@ -220,10 +220,13 @@ void WinKey::AffichTouch(const QString &key) {
     Fncts::InternalError(QStringLiteral("Error ! Please contact the authors.\nAffichTouch\nTouch = ") + quoted +
                          QStringLiteral("\nTouch.Length = ") + QString::number(last + 1));
 
-  TxtAreaTouch->setPlainText(quoted);
+  // A control character is shown as its code's name (an empty box
+  // otherwise).
+  const QString shown = QLatin1Char('\'') + keyviewer::shownKey(key) + QLatin1Char('\'');
+  TxtAreaTouch->setPlainText(shown);
   // Positions in the document count UTF-16 units: the closing quote is the
   // text's last unit.
-  const int closing = static_cast<int>(quoted.size()) - 1;
+  const int closing = static_cast<int>(shown.size()) - 1;
   QTextCursor c(TxtAreaTouch->document());
   QTextCharFormat grey;
   grey.setForeground(kGrey);

@@ -6,6 +6,7 @@
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "app/SharedResources.h"
+#include "measure/ReadOutLabel.h"
 #include "measure/WinTransp.h"
 #include "measure/update/URLConnection.h"
 #include "measure/update/VersionCheck.h"
@@ -53,6 +54,9 @@ private:
 
 const QColor kDefaultShapeColour(0x7F, 0x00, 0x7F);
 
+// Pixels kept free on the left of each measurement read-out.
+constexpr int kReadOutGap = 3;
+
 // The panel's sizes fit its 14-pixel read-outs: the given size is taken in
 // pixels (one more than the size, for legibility at 96 dpi), so that the
 // texts fit as they do where a point is a pixel.
@@ -65,8 +69,10 @@ QFont sizedFont(int size) {
   return f;
 }
 
-QLabel *readOutLabel(QWidget *parent, const char *name, int pointSize, QRect geometry) {
-  auto *l = new QLabel(QStringLiteral("…"), parent);
+// A read-out: right-aligned, always whole. `gap` keeps that many pixels
+// free on its left, where another read-out ends.
+QLabel *readOutLabel(QWidget *parent, const char *name, int pointSize, QRect geometry, int gap) {
+  auto *l = new ReadOutLabel(QStringLiteral("…"), gap, parent);
   l->setObjectName(QLatin1String(name));
   l->setTextFormat(Qt::PlainText);
   l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -194,9 +200,11 @@ void WinMain::CreateControls() {
   SliderTransp->setValue(10); // the preferences reader sets the stored value
   SliderTransp->setGeometry(5, 39, 120, 23);
 
-  StTextCoordMouse = readOutLabel(c, "StTextCoordMouse", 10, QRect(50, 5, 55, 14));
-  StTextPCentTransp = readOutLabel(c, "StTextPCentTransp", 9, QRect(139, 39, 26, 14));
-  StTextTaillRect = readOutLabel(c, "StTextTaillRect", 10, QRect(110, 5, 55, 14));
+  // The four measurements stand two by two in two rows: each keeps a few
+  // pixels free on its left, so that two whole texts never run together.
+  StTextCoordMouse = readOutLabel(c, "StTextCoordMouse", 10, QRect(50, 5, 55, 14), kReadOutGap);
+  StTextPCentTransp = readOutLabel(c, "StTextPCentTransp", 9, QRect(139, 39, 26, 14), 0);
+  StTextTaillRect = readOutLabel(c, "StTextTaillRect", 10, QRect(110, 5, 55, 14), kReadOutGap);
 
   DisclosTriang = new QToolButton(c);
   DisclosTriang->setObjectName(QStringLiteral("DisclosTriang"));
@@ -210,8 +218,8 @@ void WinMain::CreateControls() {
   DisclosTriang->setGeometry(2, 21, 18, 14);
 
   CheckBoxLcLoupe = checkBox(c, "CheckBoxLcLoupe", QRect(5, 65, 152, 20));
-  StTextDiagRect = readOutLabel(c, "StTextDiagRect", 10, QRect(110, 19, 55, 14));
-  StTextAngRect = readOutLabel(c, "StTextAngRect", 10, QRect(50, 19, 55, 14));
+  StTextDiagRect = readOutLabel(c, "StTextDiagRect", 10, QRect(110, 19, 55, 14), kReadOutGap);
+  StTextAngRect = readOutLabel(c, "StTextAngRect", 10, QRect(50, 19, 55, 14), kReadOutGap);
   TimerVerMaJ = singleShotTimer(this, "TimerVerMaJ", 1);
   CheckBoxQtLoupe = checkBox(c, "CheckBoxQtLoupe", QRect(18, 85, 139, 20));
 

@@ -15,6 +15,7 @@
 #include <optional>
 
 class QLabel;
+class QObject;
 class QWidget;
 
 namespace platform {
@@ -189,6 +190,17 @@ void LabBlockUIOpening(QWidget *window, const QList<QLabel *> &labels, QLabel *l
 QStringList CmAffMasqHelpTag(QWidget *window, const QStringList &store, const QString &key, const QString &tag);
 // The key of a control as CmAffMasqHelpTag uses it.
 QString HelpTagKey(const QWidget *control);
+
+// The text a help tag is shown with: every line end (CR LF, a lone CR or
+// LF) a line break, and each line longer than `width` characters broken
+// at its last blank within them (the blank dropped), or after `width`
+// characters when it has none there.
+inline constexpr int kHelpTagWidth = 60;
+QString HelpTagShown(const QString &tag, int width = kHelpTagWidth);
+// Every help tag of the application, in every window, is shown in that
+// form from now on, for as long as `owner` lives (the tags the controls
+// hold are left as they are). Call once, with the application object.
+void InstallHelpTagDisplay(QObject *owner);
 
 // Control kinds that Qt has no class for are marked with the string
 // property "qvKind": "SegmentedButton" or "UpDownArrows".

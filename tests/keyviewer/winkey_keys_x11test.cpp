@@ -105,3 +105,23 @@ TEST_F(WinKeyFrenchKeyboardX11, CommandOnlyWhileTheCommandKeyIsDown) {
   EXPECT_EQ(typed(key(16), {kSuperL}), command + QStringLiteral("q"));
   EXPECT_EQ(typed(key(16), {kControlL, kShiftL}), control + shift + QStringLiteral("q"));
 }
+
+// Keys that type a control character, typed on the keyboard: the text area
+// names the code between its quotes instead of drawing an empty box.
+TEST_F(WinKeyFrenchKeyboardX11, EscapeAndF5ShowTheirCodesName) {
+  struct Case {
+    unsigned evdev;
+    const char *name;
+    const char *code;
+    const char *shown;
+  };
+  const Case cases[] = {{1, "ESC", "27", "'ESC'"}, {63, "F5", "16", "'DLE'"}, {105, "\u2190", "28", "'FS'"}};
+  WinKey &w = *WinKey::existing();
+  for (const Case &c : cases) {
+    QString code;
+    EXPECT_EQ(typed(key(c.evdev), {}, &code), QString::fromUtf8(c.name)) << "evdev key " << c.evdev;
+    EXPECT_EQ(code, QLatin1String(c.code)) << "evdev key " << c.evdev;
+    EXPECT_EQ(w.TxtAreaTouch->toPlainText(), QLatin1String(c.shown)) << "evdev key " << c.evdev;
+  }
+  EXPECT_TRUE(w.isVisible()); // Escape does not close the viewer
+}

@@ -8,6 +8,7 @@
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -128,6 +129,9 @@ TEST_F(WinKeyTest, TwoKeysHeldShowHashesWithOneBeep) {
   EXPECT_EQ(fake.sounds.beeps.load(), 1);
 }
 
+// Keys that type no character: no error box, and what stands between the
+// quotes is drawn by the text area's font (a control character as its
+// code's name, never an empty box).
 TEST_F(WinKeyTest, ReturnAndKeysWithoutTextShowNoErrorBox) {
   WinKey &w = WinKey::get();
   struct Case {
@@ -135,22 +139,25 @@ TEST_F(WinKeyTest, ReturnAndKeysWithoutTextShowNoErrorBox) {
     int number; // key number held down, -1 for none
     QString name;
     QString code;
+    QString shown;
   };
   const Case cases[] = {
-      {Qt::Key_Return, -1, QString(QChar(0x23CE)), "13"},
-      {Qt::Key_Left, 123, QString(QChar(0x2190)), "28"},
-      {Qt::Key_Right, 124, QString(QChar(0x2192)), "29"},
-      {Qt::Key_Up, 126, QString(QChar(0x2191)), "30"},
-      {Qt::Key_Down, 125, QString(QChar(0x2193)), "31"},
-      {Qt::Key_F1, 122, "F1", "16"},
-      {Qt::Key_F5, 96, "F5", "16"},
-      {Qt::Key_Home, 115, "Home", "1"},
-      {Qt::Key_End, 119, "End", "4"},
-      {Qt::Key_PageUp, 116, "Page Up", "11"},
-      {Qt::Key_PageDown, 121, "Page Down", "12"},
-      {Qt::Key_Escape, 53, "ESC", "27"},
-      {Qt::Key_Delete, 117, "Delete", "127"},
+      {Qt::Key_Return, -1, QString(QChar(0x23CE)), "13", "'\n'"},
+      {Qt::Key_Left, 123, QString(QChar(0x2190)), "28", "'FS'"},
+      {Qt::Key_Right, 124, QString(QChar(0x2192)), "29", "'GS'"},
+      {Qt::Key_Up, 126, QString(QChar(0x2191)), "30", "'RS'"},
+      {Qt::Key_Down, 125, QString(QChar(0x2193)), "31", "'US'"},
+      {Qt::Key_F1, 122, "F1", "16", "'DLE'"},
+      {Qt::Key_F5, 96, "F5", "16", "'DLE'"},
+      {Qt::Key_Home, 115, "Home", "1", "'SOH'"},
+      {Qt::Key_End, 119, "End", "4", "'EOT'"},
+      {Qt::Key_PageUp, 116, "Page Up", "11", "'VT'"},
+      {Qt::Key_PageDown, 121, "Page Down", "12", "'FF'"},
+      {Qt::Key_Escape, 53, "ESC", "27", "'ESC'"},
+      {Qt::Key_Delete, 117, "Delete", "127", "'DEL'"},
   };
+  const QFontMetrics fm(w.TxtAreaTouch->font());
+  const QColor grey(170, 170, 170), black(0, 0, 0);
   for (const Case &c : cases) {
     fake.keys.keysDown.clear();
     if (c.number >= 0)
@@ -158,7 +165,22 @@ TEST_F(WinKeyTest, ReturnAndKeysWithoutTextShowNoErrorBox) {
     QTest::keyClick(w.TxtAreaTouch, c.key);
     EXPECT_EQ(w.StTextNomsTouchs->text(), c.name) << c.key;
     EXPECT_EQ(w.StTextCodeAsc->text(), c.code) << c.key;
-    EXPECT_EQ(w.TxtAreaTouch->toPlainText().size(), 3) << c.key;
+    const QString text = w.TxtAreaTouch->toPlainText();
+    EXPECT_EQ(text, c.shown) << c.key;
+    for (const QChar ch : text) {
+      if (ch != QLatin1Char('\n'))
+        EXPECT_TRUE(fm.inFont(ch)) << c.key << ": U+" << QString::number(ch.unicode(), 16).toStdString();
+    }
+    // The quotes grey, the name black, the caret before the closing quote.
+    const int closing = static_cast<int>(text.size()) - 1;
+    EXPECT_EQ(formatAt(w.TxtAreaTouch, 0).foreground().color(), grey) << c.key;
+    EXPECT_EQ(formatAt(w.TxtAreaTouch, closing).foreground().color(), grey) << c.key;
+    if (text.at(1) != QLatin1Char('\n'))
+      EXPECT_EQ(formatAt(w.TxtAreaTouch, 1).foreground().color(), black) << c.key;
+    EXPECT_EQ(w.TxtAreaTouch->textCursor().position(), closing) << c.key;
+    // The whole name fits the text area.
+    EXPECT_LE(fm.horizontalAdvance(text.section(QLatin1Char('\n'), 0, 0)), w.TxtAreaTouch->viewport()->width())
+        << c.key;
   }
   EXPECT_TRUE(fake.dialogs.shown.isEmpty());
   EXPECT_EQ(fake.sounds.beeps.load(), 0);

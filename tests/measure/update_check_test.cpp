@@ -12,13 +12,39 @@
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 namespace {
 
 const QString kVersionFileUrl = QStringLiteral("https://" QV_WEB_HOST "/Brenlow/NtVers/Quorvane_V.txt");
+
+// Qt's French translations, as the program installs them, for one test.
+class QtInFrench {
+public:
+  QtInFrench() {
+    ok_ = translator_.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+          QCoreApplication::installTranslator(&translator_);
+  }
+  ~QtInFrench() { QCoreApplication::removeTranslator(&translator_); }
+  bool ok() const { return ok_; }
+
+private:
+  QTranslator translator_;
+  bool ok_ = false;
+};
+
+// What Qt's HTTP client says of a request it gave up (a time-out, an
+// answer cut off), in the language installed.
+QString operationCanceled() {
+  return QCoreApplication::translate("QNetworkReplyHttpImpl", "Operation canceled");
+}
 
 class UpdateCheckTest : public ::testing::Test {
 protected:
@@ -93,19 +119,45 @@ TEST_F(UpdateCheckTest, NewerVersionShowsItsNotesAndTheHistoryPage) {
             QStringLiteral("https://127.0.0.1:%1/Brenlow/NtVers/Quorvane_AffV.html").arg(server->serverPort()));
 }
 
-TEST_F(UpdateCheckTest, NotFoundIsAFailure) {
-  server->response = updatetest::HttpsServer::status(404, "Not Found", "<html>Release Notes</html>");
-  const auto *shown = checkAndWait();
-  ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(body(shown), Fncts::FoldDialogText(impossible(), "Server Error 404 HTTP status 404 Not Found"));
+// An answer of the server, whatever its status, is handed over as an
+// answer: its body is no version file, so the check is impossible, with no
+// server error of ours in English beside the French text.
+TEST_F(UpdateCheckTest, ErrorPagesAndRedirectsAreAnswersThatAreNoVersionFile) {
+  struct Case {
+    int status;
+    const char *reason;
+    QByteArray body;
+    QByteArray headers;
+  };
+  const Case cases[] = {
+      {404, "Not Found", "<html>Release Notes</html>", ""},
+      {500, "Internal Server Error", "", ""},
+      {301, "Moved Permanently", "", "Location: https://127.0.0.1:1/elsewhere/Quorvane_V.txt\r\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.status);
+    fake.dialogs.shown.clear();
+    server->requests = 0;
+    server->response = updatetest::HttpsServer::status(c.status, c.reason, c.body, c.headers);
+    const auto *shown = checkAndWait();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(body(shown), impossible());
+    EXPECT_EQ(server->requests, 1); // a redirect is not followed
+    EXPECT_TRUE(testsupport::waitUntil([&] { return Fncts::TexteVerMaJ.isEmpty() && Fncts::DrapMenu; }, 3000));
+  }
 }
 
-TEST_F(UpdateCheckTest, RedirectIsNotFollowed) {
-  server->response = updatetest::HttpsServer::status(301, "Moved Permanently", "",
-                                                     "Location: https://127.0.0.1:1/elsewhere/Quorvane_V.txt\r\n");
+// The failure form of a request that got no answer: the client's error
+// number, a blank and the client's own message, in Qt's French.
+TEST_F(UpdateCheckTest, ATimeOutIsToldInQtsFrench) {
+  QtInFrench french;
+  ASSERT_TRUE(french.ok()) << "qtbase_fr.qm in Qt's translations folder";
+  ASSERT_NE(operationCanceled(), QStringLiteral("Operation canceled"));
+  server->neverAnswer = true;
+  panel->URLCnctVerMaJ->setTimeoutOverrideMs(300);
   const auto *shown = checkAndWait();
   ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(body(shown), Fncts::FoldDialogText(impossible(), "Server Error 301 HTTP status 301 Moved Permanently"));
+  EXPECT_EQ(body(shown), Fncts::FoldDialogText(impossible(), QStringLiteral("Server Error 5 ") + operationCanceled()));
   EXPECT_EQ(server->requests, 1);
 }
 
@@ -122,17 +174,6 @@ TEST_F(UpdateCheckTest, UntrustedCertificateIsAFailure) {
   EXPECT_EQ(untrusted.requests, 0);
 }
 
-TEST_F(UpdateCheckTest, SilentServerTimesOut) {
-  server->neverAnswer = true;
-  panel->URLCnctVerMaJ->setTimeoutOverrideMs(300);
-  const auto *shown = checkAndWait();
-  ASSERT_NE(shown, nullptr);
-  const QString text = body(shown);
-  EXPECT_TRUE(text.startsWith(Fncts::FoldDialogText(impossible(), "Server Error "))) << text.toStdString();
-  EXPECT_TRUE(text.contains("time-out")) << text.toStdString();
-  EXPECT_EQ(server->requests, 1);
-}
-
 TEST_F(UpdateCheckTest, InvalidUtf8IsDroppedAndTheRestKept) {
   server->response =
       updatetest::HttpsServer::ok("Release Notes\nhttps://example.test/q.html\nv.1.6.0\nd\xE9j\xC3\xA0 \xFF vu");
@@ -143,11 +184,14 @@ TEST_F(UpdateCheckTest, InvalidUtf8IsDroppedAndTheRestKept) {
 }
 
 TEST_F(UpdateCheckTest, AnEndlessAnswerIsCutOff) {
+  QtInFrench french;
+  ASSERT_TRUE(french.ok());
   server->response =
       "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 3000000\r\n\r\n" + QByteArray(3000000, 'x');
   const auto *shown = checkAndWait();
   ASSERT_NE(shown, nullptr);
-  EXPECT_TRUE(body(shown).contains("larger than 1048576 bytes")) << body(shown).toStdString();
+  EXPECT_EQ(body(shown), Fncts::FoldDialogText(impossible(), QStringLiteral("Server Error 5 ") + operationCanceled()))
+      << body(shown).toStdString();
 }
 
 TEST_F(UpdateCheckTest, SilentCheckOfTheSameVersionShowsNothing) {

@@ -303,3 +303,36 @@ TEST_F(WindowRoutines, OpacityInWholeSteps) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Help tags as shown
+
+TEST(HelpTagShown, LineEndsAndLongLines) {
+  struct Case {
+    QString tag;
+    QString shown;
+  };
+  const QString sixty(60, QLatin1Char('x'));
+  const Case cases[] = {
+      {"", ""},
+      {"Transparence", "Transparence"},
+      {"one\rtwo", "one\ntwo"},
+      {"one\r\ntwo\nthree\r", "one\ntwo\nthree\n"},
+      {sixty, sixty},
+      {sixty + " y", sixty + "\ny"},
+      {sixty + "z", sixty + "\nz"},
+      {"Maintenir appuyée la touche ⌘ lors du clic pour choisir une autre application (le voile doit être affiché)",
+       "Maintenir appuyée la touche ⌘ lors du clic pour choisir une\nautre application (le voile doit être affiché)"},
+      {"a\r" + sixty + " b c", "a\n" + sixty + "\nb c"},
+      {QString(59, QLatin1Char('x')) + QStringLiteral("\U0001F600"), QString(59, QLatin1Char('x')) + "\n" +
+                                                                          QStringLiteral("\U0001F600")},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(Fncts::HelpTagShown(c.tag), c.shown) << c.tag.toStdString();
+  // Every line of a long text ends up within the width, no word lost.
+  const QString words = QString("mot ").repeated(100).trimmed();
+  const QString shown = Fncts::HelpTagShown(words, 20);
+  for (const QString &line : shown.split('\n'))
+    EXPECT_LE(line.size(), 20);
+  EXPECT_EQ(shown.simplified(), words);
+}

@@ -177,6 +177,30 @@ qint16 characterCode(const QString &key) {
   return static_cast<qint16>(static_cast<quint16>(cp & 0xFFFF));
 }
 
+QString shownKey(const QString &key) {
+  // The ASCII names of the codes 0..31.
+  static constexpr const char *kNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                             "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                             "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                             "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+  QString shown;
+  shown.reserve(key.size());
+  for (const QChar c : key) {
+    const char16_t u = c.unicode();
+    if (u == u'\t' || u == u'\n' || u == u'\r')
+      shown += c;
+    else if (u < 32)
+      shown += QLatin1String(kNames[u]);
+    else if (u == 127)
+      shown += QLatin1String("DEL");
+    else if (u >= 128 && u < 160)
+      continue;
+    else
+      shown += c;
+  }
+  return shown;
+}
+
 std::optional<QString> keyTextForPress(int qtKey, const QString &text) {
   if (platform::isModifierKey(qtKey))
     return std::nullopt;

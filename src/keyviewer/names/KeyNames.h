@@ -66,6 +66,14 @@ int characterCount(const QString &text);
 // low 16 bits and read as signed; 0 for an empty text.
 qint16 characterCode(const QString &key);
 
+// What the text area shows of a typed key between its quotes. A control
+// character, which fonts draw as an empty box, is shown as the name of its
+// code: "ESC" for 27 (Escape), "DLE" for 16 (the function keys), "DEL" for
+// 127; the C1 codes (128..159) as nothing. A line feed and a carriage return
+// stay line breaks and a tab a tab, as the text area lays them out. Every
+// other character is shown as it is.
+QString shownKey(const QString &key);
+
 // What the key-down of a Qt key press delivers to the viewer: the typed
 // text when there is one, else the character that a Mac keyboard gives for
 // that key (arrows 28..31, function keys 16, Home 1, End 4, Page Up 11, Page

@@ -1,5 +1,6 @@
 #include "measure/update/URLConnection.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -83,28 +84,26 @@ void URLConnection::send(const QString &method, const QString &url, int timeoutS
 void URLConnection::finished(QNetworkReply *reply) {
   --inFlight_;
   reply->deleteLater();
-  const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  const qint64 status = statusAttr.isValid() ? statusAttr.toLongLong() : 0;
-  const QString url = reply->request().url().toString();
-  if (statusAttr.isValid() && (status < 200 || status > 299)) {
-    QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().simplified();
-    QString message = QStringLiteral("HTTP status ") + QString::number(status);
-    if (!reason.isEmpty())
-      message += QLatin1Char(' ') + reason;
-    emit failed(status, message);
+  // A failure is told in the client's own words (Qt's, French once its
+  // translations are installed), with its error number.
+  if (reply->property("qvTooLarge").toBool()) {
+    // Aborted from its progress signal, the reply keeps Qt's "unknown
+    // error": the text Qt's client gives to a cancelled request instead.
+    emit failed(static_cast<qint64>(QNetworkReply::OperationCanceledError),
+                QCoreApplication::translate("QNetworkReplyHttpImpl", "Operation canceled"));
     return;
   }
-  if (reply->property("qvTooLarge").toBool()) {
-    emit failed(static_cast<qint64>(QNetworkReply::OperationCanceledError),
-                QStringLiteral("The answer is larger than %1 bytes").arg(kMaxAnswerBytes));
+  const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  if (statusAttr.isValid()) {
+    // The server answered: whatever the status (an error page, a
+    // redirect), the answer is handed over; the version file's checks
+    // refuse a body that is not one.
+    emit contentReceived(reply->request().url().toString(), statusAttr.toLongLong(), reply->readAll());
     return;
   }
   if (reply->error() != QNetworkReply::NoError) {
-    QString message = reply->errorString();
-    if (reply->error() == QNetworkReply::OperationCanceledError)
-      message = QStringLiteral("No answer in time (time-out): ") + message;
-    emit failed(static_cast<qint64>(reply->error()), message);
+    emit failed(static_cast<qint64>(reply->error()), reply->errorString());
     return;
   }
-  emit contentReceived(url, status, reply->readAll());
+  emit contentReceived(reply->request().url().toString(), 0, reply->readAll());
 }

@@ -15,8 +15,10 @@ class QNetworkReply;
 // given a time-out; exactly one of the two signals answers it, on the
 // user-interface thread.
 //
-// A status outside 200..299 (an error page, a redirect) is a failure: it
-// comes through failed() with the status as its number.
+// Any answer of the server, whatever its HTTP status (an error page, a
+// redirect), comes through contentReceived(); failed() is for requests that
+// got no answer (no connection, time-out, certificate refused, an answer cut
+// off for its size), with the client's error number and message.
 class URLConnection : public QObject {
   Q_OBJECT
 public:
@@ -42,7 +44,7 @@ signals:
   // The address answered (the request's, since no redirect is followed),
   // the HTTP status and the body's bytes as they came.
   void contentReceived(const QString &url, qint64 httpStatus, const QByteArray &content);
-  // A failure: the client's error number (or the HTTP status) and its message.
+  // A failure: the client's error number and its own message.
   void failed(qint64 errorNumber, const QString &message);
 
 private:

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QFont>
+#include <QLabel>
+#include <QString>
+
+// One of the panel's read-outs: a one-line label whose whole text is always
+// shown. The text is drawn in the label's font when it fits the label's
+// width less a gap kept free on its left (which keeps two read-outs side by
+// side apart); a longer text is drawn condensed, then in the largest smaller
+// size at which it fits, so that no digit is ever cut off, whatever the
+// value and the desktop's font.
+class ReadOutLabel final : public QLabel {
+  Q_OBJECT
+public:
+  ReadOutLabel(const QString &text, int gap, QWidget *parent);
+
+  // The pixels kept free on the left of the text.
+  int gap() const { return gap_; }
+  // The width the text may take.
+  int textRoom() const;
+  // The font the present text is drawn in.
+  QFont shownFont() const;
+
+  // The width `text` takes in `font`: its advance or its ink, the wider.
+  static int textWidth(const QFont &font, const QString &text);
+  // The font in which `text` takes at most `room` pixels: `font` itself
+  // when it fits; else, from the font's size down, that size condensed,
+  // then the next size down as it is, condensed, and so on.
+  static QFont fittingFont(const QFont &font, const QString &text, int room);
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+
+private:
+  int gap_;
+};

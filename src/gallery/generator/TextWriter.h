@@ -16,8 +16,8 @@ class FolderNames;
 using GalrModels::TextFileBytes;
 using GalrModels::WriteOutcome;
 
-// Writes `text` as the file `name` of `folder`. A file that already holds
-// exactly these bytes is kept (not rewritten, its time unchanged). In a
+// Writes `text` as the file `name` of `folder`. A file that already reads
+// back as this text is kept (not rewritten, its time unchanged). In a
 // gallery's "pages" or "anx" sub-folder, an existing file whose name
 // differs in letter case only (as `names` recorded it at the start of the
 // run) is first given the requested name; that rename never replaces a

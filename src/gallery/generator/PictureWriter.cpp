@@ -237,7 +237,7 @@ QSize SourceSize(const QString &path) {
     return {};
   QImageReader reader(path);
   const QSize raw = reader.size();
-  if (!raw.isValid())
+  if (!raw.isValid() || !Fncts::PictureSizeAllowed(raw))
     return {};
   return rotatesQuarter(reader.transformation()) ? raw.transposed() : raw;
 }
@@ -250,6 +250,8 @@ SourcePicture ReadSource(const QString &path, int needW, int needH) {
   QImageReader reader(path);
   reader.setAutoTransform(true);
   const QSize raw = reader.size();
+  if (raw.isValid() && !Fncts::PictureSizeAllowed(raw))
+    return s; // a header claiming more than any picture may take: unreadable
   const bool quarter = rotatesQuarter(reader.transformation());
   if (raw.isValid() && reader.format() == "jpeg") {
     // The needed size in the file's own orientation.

@@ -2,9 +2,11 @@
 #include "GenTemplates.h"
 #include "gallery/generator/GalleryRun.h"
 #include "gallery/generator/GalleryText.h"
+#include "gallery/generator/PictureWriter.h"
 #include "gallery/list/WebNames.h"
 #include "platform/fakes/FakePlatform.h"
 #include "text/Localisation.h"
+#include "util/PictureLimits.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -187,6 +189,29 @@ TEST(GenRun, UnreadablePicturesAreLeftOutWithoutGapsInTheNumbers) {
   EXPECT_EQ(QDir(fx.dest + "/picts").entryList(QDir::Files), (QStringList{"1.jpg", "2.jpg", "3.jpg"}));
   for (const QString &page : fx.html())
     checkPage(page);
+}
+
+// A small file whose header claims a picture past the picture-size limit
+// is reported as unreadable before any decoding, and nothing of it is
+// published.
+TEST(GenRun, AHeaderClaimingAHugePictureIsRefusedUnread) {
+  platform::fakes::FakePlatform fake;
+  if (Fncts::PictureSizeAllowed(QSize(65500, 65500)))
+    GTEST_SKIP() << "this machine's picture-size limit allows 65500 x 65500";
+  Fixture fx(QStringLiteral("GridG"), 2);
+  const QByteArray small = genfix::jpeg(64, 48);
+  const QString bomb = fx.src + QStringLiteral("/bomb.jpg");
+  ASSERT_TRUE(genfix::writeFile(bomb, genfix::withClaimedSize(small, 65500, 65500)));
+  ASSERT_LT(QFileInfo(bomb).size(), 4096);
+  ASSERT_EQ(QImageReader(bomb).size(), QSize(65500, 65500));
+  fx.add(bomb, QStringLiteral("bomb"), QStringLiteral(".jpg"));
+  const gen::RunResult r = fx.run();
+  EXPECT_EQ(r.failures, QStringList{QStringLiteral("bomb.jpg")});
+  EXPECT_EQ(r.processed, 2);
+  EXPECT_FALSE(QFileInfo::exists(fx.dest + "/picts/bomb.jpg"));
+  EXPECT_FALSE(QFileInfo::exists(fx.dest + "/pages/bomb.html"));
+  EXPECT_FALSE(gen::SourceSize(bomb).isValid());
+  EXPECT_TRUE(gen::ReadSource(bomb, 100, 100).image.isNull());
 }
 
 TEST(GenRun, NoUsablePictureGivesTheOneMessageAndNoIndex) {

@@ -16,7 +16,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -61,6 +65,7 @@ struct Prepared {
   QByteArray pictBytes, thumbBytes;
   CachedPicture record;
   QString assumedJpg, pictHeld, thumbHeld; // recorded: the entries found holding the bytes
+  qint64 heldBytes() const { return pictBytes.size() + thumbBytes.size(); }
 };
 
 // Where the pass writes, for the workers' checks of recorded files (read only).
@@ -69,46 +74,99 @@ struct Targets {
   const FolderNames *names = nullptr;
 };
 
-Prepared prepare(const RunSnapshot &s, int index, const RunCache *old, const Targets *where) {
+// What preparing one picture will take, known from its header before any
+// decoding: the record that spares the decoding, or the fits, the decoding
+// size and the most memory the preparation holds at once.
+struct Plan {
+  QByteArray key;
+  const CachedPicture *record = nullptr;
+  SourceHeader header;
+  Fit pict, thumb;
+  QSize need;        // the decoding covers both outputs once
+  qint64 bytes = 0;  // working memory at its most
+  qint64 decode = 0; // of which the decoded picture (and its turned copy), freed once scaled
+};
+
+constexpr qint64 kPixelBytes = 4;
+
+Plan planFor(const RunSnapshot &s, int index, const RunCache *old) {
+  Plan plan;
+  const RunParams &q = s.params;
+  const QString &path = s.pictures[index].path;
+  plan.key = RunCache::KeyOf(path, q);
+  if (old && !plan.key.isEmpty())
+    plan.record = old->find(plan.key);
+  if (plan.record) {
+    // The files are read whole to check them.
+    plan.bytes = plan.record->pictSize + plan.record->thumbSize;
+    return plan;
+  }
+  plan.header = ReadHeader(path);
+  const QSize full = plan.header.shown;
+  if (!full.isValid() || full.width() < 10 || full.height() < 10)
+    return plan;
+  plan.pict = FitBox(full.width(), full.height(), q.pctW, q.pctH, q.pctFactor);
+  plan.thumb = FitBox(full.width(), full.height(), q.thbW, q.thbH, q.thbFactor);
+  plan.need = QSize(std::max(plan.pict.width, plan.thumb.width), std::max(plan.pict.height, plan.thumb.height));
+  const QSize d = DecodeSize(plan.header, plan.need.width(), plan.need.height());
+  const qint64 decoded = qint64(d.width()) * d.height() * kPixelBytes;
+  const qint64 pict = qint64(plan.pict.width) * plan.pict.height * kPixelBytes;
+  const qint64 thumb = qint64(plan.thumb.width) * plan.thumb.height * kPixelBytes;
+  // The decoded picture with its turned copy, or beside the scaled picture;
+  // then the thumbnail and the encoded files (at most about a byte a pixel).
+  plan.decode = decoded + (plan.header.turned ? decoded : 0);
+  plan.bytes = decoded + std::max(plan.header.turned ? decoded : 0, pict) + thumb + (pict + thumb) / kPixelBytes;
+  return plan;
+}
+
+// `decoded` is told when the decoded picture has gone (the memory it held
+// may serve another picture).
+Prepared prepare(const RunSnapshot &s, int index, const Plan &plan, const Targets *where,
+                 const std::function<void()> &decoded = {}) {
   Prepared p;
   const RunParams &q = s.params;
   const QString &path = s.pictures[index].path;
-  p.key = RunCache::KeyOf(path, q);
-  if (old && !p.key.isEmpty()) {
-    if (const CachedPicture *c = old->find(p.key)) {
-      p.usable = p.recorded = true;
-      p.record = *c;
-      p.source = c->source;
-      p.pictPage = c->pictPage;
-      p.thumbPage = c->thumbPage;
-      if (where) {
-        // The pass settles the base name; the worker checks under the name
-        // the picture gets when no picture before it is refused.
-        p.assumedJpg = NameByForm(s.params.formFich, s.pictures[index].purgedName, index + 1) + QStringLiteral(".jpg");
-        const QString &jpg = p.assumedJpg;
-        p.pictHeld = HoldsBytes(where->picts, jpg, c->pictSize, c->pictHash, where->names);
-        if (!p.pictHeld.isEmpty())
-          p.thumbHeld = HoldsBytes(where->thumbs, jpg, c->thumbSize, c->thumbHash, where->names);
-      }
-      return p;
+  p.key = plan.key;
+  if (const CachedPicture *c = plan.record) {
+    p.usable = p.recorded = true;
+    p.record = *c;
+    p.source = c->source;
+    p.pictPage = c->pictPage;
+    p.thumbPage = c->thumbPage;
+    if (where) {
+      // The pass settles the base name; the worker checks under the name
+      // the picture gets when no picture before it is refused.
+      p.assumedJpg = NameByForm(s.params.formFich, s.pictures[index].purgedName, index + 1) + QStringLiteral(".jpg");
+      const QString &jpg = p.assumedJpg;
+      p.pictHeld = HoldsBytes(where->picts, jpg, c->pictSize, c->pictHash, where->names);
+      if (!p.pictHeld.isEmpty())
+        p.thumbHeld = HoldsBytes(where->thumbs, jpg, c->thumbSize, c->thumbHash, where->names);
     }
-  }
-  const QSize full = SourceSize(path);
-  if (!full.isValid() || full.width() < 10 || full.height() < 10)
     return p;
-  const Fit pf = FitBox(full.width(), full.height(), q.pctW, q.pctH, q.pctFactor);
-  const Fit tf = FitBox(full.width(), full.height(), q.thbW, q.thbH, q.thbFactor);
-  // Decoded once, at least twice the larger output on each side.
-  const SourcePicture src =
-      ReadSource(path, 2 * std::max(pf.width, tf.width), 2 * std::max(pf.height, tf.height));
+  }
+  if (!plan.need.isValid())
+    return p;
+  // Decoded once, covering the larger of the two outputs on each side.
+  SourcePicture src = ReadSource(path, plan.need.width(), plan.need.height());
   if (src.image.isNull() || src.size.width() < 10 || src.size.height() < 10)
     return p;
   p.usable = true;
   p.source = src.size;
-  p.pictBytes = EncodePicture(ScaleToFit(src.image, pf), PicFormat::Jpeg);
-  p.thumbBytes = EncodePicture(ScaleToFit(src.image, tf), PicFormat::Jpeg);
-  p.pictPage = PageSize(pf, q.pctFactor);
-  p.thumbPage = PageSize(tf, q.thbFactor);
+  QImage pict = ScaleToFit(src.image, plan.pict);
+  // The thumbnail is made from the scaled picture when that covers it, so
+  // the decoded picture goes at once.
+  const bool fromPict = pict.width() >= plan.thumb.width && pict.height() >= plan.thumb.height;
+  if (fromPict)
+    src.image = QImage();
+  const QImage thumb = ScaleToFit(fromPict ? pict : src.image, plan.thumb);
+  src.image = QImage();
+  if (decoded)
+    decoded();
+  p.pictBytes = EncodePicture(pict, PicFormat::Jpeg);
+  pict = QImage();
+  p.thumbBytes = EncodePicture(thumb, PicFormat::Jpeg);
+  p.pictPage = PageSize(plan.pict, q.pctFactor);
+  p.thumbPage = PageSize(plan.thumb, q.thbFactor);
   p.record = {p.source, p.pictPage, p.thumbPage, p.pictBytes.size(), p.thumbBytes.size(), Sha256(p.pictBytes),
               Sha256(p.thumbBytes)};
   return p;
@@ -116,16 +174,22 @@ Prepared prepare(const RunSnapshot &s, int index, const RunCache *old, const Tar
 
 Prepared guardedPrepare(const RunSnapshot &s, int index, const RunCache *old, const Targets *where = nullptr) {
   Prepared p;
-  Fncts::Guarded("gallery picture worker", [&] { p = prepare(s, index, old, where); });
+  Fncts::Guarded("gallery picture worker", [&] { p = prepare(s, index, planFor(s, index, old), where); });
   return p;
 }
 
-// Workers that prepare the pictures ahead of the pass, at most `window`
-// pictures beyond the one the pass takes. The pass takes them in order.
+// Workers that prepare the pictures ahead of the pass, which takes them in
+// order. The look-ahead is bounded by memory, not by a number of pictures:
+// a worker starts a picture only when its working memory, with what the
+// other workers hold and the prepared pictures not yet taken, stays within
+// the budget. Pictures are let in in the list's order and one picture is
+// always let in when nothing is held, so the picture the pass waits for can
+// always start.
 class PreparePool {
 public:
-  PreparePool(const RunSnapshot &s, const RunCache *old, const Targets *where, int workers, int window)
-      : s_(s), old_(old), where_(where), count_(int(s.pictures.size())), window_(window), results_(s.pictures.size()) {
+  PreparePool(const RunSnapshot &s, const RunCache *old, const Targets *where, int workers, qint64 budget)
+      : s_(s), old_(old), where_(where), count_(int(s.pictures.size())), budget_(budget),
+        results_(s.pictures.size()) {
     for (int i = 0; i < workers && i < count_; ++i)
       threads_.emplace_back([this] { work(); });
   }
@@ -134,7 +198,7 @@ public:
       std::lock_guard lock(m_);
       cancel_ = true;
     }
-    cvWork_.notify_all();
+    cv_.notify_all();
     for (auto &t : threads_)
       t.join();
   }
@@ -142,45 +206,67 @@ public:
     std::unique_lock lock(m_);
     if (threads_.empty()) { // no worker: prepare here
       lock.unlock();
-      return guardedPrepare(index);
+      return guardedPrepare(s_, index, old_, where_);
     }
-    cvDone_.wait(lock, [&] { return results_[index].has_value(); });
+    cv_.wait(lock, [&] { return results_[index].has_value(); });
     Prepared p = std::move(*results_[index]);
     results_[index].reset();
-    taken_ = index + 1;
+    used_ -= p.heldBytes();
     lock.unlock();
-    cvWork_.notify_all();
+    cv_.notify_all();
     return p;
   }
-
 private:
-  Prepared guardedPrepare(int index) { return gen::guardedPrepare(s_, index, old_, where_); }
   void work() {
     while (true) {
       int index;
       {
-        std::unique_lock lock(m_);
-        cvWork_.wait(lock, [&] { return cancel_ || next_ >= count_ || next_ < taken_ + window_; });
+        std::lock_guard lock(m_);
         if (cancel_ || next_ >= count_)
           return;
         index = next_++;
       }
-      Prepared p = guardedPrepare(index);
+      Plan plan;
+      Fncts::Guarded("gallery picture worker", [&] { plan = planFor(s_, index, old_); });
+      {
+        std::unique_lock lock(m_);
+        cv_.wait(lock, [&] { return cancel_ || (admitted_ == index && (used_ == 0 || used_ + plan.bytes <= budget_)); });
+        if (cancel_)
+          return;
+        ++admitted_;
+        used_ += plan.bytes;
+      }
+      cv_.notify_all();
+      Prepared p;
+      qint64 charged = plan.bytes;
+      const auto decoded = [&] {
+        {
+          std::lock_guard lock(m_);
+          const qint64 freed = std::min(plan.decode, charged);
+          used_ -= freed;
+          charged -= freed;
+        }
+        cv_.notify_all();
+      };
+      Fncts::Guarded("gallery picture worker", [&] { p = prepare(s_, index, plan, where_, decoded); });
       {
         std::lock_guard lock(m_);
+        used_ += p.heldBytes() - charged;
         results_[index] = std::move(p);
       }
-      cvDone_.notify_all();
+      cv_.notify_all();
     }
   }
 
   const RunSnapshot &s_;
   const RunCache *old_;
   const Targets *where_;
-  const int count_, window_;
+  const int count_;
+  const qint64 budget_;
   std::mutex m_;
-  std::condition_variable cvWork_, cvDone_;
-  int next_ = 0, taken_ = 0;
+  std::condition_variable cv_;
+  int next_ = 0, admitted_ = 0;
+  qint64 used_ = 0;
   bool cancel_ = false;
   std::vector<std::optional<Prepared>> results_;
   std::vector<std::thread> threads_;
@@ -303,7 +389,8 @@ private:
     if (s_.update)
       old.load(s_.cacheFile);
     const Targets where{picts_, thumbs_, &names_};
-    PreparePool pool(s_, s_.update && old.size() ? &old : nullptr, &where, workers, 2 * workers);
+    const qint64 budget = s_.memoryBudget > 0 ? s_.memoryBudget : kDefaultMemoryBudget;
+    PreparePool pool(s_, s_.update && old.size() ? &old : nullptr, &where, workers, budget);
     for (int j = 0; j < n; ++j) {
       p_.counter.fetch_add(1);
       if (stopped()) {
@@ -581,15 +668,32 @@ private:
 } // namespace
 
 RunResult RunGallery(const RunSnapshot &snapshot, RunProgress &progress) {
-  Run run(snapshot, progress);
-  try {
-    run.go();
-  } catch (const std::exception &e) {
-    run.result().internalError = QString::fromLocal8Bit(e.what());
-  } catch (...) {
-    run.result().internalError = QStringLiteral("unknown exception");
+#if defined(__GLIBC__)
+  // Pictures are large blocks freed soon after: each is mapped on its own
+  // and given back when freed. Left to itself the allocator raises that
+  // threshold after the first freed picture and keeps the later ones in
+  // the workers' heaps, where the memory stays after the run.
+  static std::once_flag mapped;
+  std::call_once(mapped, [] { mallopt(M_MMAP_THRESHOLD, 1 << 20); });
+#endif
+  RunResult result;
+  {
+    Run run(snapshot, progress);
+    try {
+      run.go();
+    } catch (const std::exception &e) {
+      run.result().internalError = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+      run.result().internalError = QStringLiteral("unknown exception");
+    }
+    result = std::move(run).result();
   }
-  return std::move(run).result();
+  // The pictures' memory, freed by now, goes back to the system: the
+  // allocator would otherwise keep it for the program's whole life.
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+  return result;
 }
 
 } // namespace gen

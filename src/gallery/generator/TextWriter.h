@@ -22,8 +22,10 @@ using GalrModels::WriteOutcome;
 // differs in letter case only (as `names` recorded it at the start of the
 // run) is first given the requested name; that rename never replaces a
 // file. Then GalrModels::WriteTextFile writes it.
+// A failed write gives the system's error number in `systemError` (when
+// given; 0 when there is none).
 WriteOutcome SauvTxt(const QString &text, const QString &folder, const QString &name,
-                     const FolderNames *names = nullptr);
+                     const FolderNames *names = nullptr, int *systemError = nullptr);
 
 // Gives the entry `from` of `folder` the name `to` when `to` does not exist;
 // false when the rename failed. Never replaces a file.

@@ -19,7 +19,7 @@ QByteArray TextFileBytes(const QString &text) {
   return t.toUtf8();
 }
 
-WriteOutcome WriteTextFile(const QString &text, const QString &path) {
+WriteOutcome WriteTextFile(const QString &text, const QString &path, int *systemError) {
   const QByteArray bytes = TextFileBytes(text);
   const QFileInfo info(path);
   if (!info.absoluteDir().exists())
@@ -33,7 +33,7 @@ WriteOutcome WriteTextFile(const QString &text, const QString &path) {
     return WriteOutcome::Kept;
   if (info.isSymLink() && Fncts::RemoveFileOrFolder(path, false))
     return WriteOutcome::Failed;
-  return Fncts::WriteFileAtomic(path, bytes) ? WriteOutcome::Written : WriteOutcome::Failed;
+  return Fncts::WriteFileAtomic(path, bytes, nullptr, systemError) ? WriteOutcome::Written : WriteOutcome::Failed;
 }
 
 } // namespace GalrModels

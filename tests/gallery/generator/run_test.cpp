@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QMap>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
@@ -212,6 +213,34 @@ TEST(GenRun, AHeaderClaimingAHugePictureIsRefusedUnread) {
   EXPECT_FALSE(QFileInfo::exists(fx.dest + "/pages/bomb.html"));
   EXPECT_FALSE(gen::SourceSize(bomb).isValid());
   EXPECT_TRUE(gen::ReadSource(bomb, 100, 100).image.isNull());
+}
+
+// The workers prepare ahead within a memory budget: one far too small for a
+// single picture still lets every picture through, one at a time, in the
+// list's order, and the gallery is the same to the byte.
+TEST(GenRun, AMemoryBudgetBoundsTheLookAheadNotTheGallery) {
+  platform::fakes::FakePlatform fake;
+  Fixture fx(QStringLiteral("GridG"), 9);
+  fx.snap.workers = 4;
+  auto files = [&] {
+    QMap<QString, QByteArray> out;
+    QDirIterator it(fx.dest, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString f = it.next();
+      out.insert(f, genfix::readFile(f));
+    }
+    return out;
+  };
+  const gen::RunResult wide = fx.run();
+  ASSERT_TRUE(wide.failures.isEmpty());
+  const auto expected = files();
+  QDir(fx.dest).removeRecursively();
+  genfix::makeGalleryFolders(fx.dest);
+  fx.snap.memoryBudget = 1;
+  const gen::RunResult narrow = fx.run();
+  EXPECT_TRUE(narrow.failures.isEmpty()) << narrow.failures.join(u',').toStdString();
+  EXPECT_EQ(narrow.processed, 9);
+  EXPECT_EQ(files(), expected);
 }
 
 TEST(GenRun, NoUsablePictureGivesTheOneMessageAndNoIndex) {

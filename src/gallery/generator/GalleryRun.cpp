@@ -6,6 +6,7 @@
 #include "gallery/generator/PictureWriter.h"
 #include "gallery/generator/RunCache.h"
 #include "gallery/generator/TextWriter.h"
+#include "gallery/generator/WriteFailure.h"
 #include "platform/Services.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
@@ -306,6 +307,10 @@ public:
       r_.message = Localisation::Txt_AucuneImgValid();
       return;
     }
+    // A picture, a thumbnail, a copy or an "anx" file that could not be
+    // written: no page claims a gallery that is not all there.
+    if (writeFailed_)
+      return;
     indexStage();
     // An update that was neither stopped nor met a failure (also none at
     // the launch) removes what it did not write.
@@ -333,9 +338,15 @@ private:
       ++r_.kept;
   }
   bool text(const QString &t, const QString &folder, const QString &name) {
-    const WriteOutcome o = SauvTxt(t, folder, name, &names_);
+    const WriteOutcome o = SauvTxt(t, folder, name, &names_, &sys_);
     count(o);
     return o != WriteOutcome::Failed;
+  }
+  // A file of the gallery that could not be written: reported under `name`
+  // with the system's reason of the last write.
+  void writeFailure(const QString &name) {
+    r_.failures << WriteFailureLine(name, sys_);
+    writeFailed_ = true;
   }
 
   void writeAnx() {
@@ -346,7 +357,7 @@ private:
     if (!t.TxtCss.isEmpty()) {
       r_.anxNames << QStringLiteral("styl_gal.css");
       if (!text(t.TxtCss, anx_, QStringLiteral("styl_gal.css")))
-        r_.failures << QStringLiteral("styl_gal.css");
+        writeFailure(QStringLiteral("styl_gal.css"));
     }
     const bool grid = sameText(t.TxtGtypGal, u"GridG"), listV = sameText(t.TxtGtypGal, u"ListV"),
                listH = sameText(t.TxtGtypGal, u"ListH");
@@ -371,10 +382,10 @@ private:
         continue;
       const QString name = QString::fromLatin1(row.name);
       r_.anxNames << name;
-      const PictureResult w = SauvImg(img, 0, 0, 0, anx_, name, s_.update, &names_);
+      const PictureResult w = SauvImg(img, 0, 0, 0, anx_, name, s_.update, &names_, &sys_);
       count(w.outcome);
       if (!w.ok())
-        r_.failures << name;
+        writeFailure(name);
     }
   }
 
@@ -432,14 +443,16 @@ private:
           }
         }
       }
+      int pictSys = 0, thumbSys = 0;
       if (!prep.recorded || po != WriteOutcome::Kept || to != WriteOutcome::Kept) {
-        po = WriteOrKeep(prep.pictBytes, picts_, jpg, s_.update, &names_);
-        to = WriteOrKeep(prep.thumbBytes, thumbs_, jpg, s_.update, &names_);
+        po = WriteOrKeep(prep.pictBytes, picts_, jpg, s_.update, &names_, &pictSys);
+        to = WriteOrKeep(prep.thumbBytes, thumbs_, jpg, s_.update, &names_, &thumbSys);
       }
       count(po);
       count(to);
       if (po == WriteOutcome::Failed || to == WriteOutcome::Failed) {
-        r_.failures << sourceName;
+        sys_ = po == WriteOutcome::Failed ? pictSys : thumbSys;
+        writeFailure(sourceName);
         continue;
       }
       if (s_.copyOrgs) {
@@ -450,7 +463,7 @@ private:
         const WriteOutcome co = copyOrg(pic.path, e.copyName);
         count(co);
         if (co == WriteOutcome::Failed)
-          r_.failures << sourceName;
+          writeFailure(sourceName);
         else
           r_.orgCopies << e.copyName;
       }
@@ -481,13 +494,14 @@ private:
 
   // The copy of a source file into "orgs": its unchanged bytes.
   WriteOutcome copyOrg(const QString &source, const QString &name) {
+    sys_ = 0;
     QFile f(source);
     if (!f.open(QIODevice::ReadOnly))
       return WriteOutcome::Failed;
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError || bytes.size() != f.size())
       return WriteOutcome::Failed;
-    return WriteOrKeep(bytes, orgs_, name, s_.update, &names_);
+    return WriteOrKeep(bytes, orgs_, name, s_.update, &names_, &sys_);
   }
 
   QString pageFile(int i) const { return LinkName(entries_[i].base) + QStringLiteral(".html"); }
@@ -532,10 +546,15 @@ private:
     }
     const QString rowEndText = FillMarkers(t.TxtLfin, rowEnd);
 
+    // The index pages are written once every picture page of the gallery
+    // is, the first page last: an index page never links to a page that
+    // could not be written, and "index.html" stands only over a whole
+    // gallery.
+    std::vector<std::pair<QString, QString>> indexPages;
     for (int p = 1; p <= pagesCount; ++p) {
       if (stopped()) {
         r_.stopped = true;
-        return;
+        break;
       }
       const QString pageName = p == 1 ? QStringLiteral("index.html") : QStringLiteral("index%1.html").arg(p);
       QString nav;
@@ -621,13 +640,18 @@ private:
       h.insert(QStringLiteral("grppages"), nav);
       QHash<QString, QString> f = foot;
       f.insert(QStringLiteral("nbcolumns"), QString::number(w));
-      const QString pageText = FillMarkers(t.TxtGdeb, h) + rowsText + FillMarkers(t.TxtGfin, f);
       r_.topNames << pageName;
-      if (!text(pageText, s_.dest, pageName))
-        r_.failures << pageName;
+      indexPages.emplace_back(pageName, FillMarkers(t.TxtGdeb, h) + rowsText + FillMarkers(t.TxtGfin, f));
       if (r_.stopped)
-        return;
+        break;
     }
+    if (writeFailed_)
+      return;
+    for (auto page = indexPages.rbegin(); page != indexPages.rend(); ++page)
+      if (!text(page->second, s_.dest, page->first)) {
+        writeFailure(page->first);
+        return;
+      }
   }
 
   void writePicturePage(int n, const QString &indexName) {
@@ -652,7 +676,7 @@ private:
                                                           QStringLiteral(".jpg"));
     const QString name = e.base + QStringLiteral(".html");
     if (!text(FillMarkers(s_.theme.TxtPage, v), pages_, name))
-      r_.failures << name;
+      writeFailure(name);
   }
 
   const RunSnapshot &s_;
@@ -663,6 +687,8 @@ private:
   QString anx_, pages_, thumbs_, picts_, orgs_;
   std::vector<Entry> entries_;
   int cdrW_ = 0, cdrH_ = 0;
+  int sys_ = 0;             // the system's error number of the last failed write
+  bool writeFailed_ = false; // a file of the gallery could not be written
 };
 
 } // namespace

@@ -14,7 +14,9 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -281,6 +283,31 @@ TEST_F(GenWindow, EscapeStopsTheRunAndAltOpensTheLastGallery) {
   fake.keys.shiftDown = false;
   EXPECT_EQ(fake.opener.opened, (QStringList{QDir::toNativeSeparators(gallery + QStringLiteral("/index.html")),
                                              QDir::toNativeSeparators(gallery)}));
+}
+
+// A gallery generated onto a disk that fills up: the report names the
+// disk as full for the files that did not fit, and no "index.html" is left
+// showing only the pictures that fitted. The disk is a small tmpfs mounted
+// for the test (root only).
+TEST_F(GenWindow, AFullDiskIsNamedInTheReportAndLeavesNoIndex) {
+  const QString disk = dir.filePath(QStringLiteral("disk"));
+  QDir().mkpath(disk);
+  if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                  QStringLiteral("size=160k"), QStringLiteral("tmpfs"), disk}) != 0)
+    GTEST_SKIP() << "a tmpfs cannot be mounted here (not root)";
+  const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), disk}); });
+  photosOf(40);
+  prepare();
+  g->CheckBoxOuvNav->setChecked(false);
+  fake.dialogs.fileAnswers.enqueue(disk);
+  QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton);
+  ASSERT_TRUE(testsupport::waitUntil([] { return !App::get().GalEnCours(); }, 30000));
+  const QString shown = fake.dialogs.texts().join(u'\n');
+  EXPECT_TRUE(shown.contains(Localisation::Txt_ErreurGal())) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("(disque plein)"))) << shown.toStdString();
+  const QString gallery = disk + QStringLiteral("/Vacances");
+  EXPECT_FALSE(QDir(gallery + QStringLiteral("/picts")).isEmpty()) << "the disk took some pictures";
+  EXPECT_FALSE(QFileInfo::exists(gallery + QStringLiteral("/index.html")));
 }
 
 TEST_F(GenWindow, ParameterFieldsPutBackTheirClampedFormWithOneBeep) {

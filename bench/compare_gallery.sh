@@ -28,7 +28,7 @@ cp -r "$photos" "$work/src"
 q() { # name [--update]
   local name=$1
   shift
-  measure "$name" "$bench" "$work/src" "$work/q" --thumbs 200x150 --pictures 1000x1000 --workers "$workers" "$@"
+  measure "$name" "$bench" "$work/src" "$work/q" --thumbs 200x150@1 --pictures 1000x1000@1 --workers "$workers" "$@"
   echo "    $(grep pictures "$work/.log")"
 }
 q "quorvane (gallery_bench, $workers workers)"

@@ -1,24 +1,37 @@
 #!/usr/bin/env bash
-# Makes the benchmark's 24 photos of 12 megapixels (4000 x 3000 JPEG,
-# quality 92) with EXIF (maker, model, date; every sixth turned by its
-# orientation tag): a gradient under noise and a shape, so that the files
-# weigh what a camera's do. Needs ImageMagick and exiftool.
-#   bench/make_photos.sh FOLDER
+# Makes the benchmark's photos: JPEG, quality 92, with EXIF (maker, model,
+# date; every sixth turned by its orientation tag): a gradient under noise
+# and a shape, so that the files weigh what a camera's do. Needs ImageMagick
+# and exiftool.
+#   bench/make_photos.sh FOLDER          # 24 photos of 12 megapixels (4000 x 3000)
+#   bench/make_photos.sh FOLDER COUNT    # COUNT photos of 8, 12, 16 and 20 megapixels in turn
 set -euo pipefail
 mkdir -p "$1"
 cd "$1"
+count=${2:-}
 one() {
-  local i=$1 f hue o
+  local i=$1 count=$2 f hue o size x
   f=$(printf "photo%02d.jpg" "$i")
+  size=4000x3000
+  x=$((1000 + i * 50))
+  if [ -n "$count" ]; then
+    x=$((1000 + (i % 24) * 50))
+    case $((i % 4)) in
+    0) size=3264x2448 ;;
+    1) size=4000x3000 ;;
+    2) size=4608x3456 ;;
+    3) size=5472x3648 ;;
+    esac
+  fi
   hue=$(((i * 37) % 360))
-  convert -size 4000x3000 "gradient:hsl($hue,60%,35%)-hsl($(((hue + 90) % 360)),70%,70%)" \
+  convert -size "$size" "gradient:hsl($hue,60%,35%)-hsl($(((hue + 90) % 360)),70%,70%)" \
     -attenuate 0.6 +noise Gaussian \
-    -fill "hsla($(((hue + 180) % 360)),80%,50%,0.5)" -draw "circle $((1000 + i * 50)),1500 $((1600 + i * 50)),1900" \
+    -fill "hsla($(((hue + 180) % 360)),80%,50%,0.5)" -draw "circle $x,1500 $((x + 600)),1900" \
     -blur 0x1 -quality 92 "$f"
   o=1
   [ $((i % 6)) -eq 0 ] && o=6
   exiftool -q -overwrite_original -Make=Brenlow -Model="Test Camera" \
-    -DateTimeOriginal="2026:07:$(printf %02d "$i") 10:00:00" -Orientation#=$o "$f"
+    -DateTimeOriginal="2026:07:$(printf %02d $(((i - 1) % 28 + 1))) 10:00:00" -Orientation#=$o "$f"
 }
 export -f one
-seq 1 24 | xargs -P "${QV_JOBS:-3}" -I{} bash -c 'one {}'
+seq 1 "${count:-24}" | xargs -P "${QV_JOBS:-3}" -I{} bash -c "one {} '$count'"

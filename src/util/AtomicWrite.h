@@ -9,7 +9,10 @@ namespace Fncts {
 // beside it, then renamed over it, so a failed or short write never loses
 // the file it replaces. Never writes in place (no direct-write fallback),
 // and refuses to replace a folder. On failure returns false with the reason
-// in `error` (English, for internal messages). Safe from any thread.
-bool WriteFileAtomic(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// in `error` (English, for internal messages) and the system's error number
+// in `systemError` (ENOSPC for a full disk, EACCES...; 0 when the system
+// gave none). Safe from any thread.
+bool WriteFileAtomic(const QString &path, const QByteArray &bytes, QString *error = nullptr,
+                     int *systemError = nullptr);
 
 } // namespace Fncts

@@ -26,6 +26,10 @@ qint64 PictureByteLimit() {
   return PictureByteLimitFor(physical);
 }
 
+bool PictureSizeAllowed(const QSize &size) {
+  return size.width() > 0 && size.height() > 0 && qint64(size.width()) * size.height() * 4 <= PictureByteLimit();
+}
+
 void RaisePictureReadLimit() {
   static std::once_flag once;
   std::call_once(once, [] {

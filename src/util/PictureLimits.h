@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QtGlobal>
 
 namespace Fncts {
@@ -8,6 +9,12 @@ namespace Fncts {
 // memory, at least 512 MB. Any thread.
 qint64 PictureByteLimit();
 qint64 PictureByteLimitFor(qint64 physicalMemoryBytes);
+
+// Whether a picture of this size, as its file's header gives it, may be
+// decoded: its full-size decoded bytes (4 a pixel) within PictureByteLimit.
+// Readers that decode at a reduced scale test the full size all the same,
+// so a small file claiming a huge picture is refused before any decoding.
+bool PictureSizeAllowed(const QSize &size);
 
 // Qt refuses to decode past its own limit (a few hundred MB), which turns an
 // ordinary large photograph or a 16-bit picture into an unreadable file.

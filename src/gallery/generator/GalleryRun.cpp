@@ -6,6 +6,7 @@
 #include "gallery/generator/PictureWriter.h"
 #include "gallery/generator/RunCache.h"
 #include "gallery/generator/TextWriter.h"
+#include "gallery/generator/WriteFailure.h"
 #include "platform/Services.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
@@ -16,7 +17,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -61,6 +66,7 @@ struct Prepared {
   QByteArray pictBytes, thumbBytes;
   CachedPicture record;
   QString assumedJpg, pictHeld, thumbHeld; // recorded: the entries found holding the bytes
+  qint64 heldBytes() const { return pictBytes.size() + thumbBytes.size(); }
 };
 
 // Where the pass writes, for the workers' checks of recorded files (read only).
@@ -69,46 +75,99 @@ struct Targets {
   const FolderNames *names = nullptr;
 };
 
-Prepared prepare(const RunSnapshot &s, int index, const RunCache *old, const Targets *where) {
+// What preparing one picture will take, known from its header before any
+// decoding: the record that spares the decoding, or the fits, the decoding
+// size and the most memory the preparation holds at once.
+struct Plan {
+  QByteArray key;
+  const CachedPicture *record = nullptr;
+  SourceHeader header;
+  Fit pict, thumb;
+  QSize need;        // the decoding covers both outputs once
+  qint64 bytes = 0;  // working memory at its most
+  qint64 decode = 0; // of which the decoded picture (and its turned copy), freed once scaled
+};
+
+constexpr qint64 kPixelBytes = 4;
+
+Plan planFor(const RunSnapshot &s, int index, const RunCache *old) {
+  Plan plan;
+  const RunParams &q = s.params;
+  const QString &path = s.pictures[index].path;
+  plan.key = RunCache::KeyOf(path, q);
+  if (old && !plan.key.isEmpty())
+    plan.record = old->find(plan.key);
+  if (plan.record) {
+    // The files are read whole to check them.
+    plan.bytes = plan.record->pictSize + plan.record->thumbSize;
+    return plan;
+  }
+  plan.header = ReadHeader(path);
+  const QSize full = plan.header.shown;
+  if (!full.isValid() || full.width() < 10 || full.height() < 10)
+    return plan;
+  plan.pict = FitBox(full.width(), full.height(), q.pctW, q.pctH, q.pctFactor);
+  plan.thumb = FitBox(full.width(), full.height(), q.thbW, q.thbH, q.thbFactor);
+  plan.need = QSize(std::max(plan.pict.width, plan.thumb.width), std::max(plan.pict.height, plan.thumb.height));
+  const QSize d = DecodeSize(plan.header, plan.need.width(), plan.need.height());
+  const qint64 decoded = qint64(d.width()) * d.height() * kPixelBytes;
+  const qint64 pict = qint64(plan.pict.width) * plan.pict.height * kPixelBytes;
+  const qint64 thumb = qint64(plan.thumb.width) * plan.thumb.height * kPixelBytes;
+  // The decoded picture with its turned copy, or beside the scaled picture;
+  // then the thumbnail and the encoded files (at most about a byte a pixel).
+  plan.decode = decoded + (plan.header.turned ? decoded : 0);
+  plan.bytes = decoded + std::max(plan.header.turned ? decoded : 0, pict) + thumb + (pict + thumb) / kPixelBytes;
+  return plan;
+}
+
+// `decoded` is told when the decoded picture has gone (the memory it held
+// may serve another picture).
+Prepared prepare(const RunSnapshot &s, int index, const Plan &plan, const Targets *where,
+                 const std::function<void()> &decoded = {}) {
   Prepared p;
   const RunParams &q = s.params;
   const QString &path = s.pictures[index].path;
-  p.key = RunCache::KeyOf(path, q);
-  if (old && !p.key.isEmpty()) {
-    if (const CachedPicture *c = old->find(p.key)) {
-      p.usable = p.recorded = true;
-      p.record = *c;
-      p.source = c->source;
-      p.pictPage = c->pictPage;
-      p.thumbPage = c->thumbPage;
-      if (where) {
-        // The pass settles the base name; the worker checks under the name
-        // the picture gets when no picture before it is refused.
-        p.assumedJpg = NameByForm(s.params.formFich, s.pictures[index].purgedName, index + 1) + QStringLiteral(".jpg");
-        const QString &jpg = p.assumedJpg;
-        p.pictHeld = HoldsBytes(where->picts, jpg, c->pictSize, c->pictHash, where->names);
-        if (!p.pictHeld.isEmpty())
-          p.thumbHeld = HoldsBytes(where->thumbs, jpg, c->thumbSize, c->thumbHash, where->names);
-      }
-      return p;
+  p.key = plan.key;
+  if (const CachedPicture *c = plan.record) {
+    p.usable = p.recorded = true;
+    p.record = *c;
+    p.source = c->source;
+    p.pictPage = c->pictPage;
+    p.thumbPage = c->thumbPage;
+    if (where) {
+      // The pass settles the base name; the worker checks under the name
+      // the picture gets when no picture before it is refused.
+      p.assumedJpg = NameByForm(s.params.formFich, s.pictures[index].purgedName, index + 1) + QStringLiteral(".jpg");
+      const QString &jpg = p.assumedJpg;
+      p.pictHeld = HoldsBytes(where->picts, jpg, c->pictSize, c->pictHash, where->names);
+      if (!p.pictHeld.isEmpty())
+        p.thumbHeld = HoldsBytes(where->thumbs, jpg, c->thumbSize, c->thumbHash, where->names);
     }
-  }
-  const QSize full = SourceSize(path);
-  if (!full.isValid() || full.width() < 10 || full.height() < 10)
     return p;
-  const Fit pf = FitBox(full.width(), full.height(), q.pctW, q.pctH, q.pctFactor);
-  const Fit tf = FitBox(full.width(), full.height(), q.thbW, q.thbH, q.thbFactor);
-  // Decoded once, at least twice the larger output on each side.
-  const SourcePicture src =
-      ReadSource(path, 2 * std::max(pf.width, tf.width), 2 * std::max(pf.height, tf.height));
+  }
+  if (!plan.need.isValid())
+    return p;
+  // Decoded once, covering the larger of the two outputs on each side.
+  SourcePicture src = ReadSource(path, plan.need.width(), plan.need.height());
   if (src.image.isNull() || src.size.width() < 10 || src.size.height() < 10)
     return p;
   p.usable = true;
   p.source = src.size;
-  p.pictBytes = EncodePicture(ScaleToFit(src.image, pf), PicFormat::Jpeg);
-  p.thumbBytes = EncodePicture(ScaleToFit(src.image, tf), PicFormat::Jpeg);
-  p.pictPage = PageSize(pf, q.pctFactor);
-  p.thumbPage = PageSize(tf, q.thbFactor);
+  QImage pict = ScaleToFit(src.image, plan.pict);
+  // The thumbnail is made from the scaled picture when that covers it, so
+  // the decoded picture goes at once.
+  const bool fromPict = pict.width() >= plan.thumb.width && pict.height() >= plan.thumb.height;
+  if (fromPict)
+    src.image = QImage();
+  const QImage thumb = ScaleToFit(fromPict ? pict : src.image, plan.thumb);
+  src.image = QImage();
+  if (decoded)
+    decoded();
+  p.pictBytes = EncodePicture(pict, PicFormat::Jpeg);
+  pict = QImage();
+  p.thumbBytes = EncodePicture(thumb, PicFormat::Jpeg);
+  p.pictPage = PageSize(plan.pict, q.pctFactor);
+  p.thumbPage = PageSize(plan.thumb, q.thbFactor);
   p.record = {p.source, p.pictPage, p.thumbPage, p.pictBytes.size(), p.thumbBytes.size(), Sha256(p.pictBytes),
               Sha256(p.thumbBytes)};
   return p;
@@ -116,16 +175,22 @@ Prepared prepare(const RunSnapshot &s, int index, const RunCache *old, const Tar
 
 Prepared guardedPrepare(const RunSnapshot &s, int index, const RunCache *old, const Targets *where = nullptr) {
   Prepared p;
-  Fncts::Guarded("gallery picture worker", [&] { p = prepare(s, index, old, where); });
+  Fncts::Guarded("gallery picture worker", [&] { p = prepare(s, index, planFor(s, index, old), where); });
   return p;
 }
 
-// Workers that prepare the pictures ahead of the pass, at most `window`
-// pictures beyond the one the pass takes. The pass takes them in order.
+// Workers that prepare the pictures ahead of the pass, which takes them in
+// order. The look-ahead is bounded by memory, not by a number of pictures:
+// a worker starts a picture only when its working memory, with what the
+// other workers hold and the prepared pictures not yet taken, stays within
+// the budget. Pictures are let in in the list's order and one picture is
+// always let in when nothing is held, so the picture the pass waits for can
+// always start.
 class PreparePool {
 public:
-  PreparePool(const RunSnapshot &s, const RunCache *old, const Targets *where, int workers, int window)
-      : s_(s), old_(old), where_(where), count_(int(s.pictures.size())), window_(window), results_(s.pictures.size()) {
+  PreparePool(const RunSnapshot &s, const RunCache *old, const Targets *where, int workers, qint64 budget)
+      : s_(s), old_(old), where_(where), count_(int(s.pictures.size())), budget_(budget),
+        results_(s.pictures.size()) {
     for (int i = 0; i < workers && i < count_; ++i)
       threads_.emplace_back([this] { work(); });
   }
@@ -134,7 +199,7 @@ public:
       std::lock_guard lock(m_);
       cancel_ = true;
     }
-    cvWork_.notify_all();
+    cv_.notify_all();
     for (auto &t : threads_)
       t.join();
   }
@@ -142,45 +207,67 @@ public:
     std::unique_lock lock(m_);
     if (threads_.empty()) { // no worker: prepare here
       lock.unlock();
-      return guardedPrepare(index);
+      return guardedPrepare(s_, index, old_, where_);
     }
-    cvDone_.wait(lock, [&] { return results_[index].has_value(); });
+    cv_.wait(lock, [&] { return results_[index].has_value(); });
     Prepared p = std::move(*results_[index]);
     results_[index].reset();
-    taken_ = index + 1;
+    used_ -= p.heldBytes();
     lock.unlock();
-    cvWork_.notify_all();
+    cv_.notify_all();
     return p;
   }
-
 private:
-  Prepared guardedPrepare(int index) { return gen::guardedPrepare(s_, index, old_, where_); }
   void work() {
     while (true) {
       int index;
       {
-        std::unique_lock lock(m_);
-        cvWork_.wait(lock, [&] { return cancel_ || next_ >= count_ || next_ < taken_ + window_; });
+        std::lock_guard lock(m_);
         if (cancel_ || next_ >= count_)
           return;
         index = next_++;
       }
-      Prepared p = guardedPrepare(index);
+      Plan plan;
+      Fncts::Guarded("gallery picture worker", [&] { plan = planFor(s_, index, old_); });
+      {
+        std::unique_lock lock(m_);
+        cv_.wait(lock, [&] { return cancel_ || (admitted_ == index && (used_ == 0 || used_ + plan.bytes <= budget_)); });
+        if (cancel_)
+          return;
+        ++admitted_;
+        used_ += plan.bytes;
+      }
+      cv_.notify_all();
+      Prepared p;
+      qint64 charged = plan.bytes;
+      const auto decoded = [&] {
+        {
+          std::lock_guard lock(m_);
+          const qint64 freed = std::min(plan.decode, charged);
+          used_ -= freed;
+          charged -= freed;
+        }
+        cv_.notify_all();
+      };
+      Fncts::Guarded("gallery picture worker", [&] { p = prepare(s_, index, plan, where_, decoded); });
       {
         std::lock_guard lock(m_);
+        used_ += p.heldBytes() - charged;
         results_[index] = std::move(p);
       }
-      cvDone_.notify_all();
+      cv_.notify_all();
     }
   }
 
   const RunSnapshot &s_;
   const RunCache *old_;
   const Targets *where_;
-  const int count_, window_;
+  const int count_;
+  const qint64 budget_;
   std::mutex m_;
-  std::condition_variable cvWork_, cvDone_;
-  int next_ = 0, taken_ = 0;
+  std::condition_variable cv_;
+  int next_ = 0, admitted_ = 0;
+  qint64 used_ = 0;
   bool cancel_ = false;
   std::vector<std::optional<Prepared>> results_;
   std::vector<std::thread> threads_;
@@ -220,6 +307,10 @@ public:
       r_.message = Localisation::Txt_AucuneImgValid();
       return;
     }
+    // A picture, a thumbnail, a copy or an "anx" file that could not be
+    // written: no page claims a gallery that is not all there.
+    if (writeFailed_)
+      return;
     indexStage();
     // An update that was neither stopped nor met a failure (also none at
     // the launch) removes what it did not write.
@@ -247,9 +338,15 @@ private:
       ++r_.kept;
   }
   bool text(const QString &t, const QString &folder, const QString &name) {
-    const WriteOutcome o = SauvTxt(t, folder, name, &names_);
+    const WriteOutcome o = SauvTxt(t, folder, name, &names_, &sys_);
     count(o);
     return o != WriteOutcome::Failed;
+  }
+  // A file of the gallery that could not be written: reported under `name`
+  // with the system's reason of the last write.
+  void writeFailure(const QString &name) {
+    r_.failures << WriteFailureLine(name, sys_);
+    writeFailed_ = true;
   }
 
   void writeAnx() {
@@ -260,7 +357,7 @@ private:
     if (!t.TxtCss.isEmpty()) {
       r_.anxNames << QStringLiteral("styl_gal.css");
       if (!text(t.TxtCss, anx_, QStringLiteral("styl_gal.css")))
-        r_.failures << QStringLiteral("styl_gal.css");
+        writeFailure(QStringLiteral("styl_gal.css"));
     }
     const bool grid = sameText(t.TxtGtypGal, u"GridG"), listV = sameText(t.TxtGtypGal, u"ListV"),
                listH = sameText(t.TxtGtypGal, u"ListH");
@@ -285,10 +382,10 @@ private:
         continue;
       const QString name = QString::fromLatin1(row.name);
       r_.anxNames << name;
-      const PictureResult w = SauvImg(img, 0, 0, 0, anx_, name, s_.update, &names_);
+      const PictureResult w = SauvImg(img, 0, 0, 0, anx_, name, s_.update, &names_, &sys_);
       count(w.outcome);
       if (!w.ok())
-        r_.failures << name;
+        writeFailure(name);
     }
   }
 
@@ -303,7 +400,8 @@ private:
     if (s_.update)
       old.load(s_.cacheFile);
     const Targets where{picts_, thumbs_, &names_};
-    PreparePool pool(s_, s_.update && old.size() ? &old : nullptr, &where, workers, 2 * workers);
+    const qint64 budget = s_.memoryBudget > 0 ? s_.memoryBudget : kDefaultMemoryBudget;
+    PreparePool pool(s_, s_.update && old.size() ? &old : nullptr, &where, workers, budget);
     for (int j = 0; j < n; ++j) {
       p_.counter.fetch_add(1);
       if (stopped()) {
@@ -345,14 +443,16 @@ private:
           }
         }
       }
+      int pictSys = 0, thumbSys = 0;
       if (!prep.recorded || po != WriteOutcome::Kept || to != WriteOutcome::Kept) {
-        po = WriteOrKeep(prep.pictBytes, picts_, jpg, s_.update, &names_);
-        to = WriteOrKeep(prep.thumbBytes, thumbs_, jpg, s_.update, &names_);
+        po = WriteOrKeep(prep.pictBytes, picts_, jpg, s_.update, &names_, &pictSys);
+        to = WriteOrKeep(prep.thumbBytes, thumbs_, jpg, s_.update, &names_, &thumbSys);
       }
       count(po);
       count(to);
       if (po == WriteOutcome::Failed || to == WriteOutcome::Failed) {
-        r_.failures << sourceName;
+        sys_ = po == WriteOutcome::Failed ? pictSys : thumbSys;
+        writeFailure(sourceName);
         continue;
       }
       if (s_.copyOrgs) {
@@ -363,7 +463,7 @@ private:
         const WriteOutcome co = copyOrg(pic.path, e.copyName);
         count(co);
         if (co == WriteOutcome::Failed)
-          r_.failures << sourceName;
+          writeFailure(sourceName);
         else
           r_.orgCopies << e.copyName;
       }
@@ -394,13 +494,14 @@ private:
 
   // The copy of a source file into "orgs": its unchanged bytes.
   WriteOutcome copyOrg(const QString &source, const QString &name) {
+    sys_ = 0;
     QFile f(source);
     if (!f.open(QIODevice::ReadOnly))
       return WriteOutcome::Failed;
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError || bytes.size() != f.size())
       return WriteOutcome::Failed;
-    return WriteOrKeep(bytes, orgs_, name, s_.update, &names_);
+    return WriteOrKeep(bytes, orgs_, name, s_.update, &names_, &sys_);
   }
 
   QString pageFile(int i) const { return LinkName(entries_[i].base) + QStringLiteral(".html"); }
@@ -445,10 +546,15 @@ private:
     }
     const QString rowEndText = FillMarkers(t.TxtLfin, rowEnd);
 
+    // The index pages are written once every picture page of the gallery
+    // is, the first page last: an index page never links to a page that
+    // could not be written, and "index.html" stands only over a whole
+    // gallery.
+    std::vector<std::pair<QString, QString>> indexPages;
     for (int p = 1; p <= pagesCount; ++p) {
       if (stopped()) {
         r_.stopped = true;
-        return;
+        break;
       }
       const QString pageName = p == 1 ? QStringLiteral("index.html") : QStringLiteral("index%1.html").arg(p);
       QString nav;
@@ -534,13 +640,18 @@ private:
       h.insert(QStringLiteral("grppages"), nav);
       QHash<QString, QString> f = foot;
       f.insert(QStringLiteral("nbcolumns"), QString::number(w));
-      const QString pageText = FillMarkers(t.TxtGdeb, h) + rowsText + FillMarkers(t.TxtGfin, f);
       r_.topNames << pageName;
-      if (!text(pageText, s_.dest, pageName))
-        r_.failures << pageName;
+      indexPages.emplace_back(pageName, FillMarkers(t.TxtGdeb, h) + rowsText + FillMarkers(t.TxtGfin, f));
       if (r_.stopped)
-        return;
+        break;
     }
+    if (writeFailed_)
+      return;
+    for (auto page = indexPages.rbegin(); page != indexPages.rend(); ++page)
+      if (!text(page->second, s_.dest, page->first)) {
+        writeFailure(page->first);
+        return;
+      }
   }
 
   void writePicturePage(int n, const QString &indexName) {
@@ -565,7 +676,7 @@ private:
                                                           QStringLiteral(".jpg"));
     const QString name = e.base + QStringLiteral(".html");
     if (!text(FillMarkers(s_.theme.TxtPage, v), pages_, name))
-      r_.failures << name;
+      writeFailure(name);
   }
 
   const RunSnapshot &s_;
@@ -576,20 +687,39 @@ private:
   QString anx_, pages_, thumbs_, picts_, orgs_;
   std::vector<Entry> entries_;
   int cdrW_ = 0, cdrH_ = 0;
+  int sys_ = 0;             // the system's error number of the last failed write
+  bool writeFailed_ = false; // a file of the gallery could not be written
 };
 
 } // namespace
 
 RunResult RunGallery(const RunSnapshot &snapshot, RunProgress &progress) {
-  Run run(snapshot, progress);
-  try {
-    run.go();
-  } catch (const std::exception &e) {
-    run.result().internalError = QString::fromLocal8Bit(e.what());
-  } catch (...) {
-    run.result().internalError = QStringLiteral("unknown exception");
+#if defined(__GLIBC__)
+  // Pictures are large blocks freed soon after: each is mapped on its own
+  // and given back when freed. Left to itself the allocator raises that
+  // threshold after the first freed picture and keeps the later ones in
+  // the workers' heaps, where the memory stays after the run.
+  static std::once_flag mapped;
+  std::call_once(mapped, [] { mallopt(M_MMAP_THRESHOLD, 1 << 20); });
+#endif
+  RunResult result;
+  {
+    Run run(snapshot, progress);
+    try {
+      run.go();
+    } catch (const std::exception &e) {
+      run.result().internalError = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+      run.result().internalError = QStringLiteral("unknown exception");
+    }
+    result = std::move(run).result();
   }
-  return std::move(run).result();
+  // The pictures' memory, freed by now, goes back to the system: the
+  // allocator would otherwise keep it for the program's whole life.
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+  return result;
 }
 
 } // namespace gen

@@ -170,14 +170,16 @@ WriteOutcome KeepIfHolds(const QString &folder, const QString &name, qint64 size
 }
 
 WriteOutcome WriteOrKeep(const QByteArray &bytes, const QString &folder, const QString &name, bool update,
-                         const FolderNames *names) {
+                         const FolderNames *names, int *systemError) {
+  if (systemError)
+    *systemError = 0;
   if (bytes.isEmpty() || name.isEmpty())
     return WriteOutcome::Failed;
   const QDir dir(folder);
   const QString target = dir.filePath(name);
   const QString existing = existingName(dir, folder, name, names);
   if (existing.isEmpty())
-    return Fncts::WriteFileAtomic(target, bytes) ? WriteOutcome::Written : WriteOutcome::Failed;
+    return Fncts::WriteFileAtomic(target, bytes, nullptr, systemError) ? WriteOutcome::Written : WriteOutcome::Failed;
   if (!update)
     return WriteOutcome::Failed;
 
@@ -198,7 +200,7 @@ WriteOutcome WriteOrKeep(const QByteArray &bytes, const QString &folder, const Q
     if (Fncts::RemoveFileOrFolder(existingPath, false))
       return WriteOutcome::Failed;
   }
-  if (!Fncts::WriteFileAtomic(target, bytes))
+  if (!Fncts::WriteFileAtomic(target, bytes, nullptr, systemError))
     return WriteOutcome::Failed;
   if (existing != name && Fncts::RemoveFileOrFolder(existingPath, false))
     return WriteOutcome::Failed;
@@ -206,7 +208,9 @@ WriteOutcome WriteOrKeep(const QByteArray &bytes, const QString &folder, const Q
 }
 
 PictureResult SauvImg(const QImage &picture, int maxW, int maxH, int factor, const QString &folder,
-                      const QString &name, bool update, const FolderNames *names) {
+                      const QString &name, bool update, const FolderNames *names, int *systemError) {
+  if (systemError)
+    *systemError = 0;
   PictureResult r;
   if (picture.isNull())
     return r;
@@ -215,7 +219,7 @@ PictureResult SauvImg(const QImage &picture, int maxW, int maxH, int factor, con
     return r;
   const Fit fit = FitBox(picture.width(), picture.height(), maxW, maxH, factor, OwnDpi(picture));
   const QImage out = factor <= 0 ? picture : ScaleToFit(picture, fit);
-  r.outcome = WriteOrKeep(EncodePicture(out, format), folder, name, update, names);
+  r.outcome = WriteOrKeep(EncodePicture(out, format), folder, name, update, names, systemError);
   if (r.ok()) {
     r.pageSize = PageSize(fit, factor);
     r.attr = AttrText(r.pageSize);
@@ -232,44 +236,57 @@ bool readable(const QString &path) {
 
 } // namespace
 
-QSize SourceSize(const QString &path) {
+SourceHeader ReadHeader(const QString &path) {
+  SourceHeader h;
   if (!readable(path))
-    return {};
+    return h;
   QImageReader reader(path);
-  const QSize raw = reader.size();
-  if (!raw.isValid())
-    return {};
-  return rotatesQuarter(reader.transformation()) ? raw.transposed() : raw;
+  h.raw = reader.size();
+  if (!h.raw.isValid() || !Fncts::PictureSizeAllowed(h.raw))
+    return h;
+  const QImageIOHandler::Transformations t = reader.transformation();
+  h.jpeg = reader.format() == "jpeg";
+  h.turned = t != QImageIOHandler::TransformationNone;
+  h.shown = rotatesQuarter(t) ? h.raw.transposed() : h.raw;
+  return h;
 }
+
+QSize DecodeSize(const SourceHeader &h, int needW, int needH) {
+  if (!h.jpeg || !h.raw.isValid())
+    return h.raw;
+  // The need in the file's own orientation.
+  const bool quarter = h.shown != h.raw;
+  const int nw = quarter ? needH : needW, nh = quarter ? needW : needH;
+  for (int d : {8, 4, 2}) {
+    const int w = (h.raw.width() + d - 1) / d, hh = (h.raw.height() + d - 1) / d;
+    if (w >= std::min(nw, h.raw.width()) && hh >= std::min(nh, h.raw.height()))
+      return {w, hh};
+  }
+  return h.raw;
+}
+
+QSize SourceSize(const QString &path) { return ReadHeader(path).shown; }
 
 SourcePicture ReadSource(const QString &path, int needW, int needH) {
   SourcePicture s;
+  const SourceHeader h = ReadHeader(path);
+  if (h.raw.isValid() && !h.shown.isValid())
+    return s; // a header claiming more than any picture may take: unreadable
   if (!readable(path))
     return s;
   Fncts::RaisePictureReadLimit();
   QImageReader reader(path);
   reader.setAutoTransform(true);
-  const QSize raw = reader.size();
-  const bool quarter = rotatesQuarter(reader.transformation());
-  if (raw.isValid() && reader.format() == "jpeg") {
-    // The needed size in the file's own orientation.
-    const int nw = quarter ? needH : needW, nh = quarter ? needW : needH;
-    int denom = 1;
-    for (int d : {8, 4, 2}) {
-      const int w = (raw.width() + d - 1) / d, h = (raw.height() + d - 1) / d;
-      if (w >= std::min(nw, raw.width()) && h >= std::min(nh, raw.height())) {
-        denom = d;
-        break;
-      }
-    }
-    if (denom > 1)
-      reader.setScaledSize(QSize((raw.width() + denom - 1) / denom, (raw.height() + denom - 1) / denom));
-  }
+  const QSize decode = DecodeSize(h, needW, needH);
+  // The exact scaled size of the DCT scale, so that libjpeg does the work
+  // and Qt adds no scaling of its own.
+  if (h.jpeg && decode.isValid() && decode != h.raw)
+    reader.setScaledSize(decode);
   QImage img = reader.read();
   if (img.isNull())
     return s;
   s.dpi = OwnDpi(img);
-  s.size = raw.isValid() ? (quarter ? raw.transposed() : raw) : img.size();
+  s.size = h.shown.isValid() ? h.shown : img.size();
   s.image = std::move(img);
   return s;
 }

@@ -58,9 +58,10 @@ struct PictureResult {
 // `names` recorded it) makes the call fail unless `update`; in update mode
 // a file holding the same bytes is kept (its name given the requested
 // letter case) and any other is replaced, the new file being written before
-// the old one goes.
+// the old one goes. A failed write gives the system's error number in
+// `systemError` (when given; 0 when there is none).
 WriteOutcome WriteOrKeep(const QByteArray &bytes, const QString &folder, const QString &name, bool update,
-                         const FolderNames *names);
+                         const FolderNames *names, int *systemError = nullptr);
 
 // Keeps the file `name` of `folder` (or its other letter case, given the
 // requested one) when it holds exactly `size` bytes whose SHA-256 is
@@ -75,20 +76,34 @@ QString HoldsBytes(const QString &folder, const QString &name, qint64 size, cons
 // The whole writer on a picture already in memory (the navigation pictures,
 // the models): fit, scale, encode in the format of the name, write or keep.
 PictureResult SauvImg(const QImage &picture, int maxW, int maxH, int factor, const QString &folder,
-                      const QString &name, bool update, const FolderNames *names = nullptr);
+                      const QString &name, bool update, const FolderNames *names = nullptr,
+                      int *systemError = nullptr);
 
 // A source picture read for a run. `size` is the picture's size as shown
 // (orientation applied) at full resolution; `image` is the decoded picture,
 // oriented, possibly smaller than `size` (a JPEG is decoded at the smallest
 // DCT scale that still gives at least `needW` x `needH`). Null image for a
-// missing, linked or unreadable file.
+// missing, linked or unreadable file, and for one whose header claims more
+// than the picture-size limit (Fncts::PictureSizeAllowed).
 struct SourcePicture {
   QImage image;
   QSize size;
   int dpi = 72;
 };
+// What a source's header says, without decoding it.
+struct SourceHeader {
+  QSize raw;           // as stored
+  QSize shown;         // orientation applied; invalid when unreadable or past the limit
+  bool jpeg = false;   // decodes at a DCT scale
+  bool turned = false; // the orientation makes a second copy while reading
+};
+SourceHeader ReadHeader(const QString &path);
+// The size the source decodes at (in its stored orientation) to give at
+// least needW x needH as shown: a JPEG at the smallest DCT scale (1/8, 1/4,
+// 1/2) that still does, anything else at its own size.
+QSize DecodeSize(const SourceHeader &header, int needW, int needH);
 // The size of the source as shown, without decoding it (invalid when it
-// cannot be read).
+// cannot be read or is past the limit).
 QSize SourceSize(const QString &path);
 SourcePicture ReadSource(const QString &path, int needW, int needH);
 // The whole picture (LireImg): null for a missing, linked or unreadable file.

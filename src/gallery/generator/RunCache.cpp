@@ -17,7 +17,7 @@ QByteArray RunCache::KeyOf(const QString &path, const RunParams &q) {
   const QFileInfo f(path);
   if (!f.isFile() || f.isSymLink())
     return {};
-  const QString text = QStringLiteral("1|%1|%2|%3|%4|%5x%6@%7|%8x%9@%10|jpeg100|")
+  const QString text = QStringLiteral("2|%1|%2|%3|%4|%5x%6@%7|%8x%9@%10|jpeg100|")
                            .arg(f.canonicalFilePath())
                            .arg(f.size())
                            .arg(f.lastModified().toMSecsSinceEpoch())

@@ -34,7 +34,10 @@ bool RenameCaseOnly(const QString &folder, const QString &from, const QString &t
   return QFile::rename(dir.filePath(from), target);
 }
 
-WriteOutcome SauvTxt(const QString &text, const QString &folder, const QString &name, const FolderNames *names) {
+WriteOutcome SauvTxt(const QString &text, const QString &folder, const QString &name, const FolderNames *names,
+                     int *systemError) {
+  if (systemError)
+    *systemError = 0;
   const QString target = QDir(folder).filePath(name);
   if (names && !QFileInfo(target).exists() && isPagesOrAnxSubFolder(folder)) {
     const QString listed = names->caseVariant(folder, name);
@@ -42,7 +45,7 @@ WriteOutcome SauvTxt(const QString &text, const QString &folder, const QString &
         !RenameCaseOnly(folder, listed, name))
       return WriteOutcome::Failed;
   }
-  return GalrModels::WriteTextFile(text, target);
+  return GalrModels::WriteTextFile(text, target, systemError);
 }
 
 } // namespace gen

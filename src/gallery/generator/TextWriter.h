@@ -16,14 +16,16 @@ class FolderNames;
 using GalrModels::TextFileBytes;
 using GalrModels::WriteOutcome;
 
-// Writes `text` as the file `name` of `folder`. A file that already holds
-// exactly these bytes is kept (not rewritten, its time unchanged). In a
+// Writes `text` as the file `name` of `folder`. A file that already reads
+// back as this text is kept (not rewritten, its time unchanged). In a
 // gallery's "pages" or "anx" sub-folder, an existing file whose name
 // differs in letter case only (as `names` recorded it at the start of the
 // run) is first given the requested name; that rename never replaces a
 // file. Then GalrModels::WriteTextFile writes it.
+// A failed write gives the system's error number in `systemError` (when
+// given; 0 when there is none).
 WriteOutcome SauvTxt(const QString &text, const QString &folder, const QString &name,
-                     const FolderNames *names = nullptr);
+                     const FolderNames *names = nullptr, int *systemError = nullptr);
 
 // Gives the entry `from` of `folder` the name `to` when `to` does not exist;
 // false when the rename failed. Never replaces a file.

@@ -1,5 +1,6 @@
 #include "gallery/models/TextFile.h"
 
+#include "gallery/list/ListFiles.h"
 #include "util/AtomicWrite.h"
 #include "util/Fncts.h"
 
@@ -18,19 +19,21 @@ QByteArray TextFileBytes(const QString &text) {
   return t.toUtf8();
 }
 
-WriteOutcome WriteTextFile(const QString &text, const QString &path) {
+WriteOutcome WriteTextFile(const QString &text, const QString &path, int *systemError) {
   const QByteArray bytes = TextFileBytes(text);
   const QFileInfo info(path);
   if (!info.absoluteDir().exists())
     return WriteOutcome::Failed;
-  if (info.isFile() && !info.isSymLink() && info.size() == bytes.size()) {
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly) && f.readAll() == bytes)
-      return WriteOutcome::Kept;
-  }
+  // The file is compared as text, read the way the gallery reads its text
+  // files (bytes that are not UTF-8 dropped, every line end a LF): a file
+  // that reads back as the new text is kept whatever its line ends. Reading
+  // can only shorten, so a smaller file cannot hold it.
+  if (info.isFile() && !info.isSymLink() && info.size() >= bytes.size() &&
+      GalrList::LireTxt(path) == QString::fromUtf8(bytes))
+    return WriteOutcome::Kept;
   if (info.isSymLink() && Fncts::RemoveFileOrFolder(path, false))
     return WriteOutcome::Failed;
-  return Fncts::WriteFileAtomic(path, bytes) ? WriteOutcome::Written : WriteOutcome::Failed;
+  return Fncts::WriteFileAtomic(path, bytes, nullptr, systemError) ? WriteOutcome::Written : WriteOutcome::Failed;
 }
 
 } // namespace GalrModels

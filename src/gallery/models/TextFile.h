@@ -17,10 +17,12 @@ enum class WriteOutcome { Written, Kept, Failed };
 // a single LF), UTF-8.
 QByteArray TextFileBytes(const QString &text);
 
-// Writes `text` as the file `path`. A file that already holds exactly these
-// bytes is kept (not rewritten, its time unchanged); a link standing under
+// Writes `text` as the file `path`. A file that already reads back as this
+// text (GalrList::LireTxt: ill-formed UTF-8 dropped, CR LF and CR read as
+// LF; letter case counts) is kept, not rewritten, its time unchanged; a link standing under
 // the name is replaced, never written through; the file is replaced
-// atomically. A missing folder fails.
-WriteOutcome WriteTextFile(const QString &text, const QString &path);
+// atomically. A missing folder fails. On failure `systemError` (when given)
+// receives the system's error number (0 when it gave none).
+WriteOutcome WriteTextFile(const QString &text, const QString &path, int *systemError = nullptr);
 
 } // namespace GalrModels

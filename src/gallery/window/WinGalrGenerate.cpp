@@ -29,11 +29,18 @@
 #include <thread>
 
 // One run: its snapshot, progress and result, and the generation thread.
+// The run's end is one state change made on the user-interface thread: the
+// run counts as running until the finishing timer is armed there, in the
+// same step, so a stop press can never find the thread ended and the timer
+// not yet armed. Only a thread that could not ask for the arming ends Lost
+// (the generate button's repair is for that case).
 struct GenRunJob {
+  enum class End { Running, Armed, Lost };
   gen::RunSnapshot snapshot;
   gen::RunProgress progress;
   gen::RunResult result; // written by the thread, read after `done`
   std::atomic<bool> done{false};
+  std::atomic<End> end{End::Running};
   std::thread thread;
   ~GenRunJob() {
     if (thread.joinable())
@@ -109,7 +116,7 @@ void WinGalr::TxtFieldDossGal_TextChanged() {
   }
 }
 
-bool WinGalr::GenThreadRunning() const { return genJob_ && !genJob_->done.load(); }
+bool WinGalr::GenThreadRunning() const { return genJob_ && genJob_->end.load() == GenRunJob::End::Running; }
 
 void WinGalr::PushButtGenerGal_Pressed() {
   App &app = App::get();
@@ -215,8 +222,9 @@ void WinGalr::GenerGalDeb() {
 
   genJob_ = job;
   QPointer<WinGalr> self(this);
+  std::weak_ptr<GenRunJob> weak = job;
   GenRunJob *j = job.get();
-  j->thread = std::thread([j, self] {
+  j->thread = std::thread([j, self, weak] {
     Fncts::Guarded("ThreadGal_Run", [j] {
       App &a = App::get();
       a.setThrPt1(QString());
@@ -228,17 +236,21 @@ void WinGalr::GenerGalDeb() {
       a.setThrPt1(j->result.message);
     });
     j->done = true;
-    // The last step: stop the progress timer and arm the finishing timer,
-    // on the user-interface thread.
-    QMetaObject::invokeMethod(
+    // The last step: on the user-interface thread, stop the progress timer,
+    // arm the finishing timer and mark the run ended, all in one step.
+    const bool asked = QMetaObject::invokeMethod(
         qApp,
-        [self] {
-          if (!self)
+        [self, weak] {
+          const std::shared_ptr<GenRunJob> job = weak.lock();
+          if (!self || !job)
             return;
           self->TimerProgBarTt->stop();
           self->TimerThr->start();
+          job->end = GenRunJob::End::Armed;
         },
         Qt::QueuedConnection);
+    if (!asked)
+      j->end = GenRunJob::End::Lost;
   });
 }
 

@@ -57,6 +57,20 @@ inline QByteArray withOrientation(const QByteArray &jpegBytes, int orientation) 
   return jpegBytes.left(at) + seg + jpegBytes.mid(at);
 }
 
+// The JPEG with the size in its frame header replaced: the file stays as
+// small as it was while claiming a picture of w x h.
+inline QByteArray withClaimedSize(QByteArray jpegBytes, int w, int h) {
+  for (int i = 2; i + 8 < jpegBytes.size(); ++i) {
+    const uchar m = uchar(jpegBytes[i + 1]);
+    if (uchar(jpegBytes[i]) == 0xff && (m == 0xc0 || m == 0xc2)) {
+      jpegBytes[i + 5] = char(h >> 8), jpegBytes[i + 6] = char(h & 0xff);
+      jpegBytes[i + 7] = char(w >> 8), jpegBytes[i + 8] = char(w & 0xff);
+      break;
+    }
+  }
+  return jpegBytes;
+}
+
 // A gallery folder with its five sub-folders, as the sub-folder stage
 // leaves it before a run.
 inline void makeGalleryFolders(const QString &dest) {

@@ -115,11 +115,11 @@ TEST(GenPictureWriter, ReadsSourcesWithTheirExifOrientation) {
   EXPECT_TRUE(red(i8, 5, i8.height() - 5));
 }
 
-TEST(GenPictureWriter, DecodesAJpegAtTheSmallestDctScaleThatStillGivesTwiceTheOutput) {
+TEST(GenPictureWriter, DecodesAJpegAtTheSmallestDctScaleThatStillGivesTheNeededSize) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("big.jpg"));
   ASSERT_TRUE(genfix::writeFile(path, genfix::withOrientation(genfix::jpeg(2400, 1600), 6)));
-  // Shown 1600 x 2400; twice a 200 x 300 output is 400 x 600: a quarter scale.
+  // Shown 1600 x 2400; a need of 400 x 600 is met by a quarter scale.
   const gen::SourcePicture s = gen::ReadSource(path, 400, 600);
   EXPECT_EQ(s.size, QSize(1600, 2400));
   EXPECT_EQ(s.image.size(), QSize(400, 600));

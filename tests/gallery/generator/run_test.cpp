@@ -2,12 +2,16 @@
 #include "GenTemplates.h"
 #include "gallery/generator/GalleryRun.h"
 #include "gallery/generator/GalleryText.h"
+#include "gallery/generator/PictureWriter.h"
+#include "gallery/generator/WriteFailure.h"
 #include "gallery/list/WebNames.h"
 #include "platform/fakes/FakePlatform.h"
 #include "text/Localisation.h"
+#include "util/PictureLimits.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QMap>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
@@ -16,6 +20,7 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <thread>
 
 namespace {
@@ -187,6 +192,131 @@ TEST(GenRun, UnreadablePicturesAreLeftOutWithoutGapsInTheNumbers) {
   EXPECT_EQ(QDir(fx.dest + "/picts").entryList(QDir::Files), (QStringList{"1.jpg", "2.jpg", "3.jpg"}));
   for (const QString &page : fx.html())
     checkPage(page);
+}
+
+// A small file whose header claims a picture past the picture-size limit
+// is reported as unreadable before any decoding, and nothing of it is
+// published.
+TEST(GenRun, AHeaderClaimingAHugePictureIsRefusedUnread) {
+  platform::fakes::FakePlatform fake;
+  if (Fncts::PictureSizeAllowed(QSize(65500, 65500)))
+    GTEST_SKIP() << "this machine's picture-size limit allows 65500 x 65500";
+  Fixture fx(QStringLiteral("GridG"), 2);
+  const QByteArray small = genfix::jpeg(64, 48);
+  const QString bomb = fx.src + QStringLiteral("/bomb.jpg");
+  ASSERT_TRUE(genfix::writeFile(bomb, genfix::withClaimedSize(small, 65500, 65500)));
+  ASSERT_LT(QFileInfo(bomb).size(), 4096);
+  ASSERT_EQ(QImageReader(bomb).size(), QSize(65500, 65500));
+  fx.add(bomb, QStringLiteral("bomb"), QStringLiteral(".jpg"));
+  const gen::RunResult r = fx.run();
+  EXPECT_EQ(r.failures, QStringList{QStringLiteral("bomb.jpg")});
+  EXPECT_EQ(r.processed, 2);
+  EXPECT_FALSE(QFileInfo::exists(fx.dest + "/picts/bomb.jpg"));
+  EXPECT_FALSE(QFileInfo::exists(fx.dest + "/pages/bomb.html"));
+  EXPECT_FALSE(gen::SourceSize(bomb).isValid());
+  EXPECT_TRUE(gen::ReadSource(bomb, 100, 100).image.isNull());
+}
+
+// The workers prepare ahead within a memory budget: one far too small for a
+// single picture still lets every picture through, one at a time, in the
+// list's order, and the gallery is the same to the byte.
+TEST(GenRun, AMemoryBudgetBoundsTheLookAheadNotTheGallery) {
+  platform::fakes::FakePlatform fake;
+  Fixture fx(QStringLiteral("GridG"), 9);
+  fx.snap.workers = 4;
+  auto files = [&] {
+    QMap<QString, QByteArray> out;
+    QDirIterator it(fx.dest, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString f = it.next();
+      out.insert(f, genfix::readFile(f));
+    }
+    return out;
+  };
+  const gen::RunResult wide = fx.run();
+  ASSERT_TRUE(wide.failures.isEmpty());
+  const auto expected = files();
+  QDir(fx.dest).removeRecursively();
+  genfix::makeGalleryFolders(fx.dest);
+  fx.snap.memoryBudget = 1;
+  const gen::RunResult narrow = fx.run();
+  EXPECT_TRUE(narrow.failures.isEmpty()) << narrow.failures.join(u',').toStdString();
+  EXPECT_EQ(narrow.processed, 9);
+  EXPECT_EQ(files(), expected);
+}
+
+// A small file system of its own, mounted for the test (root only).
+class SmallDisk {
+public:
+  explicit SmallDisk(const QString &at, int kilobytes) : at_(at) {
+    QDir().mkpath(at);
+    mounted_ = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                                          QStringLiteral("-o"),
+                                                          QStringLiteral("size=%1k").arg(kilobytes),
+                                                          QStringLiteral("tmpfs"), at}) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_)
+      QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), at_});
+  }
+  bool mounted() const { return mounted_; }
+
+private:
+  QString at_;
+  bool mounted_ = false;
+};
+
+// A gallery written onto a disk that fills up: each file that did not fit
+// is reported with the system's reason, and no index page or picture page
+// claims the gallery; the pictures that fitted stay.
+TEST(GenRun, AFullDiskIsNamedAndNoIndexClaimsTheGallery) {
+  platform::fakes::FakePlatform fake;
+  QTemporaryDir tmp;
+  SmallDisk disk(tmp.filePath(QStringLiteral("disk")), 512);
+  if (!disk.mounted())
+    GTEST_SKIP() << "a tmpfs cannot be mounted here (not root)";
+  Fixture fx(QStringLiteral("GridG"), 0);
+  fx.dest = tmp.filePath(QStringLiteral("disk/gal"));
+  fx.snap.dest = fx.dest;
+  genfix::makeGalleryFolders(fx.dest);
+  fx.snap.params.pctW = 240, fx.snap.params.pctH = 240; // noise at quality 100: about 90 KB each
+  for (int i = 1; i <= 12; ++i) {
+    // Noise weighs what a photo does: no JPEG makes it small.
+    QImage img(800, 600, QImage::Format_RGB32);
+    quint32 seed = 77u * i;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        img.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
+    const QString file = fx.src + QStringLiteral("/n%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+    ASSERT_TRUE(img.save(file, "JPEG", 95));
+    fx.add(file, QStringLiteral("n%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral(".jpg"));
+  }
+  const gen::RunResult r = fx.run();
+  ASSERT_FALSE(r.failures.isEmpty());
+  EXPECT_TRUE(r.message.isEmpty());
+  for (const QString &line : r.failures)
+    EXPECT_TRUE(line.endsWith(QStringLiteral(" (disque plein)"))) << line.toStdString();
+  EXPECT_LT(r.failures.size(), 12) << "some pictures fit";
+  const QStringList written = QDir(fx.dest + QStringLiteral("/picts")).entryList(QDir::Files);
+  EXPECT_FALSE(written.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(fx.dest + QStringLiteral("/index.html")));
+  EXPECT_TRUE(QDir(fx.dest + QStringLiteral("/pages")).isEmpty());
+}
+
+// The report's words for the system's reasons.
+TEST(GenRun, AWriteFailureLineNamesTheSystemsReason) {
+  const struct {
+    int error;
+    const char *line;
+  } rows[] = {
+      {ENOSPC, "a.jpg (disque plein)"},           {EDQUOT, "a.jpg (disque plein)"},
+      {EACCES, "a.jpg (permission refusée)"},     {EPERM, "a.jpg (permission refusée)"},
+      {EROFS, "a.jpg (disque en lecture seule)"}, {0, "a.jpg"},
+  };
+  for (const auto &r : rows)
+    EXPECT_EQ(gen::WriteFailureLine(QStringLiteral("a.jpg"), r.error), QString::fromUtf8(r.line)) << r.error;
+  EXPECT_FALSE(gen::WriteFailureReason(EIO).isEmpty());
+  EXPECT_FALSE(gen::WriteFailureReason(EXDEV).isEmpty()); // any other: the system's own words
 }
 
 TEST(GenRun, NoUsablePictureGivesTheOneMessageAndNoIndex) {

@@ -41,17 +41,46 @@ TEST(GenTextWriter, KeepsAFileHoldingTheSameBytesAndRewritesAnyOther) {
   const auto mtime = QFileInfo(path).fileTime(QFileDevice::FileModificationTime);
   EXPECT_EQ(gen::SauvTxt(QStringLiteral("<p>x</p>"), dir.path(), QStringLiteral("p.html")), WriteOutcome::Kept);
   EXPECT_EQ(QFileInfo(path).fileTime(QFileDevice::FileModificationTime), mtime);
+}
 
-  // Same lines with CR LF: other bytes, so rewritten with LF.
-  ASSERT_TRUE(genfix::writeFile(path, "<p>x</p>\r\n"));
-  EXPECT_EQ(gen::SauvTxt(QStringLiteral("<p>x</p>"), dir.path(), QStringLiteral("p.html")), WriteOutcome::Written);
-  EXPECT_EQ(genfix::readFile(path), QByteArray("<p>x</p>\n"));
-  // Letter case differs: rewritten.
-  EXPECT_EQ(gen::SauvTxt(QStringLiteral("<P>X</P>"), dir.path(), QStringLiteral("p.html")), WriteOutcome::Written);
-  // Invalid UTF-8 that would read back as the same text: other bytes, rewritten.
-  ASSERT_TRUE(genfix::writeFile(path, "<P>X\xff</P>\n"));
-  EXPECT_EQ(gen::SauvTxt(QStringLiteral("<P>X</P>"), dir.path(), QStringLiteral("p.html")), WriteOutcome::Written);
-  EXPECT_EQ(genfix::readFile(path), QByteArray("<P>X</P>\n"));
+// The file is compared as the text it reads back as: line ends and bytes
+// that are not UTF-8 do not make a difference, letter case and any other
+// character do.
+TEST(GenTextWriter, KeepsAFileThatReadsBackAsTheSameText) {
+  const struct {
+    const char *what;
+    QByteArray existing;
+    QString text;
+    WriteOutcome outcome;
+    QByteArray after;
+  } rows[] = {
+      {"CR LF line ends", "<p>x</p>\r\n<p>y</p>\r\n", QStringLiteral("<p>x</p>\n<p>y</p>"), WriteOutcome::Kept,
+       "<p>x</p>\r\n<p>y</p>\r\n"},
+      {"CR line ends", "a\rb\r", QStringLiteral("a\nb"), WriteOutcome::Kept, "a\rb\r"},
+      {"no final line end", "a\nb", QStringLiteral("a\nb"), WriteOutcome::Written, "a\nb\n"},
+      {"invalid UTF-8 dropped on reading", "<P>X\xff</P>\n", QStringLiteral("<P>X</P>"), WriteOutcome::Kept,
+       "<P>X\xff</P>\n"},
+      {"a truncated sequence", "caf\xc3\n", QStringLiteral("caf"), WriteOutcome::Kept, "caf\xc3\n"},
+      {"letter case", "<p>x</p>\r\n", QStringLiteral("<P>X</P>"), WriteOutcome::Written, "<P>X</P>\n"},
+      {"one more line end", "a\n\n", QStringLiteral("a"), WriteOutcome::Written, "a\n"},
+      {"an accent", "e\n", QStringLiteral("é"), WriteOutcome::Written, "\xc3\xa9\n"},
+      {"empty file", "", QString(), WriteOutcome::Written, "\n"},
+  };
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("p.html"));
+  const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-3600);
+  for (const auto &r : rows) {
+    SCOPED_TRACE(r.what);
+    ASSERT_TRUE(genfix::writeFile(path, r.existing));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    f.close();
+    EXPECT_EQ(gen::SauvTxt(r.text, dir.path(), QStringLiteral("p.html")), r.outcome);
+    EXPECT_EQ(genfix::readFile(path), r.after);
+    const bool untouched = QFileInfo(path).fileTime(QFileDevice::FileModificationTime) == old;
+    EXPECT_EQ(untouched, r.outcome == WriteOutcome::Kept);
+  }
 }
 
 TEST(GenTextWriter, GivesAPageTheRequestedLetterCaseOnlyInAGallerySubFolder) {

@@ -6,6 +6,7 @@
 #include "../generator/GenFixtures.h"
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
+#include "XSession.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +14,9 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -205,6 +208,50 @@ TEST_F(GenWindow, TheStopButtonEndsTheRunSilently) {
   EXPECT_EQ(fake.opener.opened, QStringList{QDir::toNativeSeparators(QDir(out).filePath(QStringLiteral("Vacances")))});
 }
 
+// The user presses "Arrêter" with the real pointer at many moments of a run,
+// from its first instant to its very end. The press waits as it does for
+// the user (real ticks: the pause after the sound), so the run often ends
+// inside that wait; every stop must end silently, never with the internal
+// error of a stuck run.
+TEST_F(GenWindow, TheStopButtonPressedAtAnyMomentEndsTheRunSilently) {
+  testsupport::XSession pointer;
+  if (!pointer.isOpen())
+    GTEST_SKIP() << "libX11 or libXtst not available";
+  platform::SystemTicks realTicks;
+  platform::ScopedOverrides liveTicks(platform::Overrides{.ticks = &realTicks});
+  photosOf(40);
+  prepare();
+  g->CheckBoxOuvNav->setChecked(false);
+  g->raise();
+  g->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(g));
+  const QPoint button = g->PushButtGenerGal->mapToGlobal(g->PushButtGenerGal->rect().center());
+  int stoppedRunning = 0;
+  for (int delayMs : {0, 5, 10, 20, 35, 50, 75, 100, 150, 200, 300, 450, 650, 900}) {
+    SCOPED_TRACE(delayMs);
+    const QString parent = dir.filePath(QStringLiteral("stop%1").arg(delayMs));
+    QDir().mkpath(parent);
+    fake.dialogs.fileAnswers.enqueue(parent);
+    QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton);
+    ASSERT_TRUE(App::get().GalEnCours());
+    if (delayMs)
+      QTest::qWait(delayMs);
+    const bool running = App::get().GalEnCours();
+    if (!running)
+      continue; // ended before this moment: nothing to stop
+    ++stoppedRunning;
+    pointer.click(button);
+    ASSERT_TRUE(testsupport::waitUntil([] { return Fncts::ArretUrg.load() || !App::get().GalEnCours(); }, 5000));
+    ASSERT_TRUE(testsupport::waitUntil([] { return !App::get().GalEnCours(); }, 30000));
+    EXPECT_TRUE(fake.dialogs.texts().isEmpty()) << fake.dialogs.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(Fncts::ArretUrg.load());
+    EXPECT_TRUE(Fncts::DrapMenu);
+    EXPECT_EQ(g->PushButtGenerGal->text(), Localisation::Btn_GenerGal());
+    fake.dialogs.shown.clear();
+  }
+  EXPECT_GE(stoppedRunning, 5) << "the run was too short to be stopped";
+}
+
 TEST_F(GenWindow, EscapeStopsTheRunAndAltOpensTheLastGallery) {
   photosOf(40);
   prepare();
@@ -236,6 +283,31 @@ TEST_F(GenWindow, EscapeStopsTheRunAndAltOpensTheLastGallery) {
   fake.keys.shiftDown = false;
   EXPECT_EQ(fake.opener.opened, (QStringList{QDir::toNativeSeparators(gallery + QStringLiteral("/index.html")),
                                              QDir::toNativeSeparators(gallery)}));
+}
+
+// A gallery generated onto a disk that fills up: the report names the
+// disk as full for the files that did not fit, and no "index.html" is left
+// showing only the pictures that fitted. The disk is a small tmpfs mounted
+// for the test (root only).
+TEST_F(GenWindow, AFullDiskIsNamedInTheReportAndLeavesNoIndex) {
+  const QString disk = dir.filePath(QStringLiteral("disk"));
+  QDir().mkpath(disk);
+  if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                  QStringLiteral("size=160k"), QStringLiteral("tmpfs"), disk}) != 0)
+    GTEST_SKIP() << "a tmpfs cannot be mounted here (not root)";
+  const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), disk}); });
+  photosOf(40);
+  prepare();
+  g->CheckBoxOuvNav->setChecked(false);
+  fake.dialogs.fileAnswers.enqueue(disk);
+  QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton);
+  ASSERT_TRUE(testsupport::waitUntil([] { return !App::get().GalEnCours(); }, 30000));
+  const QString shown = fake.dialogs.texts().join(u'\n');
+  EXPECT_TRUE(shown.contains(Localisation::Txt_ErreurGal())) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("(disque plein)"))) << shown.toStdString();
+  const QString gallery = disk + QStringLiteral("/Vacances");
+  EXPECT_FALSE(QDir(gallery + QStringLiteral("/picts")).isEmpty()) << "the disk took some pictures";
+  EXPECT_FALSE(QFileInfo::exists(gallery + QStringLiteral("/index.html")));
 }
 
 TEST_F(GenWindow, ParameterFieldsPutBackTheirClampedFormWithOneBeep) {

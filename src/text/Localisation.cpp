@@ -609,6 +609,21 @@ QString Txt_WaylandSansXWayland() {
                         "le pointeur hors de ses fenêtres, et les captures d’écran ne passent que par le portail ou "
                         "l’outil de capture du bureau.");
 }
+QString Txt_RaisonDisquePlein() {
+  return QStringLiteral("disque plein");
+}
+QString Txt_RaisonPermission() {
+  return QStringLiteral("permission refusée");
+}
+QString Txt_RaisonLectureSeule() {
+  return QStringLiteral("disque en lecture seule");
+}
+QString Txt_RaisonNomTropLong() {
+  return QStringLiteral("nom trop long");
+}
+QString Txt_RaisonEntreeSortie() {
+  return QStringLiteral("erreur d'entrée-sortie");
+}
 QString ListBoxFimgTitre() {
   return QStringLiteral("No\tNom\tExt\tModifié\tCréé\tChemin\t6");
 }

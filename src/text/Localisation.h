@@ -185,6 +185,12 @@ QString Txt_Ver_Nouv();
 QString Txt_Ver_a_jour();
 // On Wayland without XWayland: what the desktop does not let the program do.
 QString Txt_WaylandSansXWayland();
+// Why the system refused to write a file, as a report line adds it.
+QString Txt_RaisonDisquePlein();
+QString Txt_RaisonPermission();
+QString Txt_RaisonLectureSeule();
+QString Txt_RaisonNomTropLong();
+QString Txt_RaisonEntreeSortie();
 
 // Labels, sliders, lists and the preferences
 QString ListBoxFimgTitre();

@@ -1,5 +1,7 @@
 #include "gallery/generator/WriteFailure.h"
 
+#include "text/Localisation.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -13,16 +15,16 @@ QString WriteFailureReason(int e) {
 #ifdef EDQUOT
   case EDQUOT:
 #endif
-    return QStringLiteral("disque plein");
+    return Localisation::Txt_RaisonDisquePlein();
   case EACCES:
   case EPERM:
-    return QStringLiteral("permission refusée");
+    return Localisation::Txt_RaisonPermission();
   case EROFS:
-    return QStringLiteral("disque en lecture seule");
+    return Localisation::Txt_RaisonLectureSeule();
   case ENAMETOOLONG:
-    return QStringLiteral("nom trop long");
+    return Localisation::Txt_RaisonNomTropLong();
   case EIO:
-    return QStringLiteral("erreur d'entrée-sortie");
+    return Localisation::Txt_RaisonEntreeSortie();
   default:
     return QString::fromLocal8Bit(std::strerror(e));
   }

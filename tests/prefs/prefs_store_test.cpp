@@ -22,12 +22,15 @@
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace prefs;
 using platform::fakes::FakeDialogs;
@@ -385,7 +388,7 @@ TEST_F(PrefsStore, AFileThatCannotBeReadIsKeptAside) {
 }
 
 TEST_F(PrefsStore, AFileWithoutOneReadableKeyIsKeptAside) {
-  const QByteArray oneHugeLine(10 * 1024 * 1024, 'a');
+  const QByteArray oneHugeLine(3 * 1024 * 1024, 'a');
   const QByteArray cases[] = {oneHugeLine, "some notes\nof another program\n", "Volume Sonore = 80\n"};
   int kept = 0;
   for (const QByteArray &bytes : cases) {
@@ -399,5 +402,84 @@ TEST_F(PrefsStore, AFileWithoutOneReadableKeyIsKeptAside) {
     EXPECT_EQ(readAll(aside), bytes) << "kept as it was: " << aside.toStdString();
     EXPECT_EQ(parse(readAll(file())).values.count(), KeyCount) << "a new file written";
   }
+  EXPECT_EQ(fake_.dialogs.shown.size(), 0);
+}
+
+TEST_F(PrefsStore, AFileTooLargeOrEndlessIsKeptAsideWithTheMessage) {
+  const QString fifo = QDir(data_.path()).filePath("pipe");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString huge = QDir(data_.path()).filePath("huge.txt");
+  {
+    QFile f(huge);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Volume Sonore :@: 20\n");
+    ASSERT_TRUE(f.resize(3LL << 30)); // 3 GB, a hole after the first line
+  }
+  struct Case {
+    const char *what;
+    QByteArray bytes; // a plain file with these bytes, or
+    QString target;   // a link to this
+  };
+  const Case cases[] = {
+      {"a plain file of 5 MB", "Volume Sonore :@: 20\n" + QByteArray(5 * 1024 * 1024, '\n'), QString()},
+      {"a link to a file of 3 GB", QByteArray(), huge},
+      {"a link to /dev/zero", QByteArray(), QStringLiteral("/dev/zero")},
+      {"a link to a pipe", QByteArray(), fifo},
+  };
+  int kept = 0;
+  for (const Case &c : cases) {
+    QFile::remove(file());
+    if (c.target.isEmpty())
+      writeAll(file(), c.bytes);
+    else
+      ASSERT_TRUE(QFile::link(c.target, file())) << c.what;
+    const int beeps = fake_.sounds.beeps;
+    const qsizetype shown = fake_.dialogs.texts().size();
+    App::get().DefVolSon(80, true);
+    EXPECT_TRUE(App::get().PrefsCharger()) << c.what; // read as no preferences
+    EXPECT_EQ(App::get().DefVolSon(-1, false), 80) << c.what;
+    EXPECT_EQ(fake_.sounds.beeps - beeps, 3) << c.what;
+    ASSERT_EQ(fake_.dialogs.texts().size(), shown + 1) << c.what;
+    EXPECT_EQ(fake_.dialogs.texts().last(),
+              "Error ! Please contact the authors.\nPrefsCharger, problem while reading file!");
+
+    App::get().PrefsSauver();
+    const QString aside = QDir(prefsDir_.path())
+                              .filePath(++kept == 1 ? QStringLiteral("Quorvane Prefs (illisible).txt")
+                                                    : QStringLiteral("Quorvane Prefs (illisible %1).txt").arg(kept));
+    const QFileInfo asideInfo(aside);
+    if (c.target.isEmpty()) {
+      EXPECT_FALSE(asideInfo.isSymLink()) << c.what;
+      EXPECT_EQ(asideInfo.size(), c.bytes.size()) << c.what;
+    } else {
+      EXPECT_TRUE(asideInfo.isSymLink()) << c.what << ": the link itself is kept aside";
+      EXPECT_EQ(asideInfo.symLinkTarget(), c.target) << c.what;
+    }
+    EXPECT_FALSE(QFileInfo(file()).isSymLink()) << c.what;
+    EXPECT_EQ(parse(readAll(file())).values.count(), KeyCount) << c.what << ": a new file written";
+  }
+  EXPECT_EQ(QFileInfo(huge).size(), 3LL << 30); // what a link pointed to is untouched
+}
+
+TEST_F(PrefsStore, TheStartRemovesWhatAnInterruptedWriteLeft) {
+  App::get().DefVolSon(35, true);
+  App::get().PrefsSauver();
+  // The writer's temporary file, left by a kill before its rename.
+  QString leftover;
+  {
+    QTemporaryFile f(file() + ".XXXXXX");
+    f.setAutoRemove(false);
+    ASSERT_TRUE(f.open());
+    f.write("Volume Sonore :@: 5\n");
+    leftover = f.fileName();
+  }
+  ASSERT_TRUE(QFileInfo::exists(leftover));
+  const QString alike = file() + ".old";
+  writeAll(alike, "x");
+  App::get().DefVolSon(80, true);
+  EXPECT_FALSE(App::get().PrefsCharger());
+  EXPECT_FALSE(QFileInfo::exists(leftover));
+  EXPECT_TRUE(QFileInfo::exists(alike));
+  EXPECT_EQ(App::get().DefVolSon(-1, false), 35); // the file itself was read
   EXPECT_EQ(fake_.dialogs.shown.size(), 0);
 }

@@ -380,6 +380,7 @@ bool App::PrefsCharger() {
   prefs::Values values;
   const QString path = prefs::filePath();
   if (!path.isEmpty()) {
+    prefs::removeLeftovers(Fncts::DossierPref); // a write of an earlier run cut short
     const prefs::ReadResult read = prefs::readFile(path);
     switch (read.status) {
     case prefs::ReadStatus::Ok:

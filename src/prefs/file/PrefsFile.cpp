@@ -216,18 +216,31 @@ ReadResult readFile(const QString &path) {
     result.status = ReadStatus::Missing;
     return result;
   }
+  auto fail = [&](const QString &why) {
+    result.status = ReadStatus::Failed;
+    result.error = why;
+    return result;
+  };
+  // Only a plain file is read (through a link too): a folder, a device, a
+  // pipe or a socket is not a preferences file, and reading one could wait
+  // or never end.
+  if (info.isDir())
+    return fail(QStringLiteral("is a folder"));
+  if (!info.isFile())
+    return fail(QStringLiteral("is not a plain file"));
+  if (info.size() > MaxFileBytes)
+    return fail(QStringLiteral("is too large"));
   QFile file(path);
-  if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-    result.status = ReadStatus::Failed;
-    result.error = info.isDir() ? QStringLiteral("is a folder") : file.errorString();
-    return result;
-  }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    result.status = ReadStatus::Failed;
-    result.error = file.errorString();
-    return result;
-  }
+  if (!file.open(QIODevice::ReadOnly))
+    return fail(file.errorString());
+  if (file.isSequential())
+    return fail(QStringLiteral("is not a plain file"));
+  // A file still growing is read no further than the bound.
+  const QByteArray bytes = file.read(MaxFileBytes + 1);
+  if (file.error() != QFileDevice::NoError)
+    return fail(file.errorString());
+  if (bytes.size() > MaxFileBytes)
+    return fail(QStringLiteral("is too large"));
   result.status = ReadStatus::Ok;
   result.parsed = parse(bytes);
   return result;
@@ -249,15 +262,38 @@ std::optional<QString> keepAside(const QString &path) {
     const QString target = dir + QLatin1Char('/') + base + tag + suffix;
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
       continue;
-    if (QFile::rename(path, target))
+    // The entry itself moves: a link stays a link, whatever it points to.
+    if (QDir().rename(path, target))
       return target;
-    if (!info.isDir() && QFile::copy(path, target)) {
+    // Only a plain file (no link) is ever copied away.
+    if (!info.isSymLink() && info.isFile() && QFile::copy(path, target)) {
       QFile::remove(path); // the copy holds it now; the writer replaces it anyway
       return target;
     }
     return std::nullopt;
   }
   return std::nullopt;
+}
+
+int removeLeftovers(const QString &folder) {
+  // The writer's temporary file is the file's name, a point and six
+  // letters or digits; a kill between its writing and its renaming leaves
+  // it behind.
+  static const QRegularExpression leftover(QRegularExpression::anchoredPattern(
+      QRegularExpression::escape(fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+  int removed = 0;
+  const QFileInfoList entries =
+      QDir(folder).entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  for (const QFileInfo &e : entries) {
+    if (!leftover.match(e.fileName()).hasMatch())
+      continue;
+    // A link is removed itself, never what it points to; a folder stays.
+    if (e.isDir() && !e.isSymLink())
+      continue;
+    if (QFile::remove(e.absoluteFilePath()))
+      ++removed;
+  }
+  return removed;
 }
 
 } // namespace prefs

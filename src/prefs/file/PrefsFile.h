@@ -138,12 +138,18 @@ struct Parsed {
 };
 Parsed parse(const QByteArray &bytes);
 
+// No real preferences file comes near this size; a larger one (or a link
+// to a device) is not read at all.
+inline constexpr qint64 MaxFileBytes = 4 * 1024 * 1024;
+
 enum class ReadStatus { Ok, Missing, Failed };
 struct ReadResult {
   ReadStatus status = ReadStatus::Missing;
   Parsed parsed;
   QString error; // why a read failed
 };
+// Failed for a folder, a device, a pipe or a file larger than MaxFileBytes,
+// as for one that cannot be opened.
 ReadResult readFile(const QString &path);
 
 // Replaces the file atomically (a temporary file, then a rename): when any
@@ -154,7 +160,12 @@ bool writeFile(const QString &path, const QByteArray &bytes, QString *error = nu
 // writing a new one loses nothing: "Quorvane Prefs.txt" becomes
 // "Quorvane Prefs (illisible).txt", or "(illisible 2)" and so on when that
 // name is taken. Gives the new path, or none when the file could not be
-// moved (or copied) away.
+// moved away. A link is moved as a link (never followed, never copied).
 std::optional<QString> keepAside(const QString &path);
+
+// Removes what an interrupted write left in the folder: the writer's
+// temporary files "Quorvane Prefs.txt.XXXXXX" (links among them removed
+// themselves, folders left alone). Gives how many went.
+int removeLeftovers(const QString &folder);
 
 } // namespace prefs

@@ -6,11 +6,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <limits>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace prefs;
 
@@ -288,4 +292,93 @@ TEST(PrefsFile, AnUnreadableFileIsKeptAside) {
   EXPECT_EQ(QFileInfo(*second).fileName(), "Quorvane Prefs (illisible 2).txt");
   EXPECT_EQ(readAll(*first), QByteArray("garbage \xFF\xFE"));
   EXPECT_FALSE(keepAside(path)); // nothing left to move
+}
+
+TEST(PrefsFile, OnlyAPlainFileOfARealSizeIsRead) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(fileName());
+  const QByteArray start = "Volume Sonore :@: 20\n";
+  auto plain = [&](const QString &name, qint64 size) {
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(start);
+    EXPECT_TRUE(f.resize(size)); // the rest a hole of zero bytes
+    return f.fileName();
+  };
+  const QString fifo = dir.filePath("pipe");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  struct Case {
+    const char *what;
+    QString target; // what the preferences file is, or links to
+    bool link;
+    ReadStatus status;
+  };
+  const Case cases[] = {
+      {"a file at the bound", plain("at", MaxFileBytes), false, ReadStatus::Ok},
+      {"a byte past the bound", plain("past", MaxFileBytes + 1), false, ReadStatus::Failed},
+      {"a link to a 3 GB file", plain("huge", 3LL << 30), true, ReadStatus::Failed},
+      {"a link to an endless device", "/dev/zero", true, ReadStatus::Failed},
+      {"a link to a pipe no one writes", fifo, true, ReadStatus::Failed},
+      {"a link to a folder", dir.path(), true, ReadStatus::Failed},
+  };
+  for (const Case &c : cases) {
+    QFile::remove(path);
+    if (c.link)
+      ASSERT_TRUE(QFile::link(c.target, path)) << c.what;
+    else
+      ASSERT_TRUE(QFile::rename(c.target, path)) << c.what;
+    const ReadResult r = readFile(path);
+    EXPECT_EQ(r.status, c.status) << c.what;
+    if (c.status == ReadStatus::Ok)
+      EXPECT_EQ(r.parsed.values.text(Key::VolumeSonore), "20") << c.what;
+    else
+      EXPECT_FALSE(r.error.isEmpty()) << c.what;
+  }
+
+  // Kept aside, a link moves as a link: the device is never copied.
+  QFile::remove(path);
+  ASSERT_TRUE(QFile::link("/dev/zero", path));
+  const auto aside = keepAside(path);
+  ASSERT_TRUE(aside);
+  EXPECT_TRUE(QFileInfo(*aside).isSymLink());
+  EXPECT_EQ(QFileInfo(*aside).symLinkTarget(), "/dev/zero");
+  EXPECT_FALSE(QFileInfo(path).isSymLink());
+}
+
+TEST(PrefsFile, AWriteKilledBeforeItsRenameLeavesNothingForLong) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(fileName());
+  ASSERT_TRUE(writeFile(path, compose(sampleValues())));
+  // A writer killed between its temporary file and the rename leaves that
+  // file behind, named as the writer names it.
+  {
+    QTemporaryFile leftover(path + ".XXXXXX");
+    leftover.setAutoRemove(false);
+    ASSERT_TRUE(leftover.open());
+    leftover.write("half a file");
+    ASSERT_FALSE(leftover.fileName().isEmpty()); // named now, as the writer names it before its rename
+  }
+  QStringList left = QDir(dir.path()).entryList(QDir::Files);
+  left.removeOne(fileName());
+  ASSERT_EQ(left.size(), 1);
+  ASSERT_TRUE(left[0].startsWith(fileName() + ".")) << left[0].toStdString();
+
+  // Names that only look alike stay, and so does what a link points to.
+  const QString outside = dir.filePath("outside.txt");
+  ASSERT_TRUE(writeFile(outside, "kept"));
+  ASSERT_TRUE(QFile::link(outside, dir.filePath(fileName() + ".aB3dE9")));
+  const QStringList alike = {fileName() + ".bak",   fileName() + ".aB3dE",           fileName() + ".aB3dE9x",
+                             "Other.txt.aB3dE9",    "Quorvane Prefs (illisible).txt", fileName() + ".aB_dE9"};
+  for (const QString &name : alike)
+    ASSERT_TRUE(writeFile(dir.filePath(name), "x"));
+  ASSERT_TRUE(QDir(dir.path()).mkdir(fileName() + ".Fold3r"));
+
+  EXPECT_EQ(removeLeftovers(dir.path()), 2);
+  QStringList expected = alike;
+  expected << fileName() << "outside.txt";
+  expected.sort();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System, QDir::Name), expected);
+  EXPECT_TRUE(QFileInfo(dir.filePath(fileName() + ".Fold3r")).isDir());
+  EXPECT_EQ(readAll(outside), "kept");
+  EXPECT_EQ(readAll(path), compose(sampleValues()));
 }

@@ -8,6 +8,7 @@
 #include "gallery/window/WinGalr.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
+#include "platform/Services.h"
 #include "platform/fakes/FakePlatform.h"
 #include "prefs/WinPref.h"
 #include "util/Fncts.h"
@@ -280,16 +281,16 @@ TEST_F(PrefsStore, FirstRunWithoutAFile) {
   EXPECT_EQ(fake_.sounds.beeps, 0);
 }
 
-TEST_F(PrefsStore, MalformedValuesKeepTheirDefaults) {
+TEST_F(PrefsStore, ValuesThatDoNotReadAreZeroOrKeepTheirDefaults) {
   resetEverything();
-  writeAll(file(), "Slider Transp :@: beaucoup\n"                  // not a number
-                   "Fenetre WinTransp :@: 10,60,300\r\n"           // three numbers
-                   "Fenetre WinCapt :@: 40,80,x,700\r"             // not a number inside
+  writeAll(file(), "Slider Transp :@: beaucoup\n"                  // no number: 0, clamped to 10
+                   "Fenetre WinTransp :@: 10,60,300\r\n"           // no height: too small
+                   "Fenetre WinCapt :@: 40,80,x,700\r"             // no width: too small
                    "Couleur WC_Rect :@: &c12345\n"                 // too short
                    "Couleur WT_Rect :@: 12345678\n"                // no "&c"
-                   "Fenetre WinKey :@: 12\n"                       // one number
+                   "Fenetre WinKey :@: 12\n"                       // no top: 0
                    "Date Launch :@: hier\n"                        // no date
-                   "Volume Sonore :@: fort\n"                      // not a number
+                   "Volume Sonore :@: fort\n"                      // no number: 0
                    "Lancement Fenetre :@: 9\n"                     // no such row
                    "Delai avant capture :@: -1\n"                  // no row
                    "Ind Ext ImgCapt :@: 99\n"                      // no such row
@@ -302,14 +303,16 @@ TEST_F(PrefsStore, MalformedValuesKeepTheirDefaults) {
   EXPECT_FALSE(App::get().PrefsCharger());
   takeParkedShapeColour();
   App &app = App::get();
-  EXPECT_EQ(WinMain::getWithoutOpening().SliderTransp->value(), 60);
+  EXPECT_EQ(WinMain::getWithoutOpening().SliderTransp->value(), 10);
   EXPECT_EQ(WinTransp::get().geometry().size(), QSize(240, 160));
   EXPECT_EQ(WinCapt::get().geometry().topLeft(), QPoint(30, 50));
   EXPECT_EQ(WinCapt::get().WC_RectColor, QColor(0x7F, 0x00, 0x7F));
   EXPECT_EQ(WinMain::getWithoutOpening().WT_RectColor, QColor(0x7F, 0x00, 0x7F));
-  EXPECT_EQ(app.WinKeyC[0], -1);
+  EXPECT_EQ(app.WinKeyC[0], 12);
+  EXPECT_EQ(app.WinKeyC[1], 0);
   EXPECT_EQ(app.DateDerLaunch, app.DateDuJour);
-  EXPECT_EQ(app.DefVolSon(-1, false), WinPref::get().SliderVol->value());
+  EXPECT_EQ(app.DefVolSon(-1, false), 0);
+  EXPECT_EQ(WinPref::get().SliderVol->value(), 0);
   EXPECT_EQ(WinPref::get().PopMenuFenetr->currentIndex(), 0);
   EXPECT_EQ(WinPref::get().PopMenuDelaiAvCapt->currentIndex(), 5);
   EXPECT_EQ(WinCapt::get().PopMenuTypImg->currentIndex(), 0);
@@ -321,6 +324,49 @@ TEST_F(PrefsStore, MalformedValuesKeepTheirDefaults) {
   EXPECT_FALSE(header->count() == 2 && header->sectionSize(0) == 1 && header->sectionSize(1) == 2);
   EXPECT_EQ(fake_.dialogs.shown.size(), 0); // a damaged file shows nothing
   EXPECT_TRUE(keepAsideBeforeWrite());      // its bytes were not all text
+}
+
+TEST_F(PrefsStore, NumbersAreTakenAsTheControlsAndTheScreenAllow) {
+  const QSize screen = platform::screens().primarySize();
+  ASSERT_GE(screen.width(), 1000);
+  ASSERT_GE(screen.height(), 700);
+  struct Case {
+    const char *volume, *opacity, *veil, *panel;
+    int wantVolume, wantOpacity;
+    QRect wantVeil;   // empty: the default place
+    QPoint wantPanel; // (-1, -1): the default place
+  };
+  const Case cases[] = {
+      // Extra fields are left out; what fits the screen is taken.
+      {"35 dB", "45.9", "100,120,640,480,7", "200,300,9", 35, 45, {100, 120, 640, 480}, {200, 300}},
+      {"", "", "", "", 0, 10, {}, {0, 0}},
+      {"-5", "250", "100,120,99999,480", "40000,100", 80, 100, {100, 120, screen.width() - 100, 480}, {-1, -1}},
+      {"1e2", "1e9999", "a,b,c,d", "-3,10", 100, 100, {}, {-1, -1}},
+  };
+  for (const Case &c : cases) {
+    resetEverything();
+    writeAll(file(), QStringLiteral("Volume Sonore :@: %1\nSlider Transp :@: %2\nFenetre WinTransp :@: %3\n"
+                                    "Fenetre WinMain :@: %4\n")
+                         .arg(c.volume, c.opacity, c.veil, c.panel)
+                         .toUtf8());
+    App::get().PrefsCharger();
+    const std::string what = std::string(c.volume) + " | " + c.opacity + " | " + c.veil + " | " + c.panel;
+    EXPECT_EQ(App::get().DefVolSon(-1, false), c.wantVolume) << what;
+    EXPECT_EQ(WinPref::get().SliderVol->value(), c.wantVolume) << what;
+    EXPECT_EQ(WinMain::getWithoutOpening().SliderTransp->value(), c.wantOpacity) << what;
+    const QRect veil = WinTransp::get().geometry();
+    if (c.wantVeil.isEmpty()) {
+      EXPECT_EQ(veil.size(), QSize(240, 160)) << what;
+    } else {
+      EXPECT_EQ(veil, c.wantVeil) << what;
+    }
+    const WinMain &m = WinMain::getWithoutOpening();
+    if (c.wantPanel == QPoint(-1, -1)) {
+      EXPECT_EQ(m.geometry().topLeft(), QPoint(screen.width() - m.width() - 40, 50)) << what;
+    } else {
+      EXPECT_EQ(m.geometry().topLeft(), c.wantPanel) << what;
+    }
+  }
 }
 
 TEST_F(PrefsStore, AValueWithALineEndCannotAddALine) {

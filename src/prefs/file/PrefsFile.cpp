@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -47,18 +48,13 @@ constexpr std::array<KeyRow, KeyCount> kKeys{{
 
 const char *const kDateFormat = "yyyy-MM-dd HH:mm:ss";
 
-// Comma-separated integers, each within 16 bits; none unless exactly n.
-std::optional<QList<int>> readShorts(const QString &text, int n) {
+// Comma-separated fields 1 to n, each read as an integer within 16 bits.
+QList<int> readShorts(const QString &text, int n) {
   const QStringList fields = text.split(QLatin1Char(','));
-  if (fields.size() != n)
-    return std::nullopt;
   QList<int> out;
-  for (const QString &field : fields) {
-    const auto v = readInt(field);
-    if (!v || *v < std::numeric_limits<qint16>::min() || *v > std::numeric_limits<qint16>::max())
-      return std::nullopt;
-    out.append(*v);
-  }
+  for (int i = 0; i < n; ++i)
+    out.append(std::clamp<int>(readInt(fields.value(i)), std::numeric_limits<qint16>::min(),
+                               std::numeric_limits<qint16>::max()));
   return out;
 }
 
@@ -123,33 +119,30 @@ bool readBool(const QString &text) {
   return t == QLatin1String("True") || t == QLatin1String("1") || t.startsWith(QLatin1Char('Y'));
 }
 
-std::optional<int> readInt(const QString &text) {
-  static const QRegularExpression number(QStringLiteral("^[-+]?[0-9]+(\\.[0-9]*)?$"));
-  const QString t = text.trimmed();
-  if (!number.match(t).hasMatch())
-    return std::nullopt;
-  bool ok = false;
-  const double v = t.toDouble(&ok);
-  if (!ok || !std::isfinite(v))
-    return std::nullopt;
+int readInt(const QString &text) {
+  static const QRegularExpression number(QStringLiteral("^\\s*([-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][-+]?[0-9]+)?)"));
+  const QRegularExpressionMatch m = number.match(text);
+  if (!m.hasMatch())
+    return 0;
+  const double v = m.captured(1).toDouble();
+  if (std::isnan(v))
+    return 0;
   const double cut = std::trunc(v);
-  if (cut < std::numeric_limits<int>::min() || cut > std::numeric_limits<int>::max())
-    return std::nullopt;
+  if (cut <= std::numeric_limits<int>::min())
+    return std::numeric_limits<int>::min();
+  if (cut >= std::numeric_limits<int>::max())
+    return std::numeric_limits<int>::max();
   return static_cast<int>(cut);
 }
 
-std::optional<QPoint> readPoint(const QString &text) {
-  const auto v = readShorts(text, 2);
-  if (!v)
-    return std::nullopt;
-  return QPoint((*v)[0], (*v)[1]);
+QPoint readPoint(const QString &text) {
+  const QList<int> v = readShorts(text, 2);
+  return QPoint(v[0], v[1]);
 }
 
-std::optional<QRect> readRect(const QString &text) {
-  const auto v = readShorts(text, 4);
-  if (!v)
-    return std::nullopt;
-  return QRect((*v)[0], (*v)[1], (*v)[2], (*v)[3]);
+QRect readRect(const QString &text) {
+  const QList<int> v = readShorts(text, 4);
+  return QRect(v[0], v[1], v[2], v[3]);
 }
 
 std::optional<QDateTime> readDate(const QString &text) {

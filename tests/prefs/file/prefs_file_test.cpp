@@ -138,69 +138,43 @@ TEST(PrefsFile, ReaderIsTolerant) {
   EXPECT_TRUE(readBool(bad.values.text(Key::PasCaptOmbre)));
 }
 
-TEST(PrefsFile, MalformedValuesReadAsAbsent) {
-  struct Case {
-    Form form;
-    const char *text;
-    bool reads;
+TEST(PrefsFile, NumbersReadAsTheirValueAndOtherTextsAsZero) {
+  constexpr int intMax = std::numeric_limits<int>::max(), intMin = std::numeric_limits<int>::min();
+  const std::pair<const char *, int> integers[] = {
+      {"42", 42},       {" -7 ", -7},   {"+8", 8},           {"12.9", 12},       {"-3.5", -3},
+      {".5", 0},        {"", 0},        {"abc", 0},          {"12abc", 12},      {"0x10", 0},
+      {"1e3", 1000},    {"2.5e1", 25},  {"1e9999", intMax},  {"-1e9999", intMin}, {"99999999999", intMax},
+      {"- 5", 0},       {"\t60", 60},
   };
-  const Case cases[] = {
-      {Form::Int, "42", true},
-      {Form::Int, " -7 ", true},
-      {Form::Int, "12.9", true},
-      {Form::Int, "", false},
-      {Form::Int, "abc", false},
-      {Form::Int, "12abc", false},
-      {Form::Int, "1e9999", false},
-      {Form::Int, "99999999999", false},
-      {Form::Int, "0x10", false},
-      {Form::Point, "910,681", true},
-      {Form::Point, "-1,-1", true},
-      {Form::Point, "910", false},
-      {Form::Point, "1,2,3", false},
-      {Form::Point, "a,b", false},
-      {Form::Point, "40000,1", false},
-      {Form::Rect, "1,2,3,4", true},
-      {Form::Rect, "1,2,3", false},
-      {Form::Rect, "1,2,3,4,5", false},
-      {Form::Rect, "1,,3,4", false},
-      {Form::Rect, "", false},
-      {Form::Color, "&c7F007F00", true},
-      {Form::Color, "&cff00a0ff", true},
-      {Form::Color, "&c7F007F", false},
-      {Form::Color, "7F007F00", false},
-      {Form::Color, "&cGG007F00", false},
-      {Form::Color, "&h7F007F00", false},
-      {Form::Date, "2026-12-21 13:56:24", true},
-      {Form::Date, "2026-13-21 13:56:24", false},
-      {Form::Date, "yesterday", false},
-      {Form::Date, "", false},
+  for (const auto &[text, value] : integers)
+    EXPECT_EQ(readInt(text), value) << "\"" << text << "\"";
+
+  // Fields 1 and 2 (1 to 4): a missing one reads as 0, further ones are
+  // left out, each is held within 16 bits.
+  const std::pair<const char *, QPoint> points[] = {
+      {"910,681", {910, 681}}, {"-1,-1", {-1, -1}},        {"910", {910, 0}},        {"1,2,3", {1, 2}},
+      {"a,b", {0, 0}},         {"40000,1", {32767, 1}},    {"-40000,5", {-32768, 5}}, {"", {0, 0}},
   };
-  for (const Case &c : cases) {
-    bool reads = false;
-    switch (c.form) {
-    case Form::Int:
-      reads = readInt(c.text).has_value();
-      break;
-    case Form::Point:
-      reads = readPoint(c.text).has_value();
-      break;
-    case Form::Rect:
-      reads = readRect(c.text).has_value();
-      break;
-    case Form::Color:
-      reads = isColorText(c.text);
-      break;
-    case Form::Date:
-      reads = readDate(c.text).has_value();
-      break;
-    default:
-      break;
-    }
-    EXPECT_EQ(reads, c.reads) << "\"" << c.text << "\"";
-  }
-  EXPECT_EQ(readInt("12.9"), 12);
-  EXPECT_EQ(readInt("-3.5"), -3);
+  for (const auto &[text, point] : points)
+    EXPECT_EQ(readPoint(text), point) << "\"" << text << "\"";
+  const std::pair<const char *, QRect> rects[] = {
+      {"1,2,3,4", {1, 2, 3, 4}}, {"1,2,3", {1, 2, 3, 0}}, {"1,2,3,4,5", {1, 2, 3, 4}},
+      {"1,,3,4", {1, 0, 3, 4}},  {"", {0, 0, 0, 0}},      {"10,60,x,700", {10, 60, 0, 700}},
+  };
+  for (const auto &[text, rect] : rects)
+    EXPECT_EQ(readRect(text), rect) << "\"" << text << "\"";
+
+  // Colours and dates that do not read are absent.
+  const std::pair<const char *, bool> colours[] = {
+      {"&c7F007F00", true}, {"&cff00a0ff", true},  {"&c7F007F", false},
+      {"7F007F00", false},  {"&cGG007F00", false}, {"&h7F007F00", false},
+  };
+  for (const auto &[text, reads] : colours)
+    EXPECT_EQ(isColorText(text), reads) << text;
+  const std::pair<const char *, bool> dates[] = {
+      {"2026-12-21 13:56:24", true}, {"2026-13-21 13:56:24", false}, {"yesterday", false}, {"", false}};
+  for (const auto &[text, reads] : dates)
+    EXPECT_EQ(readDate(text).has_value(), reads) << text;
   // Booleans: "True", "1" or a leading "Y" are true, anything else false.
   for (const char *t : {"True", " True ", "1", "Y", "Yes", "Yo"})
     EXPECT_TRUE(readBool(t)) << t;

@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -528,4 +529,48 @@ TEST_F(PrefsStore, TheStartRemovesWhatAnInterruptedWriteLeft) {
   EXPECT_TRUE(QFileInfo::exists(alike));
   EXPECT_EQ(App::get().DefVolSon(-1, false), 35); // the file itself was read
   EXPECT_EQ(fake_.dialogs.shown.size(), 0);
+}
+
+TEST_F(PrefsStore, FoldersWhoseNamesHoldABackslashSurviveAQuitAndANewStart) {
+  Fncts::DrapMenu = true;
+  App::get().EnableMenuBoutons();
+  const QString names[] = {"a\\b", "\\début", "fin\\", "deux\\\\barres", "plain"};
+  for (const QString &name : names) {
+    const QString capt = folder("x/" + name);
+    const QString dest = folder("gal/" + name);
+    const QString fimg = touch(name + ".jpg");
+    const QString falb = touch(name + ".filelist");
+    const std::string what = name.toStdString();
+
+    // The choice, through the preferences window's button and its dialog.
+    WinPref &w = WinPref::get();
+    fake_.dialogs.fileAnswers.enqueue(capt);
+    QTest::mouseClick(w.PushButt_ChoiDossCapt, Qt::LeftButton);
+    ASSERT_EQ(QDir(App::get().DossImg), QDir(capt)) << what;
+    EXPECT_FALSE(w.StTextCaptDossPath->text().isEmpty()) << what;
+    EXPECT_EQ(Fncts::ItemOfPathTextOrNative(w.StTextCaptDossPath->text(), false), capt) << what << ": the label names it";
+    WinGalr &g = WinGalr::get();
+    g.DossDestGal = dest;
+    g.DerFimgSel = fimg;
+    g.DerFalbSel = falb;
+
+    App::get().PrefsSauver();
+    const Values written = parse(readAll(file())).values;
+    for (Key key : {Key::CheminDossImgCapt, Key::CheminDossDestGal, Key::CheminDerFimgSelect, Key::CheminDerFalbSelect})
+      EXPECT_FALSE(written.text(key).isEmpty()) << what << ": " << keyText(key).toStdString();
+    if (name == "plain") {
+      EXPECT_EQ(written.text(Key::CheminDossImgCapt), Fncts::AbsPath_f(capt, true)); // the path text where it can be
+    }
+
+    resetEverything();
+    EXPECT_FALSE(App::get().PrefsCharger()) << what;
+    const qsizetype shown = fake_.dialogs.shown.size();
+    App::get().VrifDossImg(true); // the start's check of the capture folder
+    EXPECT_EQ(fake_.dialogs.shown.size(), shown) << what << ": no \"n'est pas accessible\" box";
+    EXPECT_EQ(App::get().DossImg, capt) << what;
+    EXPECT_EQ(w.StTextCaptDossPath->text(), written.text(Key::CheminDossImgCapt)) << what;
+    EXPECT_EQ(g.DossDestGal, dest) << what;
+    EXPECT_EQ(g.DerFimgSel, fimg) << what;
+    EXPECT_EQ(g.DerFalbSel, falb) << what;
+  }
 }

@@ -36,18 +36,24 @@ WinMain &panel() {
   return WinMain::existing() ? *WinMain::existing() : WinMain::getWithoutOpening();
 }
 
-// Path rows: the item's path text, empty for none.
+// Path rows: the item's path text, empty for none. An item whose path
+// text cannot be written (a name holding "\\") is kept as its native path,
+// whole: the trailing colon the path text loses is no part of that form.
 QString pathValue(const QString &item, bool dropTrailingColon) {
   if (item.isEmpty())
     return QString();
-  return pathRowText(Fncts::AbsPath_f(item, true), dropTrailingColon);
+  const QString text = Fncts::AbsPath_f(item, true);
+  if (text.isEmpty())
+    return Fncts::PathTextOrNative(item, true);
+  return pathRowText(text, dropTrailingColon);
 }
 
-// A stored path text back to an existing item (native path), or none.
+// A stored path text (or native path) back to an existing item (native
+// path), or none.
 QString pathItem(const std::optional<QString> &text) {
   if (!text || text->trimmed().isEmpty())
     return QString();
-  const QString item = Fncts::GetFitemAbsPath(*text, false);
+  const QString item = Fncts::ItemOfPathTextOrNative(*text, false);
   if (item.isEmpty())
     return QString();
   const QFileInfo info(item);

@@ -318,8 +318,6 @@ TEST_F(PrefsStore, ValuesThatDoNotReadAreZeroOrKeepTheirDefaults) {
   EXPECT_EQ(WinPref::get().PopMenuDelaiAvCapt->currentIndex(), 5);
   EXPECT_EQ(WinCapt::get().PopMenuTypImg->currentIndex(), 0);
   EXPECT_TRUE(app.DossImg.isEmpty());
-  EXPECT_EQ(QDir(WinMain::getWithoutOpening().ImgFondElt),
-            QDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)));
   EXPECT_EQ(app.MngFenetr(QString(), -128, false, false), "WinMain");
   const QHeaderView *header = WinGalr::get().ListBoxFimg->header();
   EXPECT_FALSE(header->count() == 2 && header->sectionSize(0) == 1 && header->sectionSize(1) == 2);
@@ -573,4 +571,32 @@ TEST_F(PrefsStore, FoldersWhoseNamesHoldABackslashSurviveAQuitAndANewStart) {
     EXPECT_EQ(g.DerFimgSel, fimg) << what;
     EXPECT_EQ(g.DerFalbSel, falb) << what;
   }
+}
+
+TEST_F(PrefsStore, NoBackgroundPictureIsWrittenAsTheEmptyText) {
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  ASSERT_FALSE(pictures.isEmpty());
+  const bool hadPictures = QFileInfo(pictures).isDir();
+  if (hadPictures) {
+    ASSERT_TRUE(QDir().rmdir(pictures)) << "the test home's pictures folder is not empty";
+  }
+  // No stored picture, no pictures folder: no item, an empty row.
+  for (const QByteArray &row : {QByteArray(), QByteArray("Chemin Image Fond :@: \n"),
+                                QByteArray("Chemin Image Fond :@: /\\nowhere\\fond.png\n")}) {
+    writeAll(file(), "Volume Sonore :@: 35\n" + row);
+    WinMain::getWithoutOpening().ImgFondElt = "before";
+    App::get().PrefsCharger();
+    EXPECT_TRUE(WinMain::getWithoutOpening().ImgFondElt.isEmpty()) << row.toStdString();
+    App::get().PrefsSauver();
+    EXPECT_EQ(parse(readAll(file())).values.get(Key::CheminImageFond), QString("")) << row.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pictures)) << "nothing made";
+  }
+  // With a pictures folder, the picture dialog starts there.
+  ASSERT_TRUE(QDir().mkpath(pictures));
+  writeAll(file(), "Volume Sonore :@: 35\n");
+  App::get().PrefsCharger();
+  EXPECT_EQ(QDir(WinMain::getWithoutOpening().ImgFondElt), QDir(pictures));
+  WinMain::getWithoutOpening().ImgFondElt.clear();
+  if (!hadPictures)
+    QDir().rmdir(pictures);
 }

@@ -323,9 +323,16 @@ void apply(const Values &v) {
     main.SliderTransp->setValue(opacity);
     veil.TranspWin(static_cast<qint16>(opacity));
   }
+  // No usable background picture: the picture dialog starts in the user's
+  // pictures folder, when there is one; otherwise there is no item, and the
+  // writer keeps the row empty.
   main.ImgFondElt = pathItem(v.get(Key::CheminImageFond));
-  if (!Fncts::PasNil_Existe_Alias(main.ImgFondElt, true))
-    main.ImgFondElt = QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+  if (!Fncts::PasNil_Existe_Alias(main.ImgFondElt, true)) {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    main.ImgFondElt = !pictures.isEmpty() && Fncts::PasNil_Existe_Alias(pictures, true) && Fncts::IsDoss_f(pictures)
+                          ? QDir::toNativeSeparators(pictures)
+                          : QString();
+  }
 
   // ---- Capture editor ----
   WinCapt &capt = WinCapt::get();

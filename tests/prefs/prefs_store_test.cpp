@@ -546,7 +546,8 @@ TEST_F(PrefsStore, FoldersWhoseNamesHoldABackslashSurviveAQuitAndANewStart) {
     QTest::mouseClick(w.PushButt_ChoiDossCapt, Qt::LeftButton);
     ASSERT_EQ(QDir(App::get().DossImg), QDir(capt)) << what;
     EXPECT_FALSE(w.StTextCaptDossPath->text().isEmpty()) << what;
-    EXPECT_EQ(Fncts::ItemOfPathTextOrNative(w.StTextCaptDossPath->text(), false), capt) << what << ": the label names it";
+    EXPECT_EQ(Fncts::ItemOfPathTextOrNative(w.StTextCaptDossPath->text(), false), capt)
+        << what << ": the label names it";
     WinGalr &g = WinGalr::get();
     g.DossDestGal = dest;
     g.DerFimgSel = fimg;

@@ -272,8 +272,8 @@ int removeLeftovers(const QString &folder) {
   // The writer's temporary file is the file's name, a point and six
   // letters or digits; a kill between its writing and its renaming leaves
   // it behind.
-  static const QRegularExpression leftover(QRegularExpression::anchoredPattern(
-      QRegularExpression::escape(fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+  static const QRegularExpression leftover(QRegularExpression::anchoredPattern(QRegularExpression::escape(fileName()) +
+                                                                               QStringLiteral("\\.[A-Za-z0-9]{6}")));
   int removed = 0;
   const QFileInfoList entries =
       QDir(folder).entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);

@@ -6,8 +6,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -141,10 +141,10 @@ TEST(PrefsFile, ReaderIsTolerant) {
 TEST(PrefsFile, NumbersReadAsTheirValueAndOtherTextsAsZero) {
   constexpr int intMax = std::numeric_limits<int>::max(), intMin = std::numeric_limits<int>::min();
   const std::pair<const char *, int> integers[] = {
-      {"42", 42},       {" -7 ", -7},   {"+8", 8},           {"12.9", 12},       {"-3.5", -3},
-      {".5", 0},        {"", 0},        {"abc", 0},          {"12abc", 12},      {"0x10", 0},
-      {"1e3", 1000},    {"2.5e1", 25},  {"1e9999", intMax},  {"-1e9999", intMin}, {"99999999999", intMax},
-      {"- 5", 0},       {"\t60", 60},
+      {"42", 42},    {" -7 ", -7},  {"+8", 8},          {"12.9", 12},        {"-3.5", -3},
+      {".5", 0},     {"", 0},       {"abc", 0},         {"12abc", 12},       {"0x10", 0},
+      {"1e3", 1000}, {"2.5e1", 25}, {"1e9999", intMax}, {"-1e9999", intMin}, {"99999999999", intMax},
+      {"- 5", 0},    {"\t60", 60},
   };
   for (const auto &[text, value] : integers)
     EXPECT_EQ(readInt(text), value) << "\"" << text << "\"";
@@ -152,8 +152,8 @@ TEST(PrefsFile, NumbersReadAsTheirValueAndOtherTextsAsZero) {
   // Fields 1 and 2 (1 to 4): a missing one reads as 0, further ones are
   // left out, each is held within 16 bits.
   const std::pair<const char *, QPoint> points[] = {
-      {"910,681", {910, 681}}, {"-1,-1", {-1, -1}},        {"910", {910, 0}},        {"1,2,3", {1, 2}},
-      {"a,b", {0, 0}},         {"40000,1", {32767, 1}},    {"-40000,5", {-32768, 5}}, {"", {0, 0}},
+      {"910,681", {910, 681}}, {"-1,-1", {-1, -1}},     {"910", {910, 0}},         {"1,2,3", {1, 2}},
+      {"a,b", {0, 0}},         {"40000,1", {32767, 1}}, {"-40000,5", {-32768, 5}}, {"", {0, 0}},
   };
   for (const auto &[text, point] : points)
     EXPECT_EQ(readPoint(text), point) << "\"" << text << "\"";
@@ -341,8 +341,12 @@ TEST(PrefsFile, AWriteKilledBeforeItsRenameLeavesNothingForLong) {
   const QString outside = dir.filePath("outside.txt");
   ASSERT_TRUE(writeFile(outside, "kept"));
   ASSERT_TRUE(QFile::link(outside, dir.filePath(fileName() + ".aB3dE9")));
-  const QStringList alike = {fileName() + ".bak",   fileName() + ".aB3dE",           fileName() + ".aB3dE9x",
-                             "Other.txt.aB3dE9",    "Quorvane Prefs (illisible).txt", fileName() + ".aB_dE9"};
+  const QStringList alike = {fileName() + ".bak",
+                             fileName() + ".aB3dE",
+                             fileName() + ".aB3dE9x",
+                             "Other.txt.aB3dE9",
+                             "Quorvane Prefs (illisible).txt",
+                             fileName() + ".aB_dE9"};
   for (const QString &name : alike)
     ASSERT_TRUE(writeFile(dir.filePath(name), "x"));
   ASSERT_TRUE(QDir(dir.path()).mkdir(fileName() + ".Fold3r"));

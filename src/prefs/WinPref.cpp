@@ -277,7 +277,7 @@ void WinPref::PushButt_ChoiDossCapt_Pressed() {
   if (folder.isEmpty())
     return; // gone since it was chosen: the current folder stays
   app.DossImg = QDir::toNativeSeparators(folder);
-  StTextCaptDossPath->setText(Fncts::AbsPath_f(app.DossImg, true));
+  StTextCaptDossPath->setText(Fncts::PathTextOrNative(app.DossImg, true));
 }
 
 void WinPref::SliderVol_ValueChanged() {

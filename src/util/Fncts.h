@@ -228,6 +228,16 @@ QString AbsPath_f(const QString &item, bool folderMark = true);
 // The reader of the path text: the item, or empty for none. resolve: an
 // alias at the end is replaced by its target.
 QString GetFitemAbsPath(const QString &pathText, bool resolve);
+// Where a place is kept as text (the preferences' path rows, the capture
+// folder shown in the preferences window): the path text, or the native
+// path where a name holds "\" and no path text can be written, so that no
+// chosen item is lost. Empty for no item. Any thread.
+QString PathTextOrNative(const QString &item, bool folderMark = true);
+// Its reader: the item a path text or a native absolute path names (on
+// Linux and the Mac a native path begins with "/"; a text that reads both
+// ways gives the one that names something, the path text first); empty for
+// none. resolve: an alias at the end is replaced by its target.
+QString ItemOfPathTextOrNative(const QString &text, bool resolve);
 // The item obtained again from its parent and its name (a volume from its
 // path); with resolve an alias gives its target (empty when that is
 // missing or the alias itself).

@@ -314,6 +314,35 @@ QString GetFitemAbsPath(const QString &pathText, bool resolve) {
   return child;
 }
 
+QString PathTextOrNative(const QString &item, bool folderMark) {
+  if (item.isEmpty())
+    return QString();
+  const QString text = AbsPath_f(item, folderMark);
+  if (!text.isEmpty())
+    return text;
+  return QDir::toNativeSeparators(QFileInfo(item).absoluteFilePath());
+}
+
+QString ItemOfPathTextOrNative(const QString &text, bool resolve) {
+  if (text.isEmpty())
+    return QString();
+  const QString fromPathText = GetFitemAbsPath(text, resolve);
+#if !defined(Q_OS_WIN)
+  if (text.startsWith(QLatin1Char('/'))) {
+    if (!fromPathText.isEmpty() && presentNoFollow(fromPathText))
+      return fromPathText;
+    QString native = QDir::cleanPath(text);
+    if (resolve && presentNoFollow(native) && IsAlias_f(native))
+      native = aliasTarget(native);
+    if (!native.isEmpty() && presentNoFollow(native))
+      return native;
+    // Neither names anything now: the form the text was written in.
+    return text.startsWith(QLatin1String("/\\")) ? fromPathText : native;
+  }
+#endif
+  return fromPathText;
+}
+
 QString GetItemMoT_f(const QString &item, bool resolve) {
   if (item.isEmpty())
     return QString();

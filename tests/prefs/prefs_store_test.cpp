@@ -8,6 +8,7 @@
 #include "gallery/window/WinGalr.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
+#include "platform/Services.h"
 #include "platform/fakes/FakePlatform.h"
 #include "prefs/WinPref.h"
 #include "util/Fncts.h"
@@ -19,15 +20,19 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace prefs;
 using platform::fakes::FakeDialogs;
@@ -277,16 +282,16 @@ TEST_F(PrefsStore, FirstRunWithoutAFile) {
   EXPECT_EQ(fake_.sounds.beeps, 0);
 }
 
-TEST_F(PrefsStore, MalformedValuesKeepTheirDefaults) {
+TEST_F(PrefsStore, ValuesThatDoNotReadAreZeroOrKeepTheirDefaults) {
   resetEverything();
-  writeAll(file(), "Slider Transp :@: beaucoup\n"                  // not a number
-                   "Fenetre WinTransp :@: 10,60,300\r\n"           // three numbers
-                   "Fenetre WinCapt :@: 40,80,x,700\r"             // not a number inside
+  writeAll(file(), "Slider Transp :@: beaucoup\n"                  // no number: 0, clamped to 10
+                   "Fenetre WinTransp :@: 10,60,300\r\n"           // no height: too small
+                   "Fenetre WinCapt :@: 40,80,x,700\r"             // no width: too small
                    "Couleur WC_Rect :@: &c12345\n"                 // too short
                    "Couleur WT_Rect :@: 12345678\n"                // no "&c"
-                   "Fenetre WinKey :@: 12\n"                       // one number
+                   "Fenetre WinKey :@: 12\n"                       // no top: 0
                    "Date Launch :@: hier\n"                        // no date
-                   "Volume Sonore :@: fort\n"                      // not a number
+                   "Volume Sonore :@: fort\n"                      // no number: 0
                    "Lancement Fenetre :@: 9\n"                     // no such row
                    "Delai avant capture :@: -1\n"                  // no row
                    "Ind Ext ImgCapt :@: 99\n"                      // no such row
@@ -299,25 +304,68 @@ TEST_F(PrefsStore, MalformedValuesKeepTheirDefaults) {
   EXPECT_FALSE(App::get().PrefsCharger());
   takeParkedShapeColour();
   App &app = App::get();
-  EXPECT_EQ(WinMain::getWithoutOpening().SliderTransp->value(), 60);
+  EXPECT_EQ(WinMain::getWithoutOpening().SliderTransp->value(), 10);
   EXPECT_EQ(WinTransp::get().geometry().size(), QSize(240, 160));
   EXPECT_EQ(WinCapt::get().geometry().topLeft(), QPoint(30, 50));
   EXPECT_EQ(WinCapt::get().WC_RectColor, QColor(0x7F, 0x00, 0x7F));
   EXPECT_EQ(WinMain::getWithoutOpening().WT_RectColor, QColor(0x7F, 0x00, 0x7F));
-  EXPECT_EQ(app.WinKeyC[0], -1);
+  EXPECT_EQ(app.WinKeyC[0], 12);
+  EXPECT_EQ(app.WinKeyC[1], 0);
   EXPECT_EQ(app.DateDerLaunch, app.DateDuJour);
-  EXPECT_EQ(app.DefVolSon(-1, false), WinPref::get().SliderVol->value());
+  EXPECT_EQ(app.DefVolSon(-1, false), 0);
+  EXPECT_EQ(WinPref::get().SliderVol->value(), 0);
   EXPECT_EQ(WinPref::get().PopMenuFenetr->currentIndex(), 0);
   EXPECT_EQ(WinPref::get().PopMenuDelaiAvCapt->currentIndex(), 5);
   EXPECT_EQ(WinCapt::get().PopMenuTypImg->currentIndex(), 0);
   EXPECT_TRUE(app.DossImg.isEmpty());
-  EXPECT_EQ(QDir(WinMain::getWithoutOpening().ImgFondElt),
-            QDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)));
   EXPECT_EQ(app.MngFenetr(QString(), -128, false, false), "WinMain");
   const QHeaderView *header = WinGalr::get().ListBoxFimg->header();
   EXPECT_FALSE(header->count() == 2 && header->sectionSize(0) == 1 && header->sectionSize(1) == 2);
   EXPECT_EQ(fake_.dialogs.shown.size(), 0); // a damaged file shows nothing
   EXPECT_TRUE(keepAsideBeforeWrite());      // its bytes were not all text
+}
+
+TEST_F(PrefsStore, NumbersAreTakenAsTheControlsAndTheScreenAllow) {
+  const QSize screen = platform::screens().primarySize();
+  ASSERT_GE(screen.width(), 1000);
+  ASSERT_GE(screen.height(), 700);
+  struct Case {
+    const char *volume, *opacity, *veil, *panel;
+    int wantVolume, wantOpacity;
+    QRect wantVeil;   // empty: the default place
+    QPoint wantPanel; // (-1, -1): the default place
+  };
+  const Case cases[] = {
+      // Extra fields are left out; what fits the screen is taken.
+      {"35 dB", "45.9", "100,120,640,480,7", "200,300,9", 35, 45, {100, 120, 640, 480}, {200, 300}},
+      {"", "", "", "", 0, 10, {}, {0, 0}},
+      {"-5", "250", "100,120,99999,480", "40000,100", 80, 100, {100, 120, screen.width() - 100, 480}, {-1, -1}},
+      {"1e2", "1e9999", "a,b,c,d", "-3,10", 100, 100, {}, {-1, -1}},
+  };
+  for (const Case &c : cases) {
+    resetEverything();
+    writeAll(file(), QStringLiteral("Volume Sonore :@: %1\nSlider Transp :@: %2\nFenetre WinTransp :@: %3\n"
+                                    "Fenetre WinMain :@: %4\n")
+                         .arg(c.volume, c.opacity, c.veil, c.panel)
+                         .toUtf8());
+    App::get().PrefsCharger();
+    const std::string what = std::string(c.volume) + " | " + c.opacity + " | " + c.veil + " | " + c.panel;
+    EXPECT_EQ(App::get().DefVolSon(-1, false), c.wantVolume) << what;
+    EXPECT_EQ(WinPref::get().SliderVol->value(), c.wantVolume) << what;
+    EXPECT_EQ(WinMain::getWithoutOpening().SliderTransp->value(), c.wantOpacity) << what;
+    const QRect veil = WinTransp::get().geometry();
+    if (c.wantVeil.isEmpty()) {
+      EXPECT_EQ(veil.size(), QSize(240, 160)) << what;
+    } else {
+      EXPECT_EQ(veil, c.wantVeil) << what;
+    }
+    const WinMain &m = WinMain::getWithoutOpening();
+    if (c.wantPanel == QPoint(-1, -1)) {
+      EXPECT_EQ(m.geometry().topLeft(), QPoint(screen.width() - m.width() - 40, 50)) << what;
+    } else {
+      EXPECT_EQ(m.geometry().topLeft(), c.wantPanel) << what;
+    }
+  }
 }
 
 TEST_F(PrefsStore, AValueWithALineEndCannotAddALine) {
@@ -385,7 +433,7 @@ TEST_F(PrefsStore, AFileThatCannotBeReadIsKeptAside) {
 }
 
 TEST_F(PrefsStore, AFileWithoutOneReadableKeyIsKeptAside) {
-  const QByteArray oneHugeLine(10 * 1024 * 1024, 'a');
+  const QByteArray oneHugeLine(3 * 1024 * 1024, 'a');
   const QByteArray cases[] = {oneHugeLine, "some notes\nof another program\n", "Volume Sonore = 80\n"};
   int kept = 0;
   for (const QByteArray &bytes : cases) {
@@ -400,4 +448,156 @@ TEST_F(PrefsStore, AFileWithoutOneReadableKeyIsKeptAside) {
     EXPECT_EQ(parse(readAll(file())).values.count(), KeyCount) << "a new file written";
   }
   EXPECT_EQ(fake_.dialogs.shown.size(), 0);
+}
+
+TEST_F(PrefsStore, AFileTooLargeOrEndlessIsKeptAsideWithTheMessage) {
+  const QString fifo = QDir(data_.path()).filePath("pipe");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString huge = QDir(data_.path()).filePath("huge.txt");
+  {
+    QFile f(huge);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Volume Sonore :@: 20\n");
+    ASSERT_TRUE(f.resize(3LL << 30)); // 3 GB, a hole after the first line
+  }
+  struct Case {
+    const char *what;
+    QByteArray bytes; // a plain file with these bytes, or
+    QString target;   // a link to this
+  };
+  const Case cases[] = {
+      {"a plain file of 5 MB", "Volume Sonore :@: 20\n" + QByteArray(5 * 1024 * 1024, '\n'), QString()},
+      {"a link to a file of 3 GB", QByteArray(), huge},
+      {"a link to /dev/zero", QByteArray(), QStringLiteral("/dev/zero")},
+      {"a link to a pipe", QByteArray(), fifo},
+  };
+  int kept = 0;
+  for (const Case &c : cases) {
+    QFile::remove(file());
+    if (c.target.isEmpty())
+      writeAll(file(), c.bytes);
+    else
+      ASSERT_TRUE(QFile::link(c.target, file())) << c.what;
+    const int beeps = fake_.sounds.beeps;
+    const qsizetype shown = fake_.dialogs.texts().size();
+    App::get().DefVolSon(80, true);
+    EXPECT_TRUE(App::get().PrefsCharger()) << c.what; // read as no preferences
+    EXPECT_EQ(App::get().DefVolSon(-1, false), 80) << c.what;
+    EXPECT_EQ(fake_.sounds.beeps - beeps, 3) << c.what;
+    ASSERT_EQ(fake_.dialogs.texts().size(), shown + 1) << c.what;
+    EXPECT_EQ(fake_.dialogs.texts().last(),
+              "Error ! Please contact the authors.\nPrefsCharger, problem while reading file!");
+
+    App::get().PrefsSauver();
+    const QString aside = QDir(prefsDir_.path())
+                              .filePath(++kept == 1 ? QStringLiteral("Quorvane Prefs (illisible).txt")
+                                                    : QStringLiteral("Quorvane Prefs (illisible %1).txt").arg(kept));
+    const QFileInfo asideInfo(aside);
+    if (c.target.isEmpty()) {
+      EXPECT_FALSE(asideInfo.isSymLink()) << c.what;
+      EXPECT_EQ(asideInfo.size(), c.bytes.size()) << c.what;
+    } else {
+      EXPECT_TRUE(asideInfo.isSymLink()) << c.what << ": the link itself is kept aside";
+      EXPECT_EQ(asideInfo.symLinkTarget(), c.target) << c.what;
+    }
+    EXPECT_FALSE(QFileInfo(file()).isSymLink()) << c.what;
+    EXPECT_EQ(parse(readAll(file())).values.count(), KeyCount) << c.what << ": a new file written";
+  }
+  EXPECT_EQ(QFileInfo(huge).size(), 3LL << 30); // what a link pointed to is untouched
+}
+
+TEST_F(PrefsStore, TheStartRemovesWhatAnInterruptedWriteLeft) {
+  App::get().DefVolSon(35, true);
+  App::get().PrefsSauver();
+  // The writer's temporary file, left by a kill before its rename.
+  QString leftover;
+  {
+    QTemporaryFile f(file() + ".XXXXXX");
+    f.setAutoRemove(false);
+    ASSERT_TRUE(f.open());
+    f.write("Volume Sonore :@: 5\n");
+    leftover = f.fileName();
+  }
+  ASSERT_TRUE(QFileInfo::exists(leftover));
+  const QString alike = file() + ".old";
+  writeAll(alike, "x");
+  App::get().DefVolSon(80, true);
+  EXPECT_FALSE(App::get().PrefsCharger());
+  EXPECT_FALSE(QFileInfo::exists(leftover));
+  EXPECT_TRUE(QFileInfo::exists(alike));
+  EXPECT_EQ(App::get().DefVolSon(-1, false), 35); // the file itself was read
+  EXPECT_EQ(fake_.dialogs.shown.size(), 0);
+}
+
+TEST_F(PrefsStore, FoldersWhoseNamesHoldABackslashSurviveAQuitAndANewStart) {
+  Fncts::DrapMenu = true;
+  App::get().EnableMenuBoutons();
+  const QString names[] = {"a\\b", "\\début", "fin\\", "deux\\\\barres", "plain"};
+  for (const QString &name : names) {
+    const QString capt = folder("x/" + name);
+    const QString dest = folder("gal/" + name);
+    const QString fimg = touch(name + ".jpg");
+    const QString falb = touch(name + ".filelist");
+    const std::string what = name.toStdString();
+
+    // The choice, through the preferences window's button and its dialog.
+    WinPref &w = WinPref::get();
+    fake_.dialogs.fileAnswers.enqueue(capt);
+    QTest::mouseClick(w.PushButt_ChoiDossCapt, Qt::LeftButton);
+    ASSERT_EQ(QDir(App::get().DossImg), QDir(capt)) << what;
+    EXPECT_FALSE(w.StTextCaptDossPath->text().isEmpty()) << what;
+    EXPECT_EQ(Fncts::ItemOfPathTextOrNative(w.StTextCaptDossPath->text(), false), capt)
+        << what << ": the label names it";
+    WinGalr &g = WinGalr::get();
+    g.DossDestGal = dest;
+    g.DerFimgSel = fimg;
+    g.DerFalbSel = falb;
+
+    App::get().PrefsSauver();
+    const Values written = parse(readAll(file())).values;
+    for (Key key : {Key::CheminDossImgCapt, Key::CheminDossDestGal, Key::CheminDerFimgSelect, Key::CheminDerFalbSelect})
+      EXPECT_FALSE(written.text(key).isEmpty()) << what << ": " << keyText(key).toStdString();
+    if (name == "plain") {
+      EXPECT_EQ(written.text(Key::CheminDossImgCapt), Fncts::AbsPath_f(capt, true)); // the path text where it can be
+    }
+
+    resetEverything();
+    EXPECT_FALSE(App::get().PrefsCharger()) << what;
+    const qsizetype shown = fake_.dialogs.shown.size();
+    App::get().VrifDossImg(true); // the start's check of the capture folder
+    EXPECT_EQ(fake_.dialogs.shown.size(), shown) << what << ": no \"n'est pas accessible\" box";
+    EXPECT_EQ(App::get().DossImg, capt) << what;
+    EXPECT_EQ(w.StTextCaptDossPath->text(), written.text(Key::CheminDossImgCapt)) << what;
+    EXPECT_EQ(g.DossDestGal, dest) << what;
+    EXPECT_EQ(g.DerFimgSel, fimg) << what;
+    EXPECT_EQ(g.DerFalbSel, falb) << what;
+  }
+}
+
+TEST_F(PrefsStore, NoBackgroundPictureIsWrittenAsTheEmptyText) {
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  ASSERT_FALSE(pictures.isEmpty());
+  const bool hadPictures = QFileInfo(pictures).isDir();
+  if (hadPictures) {
+    ASSERT_TRUE(QDir().rmdir(pictures)) << "the test home's pictures folder is not empty";
+  }
+  // No stored picture, no pictures folder: no item, an empty row.
+  for (const QByteArray &row : {QByteArray(), QByteArray("Chemin Image Fond :@: \n"),
+                                QByteArray("Chemin Image Fond :@: /\\nowhere\\fond.png\n")}) {
+    writeAll(file(), "Volume Sonore :@: 35\n" + row);
+    WinMain::getWithoutOpening().ImgFondElt = "before";
+    App::get().PrefsCharger();
+    EXPECT_TRUE(WinMain::getWithoutOpening().ImgFondElt.isEmpty()) << row.toStdString();
+    App::get().PrefsSauver();
+    EXPECT_EQ(parse(readAll(file())).values.get(Key::CheminImageFond), QString("")) << row.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pictures)) << "nothing made";
+  }
+  // With a pictures folder, the picture dialog starts there.
+  ASSERT_TRUE(QDir().mkpath(pictures));
+  writeAll(file(), "Volume Sonore :@: 35\n");
+  App::get().PrefsCharger();
+  EXPECT_EQ(QDir(WinMain::getWithoutOpening().ImgFondElt), QDir(pictures));
+  WinMain::getWithoutOpening().ImgFondElt.clear();
+  if (!hadPictures)
+    QDir().rmdir(pictures);
 }

@@ -83,6 +83,34 @@ TEST_F(Paths, NameWithBackslashIsRefused) {
   EXPECT_EQ(Fncts::AbsPath_f(root() + "/x\\y.png", true), QString());
 }
 
+TEST_F(Paths, AnItemWhosePathTextCannotBeWrittenIsKeptAsItsNativePath) {
+  const QStringList names{"plain", "a\\b", "\\début", "fin\\", "deux\\\\barres", "été"};
+  for (const QString &name : names) {
+    const QString folder = root() + '/' + name;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + "/in " + name + ".png";
+    touch(file);
+    for (const QString &item : {folder, file}) {
+      const QString kept = Fncts::PathTextOrNative(item, true);
+      if (name.contains(BS)) {
+        EXPECT_EQ(kept, item) << name.toStdString(); // the native path
+      } else {
+        EXPECT_EQ(kept, Fncts::AbsPath_f(item, true)) << name.toStdString();
+      }
+      EXPECT_EQ(Fncts::ItemOfPathTextOrNative(kept, false), item) << kept.toStdString();
+    }
+  }
+  EXPECT_EQ(Fncts::PathTextOrNative(QString(), true), QString());
+  EXPECT_EQ(Fncts::ItemOfPathTextOrNative(QString(), false), QString());
+  // A link at the end is followed only when asked, in either form.
+  ASSERT_TRUE(QFile::link(root() + "/a\\b", root() + "/lien\\x"));
+  EXPECT_EQ(Fncts::ItemOfPathTextOrNative(root() + "/lien\\x", false), root() + "/lien\\x");
+  EXPECT_EQ(Fncts::ItemOfPathTextOrNative(root() + "/lien\\x", true), root() + "/a\\b");
+  // What names nothing now reads in the form it was written in.
+  EXPECT_EQ(Fncts::ItemOfPathTextOrNative(root() + "/gone\\x", false), root() + "/gone\\x");
+  EXPECT_EQ(Fncts::ItemOfPathTextOrNative(expectedText(root()) + "\\missing\\x.png", false), QString());
+}
+
 TEST_F(Paths, ReaderRefusesWhatNamesNothing) {
   EXPECT_EQ(Fncts::GetFitemAbsPath("", false), QString());
   EXPECT_EQ(Fncts::GetFitemAbsPath("\\home", false), QString());

@@ -36,7 +36,7 @@ void Shell::VrifDossImg(bool warn) {
   QString &DossImg = App::get().DossImg;
   QLabel *label = WinPref::get().StTextCaptDossPath;
   if (usableFolder(DossImg)) {
-    label->setText(Fncts::AbsPath_f(DossImg, true));
+    label->setText(Fncts::PathTextOrNative(DossImg, true));
     return;
   }
   if (usableFolder(desktopFolder())) {
@@ -46,7 +46,7 @@ void Shell::VrifDossImg(bool warn) {
                          nullptr);
     }
     DossImg = desktopFolder(); // asked again: the dialog may have taken a while
-    label->setText(Fncts::AbsPath_f(DossImg, true));
+    label->setText(Fncts::PathTextOrNative(DossImg, true));
     return;
   }
   Fncts::BeepNbT(3);

@@ -36,18 +36,24 @@ WinMain &panel() {
   return WinMain::existing() ? *WinMain::existing() : WinMain::getWithoutOpening();
 }
 
-// Path rows: the item's path text, empty for none.
+// Path rows: the item's path text, empty for none. An item whose path
+// text cannot be written (a name holding "\\") is kept as its native path,
+// whole: the trailing colon the path text loses is no part of that form.
 QString pathValue(const QString &item, bool dropTrailingColon) {
   if (item.isEmpty())
     return QString();
-  return pathRowText(Fncts::AbsPath_f(item, true), dropTrailingColon);
+  const QString text = Fncts::AbsPath_f(item, true);
+  if (text.isEmpty())
+    return Fncts::PathTextOrNative(item, true);
+  return pathRowText(text, dropTrailingColon);
 }
 
-// A stored path text back to an existing item (native path), or none.
+// A stored path text (or native path) back to an existing item (native
+// path), or none.
 QString pathItem(const std::optional<QString> &text) {
   if (!text || text->trimmed().isEmpty())
     return QString();
-  const QString item = Fncts::GetFitemAbsPath(*text, false);
+  const QString item = Fncts::ItemOfPathTextOrNative(*text, false);
   if (item.isEmpty())
     return QString();
   const QFileInfo info(item);
@@ -85,10 +91,11 @@ void setColumnWidths(QTreeWidget &list, const QString &text) {
   const QStringList parts = text.split(QLatin1Char(','));
   QList<int> widths;
   for (const QString &p : parts) {
-    const auto w = readInt(p);
-    if (!w || *w < 0 || *w > 32000)
+    bool ok = false;
+    const int w = p.trimmed().toInt(&ok);
+    if (!ok || w < 0 || w > 32000)
       return; // one bad field: the widths stay as they are
-    widths << *w;
+    widths << w;
   }
   for (int i = 0; i < widths.size() && i < list.columnCount(); ++i)
     list.header()->resizeSection(i, widths[i]);
@@ -97,9 +104,9 @@ void setColumnWidths(QTreeWidget &list, const QString &text) {
 void setRow(QComboBox &menu, const std::optional<QString> &text) {
   if (!text)
     return;
-  const auto row = readInt(*text);
-  if (row && *row >= 0 && *row < menu.count())
-    menu.setCurrentIndex(*row);
+  const int row = readInt(*text);
+  if (row >= 0 && row < menu.count())
+    menu.setCurrentIndex(row);
 }
 
 void setBool(QAbstractButton &box, const std::optional<QString> &text) {
@@ -115,24 +122,23 @@ bool isMainWindowName(const QString &name) {
 // is still large enough; otherwise 240 x 160 beside the panel.
 QRect veilRect(const std::optional<QString> &text, const QSize &screen, const QRect &panelRect) {
   if (text) {
-    if (auto r = readRect(*text)) {
-      int left = r->left(), top = r->top(), width = r->width(), height = r->height();
-      if (left < 0) {
-        width += left;
-        left = 0;
-      }
-      if (left + width > screen.width())
-        width = screen.width() - left;
-      if (top < 50) {
-        height -= 50 - top;
-        top = 50;
-      }
-      if (top + height > screen.height())
-        height = screen.height() - top;
-      if (left >= 0 && top >= 50 && width >= kVeilMinWidth && height >= kVeilMinHeight &&
-          left + width <= screen.width() && top + height <= screen.height())
-        return QRect(left, top, width, height);
+    const QRect r = readRect(*text);
+    int left = r.left(), top = r.top(), width = r.width(), height = r.height();
+    if (left < 0) {
+      width += left;
+      left = 0;
     }
+    if (left + width > screen.width())
+      width = screen.width() - left;
+    if (top < 50) {
+      height -= 50 - top;
+      top = 50;
+    }
+    if (top + height > screen.height())
+      height = screen.height() - top;
+    if (left >= 0 && top >= 50 && width >= kVeilMinWidth && height >= kVeilMinHeight &&
+        left + width <= screen.width() && top + height <= screen.height())
+      return QRect(left, top, width, height);
   }
   int left = panelRect.left() - 270;
   if (left < 0)
@@ -145,11 +151,9 @@ QRect veilRect(const std::optional<QString> &text, const QSize &screen, const QR
 std::optional<QRect> windowRectOnScreen(const std::optional<QString> &text, const QWidget &w, const QSize &screen) {
   if (!text)
     return std::nullopt;
-  const auto r = readRect(*text);
-  if (!r)
-    return std::nullopt;
-  if (r->left() >= 0 && r->top() >= 50 && r->width() >= w.minimumWidth() && r->height() >= w.minimumHeight() &&
-      r->left() + r->width() <= screen.width() && r->top() + r->height() <= screen.height())
+  const QRect r = readRect(*text);
+  if (r.left() >= 0 && r.top() >= 50 && r.width() >= w.minimumWidth() && r.height() >= w.minimumHeight() &&
+      r.left() + r.width() <= screen.width() && r.top() + r.height() <= screen.height())
     return r;
   return std::nullopt;
 }
@@ -250,9 +254,10 @@ void apply(const Values &v) {
   if (auto t = v.get(Key::FenetrKeyAff))
     app.WKeyAff = readBool(*t);
   app.WinKeyC = {-1, -1};
-  if (auto t = v.get(Key::FenetreWinKey))
-    if (auto p = readPoint(*t))
-      app.WinKeyC = {static_cast<qint16>(p->x()), static_cast<qint16>(p->y())};
+  if (auto t = v.get(Key::FenetreWinKey)) {
+    const QPoint p = readPoint(*t);
+    app.WinKeyC = {static_cast<qint16>(p.x()), static_cast<qint16>(p.y())};
+  }
   app.DossImg = pathItem(v.get(Key::CheminDossImgCapt));
   app.LoupeElt = pathItem(v.get(Key::CheminLoupe));
 
@@ -278,9 +283,9 @@ void apply(const Values &v) {
   {
     QPoint at(screen.width() - main.width() - 40, 50); // no place stored: top right
     if (auto t = v.get(Key::FenetreWinMain))
-      if (auto p = readPoint(*t);
-          p && p->x() >= 0 && p->y() >= 0 && p->x() + 40 <= screen.width() && p->y() + 20 <= screen.height())
-        at = *p;
+      if (const QPoint p = readPoint(*t);
+          p.x() >= 0 && p.y() >= 0 && p.x() + 40 <= screen.width() && p.y() + 20 <= screen.height())
+        at = p;
     placeAt(main, qMax(0, at.x()), at.y());
   }
   setBool(*main.SegButtFront, v.get(Key::BevButtFront));
@@ -313,15 +318,21 @@ void apply(const Values &v) {
   {
     int opacity = 60;
     if (auto t = v.get(Key::SliderTransp))
-      if (auto n = readInt(*t))
-        opacity = *n;
+      opacity = readInt(*t);
     opacity = qBound(main.SliderTransp->minimum(), opacity, main.SliderTransp->maximum());
     main.SliderTransp->setValue(opacity);
     veil.TranspWin(static_cast<qint16>(opacity));
   }
+  // No usable background picture: the picture dialog starts in the user's
+  // pictures folder, when there is one; otherwise there is no item, and the
+  // writer keeps the row empty.
   main.ImgFondElt = pathItem(v.get(Key::CheminImageFond));
-  if (!Fncts::PasNil_Existe_Alias(main.ImgFondElt, true))
-    main.ImgFondElt = QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+  if (!Fncts::PasNil_Existe_Alias(main.ImgFondElt, true)) {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    main.ImgFondElt = !pictures.isEmpty() && Fncts::PasNil_Existe_Alias(pictures, true) && Fncts::IsDoss_f(pictures)
+                          ? QDir::toNativeSeparators(pictures)
+                          : QString();
+  }
 
   // ---- Capture editor ----
   WinCapt &capt = WinCapt::get();
@@ -355,8 +366,7 @@ void apply(const Values &v) {
   // ---- Sound volume ----
   qint16 volume = -1;
   if (auto t = v.get(Key::VolumeSonore))
-    if (auto n = readInt(*t); n && *n >= -32768 && *n <= 32767)
-      volume = static_cast<qint16>(*n);
+    volume = static_cast<qint16>(qBound(-1, readInt(*t), 101)); // out of 0..100: DefVolSon's default
   pref.SliderVol->setValue(app.DefVolSon(volume, true));
 
   // ---- Start window ----
@@ -380,6 +390,7 @@ bool App::PrefsCharger() {
   prefs::Values values;
   const QString path = prefs::filePath();
   if (!path.isEmpty()) {
+    prefs::removeLeftovers(Fncts::DossierPref); // a write of an earlier run cut short
     const prefs::ReadResult read = prefs::readFile(path);
     switch (read.status) {
     case prefs::ReadStatus::Ok:

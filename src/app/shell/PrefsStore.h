@@ -15,9 +15,12 @@ QString filePath();
 // 0, at the rows where the writer must.
 Values gather();
 
-// Puts the values back into App and the windows; a missing or malformed
-// value leaves its setting at its default. Also runs with no values at all
-// (the first run), which places the windows at their defaults.
+// Puts the values back into App and the windows: a missing key leaves its
+// setting at its default, a number reads as the file format says (0 for a
+// text that is no number) and is then clamped or checked as its control or
+// window needs; a window rectangle or place that does not fit the screen
+// gives the default place. Also runs with no values at all (the first
+// run), which places the windows at their defaults.
 void apply(const Values &values);
 
 // The file of this run could not be read (or held bytes that are not

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -47,18 +48,13 @@ constexpr std::array<KeyRow, KeyCount> kKeys{{
 
 const char *const kDateFormat = "yyyy-MM-dd HH:mm:ss";
 
-// Comma-separated integers, each within 16 bits; none unless exactly n.
-std::optional<QList<int>> readShorts(const QString &text, int n) {
+// Comma-separated fields 1 to n, each read as an integer within 16 bits.
+QList<int> readShorts(const QString &text, int n) {
   const QStringList fields = text.split(QLatin1Char(','));
-  if (fields.size() != n)
-    return std::nullopt;
   QList<int> out;
-  for (const QString &field : fields) {
-    const auto v = readInt(field);
-    if (!v || *v < std::numeric_limits<qint16>::min() || *v > std::numeric_limits<qint16>::max())
-      return std::nullopt;
-    out.append(*v);
-  }
+  for (int i = 0; i < n; ++i)
+    out.append(std::clamp<int>(readInt(fields.value(i)), std::numeric_limits<qint16>::min(),
+                               std::numeric_limits<qint16>::max()));
   return out;
 }
 
@@ -123,33 +119,30 @@ bool readBool(const QString &text) {
   return t == QLatin1String("True") || t == QLatin1String("1") || t.startsWith(QLatin1Char('Y'));
 }
 
-std::optional<int> readInt(const QString &text) {
-  static const QRegularExpression number(QStringLiteral("^[-+]?[0-9]+(\\.[0-9]*)?$"));
-  const QString t = text.trimmed();
-  if (!number.match(t).hasMatch())
-    return std::nullopt;
-  bool ok = false;
-  const double v = t.toDouble(&ok);
-  if (!ok || !std::isfinite(v))
-    return std::nullopt;
+int readInt(const QString &text) {
+  static const QRegularExpression number(QStringLiteral("^\\s*([-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][-+]?[0-9]+)?)"));
+  const QRegularExpressionMatch m = number.match(text);
+  if (!m.hasMatch())
+    return 0;
+  const double v = m.captured(1).toDouble();
+  if (std::isnan(v))
+    return 0;
   const double cut = std::trunc(v);
-  if (cut < std::numeric_limits<int>::min() || cut > std::numeric_limits<int>::max())
-    return std::nullopt;
+  if (cut <= std::numeric_limits<int>::min())
+    return std::numeric_limits<int>::min();
+  if (cut >= std::numeric_limits<int>::max())
+    return std::numeric_limits<int>::max();
   return static_cast<int>(cut);
 }
 
-std::optional<QPoint> readPoint(const QString &text) {
-  const auto v = readShorts(text, 2);
-  if (!v)
-    return std::nullopt;
-  return QPoint((*v)[0], (*v)[1]);
+QPoint readPoint(const QString &text) {
+  const QList<int> v = readShorts(text, 2);
+  return QPoint(v[0], v[1]);
 }
 
-std::optional<QRect> readRect(const QString &text) {
-  const auto v = readShorts(text, 4);
-  if (!v)
-    return std::nullopt;
-  return QRect((*v)[0], (*v)[1], (*v)[2], (*v)[3]);
+QRect readRect(const QString &text) {
+  const QList<int> v = readShorts(text, 4);
+  return QRect(v[0], v[1], v[2], v[3]);
 }
 
 std::optional<QDateTime> readDate(const QString &text) {
@@ -216,18 +209,31 @@ ReadResult readFile(const QString &path) {
     result.status = ReadStatus::Missing;
     return result;
   }
+  auto fail = [&](const QString &why) {
+    result.status = ReadStatus::Failed;
+    result.error = why;
+    return result;
+  };
+  // Only a plain file is read (through a link too): a folder, a device, a
+  // pipe or a socket is not a preferences file, and reading one could wait
+  // or never end.
+  if (info.isDir())
+    return fail(QStringLiteral("is a folder"));
+  if (!info.isFile())
+    return fail(QStringLiteral("is not a plain file"));
+  if (info.size() > MaxFileBytes)
+    return fail(QStringLiteral("is too large"));
   QFile file(path);
-  if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-    result.status = ReadStatus::Failed;
-    result.error = info.isDir() ? QStringLiteral("is a folder") : file.errorString();
-    return result;
-  }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    result.status = ReadStatus::Failed;
-    result.error = file.errorString();
-    return result;
-  }
+  if (!file.open(QIODevice::ReadOnly))
+    return fail(file.errorString());
+  if (file.isSequential())
+    return fail(QStringLiteral("is not a plain file"));
+  // A file still growing is read no further than the bound.
+  const QByteArray bytes = file.read(MaxFileBytes + 1);
+  if (file.error() != QFileDevice::NoError)
+    return fail(file.errorString());
+  if (bytes.size() > MaxFileBytes)
+    return fail(QStringLiteral("is too large"));
   result.status = ReadStatus::Ok;
   result.parsed = parse(bytes);
   return result;
@@ -249,15 +255,38 @@ std::optional<QString> keepAside(const QString &path) {
     const QString target = dir + QLatin1Char('/') + base + tag + suffix;
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
       continue;
-    if (QFile::rename(path, target))
+    // The entry itself moves: a link stays a link, whatever it points to.
+    if (QDir().rename(path, target))
       return target;
-    if (!info.isDir() && QFile::copy(path, target)) {
+    // Only a plain file (no link) is ever copied away.
+    if (!info.isSymLink() && info.isFile() && QFile::copy(path, target)) {
       QFile::remove(path); // the copy holds it now; the writer replaces it anyway
       return target;
     }
     return std::nullopt;
   }
   return std::nullopt;
+}
+
+int removeLeftovers(const QString &folder) {
+  // The writer's temporary file is the file's name, a point and six
+  // letters or digits; a kill between its writing and its renaming leaves
+  // it behind.
+  static const QRegularExpression leftover(QRegularExpression::anchoredPattern(QRegularExpression::escape(fileName()) +
+                                                                               QStringLiteral("\\.[A-Za-z0-9]{6}")));
+  int removed = 0;
+  const QFileInfoList entries =
+      QDir(folder).entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  for (const QFileInfo &e : entries) {
+    if (!leftover.match(e.fileName()).hasMatch())
+      continue;
+    // A link is removed itself, never what it points to; a folder stays.
+    if (e.isDir() && !e.isSymLink())
+      continue;
+    if (QFile::remove(e.absoluteFilePath()))
+      ++removed;
+  }
+  return removed;
 }
 
 } // namespace prefs

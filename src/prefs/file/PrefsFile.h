@@ -19,8 +19,8 @@
 // their fixed order, one line each, UTF-8 without a byte-order mark, each
 // line ended by the platform's line end. The reader takes the lines in any
 // order and with any line end, ignores unknown keys, keeps the first of two
-// lines with the same key, and reports a value that does not read as absent,
-// so the caller keeps its default.
+// lines with the same key. A text that is no number reads as 0; a date or a
+// colour that does not read is absent, so the caller keeps its default.
 namespace prefs {
 
 inline constexpr int KeyCount = 40;
@@ -102,12 +102,16 @@ QString cleanValue(const QString &value);
 // ---- Value texts, as read back ----
 // Trimmed; true for "True", "1" and any text beginning with "Y".
 bool readBool(const QString &text);
-// A decimal number (a fraction is cut off); none for any other text or a
-// number outside the 32-bit range.
-std::optional<int> readInt(const QString &text);
-// Exactly two / four comma-separated integers, each within 16 bits.
-std::optional<QPoint> readPoint(const QString &text);
-std::optional<QRect> readRect(const QString &text);
+// The number the text begins with (leading blanks skipped, a fraction cut
+// off, an exponent allowed), held within the 32-bit range; 0 for a text
+// that begins with no number.
+int readInt(const QString &text);
+// Comma-separated fields 1 and 2 (1 to 4), each read as an integer and held
+// within 16 bits: a missing field reads as 0 and further fields are left
+// out. What the caller checks (a window on the screen) decides whether the
+// place is used.
+QPoint readPoint(const QString &text);
+QRect readRect(const QString &text);
 std::optional<QDateTime> readDate(const QString &text);
 // "&c" and eight hexadecimal digits.
 bool isColorText(const QString &text);
@@ -138,12 +142,18 @@ struct Parsed {
 };
 Parsed parse(const QByteArray &bytes);
 
+// No real preferences file comes near this size; a larger one (or a link
+// to a device) is not read at all.
+inline constexpr qint64 MaxFileBytes = 4 * 1024 * 1024;
+
 enum class ReadStatus { Ok, Missing, Failed };
 struct ReadResult {
   ReadStatus status = ReadStatus::Missing;
   Parsed parsed;
   QString error; // why a read failed
 };
+// Failed for a folder, a device, a pipe or a file larger than MaxFileBytes,
+// as for one that cannot be opened.
 ReadResult readFile(const QString &path);
 
 // Replaces the file atomically (a temporary file, then a rename): when any
@@ -154,7 +164,12 @@ bool writeFile(const QString &path, const QByteArray &bytes, QString *error = nu
 // writing a new one loses nothing: "Quorvane Prefs.txt" becomes
 // "Quorvane Prefs (illisible).txt", or "(illisible 2)" and so on when that
 // name is taken. Gives the new path, or none when the file could not be
-// moved (or copied) away.
+// moved away. A link is moved as a link (never followed, never copied).
 std::optional<QString> keepAside(const QString &path);
+
+// Removes what an interrupted write left in the folder: the writer's
+// temporary files "Quorvane Prefs.txt.XXXXXX" (links among them removed
+// themselves, folders left alone). Gives how many went.
+int removeLeftovers(const QString &folder);
 
 } // namespace prefs

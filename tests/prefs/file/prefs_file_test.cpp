@@ -7,10 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <limits>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace prefs;
 
@@ -134,69 +138,43 @@ TEST(PrefsFile, ReaderIsTolerant) {
   EXPECT_TRUE(readBool(bad.values.text(Key::PasCaptOmbre)));
 }
 
-TEST(PrefsFile, MalformedValuesReadAsAbsent) {
-  struct Case {
-    Form form;
-    const char *text;
-    bool reads;
+TEST(PrefsFile, NumbersReadAsTheirValueAndOtherTextsAsZero) {
+  constexpr int intMax = std::numeric_limits<int>::max(), intMin = std::numeric_limits<int>::min();
+  const std::pair<const char *, int> integers[] = {
+      {"42", 42},    {" -7 ", -7},  {"+8", 8},          {"12.9", 12},        {"-3.5", -3},
+      {".5", 0},     {"", 0},       {"abc", 0},         {"12abc", 12},       {"0x10", 0},
+      {"1e3", 1000}, {"2.5e1", 25}, {"1e9999", intMax}, {"-1e9999", intMin}, {"99999999999", intMax},
+      {"- 5", 0},    {"\t60", 60},
   };
-  const Case cases[] = {
-      {Form::Int, "42", true},
-      {Form::Int, " -7 ", true},
-      {Form::Int, "12.9", true},
-      {Form::Int, "", false},
-      {Form::Int, "abc", false},
-      {Form::Int, "12abc", false},
-      {Form::Int, "1e9999", false},
-      {Form::Int, "99999999999", false},
-      {Form::Int, "0x10", false},
-      {Form::Point, "910,681", true},
-      {Form::Point, "-1,-1", true},
-      {Form::Point, "910", false},
-      {Form::Point, "1,2,3", false},
-      {Form::Point, "a,b", false},
-      {Form::Point, "40000,1", false},
-      {Form::Rect, "1,2,3,4", true},
-      {Form::Rect, "1,2,3", false},
-      {Form::Rect, "1,2,3,4,5", false},
-      {Form::Rect, "1,,3,4", false},
-      {Form::Rect, "", false},
-      {Form::Color, "&c7F007F00", true},
-      {Form::Color, "&cff00a0ff", true},
-      {Form::Color, "&c7F007F", false},
-      {Form::Color, "7F007F00", false},
-      {Form::Color, "&cGG007F00", false},
-      {Form::Color, "&h7F007F00", false},
-      {Form::Date, "2026-12-21 13:56:24", true},
-      {Form::Date, "2026-13-21 13:56:24", false},
-      {Form::Date, "yesterday", false},
-      {Form::Date, "", false},
+  for (const auto &[text, value] : integers)
+    EXPECT_EQ(readInt(text), value) << "\"" << text << "\"";
+
+  // Fields 1 and 2 (1 to 4): a missing one reads as 0, further ones are
+  // left out, each is held within 16 bits.
+  const std::pair<const char *, QPoint> points[] = {
+      {"910,681", {910, 681}}, {"-1,-1", {-1, -1}},     {"910", {910, 0}},         {"1,2,3", {1, 2}},
+      {"a,b", {0, 0}},         {"40000,1", {32767, 1}}, {"-40000,5", {-32768, 5}}, {"", {0, 0}},
   };
-  for (const Case &c : cases) {
-    bool reads = false;
-    switch (c.form) {
-    case Form::Int:
-      reads = readInt(c.text).has_value();
-      break;
-    case Form::Point:
-      reads = readPoint(c.text).has_value();
-      break;
-    case Form::Rect:
-      reads = readRect(c.text).has_value();
-      break;
-    case Form::Color:
-      reads = isColorText(c.text);
-      break;
-    case Form::Date:
-      reads = readDate(c.text).has_value();
-      break;
-    default:
-      break;
-    }
-    EXPECT_EQ(reads, c.reads) << "\"" << c.text << "\"";
-  }
-  EXPECT_EQ(readInt("12.9"), 12);
-  EXPECT_EQ(readInt("-3.5"), -3);
+  for (const auto &[text, point] : points)
+    EXPECT_EQ(readPoint(text), point) << "\"" << text << "\"";
+  const std::pair<const char *, QRect> rects[] = {
+      {"1,2,3,4", {1, 2, 3, 4}}, {"1,2,3", {1, 2, 3, 0}}, {"1,2,3,4,5", {1, 2, 3, 4}},
+      {"1,,3,4", {1, 0, 3, 4}},  {"", {0, 0, 0, 0}},      {"10,60,x,700", {10, 60, 0, 700}},
+  };
+  for (const auto &[text, rect] : rects)
+    EXPECT_EQ(readRect(text), rect) << "\"" << text << "\"";
+
+  // Colours and dates that do not read are absent.
+  const std::pair<const char *, bool> colours[] = {
+      {"&c7F007F00", true}, {"&cff00a0ff", true},  {"&c7F007F", false},
+      {"7F007F00", false},  {"&cGG007F00", false}, {"&h7F007F00", false},
+  };
+  for (const auto &[text, reads] : colours)
+    EXPECT_EQ(isColorText(text), reads) << text;
+  const std::pair<const char *, bool> dates[] = {
+      {"2026-12-21 13:56:24", true}, {"2026-13-21 13:56:24", false}, {"yesterday", false}, {"", false}};
+  for (const auto &[text, reads] : dates)
+    EXPECT_EQ(readDate(text).has_value(), reads) << text;
   // Booleans: "True", "1" or a leading "Y" are true, anything else false.
   for (const char *t : {"True", " True ", "1", "Y", "Yes", "Yo"})
     EXPECT_TRUE(readBool(t)) << t;
@@ -288,4 +266,97 @@ TEST(PrefsFile, AnUnreadableFileIsKeptAside) {
   EXPECT_EQ(QFileInfo(*second).fileName(), "Quorvane Prefs (illisible 2).txt");
   EXPECT_EQ(readAll(*first), QByteArray("garbage \xFF\xFE"));
   EXPECT_FALSE(keepAside(path)); // nothing left to move
+}
+
+TEST(PrefsFile, OnlyAPlainFileOfARealSizeIsRead) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(fileName());
+  const QByteArray start = "Volume Sonore :@: 20\n";
+  auto plain = [&](const QString &name, qint64 size) {
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(start);
+    EXPECT_TRUE(f.resize(size)); // the rest a hole of zero bytes
+    return f.fileName();
+  };
+  const QString fifo = dir.filePath("pipe");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  struct Case {
+    const char *what;
+    QString target; // what the preferences file is, or links to
+    bool link;
+    ReadStatus status;
+  };
+  const Case cases[] = {
+      {"a file at the bound", plain("at", MaxFileBytes), false, ReadStatus::Ok},
+      {"a byte past the bound", plain("past", MaxFileBytes + 1), false, ReadStatus::Failed},
+      {"a link to a 3 GB file", plain("huge", 3LL << 30), true, ReadStatus::Failed},
+      {"a link to an endless device", "/dev/zero", true, ReadStatus::Failed},
+      {"a link to a pipe no one writes", fifo, true, ReadStatus::Failed},
+      {"a link to a folder", dir.path(), true, ReadStatus::Failed},
+  };
+  for (const Case &c : cases) {
+    QFile::remove(path);
+    if (c.link)
+      ASSERT_TRUE(QFile::link(c.target, path)) << c.what;
+    else
+      ASSERT_TRUE(QFile::rename(c.target, path)) << c.what;
+    const ReadResult r = readFile(path);
+    EXPECT_EQ(r.status, c.status) << c.what;
+    if (c.status == ReadStatus::Ok)
+      EXPECT_EQ(r.parsed.values.text(Key::VolumeSonore), "20") << c.what;
+    else
+      EXPECT_FALSE(r.error.isEmpty()) << c.what;
+  }
+
+  // Kept aside, a link moves as a link: the device is never copied.
+  QFile::remove(path);
+  ASSERT_TRUE(QFile::link("/dev/zero", path));
+  const auto aside = keepAside(path);
+  ASSERT_TRUE(aside);
+  EXPECT_TRUE(QFileInfo(*aside).isSymLink());
+  EXPECT_EQ(QFileInfo(*aside).symLinkTarget(), "/dev/zero");
+  EXPECT_FALSE(QFileInfo(path).isSymLink());
+}
+
+TEST(PrefsFile, AWriteKilledBeforeItsRenameLeavesNothingForLong) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(fileName());
+  ASSERT_TRUE(writeFile(path, compose(sampleValues())));
+  // A writer killed between its temporary file and the rename leaves that
+  // file behind, named as the writer names it.
+  {
+    QTemporaryFile leftover(path + ".XXXXXX");
+    leftover.setAutoRemove(false);
+    ASSERT_TRUE(leftover.open());
+    leftover.write("half a file");
+    ASSERT_FALSE(leftover.fileName().isEmpty()); // named now, as the writer names it before its rename
+  }
+  QStringList left = QDir(dir.path()).entryList(QDir::Files);
+  left.removeOne(fileName());
+  ASSERT_EQ(left.size(), 1);
+  ASSERT_TRUE(left[0].startsWith(fileName() + ".")) << left[0].toStdString();
+
+  // Names that only look alike stay, and so does what a link points to.
+  const QString outside = dir.filePath("outside.txt");
+  ASSERT_TRUE(writeFile(outside, "kept"));
+  ASSERT_TRUE(QFile::link(outside, dir.filePath(fileName() + ".aB3dE9")));
+  const QStringList alike = {fileName() + ".bak",
+                             fileName() + ".aB3dE",
+                             fileName() + ".aB3dE9x",
+                             "Other.txt.aB3dE9",
+                             "Quorvane Prefs (illisible).txt",
+                             fileName() + ".aB_dE9"};
+  for (const QString &name : alike)
+    ASSERT_TRUE(writeFile(dir.filePath(name), "x"));
+  ASSERT_TRUE(QDir(dir.path()).mkdir(fileName() + ".Fold3r"));
+
+  EXPECT_EQ(removeLeftovers(dir.path()), 2);
+  QStringList expected = alike;
+  expected << fileName() << "outside.txt";
+  expected.sort();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System, QDir::Name), expected);
+  EXPECT_TRUE(QFileInfo(dir.filePath(fileName() + ".Fold3r")).isDir());
+  EXPECT_EQ(readAll(outside), "kept");
+  EXPECT_EQ(readAll(path), compose(sampleValues()));
 }

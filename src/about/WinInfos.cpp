@@ -8,6 +8,7 @@
 #include "util/Fncts.h"
 #include "util/OneInstance.h"
 #include "util/Guarded.h"
+#include "util/WindowBoxes.h"
 
 #include <QCloseEvent>
 #include <QEnterEvent>
@@ -173,7 +174,7 @@ void WinInfos::Layout() {
   setObjectName(QStringLiteral("WinInfos"));
   setWindowTitle(Localisation::Menu_AppleApropos());
   // A movable dialog with a title bar and no box at all.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  WindowBoxes::Apply(*this, Qt::Dialog, {});
   setModal(true);
   setFixedSize(kWidth, kHeight);
   setSizeGripEnabled(false);

@@ -17,6 +17,7 @@
 #include "util/OneInstance.h"
 #include "util/Guarded.h"
 #include "util/WinModalColor.h"
+#include "util/WindowBoxes.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -140,8 +141,7 @@ WinMain::WinMain() : QMainWindow(nullptr) {
   setObjectName(QStringLiteral("WinMain"));
   setAttribute(Qt::WA_QuitOnClose, false);
   // Always in front of every application's windows; no maximise box.
-  setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  WindowBoxes::Apply(*this, Qt::Window, {.close = true, .minimise = true, .onTop = true});
   setWindowTitle(QStringLiteral("…"));
   content_ = new QWidget(this);
   setCentralWidget(content_);

@@ -7,6 +7,7 @@
 #include "measure/WindowStacking.h"
 #include "platform/Services.h"
 #include "util/Fncts.h"
+#include "util/WindowBoxes.h"
 #include "util/OneInstance.h"
 #include "util/Guarded.h"
 
@@ -53,7 +54,9 @@ WinTransp *WinTransp::existing() {
   return Instance::existing();
 }
 
-WinTransp::WinTransp() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), shape_(*this) {
+WinTransp::WinTransp() : QWidget(nullptr), shape_(*this) {
+  // An ordinary window with a title bar and no box at all.
+  WindowBoxes::Apply(*this, Qt::Window, {});
   setWindowTitle(QString());
   resize(300, 200);
   setMinimumSize(72, 64);
@@ -136,7 +139,9 @@ void WinTransp::applyFullScreenState() {
   const Qt::WindowStates state = windowState();
   if (state.testFlag(Qt::WindowFullScreen) == fullScreen_)
     return;
-  setWindowState(fullScreen_ ? state | Qt::WindowFullScreen : state & ~Qt::WindowFullScreen);
+  const Qt::WindowStates next = fullScreen_ ? state | Qt::WindowFullScreen : state & ~Qt::WindowFullScreen;
+  WindowBoxes::BeforeStateChange(*this, next);
+  setWindowState(next);
 }
 
 bool WinTransp::fullScreenState() const {
@@ -234,8 +239,8 @@ void WinTransp::SelMouseCurs(qint8 code) {
     setCursor(Qt::ArrowCursor);
 }
 
-bool WinTransp::Event_CancelClosing(bool appQuitting) {
-  if (!appQuitting)
+bool WinTransp::Event_CancelClosing(bool appQuitting, bool askedByUser) {
+  if (!appQuitting && !askedByUser)
     internalMessage(QStringLiteral("WinTransp.Close : appQuitting should be True !"));
   if (App::get().DrapOkQuit)
     return false;
@@ -373,8 +378,9 @@ void WinTransp::closeEvent(QCloseEvent *event) {
   // its windows) counts as a quit; one from the window system does not.
   const App *app = App::existing();
   const bool appQuitting = (app && app->AppQuitting()) || !event->spontaneous();
-  const bool refuse =
-      Fncts::GuardedValue("WinTransp::Event_CancelClosing", true, [&] { return Event_CancelClosing(appQuitting); });
+  const bool fromDesktop = event->spontaneous();
+  const bool refuse = Fncts::GuardedValue("WinTransp::Event_CancelClosing", true,
+                                          [&] { return Event_CancelClosing(appQuitting, fromDesktop); });
   if (refuse)
     event->ignore();
   else

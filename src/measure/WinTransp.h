@@ -75,8 +75,10 @@ public:
   QLabel *LabBlockUI0 = nullptr;
   QLabel *LabBlockUI1 = nullptr;
 
-  // The closing rule: true refuses the close.
-  bool Event_CancelClosing(bool appQuitting);
+  // The closing rule: true refuses the close. A close that the user asks
+  // of the desktop (its close command or shortcut) is the user's quit, no
+  // fault: it starts the quit without the internal-error box.
+  bool Event_CancelClosing(bool appQuitting, bool askedByUser = false);
 
   // The shape's editing state and painter (tests look at it).
   veil::ShapeEditor &shape() { return shape_; }

@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -89,8 +90,11 @@ std::optional<QString> QtDialogs::chooseFolder(const FileRequest &request) {
 }
 
 std::optional<QColor> QtDialogs::pickColor(const QColor &initial, const QString &prompt, bool offerAlpha) {
-  const QColor c = QColorDialog::getColor(
-      initial, nullptr, prompt, offerAlpha ? QColorDialog::ShowAlphaChannel : QColorDialog::ColorDialogOptions());
+  // Over the modal window that asks (the colour picker's host): the picker
+  // lies in front of it, not somewhere apart from it.
+  const QColor c = QColorDialog::getColor(initial, QApplication::activeModalWidget(), prompt,
+                                          offerAlpha ? QColorDialog::ShowAlphaChannel
+                                                     : QColorDialog::ColorDialogOptions());
   if (!c.isValid())
     return std::nullopt;
   return c;

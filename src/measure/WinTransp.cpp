@@ -116,6 +116,15 @@ void WinTransp::bringForward() {
 }
 
 void WinTransp::setFullScreenState(bool fullScreen) {
+  // The way back to the window goes to the windowed place that Qt kept.
+  // The desktop may not know it: a full-screen window hidden and shown
+  // again is new to it, full screen from the start, with no other place.
+  if (fullScreen_ && !fullScreen && normalGeometry().isValid()) {
+    windowedPlace_ = normalGeometry();
+    windowedPlaceTries_ = 0;
+  } else if (fullScreen) {
+    windowedPlace_.reset();
+  }
   fullScreen_ = fullScreen;
   fullScreenReasserts_ = 0;
   applyFullScreenState();
@@ -146,6 +155,23 @@ void WinTransp::applyFullScreenState() {
 
 bool WinTransp::fullScreenState() const {
   return fullScreen_;
+}
+
+void WinTransp::backToWindowedPlace() {
+  Fncts::Guarded("WinTransp::backToWindowedPlace", [&] {
+    if (!windowedPlace_ || fullScreen_ || windowState().testFlag(Qt::WindowFullScreen) || !isVisible())
+      return;
+    if (geometry() == *windowedPlace_) {
+      windowedPlace_.reset(); // there: from here on the place is the user's
+      return;
+    }
+    // A few times at most: the desktop's own answer may come in between.
+    if (++windowedPlaceTries_ > 3) {
+      windowedPlace_.reset();
+      return;
+    }
+    setGeometry(*windowedPlace_);
+  });
 }
 
 void WinTransp::setSizeLimits(QSize minimum, QSize maximum) {
@@ -294,6 +320,7 @@ void WinTransp::paintEvent(QPaintEvent *event) {
 }
 
 void WinTransp::mousePressEvent(QMouseEvent *event) {
+  windowedPlace_.reset(); // the user's from here on
   if (event->button() != Qt::LeftButton || shape_.state().MouseDwn) {
     event->ignore();
     return;
@@ -343,6 +370,8 @@ void WinTransp::keyPressEvent(QKeyEvent *event) {
 
 void WinTransp::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
+  if (windowedPlace_)
+    QTimer::singleShot(0, this, [this] { backToWindowedPlace(); });
   if (pendingLimits_) {
     const auto [minimum, maximum] = *pendingLimits_;
     if (size().expandedTo(minimum).boundedTo(maximum) == size())
@@ -363,6 +392,8 @@ void WinTransp::hideEvent(QHideEvent *event) {
 
 void WinTransp::changeEvent(QEvent *event) {
   QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && windowedPlace_)
+    QTimer::singleShot(0, this, [this] { backToWindowedPlace(); });
   // The full-screen state is the program's: a size change made while it
   // goes full screen (its size limits being pinned) must not drop it. The
   // desktop is asked again a few times at most.

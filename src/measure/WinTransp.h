@@ -107,6 +107,9 @@ private:
   void TimerDrapWinT_Action();
   void TimerKeyDown_Action();
   void applyFullScreenState();
+  // Back from full screen, the windowed place is given again while the
+  // desktop has not given it.
+  void backToWindowedPlace();
 
   // veil::ShapeHost
   void shapeRepaint(const veil::Frame &previous, const veil::Frame &current) override;
@@ -126,4 +129,6 @@ private:
   bool fullScreen_ = false;
   int fullScreenReasserts_ = 0;
   std::optional<std::pair<QSize, QSize>> pendingLimits_; // minimum, maximum
+  std::optional<QRect> windowedPlace_;
+  int windowedPlaceTries_ = 0;
 };

@@ -431,7 +431,7 @@ bool WinInfos::StaticTextVersion_MouseDown(int, int) {
 void WinInfos::StaticTextVersion_MouseUp(int x, int y) {
   if (!about::inside(x, y, StaticTextVersion->width(), StaticTextVersion->height()))
     return;
-  if (!platform::keys().alt())
+  if (!platform::keys().altOrSuper())
     return;
   Fncts::PlayT(Bip(), false);
   Fncts::PressPapTxt(about::buildLine());

@@ -315,7 +315,7 @@ void WinMain::SegButtFront_Pressed() {
   if (Fncts::AinitProg) {
     if (SegButtFront->isChecked()) {
       AffWinTransp(k.shift());
-    } else if (k.alt()) {
+    } else if (k.altOrSuper()) {
       WinTransp::get().bringForward();
     } else if (k.shift()) {
       ChgtPleinEcr(!WinTransp::get().fullScreenState());
@@ -357,7 +357,7 @@ void WinMain::ChgtPleinEcr(bool fullScreen) {
 
 void WinMain::PushButtSelColRect_Pressed() {
   platform::KeyState &k = platform::keys();
-  if (k.alt()) {
+  if (k.altOrSuper()) {
     Fncts::MyDialogBox(Localisation::Txt_CodeCoul() + Fncts::ColConvEcrire(WT_RectColor), QString(),
                        Localisation::Btn_Ok(), QString(), QString(), 0, nullptr, true);
     return;

@@ -7,6 +7,7 @@
 #include "keyviewer/WinKey.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
+#include "platform/Services.h"
 #include "platform/fakes/FakePlatform.h"
 #include "util/Fncts.h"
 
@@ -277,4 +278,30 @@ TEST_F(VeilWmX11, FullScreenHiddenShownAndBackKeepsTheWindowedPlace) {
                                .arg(windowed.width())
                                .arg(windowed.height());
   EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(expected)) << qPrintable(expected);
+}
+
+TEST_F(VeilWmX11, SuperHeldDrawsFromTheCentreWhereTheDesktopTakesAlt) {
+  // Openbox moves the window under the pointer on Alt and a press: on
+  // Linux the Super key is Alt's equal. The keyboard as it really is.
+  platform::QtKeyState realKeys;
+  platform::ScopedOverrides keys({.keys = &realKeys});
+  WinTransp &veil = WinTransp::get();
+  veil.move(300, 300);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return onScreenAsInQt(veil) && veil.pos() == QPoint(300, 300); }, 3000));
+  settle();
+  const QRect before = veil.frameGeometry();
+  constexpr unsigned kSuperL = 133;
+  x.key(kSuperL, true);
+  x.moveTo(veil.mapToGlobal(QPoint(100, 80)));
+  x.button(1, true);
+  x.moveTo(veil.mapToGlobal(QPoint(115, 90)));
+  x.moveTo(veil.mapToGlobal(QPoint(130, 100)));
+  x.button(1, false);
+  const QLabel *size = WinMain::get().StTextTaillRect;
+  // From the centre: twice the pointer's way and the centre pixel.
+  EXPECT_TRUE(testsupport::waitUntil([&] { return size->text() == QStringLiteral("61, 41") && !veil.MouseDwn(); },
+                                     5000))
+      << "size " << qPrintable(size->text());
+  x.key(kSuperL, false);
+  EXPECT_EQ(veil.frameGeometry(), before) << "the desktop moved the veil";
 }

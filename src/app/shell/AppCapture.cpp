@@ -44,7 +44,7 @@ QString captureProgram() {
 
 void App::CmdShellCaptEcrA(const QString &options, bool veil) {
   platform::KeyState &keys = platform::keys();
-  const bool keep = keys.alt() && Fncts::KbAsyncShCutKey();
+  const bool keep = keys.altOrSuper() && Fncts::KbAsyncShCutKey();
   VrifDossImg(true);
   if (DossImg.isEmpty())
     return;

@@ -9,6 +9,8 @@
 #include "keyviewer/WinKey.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
+#include "platform/Dialogs.h"
+#include "platform/Services.h"
 #include "platform/fakes/FakePlatform.h"
 #include "prefs/WinPref.h"
 #include "util/Fncts.h"
@@ -18,7 +20,10 @@
 #include "TestSupport.h"
 #include "XSession.h"
 
+#include <QApplication>
+#include <QColorDialog>
 #include <QEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -205,6 +210,41 @@ TEST_F(WindowBoxesX11, PanelMaximisedFromTheDesktopComesBackToItsPlace) {
       << "panel at " << panel.geometry().x() << "," << panel.geometry().y() << " " << panel.geometry().width() << "x"
       << panel.geometry().height() << ", maximised " << panel.isMaximized();
   panel.removeEventFilter(&watch);
+}
+
+TEST_F(WindowBoxesX11, ColourPickerOpensInFrontOfItsHost) {
+  // The panel's colour button with Qt's own colour picker: the small host
+  // window lies under the picker, not beside it as a window of its own.
+  platform::QtDialogs realDialogs;
+  platform::ScopedOverrides dialogs({.dialogs = &realDialogs});
+  WinMain &panel = WinMain::get();
+  bool seen = false, overHost = false;
+  QRect picker, host;
+  int polls = 0;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    ++polls;
+    auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+    if (dialog && dialog->isVisible() && WinModalColor::existing()) {
+      seen = true;
+      overHost = dialog->parentWidget() == WinModalColor::existing();
+      picker = dialog->frameGeometry();
+      host = WinModalColor::existing()->frameGeometry();
+      dialog->reject();
+    } else if (polls > 250) { // never seen: let the button's call end
+      if (QWidget *modal = QApplication::activeModalWidget())
+        modal->close();
+    }
+  });
+  poll.start();
+  QTest::mouseClick(panel.PushButtSelColRect, Qt::LeftButton);
+  poll.stop();
+  ASSERT_TRUE(seen) << "no colour picker";
+  EXPECT_TRUE(overHost) << "the picker is a window of its own";
+  EXPECT_TRUE(picker.contains(host)) << "picker " << picker.x() << "," << picker.y() << " " << picker.width() << "x"
+                                     << picker.height() << ", host " << host.x() << "," << host.y() << " "
+                                     << host.width() << "x" << host.height();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "util/Fncts.h"
 #include "util/OneInstance.h"
 #include "util/Guarded.h"
+#include "util/WindowBoxes.h"
 
 #include <QCloseEvent>
 #include <QEnterEvent>
@@ -173,7 +174,7 @@ void WinInfos::Layout() {
   setObjectName(QStringLiteral("WinInfos"));
   setWindowTitle(Localisation::Menu_AppleApropos());
   // A movable dialog with a title bar and no box at all.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  WindowBoxes::Apply(*this, Qt::Dialog, {});
   setModal(true);
   setFixedSize(kWidth, kHeight);
   setSizeGripEnabled(false);
@@ -430,7 +431,7 @@ bool WinInfos::StaticTextVersion_MouseDown(int, int) {
 void WinInfos::StaticTextVersion_MouseUp(int x, int y) {
   if (!about::inside(x, y, StaticTextVersion->width(), StaticTextVersion->height()))
     return;
-  if (!platform::keys().alt())
+  if (!platform::keys().altOrSuper())
     return;
   Fncts::PlayT(Bip(), false);
   Fncts::PressPapTxt(about::buildLine());

@@ -7,6 +7,7 @@
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 #include "util/Guarded.h"
+#include "util/WindowBoxes.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -15,6 +16,7 @@
 MainWindowBase::MainWindowBase(const QString &name, QSize designSize) : QMainWindow(nullptr), name_(name) {
   setObjectName(name);
   setAttribute(Qt::WA_QuitOnClose, false);
+  WindowBoxes::Apply(*this, Qt::Window, {.close = true, .minimise = true, .maximise = true});
   setWindowTitle(Localisation::Txt_Attente());
   auto *content = new QWidget(this);
   content->setObjectName(name + QStringLiteral("Content"));

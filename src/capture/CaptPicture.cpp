@@ -315,7 +315,7 @@ void WinCapt::PushButtDimDef_Pressed() {
 }
 
 void WinCapt::PushButtCentrImg_Pressed() {
-  if (!platform::keys().alt()) {
+  if (!platform::keys().altOrSuper()) {
     if (ImgDest.isNull())
       return;
     CentrImg();
@@ -400,10 +400,10 @@ void WinCapt::ChgtEchDpiDim(int zoomStep, int dpiStep, int sizeStep, bool fine) 
 }
 
 void WinCapt::UpDownArowEch_UpPressed() {
-  ChgtEchDpiDim(1, 0, 0, platform::keys().alt());
+  ChgtEchDpiDim(1, 0, 0, platform::keys().altOrSuper());
 }
 void WinCapt::UpDownArowEch_DownPressed() {
-  ChgtEchDpiDim(-1, 0, 0, platform::keys().alt());
+  ChgtEchDpiDim(-1, 0, 0, platform::keys().altOrSuper());
 }
 void WinCapt::UpDownArowDpi_UpPressed() {
   ChgtEchDpiDim(0, 1, 0, false);
@@ -412,10 +412,10 @@ void WinCapt::UpDownArowDpi_DownPressed() {
   ChgtEchDpiDim(0, -1, 0, false);
 }
 void WinCapt::UpDownArowDim_UpPressed() {
-  ChgtEchDpiDim(0, 0, 1, platform::keys().alt());
+  ChgtEchDpiDim(0, 0, 1, platform::keys().altOrSuper());
 }
 void WinCapt::UpDownArowDim_DownPressed() {
-  ChgtEchDpiDim(0, 0, -1, platform::keys().alt());
+  ChgtEchDpiDim(0, 0, -1, platform::keys().altOrSuper());
 }
 
 void WinCapt::TxtFieldEch_TextChanged() {

@@ -335,7 +335,7 @@ void WinCapt::InitCoulCapt() {
 
 void WinCapt::PushButtSelColRect_Pressed() {
   platform::KeyState &k = platform::keys();
-  if (k.alt()) {
+  if (k.altOrSuper()) {
     Fncts::MyDialogBox(Localisation::Txt_CodeCoul() + Fncts::ColConvEcrire(WC_RectColor), QString(),
                        Localisation::Btn_Ok(), QString(), QString(), 0, nullptr, true);
     return;

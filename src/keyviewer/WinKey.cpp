@@ -10,6 +10,7 @@
 #include "util/Fncts.h"
 #include "util/OneInstance.h"
 #include "util/Guarded.h"
+#include "util/WindowBoxes.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -124,8 +125,7 @@ void WinKey::Layout() {
   setObjectName(QStringLiteral("WinKey"));
   setWindowTitle(Localisation::Menu_WinKey());
   // A floating window above those of every application, with a close box only.
-  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  WindowBoxes::Apply(*this, Qt::Tool, {.close = true, .onTop = true});
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

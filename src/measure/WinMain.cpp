@@ -18,6 +18,7 @@
 #include "util/OneInstance.h"
 #include "util/Guarded.h"
 #include "util/WinModalColor.h"
+#include "util/WindowBoxes.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -146,8 +147,7 @@ WinMain::WinMain() : QMainWindow(nullptr) {
   setObjectName(QStringLiteral("WinMain"));
   setAttribute(Qt::WA_QuitOnClose, false);
   // Always in front of every application's windows; no maximise box.
-  setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  WindowBoxes::Apply(*this, Qt::Window, {.close = true, .minimise = true, .onTop = true});
   setWindowTitle(QStringLiteral("…"));
   content_ = new QWidget(this);
   setCentralWidget(content_);
@@ -323,7 +323,7 @@ void WinMain::SegButtFront_Pressed() {
   if (Fncts::AinitProg) {
     if (SegButtFront->isChecked()) {
       AffWinTransp(k.shift());
-    } else if (k.alt()) {
+    } else if (k.altOrSuper()) {
       WinTransp::get().bringForward();
     } else if (k.shift()) {
       ChgtPleinEcr(!WinTransp::get().fullScreenState());
@@ -365,7 +365,7 @@ void WinMain::ChgtPleinEcr(bool fullScreen) {
 
 void WinMain::PushButtSelColRect_Pressed() {
   platform::KeyState &k = platform::keys();
-  if (k.alt()) {
+  if (k.altOrSuper()) {
     Fncts::MyDialogBox(Localisation::Txt_CodeCoul() + Fncts::ColConvEcrire(WT_RectColor), QString(),
                        Localisation::Btn_Ok(), QString(), QString(), 0, nullptr, true);
     return;

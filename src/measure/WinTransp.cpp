@@ -7,6 +7,7 @@
 #include "measure/WindowStacking.h"
 #include "platform/Services.h"
 #include "util/Fncts.h"
+#include "util/WindowBoxes.h"
 #include "util/OneInstance.h"
 #include "util/Guarded.h"
 
@@ -53,7 +54,9 @@ WinTransp *WinTransp::existing() {
   return Instance::existing();
 }
 
-WinTransp::WinTransp() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), shape_(*this) {
+WinTransp::WinTransp() : QWidget(nullptr), shape_(*this) {
+  // An ordinary window with a title bar and no box at all.
+  WindowBoxes::Apply(*this, Qt::Window, {});
   setWindowTitle(QString());
   resize(300, 200);
   setMinimumSize(72, 64);
@@ -113,6 +116,15 @@ void WinTransp::bringForward() {
 }
 
 void WinTransp::setFullScreenState(bool fullScreen) {
+  // The way back to the window goes to the windowed place that Qt kept.
+  // The desktop may not know it: a full-screen window hidden and shown
+  // again is new to it, full screen from the start, with no other place.
+  if (fullScreen_ && !fullScreen && normalGeometry().isValid()) {
+    windowedPlace_ = normalGeometry();
+    windowedPlaceTries_ = 0;
+  } else if (fullScreen) {
+    windowedPlace_.reset();
+  }
   fullScreen_ = fullScreen;
   fullScreenReasserts_ = 0;
   applyFullScreenState();
@@ -136,11 +148,30 @@ void WinTransp::applyFullScreenState() {
   const Qt::WindowStates state = windowState();
   if (state.testFlag(Qt::WindowFullScreen) == fullScreen_)
     return;
-  setWindowState(fullScreen_ ? state | Qt::WindowFullScreen : state & ~Qt::WindowFullScreen);
+  const Qt::WindowStates next = fullScreen_ ? state | Qt::WindowFullScreen : state & ~Qt::WindowFullScreen;
+  WindowBoxes::BeforeStateChange(*this, next);
+  setWindowState(next);
 }
 
 bool WinTransp::fullScreenState() const {
   return fullScreen_;
+}
+
+void WinTransp::backToWindowedPlace() {
+  Fncts::Guarded("WinTransp::backToWindowedPlace", [&] {
+    if (!windowedPlace_ || fullScreen_ || windowState().testFlag(Qt::WindowFullScreen) || !isVisible())
+      return;
+    if (geometry() == *windowedPlace_) {
+      windowedPlace_.reset(); // there: from here on the place is the user's
+      return;
+    }
+    // A few times at most: the desktop's own answer may come in between.
+    if (++windowedPlaceTries_ > 3) {
+      windowedPlace_.reset();
+      return;
+    }
+    setGeometry(*windowedPlace_);
+  });
 }
 
 void WinTransp::setSizeLimits(QSize minimum, QSize maximum) {
@@ -234,8 +265,8 @@ void WinTransp::SelMouseCurs(qint8 code) {
     setCursor(Qt::ArrowCursor);
 }
 
-bool WinTransp::Event_CancelClosing(bool appQuitting) {
-  if (!appQuitting)
+bool WinTransp::Event_CancelClosing(bool appQuitting, bool askedByUser) {
+  if (!appQuitting && !askedByUser)
     internalMessage(QStringLiteral("WinTransp.Close : appQuitting should be True !"));
   if (App::get().DrapOkQuit)
     return false;
@@ -289,6 +320,7 @@ void WinTransp::paintEvent(QPaintEvent *event) {
 }
 
 void WinTransp::mousePressEvent(QMouseEvent *event) {
+  windowedPlace_.reset(); // the user's from here on
   if (event->button() != Qt::LeftButton || shape_.state().MouseDwn) {
     event->ignore();
     return;
@@ -338,6 +370,8 @@ void WinTransp::keyPressEvent(QKeyEvent *event) {
 
 void WinTransp::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
+  if (windowedPlace_)
+    QTimer::singleShot(0, this, [this] { backToWindowedPlace(); });
   if (pendingLimits_) {
     const auto [minimum, maximum] = *pendingLimits_;
     if (size().expandedTo(minimum).boundedTo(maximum) == size())
@@ -358,6 +392,8 @@ void WinTransp::hideEvent(QHideEvent *event) {
 
 void WinTransp::changeEvent(QEvent *event) {
   QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && windowedPlace_)
+    QTimer::singleShot(0, this, [this] { backToWindowedPlace(); });
   // The full-screen state is the program's: a size change made while it
   // goes full screen (its size limits being pinned) must not drop it. The
   // desktop is asked again a few times at most.
@@ -373,8 +409,9 @@ void WinTransp::closeEvent(QCloseEvent *event) {
   // its windows) counts as a quit; one from the window system does not.
   const App *app = App::existing();
   const bool appQuitting = (app && app->AppQuitting()) || !event->spontaneous();
-  const bool refuse =
-      Fncts::GuardedValue("WinTransp::Event_CancelClosing", true, [&] { return Event_CancelClosing(appQuitting); });
+  const bool fromDesktop = event->spontaneous();
+  const bool refuse = Fncts::GuardedValue("WinTransp::Event_CancelClosing", true,
+                                          [&] { return Event_CancelClosing(appQuitting, fromDesktop); });
   if (refuse)
     event->ignore();
   else

@@ -75,8 +75,10 @@ public:
   QLabel *LabBlockUI0 = nullptr;
   QLabel *LabBlockUI1 = nullptr;
 
-  // The closing rule: true refuses the close.
-  bool Event_CancelClosing(bool appQuitting);
+  // The closing rule: true refuses the close. A close that the user asks
+  // of the desktop (its close command or shortcut) is the user's quit, no
+  // fault: it starts the quit without the internal-error box.
+  bool Event_CancelClosing(bool appQuitting, bool askedByUser = false);
 
   // The shape's editing state and painter (tests look at it).
   veil::ShapeEditor &shape() { return shape_; }
@@ -105,6 +107,9 @@ private:
   void TimerDrapWinT_Action();
   void TimerKeyDown_Action();
   void applyFullScreenState();
+  // Back from full screen, the windowed place is given again while the
+  // desktop has not given it.
+  void backToWindowedPlace();
 
   // veil::ShapeHost
   void shapeRepaint(const veil::Frame &previous, const veil::Frame &current) override;
@@ -124,4 +129,6 @@ private:
   bool fullScreen_ = false;
   int fullScreenReasserts_ = 0;
   std::optional<std::pair<QSize, QSize>> pendingLimits_; // minimum, maximum
+  std::optional<QRect> windowedPlace_;
+  int windowedPlaceTries_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -89,8 +90,16 @@ std::optional<QString> QtDialogs::chooseFolder(const FileRequest &request) {
 }
 
 std::optional<QColor> QtDialogs::pickColor(const QColor &initial, const QString &prompt, bool offerAlpha) {
-  const QColor c = QColorDialog::getColor(
-      initial, nullptr, prompt, offerAlpha ? QColorDialog::ShowAlphaChannel : QColorDialog::ColorDialogOptions());
+  // Over the modal window that asks (the colour picker's host): the picker
+  // lies in front of it, not somewhere apart from it, and in front of the
+  // always-on-top panel beside it as well.
+  QColorDialog dialog(initial, QApplication::activeModalWidget());
+  dialog.setWindowTitle(prompt);
+  dialog.setOptions(offerAlpha ? QColorDialog::ShowAlphaChannel : QColorDialog::ColorDialogOptions());
+  dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+  if (dialog.exec() != QDialog::Accepted)
+    return std::nullopt;
+  const QColor c = dialog.selectedColor();
   if (!c.isValid())
     return std::nullopt;
   return c;

@@ -318,6 +318,10 @@ bool QtKeyState::shift() const {
 bool QtKeyState::alt() const {
   return QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier;
 }
+bool QtKeyState::super() const {
+  // Off the Mac, Qt reports the Super key as the Meta modifier.
+  return !isMac() && (QGuiApplication::queryKeyboardModifiers() & Qt::MetaModifier);
+}
 bool QtKeyState::control() const {
   return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Os.h"
+
 #include <QObject>
 #include <QSet>
 #include <optional>
@@ -78,6 +80,12 @@ public:
   virtual ~KeyState() = default;
   virtual bool shift() const = 0;
   virtual bool alt() const = 0; // Option on the Mac
+  // The Super (Windows, Meta) key off the Mac; false on the Mac.
+  virtual bool super() const = 0;
+  // Alt as the program's features read it (a click or a drag "with ⌥"):
+  // Alt, or the Super key where it stands for Alt (superKeyActsAsAlt).
+  // The key viewer, which names the keys held, reads alt() itself.
+  bool altOrSuper() const { return alt() || (superKeyActsAsAlt() && super()); }
   // The shortcut key: Control on Windows and Linux, Command on the Mac
   // (Qt reports both as Qt::ControlModifier).
   virtual bool control() const = 0;
@@ -97,6 +105,7 @@ public:
   ~QtKeyState() override;
   bool shift() const override;
   bool alt() const override;
+  bool super() const override;
   bool control() const override;
   bool keyDown(int keyNumber) const override;
 

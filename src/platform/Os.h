@@ -22,6 +22,13 @@ inline bool isLinux() {
   return os() == Os::Linux;
 }
 
+// Where the Super (Windows) key counts as Alt wherever the program reads
+// Alt: on Linux, whose window managers (openbox, Xfce, KDE Plasma) take Alt
+// with a mouse press to move the window under the pointer.
+inline bool superKeyActsAsAlt() {
+  return isLinux();
+}
+
 // Tests only: pretend to run on another desktop until the guard ends.
 class ScopedOs {
 public:

@@ -8,6 +8,7 @@
 #include "util/Fncts.h"
 #include "util/OneInstance.h"
 #include "util/Guarded.h"
+#include "util/WindowBoxes.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -131,7 +132,7 @@ void WinPref::Layout() {
   setWindowTitle(Localisation::Menu_Preferences());
   // A floating window: a tool window in front of the program's own windows,
   // a title bar and a close box only.
-  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  WindowBoxes::Apply(*this, Qt::Tool, {.close = true});
   content_ = new QWidget(this);
   content_->setObjectName(QStringLiteral("WinPrefContent"));
   content_->setFixedSize(kContentWidth, kContentHeight);

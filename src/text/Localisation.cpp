@@ -1,6 +1,19 @@
 #include "text/Localisation.h"
 #include "BuildSettings.h"
 
+#include "platform/Os.h"
+
+namespace {
+
+// A help tag's "⌥" where the Super key does what Alt does: it says so.
+QString withSuperKey(QString tag) {
+  if (platform::superKeyActsAsAlt())
+    tag.replace(QStringLiteral("⌥"), QStringLiteral("⌥ (Alt ou Super)"));
+  return tag;
+}
+
+} // namespace
+
 // Every text is written here exactly as the user sees it; the file is UTF-8.
 // Line breaks are line feeds, except in the texts that say they use a
 // carriage return (the background-picture help tag and the donation reminder).
@@ -33,16 +46,16 @@ QString Btn_Annuler() {
   return QStringLiteral("Annuler");
 }
 QString Btn_AppFront_HT() {
-  return QStringLiteral("Affiche ou masque le voile\n"
+  return withSuperKey(QStringLiteral("Affiche ou masque le voile\n"
                         "⇧ - clic pour inverser voile plein écran ou fenêtre\n"
-                        "⌥ - clic pour remettre le voile au 1er plan");
+                        "⌥ - clic pour remettre le voile au 1er plan"));
 }
 QString Btn_Arreter() {
   return QStringLiteral("Arrêter");
 }
 QString Btn_CentrImg_HT() {
-  return QStringLiteral("Centrer l’image\n"
-                        "⌥ clic pour centrer CadreCrop");
+  return withSuperKey(QStringLiteral("Centrer l’image\n"
+                        "⌥ clic pour centrer CadreCrop"));
 }
 QString Btn_ChoisirDoss() {
   return QStringLiteral("Choisir dossier…");
@@ -63,9 +76,9 @@ QString Btn_DelList_HT() {
   return QStringLiteral("Supprimer tous les éléments de la liste");
 }
 QString Btn_Del_HT() {
-  return QStringLiteral("Supprimer les éléments sélectionnés de la liste\n"
+  return withSuperKey(QStringLiteral("Supprimer les éléments sélectionnés de la liste\n"
                         "(⌘ et ⌥ clic pour vérifier la liste afin de supprimer les lignes ne correspondant à aucun "
-                        "fichier, puis donne le compte)");
+                        "fichier, puis donne le compte)"));
 }
 QString Btn_DimDef_HT() {
   return QStringLiteral("Dimension x1");
@@ -92,9 +105,9 @@ QString Btn_GenerGal() {
   return QStringLiteral("Générer galerie");
 }
 QString Btn_GenerGal_HT() {
-  return QStringLiteral("Génére une galerie à partir des images listées\n"
+  return withSuperKey(QStringLiteral("Génére une galerie à partir des images listées\n"
                         "(⌥ clic pour ouvrir la dernière galerie générée dans votre navigateur ou ⇧ clic pour afficher "
-                        "le dossier de la galerie dans le Finder, la galerie ne sera pas générée)");
+                        "le dossier de la galerie dans le Finder, la galerie ne sera pas générée)"));
 }
 QString Btn_Historic() {
   return QStringLiteral("Historique");
@@ -128,9 +141,9 @@ QString Btn_OuvDsFind() {
   return QStringLiteral("Ouvrir dans le Finder");
 }
 QString Btn_PressPapList_HT() {
-  return QStringLiteral("Copier les chemins des éléments sélectionnés (tous si aucun) de la liste dans le "
+  return withSuperKey(QStringLiteral("Copier les chemins des éléments sélectionnés (tous si aucun) de la liste dans le "
                         "presse-papiers (+ ⌥ pour ShellPath Terminal, + ⇧ pour ShellPath Finder, + ⌃ pour UrlPath)\n"
-                        "(⌘ et ⌥ clic pour remettre les largeurs de colonnes par défaut)");
+                        "(⌘ et ⌥ clic pour remettre les largeurs de colonnes par défaut)"));
 }
 QString Btn_Quit() {
   return QStringLiteral("Quitter");
@@ -148,8 +161,8 @@ QString Btn_SaveFich_HT() {
   return QStringLiteral("Presser ⇧ ou ⌃ pour choisir un dossier de destination");
 }
 QString Btn_SelCoul_HT() {
-  return QStringLiteral("Sélectionner couleur du rectangle\n"
-                        "(⌥ clic pour afficher code couleur ou ⇧ clic pour remettre couleur par défaut)");
+  return withSuperKey(QStringLiteral("Sélectionner couleur du rectangle\n"
+                        "(⌥ clic pour afficher code couleur ou ⇧ clic pour remettre couleur par défaut)"));
 }
 QString Btn_SiteWeb() {
   return QStringLiteral("Site Web");
@@ -223,8 +236,8 @@ QString Infos_StTextCopRight() {
   return QStringLiteral(". Tous droits réservés.");
 }
 QString Infos_StTextVersion() {
-  return QStringLiteral("\n"
-                        "(⌥ clic pour copier dans le presse-papiers)");
+  return withSuperKey(QStringLiteral("\n"
+                        "(⌥ clic pour copier dans le presse-papiers)"));
 }
 QString Infos_Text_Don() {
   return QStringLiteral("Un don serait apprécié afin de m'aider à continuer le développement de ce programme, car cela "

@@ -4,6 +4,7 @@
 #include "util/Fncts.h"
 #include "util/OneInstance.h"
 #include "util/Guarded.h"
+#include "util/WindowBoxes.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -25,7 +26,7 @@ WinModalColor *WinModalColor::existing() {
 WinModalColor::WinModalColor() : QDialog(nullptr) {
   Instance::adopt(this);
   setObjectName(QStringLiteral("WinModalColor"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  WindowBoxes::Apply(*this, Qt::Dialog, {});
   setWindowTitle(QString());
   setModal(true);
   setSizeGripEnabled(false);

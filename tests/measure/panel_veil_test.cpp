@@ -1,6 +1,7 @@
 // The panel's veil controls, driven by clicks with the modifier keys of the
 // key-state fake.
 #include "panel_fixture.h"
+#include "platform/Os.h"
 
 #include "text/Localisation.h"
 
@@ -120,6 +121,25 @@ TEST_F(PanelVeilTest, AltOnTheColourButtonShowsTheCodeAndChangesNothing) {
   EXPECT_EQ(fake.dialogs.shown.at(0).message.body, Localisation::Txt_CodeCoul() + QStringLiteral("&c7F007F00"));
   EXPECT_EQ(fake.dialogs.shown.at(0).message.action, Localisation::Btn_Ok());
   EXPECT_EQ(panel->WT_RectColor, QColor(0x7F, 0x00, 0x7F));
+}
+
+TEST_F(PanelVeilTest, SuperOnTheColourButtonIsAltOnLinuxOnly) {
+  struct Case {
+    platform::Os os;
+    bool showsCode;
+  };
+  for (const Case c : {Case{platform::Os::Linux, true}, Case{platform::Os::Windows, false}}) {
+    platform::ScopedOs os(c.os);
+    fake.dialogs.shown.clear();
+    panel->WT_RectColor = QColor(0x7F, 0x00, 0x7F);
+    fake.keys.superDown = true;
+    click(panel->PushButtSelColRect);
+    fake.keys.superDown = false;
+    const bool code = !fake.dialogs.shown.isEmpty() &&
+                      fake.dialogs.shown.at(0).message.body == Localisation::Txt_CodeCoul() + QStringLiteral("&c7F007F00");
+    EXPECT_EQ(code, c.showsCode) << int(c.os);
+    EXPECT_EQ(panel->WT_RectColor, QColor(0x7F, 0x00, 0x7F));
+  }
 }
 
 TEST_F(PanelVeilTest, ShiftOnTheColourButtonRestoresTheDefault) {

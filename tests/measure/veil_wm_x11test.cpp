@@ -7,6 +7,7 @@
 #include "keyviewer/WinKey.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
+#include "platform/Services.h"
 #include "platform/fakes/FakePlatform.h"
 #include "util/Fncts.h"
 
@@ -233,4 +234,74 @@ TEST_F(VeilWmX11, QuittingInFullScreenKeepsTheWindowedPlace) {
                                .arg(windowed.height());
   EXPECT_TRUE(text.contains(QStringLiteral("Fenetre WinTransp :@: ") + expected)) << qPrintable(text);
   EXPECT_TRUE(text.contains(QStringLiteral("WinTransp PleinEcran :@: True"))) << qPrintable(text);
+}
+
+TEST_F(VeilWmX11, FullScreenHiddenShownAndBackKeepsTheWindowedPlace) {
+  // Shift at the release on the veil button, then the button clicked
+  // twice (hidden, shown: still full screen), twice over, then Shift again.
+  WinMain &panel = WinMain::get();
+  WinTransp &veil = WinTransp::get();
+  const QRect windowed = veil.geometry();
+  ASSERT_TRUE(testsupport::waitUntil([&] { return onScreenAsInQt(panel); }, 3000));
+  const QPoint button = panel.SegButtFront->mapToGlobal(panel.SegButtFront->rect().center());
+  const auto realClick = [&](bool shift) {
+    settle();
+    fake.keys.shiftDown = shift;
+    x.click(button);
+  };
+  realClick(true);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, 5000)) << qPrintable(describe());
+  fake.keys.shiftDown = false;
+  for (int round = 0; round < 2; ++round) {
+    realClick(false);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !veil.isVisible(); }, 3000)) << "round " << round;
+    realClick(false);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return veil.isVisible() && fullScreenOnScreen(); }, 5000))
+        << "round " << round << ": " << qPrintable(describe());
+  }
+  realClick(true); // Shift held until the click has done its work
+  EXPECT_TRUE(testsupport::waitUntil(
+      [&] { return !veil.isFullScreen() && !x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN"); }, 5000))
+      << qPrintable(describe());
+  fake.keys.shiftDown = false;
+  EXPECT_TRUE(testsupport::waitUntil([&] { return veil.geometry() == windowed && onScreenAsInQt(veil); }, 5000))
+      << qPrintable(describe()) << " expected " << windowed.x() << "," << windowed.y() << " " << windowed.width() << "x"
+      << windowed.height();
+
+  // The quit writes that windowed place.
+  App::get().PrefsSauver();
+  QFile file(QDir(Fncts::DossierPref).filePath(QStringLiteral("Quorvane Prefs.txt")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString expected = QStringLiteral("Fenetre WinTransp :@: %1,%2,%3,%4")
+                               .arg(windowed.x())
+                               .arg(windowed.y())
+                               .arg(windowed.width())
+                               .arg(windowed.height());
+  EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(expected)) << qPrintable(expected);
+}
+
+TEST_F(VeilWmX11, SuperHeldDrawsFromTheCentreWhereTheDesktopTakesAlt) {
+  // Openbox moves the window under the pointer on Alt and a press: on
+  // Linux the Super key is Alt's equal. The keyboard as it really is.
+  platform::QtKeyState realKeys;
+  platform::ScopedOverrides keys({.keys = &realKeys});
+  WinTransp &veil = WinTransp::get();
+  veil.move(300, 300);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return onScreenAsInQt(veil) && veil.pos() == QPoint(300, 300); }, 3000));
+  settle();
+  const QRect before = veil.frameGeometry();
+  constexpr unsigned kSuperL = 133;
+  x.key(kSuperL, true);
+  x.moveTo(veil.mapToGlobal(QPoint(100, 80)));
+  x.button(1, true);
+  x.moveTo(veil.mapToGlobal(QPoint(115, 90)));
+  x.moveTo(veil.mapToGlobal(QPoint(130, 100)));
+  x.button(1, false);
+  const QLabel *size = WinMain::get().StTextTaillRect;
+  // From the centre: twice the pointer's way and the centre pixel.
+  EXPECT_TRUE(testsupport::waitUntil([&] { return size->text() == QStringLiteral("61, 41") && !veil.MouseDwn(); },
+                                     5000))
+      << "size " << qPrintable(size->text());
+  x.key(kSuperL, false);
+  EXPECT_EQ(veil.frameGeometry(), before) << "the desktop moved the veil";
 }

@@ -1,4 +1,6 @@
 #include "platform/KeyState.h"
+#include "platform/Os.h"
+#include "platform/fakes/FakePlatform.h"
 
 #include <QKeyEvent>
 #include <QTest>
@@ -133,4 +135,26 @@ TEST(NativeKeys, AnEventWithoutNativeCodesFallsBackToQtsKey) {
   EXPECT_EQ(platform::keyNumberForEvent(synthetic, NativeKeys::Xkb), 26);
   EXPECT_EQ(platform::keyNumberForEvent(native, NativeKeys::None), 26);
   EXPECT_EQ(platform::nativeKeysOfPlatform(), NativeKeys::None); // the tests' offscreen platform
+}
+
+TEST(AltOrSuper, TheSuperKeyStandsForAltOnLinuxOnly) {
+  struct Case {
+    platform::Os os;
+    bool alt, super, expected;
+  };
+  const Case cases[] = {
+      {platform::Os::Linux, false, false, false},   {platform::Os::Linux, true, false, true},
+      {platform::Os::Linux, false, true, true},     {platform::Os::Windows, false, true, false},
+      {platform::Os::Windows, true, false, true},   {platform::Os::Mac, false, true, false},
+      {platform::Os::Mac, true, false, true},
+  };
+  for (const Case &c : cases) {
+    platform::ScopedOs os(c.os);
+    platform::fakes::FakeKeyState keys;
+    keys.altDown = c.alt;
+    keys.superDown = c.super;
+    EXPECT_EQ(keys.altOrSuper(), c.expected) << int(c.os) << " alt " << c.alt << " super " << c.super;
+    // What the key viewer names stays the Alt key itself.
+    EXPECT_EQ(keys.alt(), c.alt);
+  }
 }

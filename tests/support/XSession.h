@@ -88,6 +88,21 @@ public:
     }
     return out;
   }
+  // A property of 8-bit items (a name's text); empty when absent.
+  QByteArray bytes(Window w, const char *property) {
+    QByteArray out;
+    unsigned long type = 0, items = 0, after = 0;
+    int format = 0;
+    unsigned char *data = nullptr;
+    if (GetWindowProperty(dpy_, w, InternAtom(dpy_, property, 0), 0, 4096, 0, 0 /* any type */, &type, &format, &items,
+                          &after, &data) == 0 &&
+        data) {
+      if (format == 8)
+        out = QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(items));
+      Free(data);
+    }
+    return out;
+  }
   Window root() { return DefaultRootWindow(dpy_); }
   // Where the server has a window's top-left corner, in screen pixels.
   QPoint origin(Window w) {

@@ -1,4 +1,5 @@
 #include "BuildSettings.h"
+#include "platform/Os.h"
 #include "text/Localisation.h"
 
 #include <QByteArray>
@@ -49,6 +50,8 @@ TEST(Localisation, ListsEveryTextOnceUnderItsOwnName) {
 }
 
 TEST(Localisation, TextsReadAsQuoted) {
+  // As written, on the desktops where Alt is Alt alone.
+  platform::ScopedOs windows(platform::Os::Windows);
   struct Case {
     const char *name;
     const char *utf8;
@@ -242,4 +245,37 @@ TEST(Localisation, AboutTextHasItsThirtyThreeLines) {
     }
   }
   EXPECT_FALSE(text.contains(kInsertion));
+}
+
+TEST(Localisation, HelpTagsSayTheSuperKeyDoesWhatAltDoesOnLinux) {
+  QStringList withAlt;
+  for (const Localisation::NamedText &t : Localisation::allTexts()) {
+    platform::ScopedOs windows(platform::Os::Windows);
+    if (t.text().contains(QStringLiteral("⌥")) && (QByteArray(t.name).endsWith("_HT") ||
+                                                     qstrcmp(t.name, "Infos_StTextVersion") == 0))
+      withAlt << QString::fromLatin1(t.name);
+  }
+  EXPECT_EQ(withAlt.size(), 7) << qPrintable(withAlt.join(QLatin1Char(' ')));
+  for (const Localisation::NamedText &t : Localisation::allTexts()) {
+    if (!withAlt.contains(QString::fromLatin1(t.name)))
+      continue;
+    QString asWritten, onMac, onLinux;
+    {
+      platform::ScopedOs windows(platform::Os::Windows);
+      asWritten = t.text();
+    }
+    {
+      platform::ScopedOs mac(platform::Os::Mac);
+      onMac = t.text();
+    }
+    {
+      platform::ScopedOs onLinuxOs(platform::Os::Linux);
+      onLinux = t.text();
+    }
+    EXPECT_EQ(onMac, asWritten) << t.name;
+    EXPECT_FALSE(asWritten.contains(QStringLiteral("Super"))) << t.name;
+    QString expected = asWritten;
+    expected.replace(QStringLiteral("⌥"), QStringLiteral("⌥ (Alt ou Super)"));
+    EXPECT_EQ(onLinux, expected) << t.name;
+  }
 }

@@ -37,7 +37,7 @@ QString shellPath(const QString &file) {
 
 void App::CmdShellCaptEcrA(const QString &options, bool veil) {
   platform::KeyState &keys = platform::keys();
-  const bool keep = keys.alt() && Fncts::KbAsyncShCutKey();
+  const bool keep = keys.altOrSuper() && Fncts::KbAsyncShCutKey();
   VrifDossImg(true);
   if (DossImg.isEmpty())
     return;

@@ -108,7 +108,7 @@ bool App::ApplePrefs_Action() {
   if (!enabled(::ApplePrefs()))
     return true;
   platform::KeyState &keys = platform::keys();
-  const bool folderPath = keys.shift() && keys.alt();
+  const bool folderPath = keys.shift() && keys.altOrSuper();
   if (folderPath) {
     if (Fncts::PasNil_Existe_Alias(Fncts::DossierPref, true))
       platform::opener().openPath(Fncts::DossierPref);

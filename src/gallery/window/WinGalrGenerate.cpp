@@ -138,13 +138,13 @@ void WinGalr::PushButtGenerGal_Pressed() {
     return;
   }
   const platform::KeyState &keys = platform::keys();
-  if (keys.alt() || keys.shift()) {
+  if (keys.altOrSuper() || keys.shift()) {
     if (!Fncts::PasNil_Existe_Alias(DossDestGal, true)) {
       Fncts::BeepNbT(1);
       return;
     }
     const QString index = QDir(DossDestGal).filePath(QStringLiteral("index.html"));
-    if (keys.alt()) {
+    if (keys.altOrSuper()) {
       if (QFileInfo::exists(index))
         platform::opener().openPath(QDir::toNativeSeparators(index));
       else

@@ -410,7 +410,7 @@ void WinGalr::ListBoxFimg_CellPressed(int row) {
   const QString again = GalrList::ItemOfPathText(r.path);
   const bool matches = Fncts::PasNil_Existe_Alias(f, false) && GalrList::PathText(f) == r.path && !again.isEmpty() &&
                        GalrList::PathText(again) == GalrList::PathText(f);
-  if (!platform::keys().alt())
+  if (!platform::keys().altOrSuper())
     return;
   if (matches)
     Fncts::RevealEltFinder(f);
@@ -421,7 +421,7 @@ void WinGalr::ListBoxFimg_CellPressed(int row) {
 // ---------------------------------------------------------------- deleting --
 
 void WinGalr::PushButtDelElt_Pressed() {
-  const bool sweep = platform::keys().alt() && Fncts::KbAsyncShCutKey();
+  const bool sweep = platform::keys().altOrSuper() && Fncts::KbAsyncShCutKey();
   const int l0 = static_cast<int>(ListFimg.rows().size()) - 1;
   QStringList keep;
   const QList<int> selected = SelectedRows();
@@ -491,11 +491,11 @@ QString WinGalr::ListText(int mode) {
 void WinGalr::PushButtSauvAlb_Pressed() {
   const platform::KeyState &k = platform::keys();
   int mode = 4;
-  if (k.alt() && k.shift())
+  if (k.altOrSuper() && k.shift())
     mode = 0;
   else if (k.shift())
     mode = 1;
-  else if (k.alt())
+  else if (k.altOrSuper())
     mode = 2;
   else if (k.control())
     mode = 3;
@@ -554,7 +554,7 @@ void WinGalr::ActButtSauvAlb(int mode) {
 
 void WinGalr::PushButtPressPapList_Pressed() {
   const platform::KeyState &k = platform::keys();
-  if (k.alt() && Fncts::KbAsyncShCutKey()) {
+  if (k.altOrSuper() && Fncts::KbAsyncShCutKey()) {
     const QStringList widths = DefLargeColListFimg.split(QLatin1Char(','));
     for (int i = 0; i < widths.size() && i < ListBoxFimg->columnCount(); ++i)
       ListBoxFimg->header()->resizeSection(i, widths[i].toInt());
@@ -563,7 +563,7 @@ void WinGalr::PushButtPressPapList_Pressed() {
   int type = 0;
   if (k.shift())
     type = 1;
-  else if (k.alt())
+  else if (k.altOrSuper())
     type = 2;
   else if (k.control())
     type = 3;

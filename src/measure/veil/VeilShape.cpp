@@ -314,7 +314,7 @@ void ShapeEditor::EcrireCoord(qint16 x, qint16 y) {
 
 void ShapeEditor::withModifiers(qint16 x, qint16 y) {
   const auto &k = platform::keys();
-  EffDessForm(x, y, k.alt(), k.shift(), k.control(), false, false);
+  EffDessForm(x, y, k.altOrSuper(), k.shift(), k.control(), false, false);
 }
 
 bool ShapeEditor::Event_MouseDown(qint16 x, qint16 y) {

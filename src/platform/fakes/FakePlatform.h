@@ -19,10 +19,11 @@ namespace platform::fakes {
 // that thinks in Qt keys takes the number from platform::keyNumberForQtKey.
 class FakeKeyState final : public KeyState {
 public:
-  bool shiftDown = false, altDown = false, controlDown = false;
+  bool shiftDown = false, altDown = false, controlDown = false, superDown = false;
   QSet<int> keysDown; // key numbers
   bool shift() const override { return shiftDown; }
   bool alt() const override { return altDown; }
+  bool super() const override { return superDown; }
   bool control() const override { return controlDown; }
   bool keyDown(int keyNumber) const override { return keysDown.contains(keyNumber); }
 };

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <Qt>
+
+class QWidget;
+
+// The title-bar boxes of a window, as its settings say, and what the
+// desktop is told about them. One call per window, where it is built:
+//
+//   WindowBoxes::Apply(*this, Qt::Tool, {.close = true, .onTop = true});
+//
+// It sets the Qt flags (a title bar, the boxes asked for and no other),
+// and keeps the window to them on every desktop:
+// - under X11, before each showing, the Motif hints carry both the
+//   functions and the decorations of the boxes, and an empty title stays
+//   empty (Qt puts the application's name in place of an empty title);
+// - window managers that draw the minimise and maximise boxes whatever
+//   the Motif functions say (openbox) drop them only for a toolbar-type
+//   window: a window with neither box is given that type, except while it
+//   is full screen (a toolbar cannot be made full screen there);
+// - a minimised or maximised state that the window has no box for, which
+//   a desktop's menu or keyboard shortcut can still ask for, is taken back
+//   at once.
+// Off X11 only the flags and the taking back apply.
+namespace WindowBoxes {
+
+struct Boxes {
+  bool close = false;
+  bool minimise = false;
+  bool maximise = false;
+  bool onTop = false; // kept above the windows of every application
+};
+
+// The window's kind (Qt::Window, Qt::Dialog or Qt::Tool) and its boxes.
+void Apply(QWidget &window, Qt::WindowType kind, Boxes boxes);
+
+// The boxes that Apply gave the window; none when it was not given any.
+Boxes BoxesOf(const QWidget &window);
+
+// To be called before the program changes the window's state to `next`
+// (full screen or back), so that the desktop knows first what the next
+// state allows.
+void BeforeStateChange(QWidget &window, Qt::WindowStates next);
+
+// Under X11, the name the running window manager gives itself; empty
+// elsewhere or when none runs.
+QString WindowManagerName();
+
+// The window managers whose boxes follow the window type rather than the
+// Motif functions.
+bool BoxesFollowWindowType(const QString &windowManagerName);
+
+} // namespace WindowBoxes

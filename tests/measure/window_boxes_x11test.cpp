@@ -1,0 +1,250 @@
+// Under openbox, each window offers the boxes its settings give it and no
+// other: what the window manager allows (_NET_WM_ALLOWED_ACTIONS), the
+// Motif hints and the title it shows; a state the window has no box for,
+// asked of the desktop anyway, is taken back; the veil's close from the
+// desktop is the user's quit, without the internal-error box.
+#include "about/WinInfos.h"
+#include "app/App.h"
+#include "capture/WinCapt.h"
+#include "keyviewer/WinKey.h"
+#include "measure/WinMain.h"
+#include "measure/WinTransp.h"
+#include "platform/Dialogs.h"
+#include "platform/Services.h"
+#include "platform/fakes/FakePlatform.h"
+#include "prefs/WinPref.h"
+#include "util/Fncts.h"
+#include "util/WinModalColor.h"
+#include "util/WindowBoxes.h"
+
+#include "TestSupport.h"
+#include "XSession.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class WindowBoxesX11 : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(x.isOpen());
+    ASSERT_TRUE(wm.running()) << "openbox did not start";
+    WinInfos::setModalRunnerForTests([](WinInfos &w) { w.FermeFentr(); });
+    WinMain &panel = WinMain::get();
+    WinInfos::setModalRunnerForTests(nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([] { return Fncts::AinitProg; }, 10000));
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  }
+  void TearDown() override {
+    if (WinKey *viewer = WinKey::existing())
+      viewer->close();
+    if (WinTransp *veil = WinTransp::existing())
+      veil->hide();
+    if (WinPref *pref = WinPref::existing())
+      pref->hide();
+    if (WinCapt *editor = WinCapt::existing())
+      editor->hide();
+    if (WinMain *panel = WinMain::existing()) {
+      panel->TimerQuit->stop();
+      panel->hide();
+    }
+    QTest::qWait(50);
+  }
+
+  QList<unsigned long> allowed(QWidget &w) { return x.longs(w.winId(), "_NET_WM_ALLOWED_ACTIONS"); }
+  bool allows(QWidget &w, const char *action) { return allowed(w).contains(x.atom(action)); }
+  QString allowedText(QWidget &w) {
+    QStringList names;
+    const QList<unsigned long> actions = allowed(w);
+    for (const char *a : {"_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                          "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_FULLSCREEN", "_NET_WM_ACTION_RESIZE"})
+      if (actions.contains(x.atom(a)))
+        names << QString::fromLatin1(a + 15);
+    return names.join(QLatin1Char(' '));
+  }
+  // The boxes the window manager offers are the table's: openbox offers a
+  // close command for every window it frames, so only a close box the
+  // table asks for is checked.
+  void expectBoxes(const char *name, QWidget &w, bool close, bool minimise, bool maximise) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w)) << name;
+    const auto asTable = [&] {
+      return !allowed(w).isEmpty() && allows(w, "_NET_WM_ACTION_MINIMIZE") == minimise &&
+             allows(w, "_NET_WM_ACTION_MAXIMIZE_HORZ") == maximise &&
+             allows(w, "_NET_WM_ACTION_MAXIMIZE_VERT") == maximise && (!close || allows(w, "_NET_WM_ACTION_CLOSE"));
+    };
+    EXPECT_TRUE(testsupport::waitUntil(asTable, 3000)) << name << " offers: " << qPrintable(allowedText(w));
+  }
+
+  testsupport::XSession x;
+  testsupport::ScopedOpenbox wm{x};
+  platform::fakes::FakePlatform fake;
+};
+
+TEST_F(WindowBoxesX11, EachWindowOffersTheBoxesOfItsTable) {
+  struct Row {
+    const char *name;
+    std::function<QWidget &()> show;
+    bool close, minimise, maximise;
+  };
+  const Row rows[] = {
+      {"panel", []() -> QWidget & { return WinMain::get(); }, true, true, false},
+      {"veil",
+       []() -> QWidget & {
+         QTest::mouseClick(WinMain::get().SegButtFront, Qt::LeftButton);
+         return WinTransp::get();
+       },
+       false, false, false},
+      {"key viewer", []() -> QWidget & { return WinKey::get(); }, true, false, false},
+      {"preferences",
+       []() -> QWidget & {
+         WinPref::get().show();
+         return WinPref::get();
+       },
+       true, false, false},
+      {"capture editor",
+       []() -> QWidget & {
+         WinCapt::get().show();
+         return WinCapt::get();
+       },
+       true, true, true},
+  };
+  for (const Row &row : rows) {
+    QWidget &w = row.show();
+    if (qstrcmp(row.name, "panel") == 0) {
+      // Resizable in height, so openbox offers to maximise it anyway: the
+      // desktop is told, and a maximise is taken back (below).
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+      EXPECT_TRUE(testsupport::waitUntil([&] { return allows(w, "_NET_WM_ACTION_MINIMIZE"); }, 3000))
+          << qPrintable(allowedText(w));
+      EXPECT_TRUE(allows(w, "_NET_WM_ACTION_CLOSE")) << qPrintable(allowedText(w));
+      EXPECT_FALSE(WindowBoxes::BoxesOf(w).maximise);
+      continue;
+    }
+    expectBoxes(row.name, w, row.close, row.minimise, row.maximise);
+  }
+}
+
+TEST_F(WindowBoxesX11, AboutWindowAndColourPickerHostCannotBeMinimised) {
+  WinInfos &about = WinInfos::get();
+  about.show();
+  expectBoxes("About", about, false, false, false);
+  about.FermeFentr();
+
+  WinModalColor &host = WinModalColor::get();
+  host.show();
+  expectBoxes("colour picker host", host, false, false, false);
+  // The host has the empty title of its table, not the program's name.
+  EXPECT_EQ(QString::fromUtf8(x.bytes(host.winId(), "_NET_WM_VISIBLE_NAME")).trimmed(), QString());
+  host.FermeFentr();
+}
+
+TEST_F(WindowBoxesX11, VeilHasAnEmptyTitleAndNoBoxesInTheHints) {
+  WinMain &panel = WinMain::get();
+  QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
+  WinTransp &veil = WinTransp::get();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return !allowed(veil).isEmpty(); }, 3000));
+  EXPECT_EQ(QString::fromUtf8(x.bytes(veil.winId(), "_NET_WM_VISIBLE_NAME")).trimmed(), QString());
+  const QList<unsigned long> mwm = x.longs(veil.winId(), "_MOTIF_WM_HINTS");
+  ASSERT_GE(mwm.size(), 3);
+  // Functions and decorations both given: a titled, movable, resizable
+  // frame with no minimise, maximise or close.
+  EXPECT_EQ(mwm[0] & 3, 3u);
+  EXPECT_EQ(mwm[1] & (8 | 16 | 32), 0u) << std::hex << mwm[1];
+  EXPECT_EQ(mwm[1] & (2 | 4), 2u | 4u) << std::hex << mwm[1];
+  EXPECT_TRUE(mwm[2] & 8) << "title bar, decorations " << std::hex << mwm[2];
+  EXPECT_EQ(mwm[2] & (32 | 64), 0u) << std::hex << mwm[2];
+}
+
+TEST_F(WindowBoxesX11, VeilClosedFromTheDesktopStartsTheQuitWithoutAnInternalError) {
+  WinMain &panel = WinMain::get();
+  QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
+  WinTransp &veil = WinTransp::get();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return !allowed(veil).isEmpty(); }, 3000));
+  // The window manager's close command, as its keyboard shortcut sends it.
+  ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"),
+                                 {QStringLiteral("-i"), QStringLiteral("-c"), QString::number(veil.winId())}),
+            0);
+  EXPECT_TRUE(testsupport::waitUntil([&] { return panel.TimerQuit->isActive(); }, 3000));
+  panel.TimerQuit->stop();
+  EXPECT_TRUE(fake.dialogs.texts().isEmpty()) << qPrintable(fake.dialogs.texts().join(QLatin1Char('|')));
+  EXPECT_TRUE(veil.isVisible());
+}
+
+TEST_F(WindowBoxesX11, PanelMaximisedFromTheDesktopComesBackToItsPlace) {
+  WinMain &panel = WinMain::get();
+  ASSERT_TRUE(testsupport::waitUntil([&] { return !allowed(panel).isEmpty(); }, 3000));
+  const QRect before = panel.geometry();
+  bool sawMaximised = false;
+  struct Watch : QObject {
+    bool *seen;
+    explicit Watch(bool *s) : seen(s) {}
+    bool eventFilter(QObject *o, QEvent *e) override {
+      if (e->type() == QEvent::WindowStateChange && static_cast<QWidget *>(o)->isMaximized())
+        *seen = true;
+      return false;
+    }
+  } watch(&sawMaximised);
+  panel.installEventFilter(&watch);
+  ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"),
+                                 {QStringLiteral("-i"), QStringLiteral("-r"), QString::number(panel.winId()),
+                                  QStringLiteral("-b"), QStringLiteral("add,maximized_vert,maximized_horz")}),
+            0);
+  EXPECT_TRUE(testsupport::waitUntil([&] { return sawMaximised; }, 3000)) << "the desktop did not maximise it";
+  EXPECT_TRUE(testsupport::waitUntil(
+      [&] {
+        return !panel.isMaximized() && !x.hasWmState(panel.winId(), "_NET_WM_STATE_MAXIMIZED_VERT") &&
+               panel.geometry() == before;
+      },
+      3000))
+      << "panel at " << panel.geometry().x() << "," << panel.geometry().y() << " " << panel.geometry().width() << "x"
+      << panel.geometry().height() << ", maximised " << panel.isMaximized();
+  panel.removeEventFilter(&watch);
+}
+
+TEST_F(WindowBoxesX11, ColourPickerOpensInFrontOfItsHost) {
+  // The panel's colour button with Qt's own colour picker: the small host
+  // window lies under the picker, not beside it as a window of its own.
+  platform::QtDialogs realDialogs;
+  platform::ScopedOverrides dialogs({.dialogs = &realDialogs});
+  WinMain &panel = WinMain::get();
+  bool seen = false, overHost = false;
+  QRect picker, host;
+  int polls = 0;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    ++polls;
+    auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+    if (dialog && dialog->isVisible() && WinModalColor::existing()) {
+      seen = true;
+      overHost = dialog->parentWidget() == WinModalColor::existing();
+      picker = dialog->frameGeometry();
+      host = WinModalColor::existing()->frameGeometry();
+      dialog->reject();
+    } else if (polls > 250) { // never seen: let the button's call end
+      if (QWidget *modal = QApplication::activeModalWidget())
+        modal->close();
+    }
+  });
+  poll.start();
+  QTest::mouseClick(panel.PushButtSelColRect, Qt::LeftButton);
+  poll.stop();
+  ASSERT_TRUE(seen) << "no colour picker";
+  EXPECT_TRUE(overHost) << "the picker is a window of its own";
+  EXPECT_TRUE(picker.contains(host)) << "picker " << picker.x() << "," << picker.y() << " " << picker.width() << "x"
+                                     << picker.height() << ", host " << host.x() << "," << host.y() << " "
+                                     << host.width() << "x" << host.height();
+}
+
+} // namespace

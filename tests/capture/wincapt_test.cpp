@@ -414,6 +414,28 @@ TEST_F(Editor, AFolderOrALinkToOneIsNeverReplaced) {
   EXPECT_FALSE(c->AffEnCours);
 }
 
+TEST_F(Editor, SavingOverALinkReplacesTheLinkNotTheFileItPointsTo) {
+  QTemporaryDir outside;
+  const QString victim = outside.filePath("ailleurs.png");
+  QFile v(victim);
+  ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+  v.write("keep");
+  v.close();
+  ASSERT_TRUE(QFile::link(victim, dir.filePath("lien.png")));
+  c->ActOuvrF(picture("l.png", 8, 6, 72));
+  c->DrapSauverImg = true;
+  c->TxtFieldNomSauv->setText("lien");
+  fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Action); // "Remplacer"
+  c->ActSauvF(false);
+  EXPECT_EQ(fake.dialogs.texts(), QStringList{"Un fichier nommé “lien.png” existe déjà, souhaitez-vous le remplacer ?"});
+  EXPECT_FALSE(c->DrapSauverImg);
+  const QFileInfo saved(dir.filePath("lien.png"));
+  EXPECT_FALSE(saved.isSymLink());
+  EXPECT_EQ(QImage(saved.filePath()).size(), QSize(8, 6));
+  ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+  EXPECT_EQ(v.readAll(), "keep") << "the file outside the folder is untouched";
+}
+
 TEST_F(Editor, TheReplaceQuestionComesForEveryFileTheDialogDidNotAskAbout) {
   c->ActOuvrF(picture("q.png", 8, 8, 72));
   c->PopMenuTypImg->setCurrentIndex(2);

@@ -28,7 +28,9 @@ WriteOutcome WriteTextFile(const QString &text, const QString &path) {
     if (f.open(QIODevice::ReadOnly) && f.readAll() == bytes)
       return WriteOutcome::Kept;
   }
-  if (info.isSymLink() && Fncts::RemoveFileOrFolder(path, false))
+  // A link to a file is replaced by the writer itself; a link to a folder,
+  // which it refuses, goes first.
+  if (info.isSymLink() && info.isDir() && Fncts::RemoveFileOrFolder(path, false))
     return WriteOutcome::Failed;
   return Fncts::WriteFileAtomic(path, bytes) ? WriteOutcome::Written : WriteOutcome::Failed;
 }

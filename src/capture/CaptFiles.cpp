@@ -1,5 +1,6 @@
 #include "capture/CaptFiles.h"
 
+#include "capture/StoredResolution.h"
 #include "platform/Os.h"
 #include "util/PictureLimits.h"
 
@@ -38,6 +39,14 @@ Opened openPicture(const QString &file, qint64 byteLimit) {
                   : Opened::Error::Unreadable;
     return r;
   }
+  // The resolution the file itself records, not Qt's: Qt reads no EXIF
+  // resolution and, where a file records none, gives the screen's 96 dpi.
+  QSizeF dpi = storedDpi(file).value_or(QSizeF(72, 72));
+  if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+    dpi.transpose(); // turned upright: the sides exchange their resolutions
+  auto dpm = [](double dotsPerInch) { return int(std::clamp(std::round(dotsPerInch / 0.0254), 1.0, 1e9)); };
+  r.picture.setDotsPerMeterX(dpm(dpi.width()));
+  r.picture.setDotsPerMeterY(dpm(dpi.height()));
   r.error = Opened::Error::None;
   return r;
 }

@@ -22,8 +22,9 @@ struct Opened {
   QImage picture;
   Error error = Error::Missing;
 };
-// Reads a picture file with its orientation applied; a picture that would
-// take more than `byteLimit` bytes is refused without being decoded.
+// Reads a picture file with its orientation applied and the resolution the
+// file records (storedDpi; 72 dpi when it records none); a picture that
+// would take more than `byteLimit` bytes is refused without being decoded.
 Opened openPicture(const QString &file, qint64 byteLimit);
 
 // Dots per metre -> whole dots per inch within 1..32767 (72 when unset).

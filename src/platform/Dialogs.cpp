@@ -1,11 +1,58 @@
 #include "platform/Dialogs.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 
 namespace platform {
+
+namespace {
+
+// The window kept above the others (the measuring panel, and the key viewer
+// beside it): visible, not minimised, with the always-on-top flag; the
+// active one first.
+QWidget *windowKeptOnTop(const QWidget &dialog) {
+  QWidget *found = nullptr;
+  for (QWidget *w : QApplication::topLevelWidgets()) {
+    if (w == &dialog || !w->isVisible() || w->isMinimized() || !w->windowHandle() ||
+        !(w->windowFlags() & Qt::WindowStaysOnTopHint))
+      continue;
+    if (w->isActiveWindow())
+      return w;
+    if (!found)
+      found = w;
+  }
+  return found;
+}
+
+// A dialog comes up in front of the window kept on top: window managers
+// keep a dialog above the window it is transient for, in that window's
+// layer, where a dialog of no window stays in the normal layer, under the
+// panel. It stays modal for the whole application and is not placed over
+// that window.
+void inFront(QWidget &dialog) {
+  QWidget *top = windowKeptOnTop(dialog);
+  if (!top)
+    return;
+  dialog.winId(); // its own window, to be given the owner before it shows
+  if (QWindow *w = dialog.windowHandle())
+    w->setTransientParent(top->windowHandle());
+}
+
+std::optional<QString> fileChoice(QFileDialog &dialog) {
+  inFront(dialog);
+  if (dialog.exec() != QDialog::Accepted)
+    return std::nullopt;
+  const QString path = dialog.selectedFiles().value(0);
+  if (path.isEmpty())
+    return std::nullopt;
+  return path;
+}
+
+} // namespace
 
 MessageAnswer QtDialogs::message(const MessageRequest &request) {
   QMessageBox box;
@@ -41,6 +88,7 @@ MessageAnswer QtDialogs::message(const MessageRequest &request) {
   QPushButton *dismiss = box.addButton(QString(), QMessageBox::NoRole);
   dismiss->hide();
   box.setEscapeButton(dismiss);
+  inFront(box);
   box.exec();
   const auto *clicked = box.clickedButton();
   if (clicked == nullptr || clicked == dismiss)
@@ -61,39 +109,43 @@ void QtDialogs::plainBox(const QString &text) {
   box.setTextFormat(Qt::PlainText);
   box.setText(text);
   box.addButton(QMessageBox::Ok);
+  inFront(box);
   box.exec();
 }
 
 std::optional<QString> QtDialogs::openFile(const FileRequest &request) {
-  const QString path = QFileDialog::getOpenFileName(nullptr, request.title, request.startFolder, request.nameFilter);
-  if (path.isEmpty())
-    return std::nullopt;
-  return path;
+  QFileDialog dialog(nullptr, request.title, request.startFolder, request.nameFilter);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  return fileChoice(dialog);
 }
 
 std::optional<QString> QtDialogs::saveFile(const FileRequest &request) {
   QString start = request.startFolder;
   if (!request.suggestedName.isEmpty())
     start = start.isEmpty() ? request.suggestedName : start + '/' + request.suggestedName;
-  const QString path = QFileDialog::getSaveFileName(nullptr, request.title, start, request.nameFilter);
-  if (path.isEmpty())
-    return std::nullopt;
-  return path;
+  QFileDialog dialog(nullptr, request.title, start, request.nameFilter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  return fileChoice(dialog);
 }
 
 std::optional<QString> QtDialogs::chooseFolder(const FileRequest &request) {
-  const QString path = QFileDialog::getExistingDirectory(nullptr, request.title, request.startFolder);
-  if (path.isEmpty())
-    return std::nullopt;
-  return path;
+  QFileDialog dialog(nullptr, request.title, request.startFolder);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  return fileChoice(dialog);
 }
 
 std::optional<QColor> QtDialogs::pickColor(const QColor &initial, const QString &prompt, bool offerAlpha) {
-  const QColor c = QColorDialog::getColor(
-      initial, nullptr, prompt, offerAlpha ? QColorDialog::ShowAlphaChannel : QColorDialog::ColorDialogOptions());
-  if (!c.isValid())
+  QColorDialog dialog;
+  if (!prompt.isEmpty())
+    dialog.setWindowTitle(prompt);
+  dialog.setOptions(offerAlpha ? QColorDialog::ShowAlphaChannel : QColorDialog::ColorDialogOptions());
+  dialog.setCurrentColor(initial);
+  inFront(dialog);
+  if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
     return std::nullopt;
-  return c;
+  return dialog.selectedColor();
 }
 
 } // namespace platform

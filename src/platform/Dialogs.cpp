@@ -5,7 +5,9 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QWindow>
+#include <algorithm>
 
 namespace platform {
 
@@ -31,12 +33,23 @@ QWidget *windowKeptOnTop(const QWidget &dialog) {
 // A dialog comes up in front of the window kept on top: window managers
 // keep a dialog above the window it is transient for, in that window's
 // layer, where a dialog of no window stays in the normal layer, under the
-// panel. It stays modal for the whole application and is not placed over
-// that window.
+// panel. It stays modal for the whole application, and it is placed where
+// the user works (over the active window, else in the middle of the
+// screen), since a window manager would put a transient over its owner.
 void inFront(QWidget &dialog) {
   QWidget *top = windowKeptOnTop(dialog);
   if (!top)
     return;
+  const QWidget *active = QApplication::activeWindow();
+  if (const QScreen *screen = active ? active->screen() : QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    dialog.adjustSize();
+    QRect place(QPoint(), dialog.size());
+    place.moveCenter(active ? active->frameGeometry().center() : area.center());
+    place.moveLeft(std::max(area.left(), std::min(place.left(), area.right() - place.width())));
+    place.moveTop(std::max(area.top(), std::min(place.top(), area.bottom() - place.height())));
+    dialog.move(place.topLeft());
+  }
   dialog.winId(); // its own window, to be given the owner before it shows
   if (QWindow *w = dialog.windowHandle())
     w->setTransientParent(top->windowHandle());

@@ -68,6 +68,8 @@ protected:
     bool shown = false;
     qsizetype box = -1, panel = -1;
     bool closedByEscape = false;
+    bool overTheEditor = false;
+    std::string where;
   };
   // Runs the user's act with the desktop's real dialogs; once its dialog
   // (of the class named) is open, managed and active, notes where the
@@ -80,6 +82,7 @@ protected:
     QElapsedTimer clock;
     clock.start();
     qint64 readySince = -1;
+    QWidget *activeBefore = nullptr;
     bool forced = false;
     QTimer tick;
     tick.setInterval(50);
@@ -93,6 +96,19 @@ protected:
           seen.shown = true;
           seen.box = stackIndex(box);
           seen.panel = stackIndex(panel);
+          seen.overTheEditor = c->frameGeometry().contains(box->frameGeometry().center());
+          const QRect b = box->frameGeometry(), e = c->frameGeometry();
+          seen.where = QStringLiteral("box %1,%2 %3x%4, editor %5,%6 %7x%8, active %9")
+                           .arg(b.x())
+                           .arg(b.y())
+                           .arg(b.width())
+                           .arg(b.height())
+                           .arg(e.x())
+                           .arg(e.y())
+                           .arg(e.width())
+                           .arg(e.height())
+                           .arg(activeBefore ? activeBefore->metaObject()->className() : "none")
+                           .toStdString();
           x.tap(kEscape);
         }
         return;
@@ -102,6 +118,9 @@ protected:
         box->close();
       }
     });
+    c->activateWindow(); // the user works in the editor
+    testsupport::waitUntil([&] { return c->isActiveWindow(); }, 5000);
+    activeBefore = QApplication::activeWindow();
     tick.start();
     act(); // returns when its dialog has closed
     tick.stop();
@@ -142,6 +161,7 @@ TEST_F(DialogsWmX11, EveryKindOfBoxComesUpInFrontOfThePanel) {
     EXPECT_TRUE(seen.shown) << a.what;
     EXPECT_GT(seen.box, seen.panel) << a.what << ": stacked at " << seen.box << ", the panel at " << seen.panel
                                     << " (bottom first)";
+    EXPECT_TRUE(seen.overTheEditor) << a.what << ": placed where the user works, " << seen.where;
     EXPECT_TRUE(seen.closedByEscape) << a.what;
   }
 }

@@ -1,5 +1,6 @@
 #include "capture/CaptFiles.h"
 
+#include "capture/StoredResolution.h"
 #include "platform/Os.h"
 #include "util/PictureLimits.h"
 
@@ -38,6 +39,14 @@ Opened openPicture(const QString &file, qint64 byteLimit) {
                   : Opened::Error::Unreadable;
     return r;
   }
+  // The resolution the file itself records, not Qt's: Qt reads no EXIF
+  // resolution and, where a file records none, gives the screen's 96 dpi.
+  QSizeF dpi = storedDpi(file).value_or(QSizeF(72, 72));
+  if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+    dpi.transpose(); // turned upright: the sides exchange their resolutions
+  auto dpm = [](double dotsPerInch) { return int(std::clamp(std::round(dotsPerInch / 0.0254), 1.0, 1e9)); };
+  r.picture.setDotsPerMeterX(dpm(dpi.width()));
+  r.picture.setDotsPerMeterY(dpm(dpi.height()));
   r.error = Opened::Error::None;
   return r;
 }
@@ -49,19 +58,32 @@ qint16 dpiFromDpm(int dotsPerMetre) {
   return qint16(std::clamp(dpi, 1.0, 32767.0));
 }
 
-bool nameRefused(const QString &name) {
-  if (name.contains(QLatin1String("..")))
+namespace {
+
+bool charRefused(QChar ch) {
+  static const QString windowsRefused = QStringLiteral("<>\"|?*");
+  if (ch == QLatin1Char(':') || ch == QLatin1Char('\\') || ch == QLatin1Char('/'))
     return true;
-  const QString windowsRefused = QStringLiteral("<>\"|?*");
-  for (const QChar ch : name) {
-    if (ch == QLatin1Char(':') || ch == QLatin1Char('\\') || ch == QLatin1Char('/'))
-      return true;
-    if (ch.unicode() < 0x20 || ch.unicode() == 0x7F)
-      return true;
-    if (platform::isWindows() && windowsRefused.contains(ch))
-      return true;
-  }
-  return false;
+  if (ch.unicode() < 0x20 || ch.unicode() == 0x7F)
+    return true;
+  return platform::isWindows() && windowsRefused.contains(ch);
+}
+
+} // namespace
+
+bool nameRefused(const QString &name) {
+  // "." and ".." name folders; dots anywhere else are part of a name.
+  if (name == QLatin1String(".") || name == QLatin1String(".."))
+    return true;
+  return std::any_of(name.begin(), name.end(), charRefused);
+}
+
+QString acceptedName(const QString &name) {
+  QString out = name;
+  for (QChar &ch : out)
+    if (charRefused(ch))
+      ch = QLatin1Char('_');
+  return nameRefused(out) ? QString() : out;
 }
 
 Format formatForRow(const QString &rowText) {

@@ -22,16 +22,22 @@ struct Opened {
   QImage picture;
   Error error = Error::Missing;
 };
-// Reads a picture file with its orientation applied; a picture that would
-// take more than `byteLimit` bytes is refused without being decoded.
+// Reads a picture file with its orientation applied and the resolution the
+// file records (storedDpi; 72 dpi when it records none); a picture that
+// would take more than `byteLimit` bytes is refused without being decoded.
 Opened openPicture(const QString &file, qint64 byteLimit);
 
 // Dots per metre -> whole dots per inch within 1..32767 (72 when unset).
 qint16 dpiFromDpm(int dotsPerMetre);
 
-// A save name the editor refuses: ":", "\", "/", "..", a control
-// character, and on Windows the characters its file systems refuse.
+// A save name the editor refuses: "." or "..", or a name holding ":", "\",
+// "/", a control character, or on Windows a character its file systems
+// refuse.
 bool nameRefused(const QString &name);
+
+// The name as a save name: each refused character becomes "_"; a name that
+// would still be refused ("." or "..") becomes empty.
+QString acceptedName(const QString &name);
 
 struct Format {
   QString row;       // the pop-up's row text

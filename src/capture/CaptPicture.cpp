@@ -223,7 +223,9 @@ void WinCapt::ActOuvrF(const QString &fileIn) {
                        Localisation::Btn_Ok(), QString(), QString(), 0, nullptr, true);
     return;
   }
-  const QString name = baseName(file);
+  // The new picture's own name, never the previous one: characters a save
+  // name cannot hold become "_".
+  const QString name = captfiles::acceptedName(baseName(file));
   TxtFieldNomSauv->setText(name);
   MemDefNomSauv = name;
   DrapSauverImg = false;

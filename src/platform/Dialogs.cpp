@@ -5,8 +5,67 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+#include <algorithm>
 
 namespace platform {
+
+namespace {
+
+// The window kept above the others (the measuring panel, and the key viewer
+// beside it): visible, not minimised, with the always-on-top flag; the
+// active one first.
+QWidget *windowKeptOnTop(const QWidget &dialog) {
+  QWidget *found = nullptr;
+  for (QWidget *w : QApplication::topLevelWidgets()) {
+    if (w == &dialog || !w->isVisible() || w->isMinimized() || !w->windowHandle() ||
+        !(w->windowFlags() & Qt::WindowStaysOnTopHint))
+      continue;
+    if (w->isActiveWindow())
+      return w;
+    if (!found)
+      found = w;
+  }
+  return found;
+}
+
+// A dialog comes up in front of the window kept on top: window managers
+// keep a dialog above the window it is transient for, in that window's
+// layer, where a dialog of no window stays in the normal layer, under the
+// panel. It stays modal for the whole application, and it is placed where
+// the user works (over the active window, else in the middle of the
+// screen), since a window manager would put a transient over its owner.
+void inFront(QWidget &dialog) {
+  QWidget *top = windowKeptOnTop(dialog);
+  if (!top)
+    return;
+  const QWidget *active = QApplication::activeWindow();
+  if (const QScreen *screen = active ? active->screen() : QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    dialog.adjustSize();
+    QRect place(QPoint(), dialog.size());
+    place.moveCenter(active ? active->frameGeometry().center() : area.center());
+    place.moveLeft(std::max(area.left(), std::min(place.left(), area.right() - place.width())));
+    place.moveTop(std::max(area.top(), std::min(place.top(), area.bottom() - place.height())));
+    dialog.move(place.topLeft());
+  }
+  dialog.winId(); // its own window, to be given the owner before it shows
+  if (QWindow *w = dialog.windowHandle())
+    w->setTransientParent(top->windowHandle());
+}
+
+std::optional<QString> fileChoice(QFileDialog &dialog) {
+  inFront(dialog);
+  if (dialog.exec() != QDialog::Accepted)
+    return std::nullopt;
+  const QString path = dialog.selectedFiles().value(0);
+  if (path.isEmpty())
+    return std::nullopt;
+  return path;
+}
+
+} // namespace
 
 MessageAnswer QtDialogs::message(const MessageRequest &request) {
   QMessageBox box;
@@ -42,6 +101,7 @@ MessageAnswer QtDialogs::message(const MessageRequest &request) {
   QPushButton *dismiss = box.addButton(QString(), QMessageBox::NoRole);
   dismiss->hide();
   box.setEscapeButton(dismiss);
+  inFront(box);
   box.exec();
   const auto *clicked = box.clickedButton();
   if (clicked == nullptr || clicked == dismiss)
@@ -62,47 +122,50 @@ void QtDialogs::plainBox(const QString &text) {
   box.setTextFormat(Qt::PlainText);
   box.setText(text);
   box.addButton(QMessageBox::Ok);
+  inFront(box);
   box.exec();
 }
 
 std::optional<QString> QtDialogs::openFile(const FileRequest &request) {
-  const QString path = QFileDialog::getOpenFileName(nullptr, request.title, request.startFolder, request.nameFilter);
-  if (path.isEmpty())
-    return std::nullopt;
-  return path;
+  QFileDialog dialog(nullptr, request.title, request.startFolder, request.nameFilter);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  return fileChoice(dialog);
 }
 
 std::optional<QString> QtDialogs::saveFile(const FileRequest &request) {
   QString start = request.startFolder;
   if (!request.suggestedName.isEmpty())
     start = start.isEmpty() ? request.suggestedName : start + '/' + request.suggestedName;
-  const QString path = QFileDialog::getSaveFileName(nullptr, request.title, start, request.nameFilter);
-  if (path.isEmpty())
-    return std::nullopt;
-  return path;
+  QFileDialog dialog(nullptr, request.title, start, request.nameFilter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  return fileChoice(dialog);
 }
 
 std::optional<QString> QtDialogs::chooseFolder(const FileRequest &request) {
-  const QString path = QFileDialog::getExistingDirectory(nullptr, request.title, request.startFolder);
-  if (path.isEmpty())
-    return std::nullopt;
-  return path;
+  QFileDialog dialog(nullptr, request.title, request.startFolder);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  return fileChoice(dialog);
 }
 
 std::optional<QColor> QtDialogs::pickColor(const QColor &initial, const QString &prompt, bool offerAlpha) {
   // Over the modal window that asks (the colour picker's host): the picker
   // lies in front of it, not somewhere apart from it, and in front of the
-  // always-on-top panel beside it as well.
-  QColorDialog dialog(initial, QApplication::activeModalWidget());
-  dialog.setWindowTitle(prompt);
+  // always-on-top panel beside it as well. Asked without such a window, it
+  // comes up in front of the panel like every dialog.
+  QWidget *host = QApplication::activeModalWidget();
+  QColorDialog dialog(initial, host);
+  if (!prompt.isEmpty())
+    dialog.setWindowTitle(prompt);
   dialog.setOptions(offerAlpha ? QColorDialog::ShowAlphaChannel : QColorDialog::ColorDialogOptions());
-  dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
-  if (dialog.exec() != QDialog::Accepted)
+  if (host)
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+  else
+    inFront(dialog);
+  if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
     return std::nullopt;
-  const QColor c = dialog.selectedColor();
-  if (!c.isValid())
-    return std::nullopt;
-  return c;
+  return dialog.selectedColor();
 }
 
 } // namespace platform

@@ -498,6 +498,10 @@ QString Txt_ImgIllisible() {
 QString Txt_ImgTropGrande() {
   return QStringLiteral("L’image “¿%” est trop grande pour la mémoire de cet ordinateur.");
 }
+QString Txt_DossCaptNonInscr() {
+  return QStringLiteral("Le dossier de destination choisi pour les captures “¿%” n’est pas accessible en écriture, "
+                        "la capture est impossible.");
+}
 QString Txt_ErrCopiGal() {
   return QStringLiteral("Il y a eu un problème lors de la copie de la galerie. Si un dossier (un modèle de galerie) "
                         "avec le nom “¿%” existe, renommez-le avant de recommencer l'opération.");

@@ -148,6 +148,8 @@ QString Txt_DropQueFichImg();
 // The editor could not open a picture ("¿%": its name) / a picture too large to hold.
 QString Txt_ImgIllisible();
 QString Txt_ImgTropGrande();
+// A capture cannot be written into the capture folder ("¿%": its path).
+QString Txt_DossCaptNonInscr();
 QString Txt_ErrCopiGal();
 QString Txt_ErrFichListe();
 QString Txt_ErrGal_ExistePas();

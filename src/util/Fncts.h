@@ -250,6 +250,9 @@ bool PasNil_Existe_Alias(const QString &item, bool checkAlias);
 // A folder that may be entered (a folder that is not a bundle; a link to a
 // folder counts as a folder, as the platform resolves it).
 bool IsDoss_f(const QString &item);
+// A folder into which this user may write files (permissions and a
+// read-only volume both count).
+bool IsWritableFolder(const QString &folder);
 // Whether the item is a bundle: only on the Mac.
 bool IsBundle_f(const QString &item);
 // Whether the item is an alias: a symbolic link, a Windows shortcut or a

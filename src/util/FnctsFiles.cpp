@@ -33,6 +33,11 @@ bool refusedByTest(const QString &path) {
   return refusalHook() && refusalHook()(path);
 }
 
+std::function<bool(const QString &)> &writeRefusalHook() {
+  static std::function<bool(const QString &)> fn;
+  return fn;
+}
+
 // ---- Volumes -------------------------------------------------------------
 // The shape of the file system is the real one the program runs on, so the
 // volume rules follow the build's own system, not a pretended one.
@@ -223,6 +228,11 @@ void SetDeleteRefusal(std::function<bool(const QString &)> refuse) {
   std::lock_guard lock(refusalMutex());
   refusalHook() = std::move(refuse);
 }
+
+void SetWriteRefusal(std::function<bool(const QString &)> refuse) {
+  std::lock_guard lock(refusalMutex());
+  writeRefusalHook() = std::move(refuse);
+}
 } // namespace testing
 
 QString AbsPath_f(const QString &item, bool folderMark) {
@@ -390,6 +400,19 @@ bool IsDoss_f(const QString &item) {
   if (item.isEmpty())
     return false;
   return QFileInfo(item).isDir() && !IsBundle_f(item);
+}
+
+bool IsWritableFolder(const QString &folder) {
+  if (!IsDoss_f(folder))
+    return false;
+  {
+    std::lock_guard lock(refusalMutex());
+    if (writeRefusalHook() && writeRefusalHook()(folder))
+      return false;
+  }
+  // The system's own access check: the permissions, and a volume mounted
+  // read-only.
+  return QFileInfo(folder).isWritable();
 }
 
 bool IsAlias_f(const QString &item) {

@@ -12,4 +12,8 @@ namespace Fncts::testing {
 // True answer makes that deletion fail as a refused one would. None resets.
 void SetDeleteRefusal(std::function<bool(const QString &path)> refuse);
 
+// While set, IsWritableFolder first asks the hook; a True answer makes the
+// folder count as one that cannot be written. None resets.
+void SetWriteRefusal(std::function<bool(const QString &folder)> refuse);
+
 } // namespace Fncts::testing

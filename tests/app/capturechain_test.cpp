@@ -2,6 +2,7 @@
 
 #include "measure/veil/VeilShape.h"
 #include "platform/Os.h"
+#include "util/FnctsTesting.h"
 
 #include <QComboBox>
 #include <QTemporaryDir>
@@ -68,6 +69,27 @@ TEST_F(CaptureChain, PollerRunsTheStepsOfACapture) {
   EXPECT_EQ(app.ThrPn1(), -1);
   EXPECT_TRUE(app.ThrPf1().isEmpty());
   EXPECT_TRUE(fake.dialogs.texts().isEmpty()) << fake.dialogs.texts().join("|").toStdString();
+}
+
+TEST_F(CaptureChain, AFolderThatCannotBeWrittenIsNamedAndNoCaptureStarts) {
+  // Tests run as root, who may write into a read-only folder: the folder
+  // check is told to refuse this one.
+  const QString folder = QFileInfo(dir.path()).absoluteFilePath();
+  Fncts::testing::SetWriteRefusal([&](const QString &f) { return QFileInfo(f).absoluteFilePath() == folder; });
+  app.MngFenetr("WinCapt", 0, true, false);
+  app.CmdShellCaptEcrA("", false);
+  Fncts::testing::SetWriteRefusal(nullptr);
+  EXPECT_EQ(fake.sounds.beeps, 1);
+  EXPECT_EQ(fake.dialogs.texts(), QStringList{"Le dossier de destination choisi pour les captures “" +
+                                              QDir::toNativeSeparators(folder) +
+                                              "” n’est pas accessible en écriture, la capture est impossible."});
+  EXPECT_EQ(fake.dialogs.shown.value(0).message.action, "Ok");
+  EXPECT_EQ(app.DossImg, dir.path()) << "the folder is kept: it exists, it only cannot be written";
+  EXPECT_TRUE(Fncts::DrapMenu);
+  EXPECT_TRUE(app.ThrPt1().isEmpty());
+  EXPECT_FALSE(WinMain::get().TimerAct->isActive());
+  EXPECT_TRUE(WinCapt::get().isVisible()) << "nothing was hidden for a capture";
+  EXPECT_TRUE(fake.opener.runs.isEmpty());
 }
 
 TEST_F(CaptureChain, TwoCapturesInOneSecondGetALetter) {

@@ -498,6 +498,28 @@ TEST_F(Editor, AFolderOrALinkToOneIsNeverReplaced) {
   EXPECT_FALSE(c->AffEnCours);
 }
 
+TEST_F(Editor, SavingOverALinkReplacesTheLinkNotTheFileItPointsTo) {
+  QTemporaryDir outside;
+  const QString victim = outside.filePath("ailleurs.png");
+  QFile v(victim);
+  ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+  v.write("keep");
+  v.close();
+  ASSERT_TRUE(QFile::link(victim, dir.filePath("lien.png")));
+  c->ActOuvrF(picture("l.png", 8, 6, 72));
+  c->DrapSauverImg = true;
+  c->TxtFieldNomSauv->setText("lien");
+  fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Action); // "Remplacer"
+  c->ActSauvF(false);
+  EXPECT_EQ(fake.dialogs.texts(), QStringList{"Un fichier nommé “lien.png” existe déjà, souhaitez-vous le remplacer ?"});
+  EXPECT_FALSE(c->DrapSauverImg);
+  const QFileInfo saved(dir.filePath("lien.png"));
+  EXPECT_FALSE(saved.isSymLink());
+  EXPECT_EQ(QImage(saved.filePath()).size(), QSize(8, 6));
+  ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+  EXPECT_EQ(v.readAll(), "keep") << "the file outside the folder is untouched";
+}
+
 TEST_F(Editor, TheReplaceQuestionComesForEveryFileTheDialogDidNotAskAbout) {
   c->ActOuvrF(picture("q.png", 8, 8, 72));
   c->PopMenuTypImg->setCurrentIndex(2);
@@ -524,15 +546,45 @@ TEST_F(Editor, TheReplaceQuestionComesForEveryFileTheDialogDidNotAskAbout) {
 
 TEST_F(Editor, SaveNamesWithUnsafeCharactersAreRefused) {
   c->TxtFieldNomSauv->setText("bon nom é");
-  const char *refused[] = {"a:b", "a/b", "a\\b", "..", "a..b", "tab\tx", "nl\nx", "del\x7f"};
+  const char *refused[] = {"a:b", "a/b", "a\\b", "..", ".", "tab\tx", "nl\nx", "del\x7f"};
   for (const char *name : refused) {
     const int beeps = fake.sounds.beeps;
     c->TxtFieldNomSauv->setText(QString::fromUtf8(name));
     EXPECT_EQ(c->TxtFieldNomSauv->text(), "bon nom é") << name;
     EXPECT_EQ(fake.sounds.beeps, beeps + 1) << name;
   }
-  c->TxtFieldNomSauv->setText("photo.v2");
-  EXPECT_EQ(c->TxtFieldNomSauv->text(), "photo.v2");
+  // Dots are refused only as a whole name ("." and ".." are folders).
+  for (const char *name : {"photo.v2", "a..b", "...", "fin..", ".cache"}) {
+    const int beeps = fake.sounds.beeps;
+    c->TxtFieldNomSauv->setText(name);
+    EXPECT_EQ(c->TxtFieldNomSauv->text().toStdString(), name);
+    EXPECT_EQ(fake.sounds.beeps, beeps) << name;
+  }
+}
+
+TEST_F(Editor, OpeningAPictureAlwaysTakesItsOwnName) {
+  // The save name of an opened file: its base name, with the characters a
+  // save name cannot hold made "_"; never the previous picture's name.
+  const struct {
+    const char *file, *name;
+  } cases[] = {{"a..b.png", "a..b"}, {"....png", "..."}, {"...png", ""},
+               {"..png", ""},         {"c:d.png", "c_d"},  {"e\\f.png", "e_f"}};
+  for (const auto &k : cases) {
+    c->DrapSauverImg = false;
+    c->ActOuvrF(picture("x.png", 6, 6, 72));
+    ASSERT_EQ(c->TxtFieldNomSauv->text(), "x");
+    c->ActOuvrF(picture(k.file, 9, 7, 72));
+    EXPECT_EQ(c->ImgC_W, 9) << k.file;
+    EXPECT_EQ(c->TxtFieldNomSauv->text().toStdString(), k.name) << k.file;
+    EXPECT_EQ(c->MemDefNomSauv.toStdString(), k.name) << k.file;
+  }
+  // The quick save writes the new picture under its own name, and x.png
+  // keeps the first picture.
+  c->ActOuvrF(picture("a..b.png", 9, 7, 72));
+  QFile::remove(dir.filePath("a..b.png"));
+  c->ActSauvF(false);
+  EXPECT_EQ(QImage(dir.filePath("a..b.png")).size(), QSize(9, 7));
+  EXPECT_EQ(QImage(dir.filePath("x.png")).size(), QSize(6, 6));
 }
 
 TEST_F(Editor, QuickSaveWithoutAUsableFolderWritesNothing) {

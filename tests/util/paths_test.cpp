@@ -37,6 +37,7 @@ protected:
   QString root() const { return QFileInfo(tmp.path()).canonicalFilePath(); }
   void TearDown() override {
     Fncts::testing::SetDeleteRefusal(nullptr);
+    Fncts::testing::SetWriteRefusal(nullptr);
     Fncts::ArretUrg = false;
   }
 };
@@ -182,6 +183,24 @@ TEST_F(Paths, FolderTests) {
   EXPECT_FALSE(Fncts::IsDoss_f(root() + "/f"));
   EXPECT_FALSE(Fncts::IsDoss_f(root() + "/none"));
   EXPECT_FALSE(Fncts::IsBundle_f(root() + "/d"));
+}
+
+TEST_F(Paths, WritableFolders) {
+  QDir().mkdir(root() + "/folder");
+  touch(root() + "/file");
+  ASSERT_TRUE(QFile::link(root() + "/folder", root() + "/link"));
+  const struct {
+    const char *name;
+    bool writable;
+  } cases[] = {{"folder", true}, {"link", true}, {"file", false}, {"file/under", false}, {"missing", false}};
+  for (const auto &k : cases)
+    EXPECT_EQ(Fncts::IsWritableFolder(root() + "/" + k.name), k.writable) << k.name;
+  EXPECT_FALSE(Fncts::IsWritableFolder(QString()));
+  // The hook stands in for a read-only folder (root may write anywhere).
+  Fncts::testing::SetWriteRefusal([](const QString &f) { return f.endsWith("/folder"); });
+  EXPECT_FALSE(Fncts::IsWritableFolder(root() + "/folder"));
+  EXPECT_TRUE(Fncts::IsWritableFolder(root() + "/link"));
+  Fncts::testing::SetWriteRefusal(nullptr);
 }
 
 TEST_F(Paths, RemovesAWholeTree) {

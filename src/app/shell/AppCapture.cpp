@@ -41,6 +41,15 @@ void App::CmdShellCaptEcrA(const QString &options, bool veil) {
   VrifDossImg(true);
   if (DossImg.isEmpty())
     return;
+  // The tool writes its file there: a folder it cannot write would give a
+  // capture that does nothing, so the user is told which folder it is.
+  if (!Fncts::IsWritableFolder(DossImg)) {
+    Fncts::BeepNbT(1);
+    const QString q = Localisation::Txt_DossCaptNonInscr();
+    Fncts::MyDialogBox(Fncts::FracTexte(q, 1) + QDir::toNativeSeparators(DossImg) + Fncts::FracTexte(q, 2), QString(),
+                       Localisation::Btn_Ok(), QString(), QString(), 1, nullptr, true);
+    return;
+  }
   WinCapt &c = WinCapt::get();
   if (c.DrapSauverImg) {
     Fncts::BeepNbT(1);

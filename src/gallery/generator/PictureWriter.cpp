@@ -194,9 +194,10 @@ WriteOutcome WriteOrKeep(const QByteArray &bytes, const QString &folder, const Q
       return WriteOutcome::Kept;
     }
   }
-  // Replaced: the new file is written first; the old entry (a link, a
-  // folder, or the other letter case) goes only afterwards.
-  if (existing == name && (info.isSymLink() || info.isDir())) {
+  // Replaced: the new file is written first; the old entry (the other
+  // letter case) goes only afterwards. A link to a file is replaced by the
+  // writer itself; a folder or a link to one, which it refuses, goes first.
+  if (existing == name && info.isDir()) {
     if (Fncts::RemoveFileOrFolder(existingPath, false))
       return WriteOutcome::Failed;
   }

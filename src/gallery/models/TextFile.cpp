@@ -31,7 +31,9 @@ WriteOutcome WriteTextFile(const QString &text, const QString &path, int *system
   if (info.isFile() && !info.isSymLink() && info.size() >= bytes.size() &&
       GalrList::LireTxt(path) == QString::fromUtf8(bytes))
     return WriteOutcome::Kept;
-  if (info.isSymLink() && Fncts::RemoveFileOrFolder(path, false))
+  // A link to a file is replaced by the writer itself; a link to a folder,
+  // which it refuses, goes first.
+  if (info.isSymLink() && info.isDir() && Fncts::RemoveFileOrFolder(path, false))
     return WriteOutcome::Failed;
   return Fncts::WriteFileAtomic(path, bytes, nullptr, systemError) ? WriteOutcome::Written : WriteOutcome::Failed;
 }

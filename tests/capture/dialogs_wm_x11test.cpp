@@ -1,0 +1,167 @@
+// Under a real window manager (openbox): the program's dialogs come up in
+// front of the measuring panel, which the desktop keeps above the other
+// windows, and a real Escape closes them.
+#include "app/App.h"
+#include "capture/WinCapt.h"
+#include "measure/WinMain.h"
+#include "platform/Dialogs.h"
+#include "prefs/WinPref.h"
+#include "util/Fncts.h"
+#include "util/FnctsTesting.h"
+
+#include "ShellWindowFixture.h"
+#include "TestSupport.h"
+#include "XSession.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+constexpr unsigned kEscape = 9; // X key code of Escape
+
+class DialogsWmX11 : public ShellWindowFixture {
+protected:
+  testsupport::XSession x;
+  testsupport::ScopedOpenbox wm{x};
+  App &app = App::get();
+  WinCapt *c = nullptr;
+  WinMain *panel = nullptr;
+
+  void SetUp() override {
+    ShellWindowFixture::SetUp();
+    ASSERT_TRUE(x.isOpen());
+    ASSERT_TRUE(wm.running()) << "openbox did not start";
+    app.DossImg = dir.path();
+    WinPref::get().CheckBoxAffApEnreg->setChecked(false);
+    panel = &WinMain::get();
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    c = &WinCapt::get();
+    c->DrapSauverImg = false;
+    c->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(c));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return stackIndex(panel) >= 0 && stackIndex(c) >= 0; }, 5000));
+  }
+  void TearDown() override {
+    Fncts::testing::SetWriteRefusal(nullptr);
+    app.MailboxIdle();
+    Fncts::DrapMenu = true;
+    c->DrapSauverImg = false;
+    c->CoeffDim = 1;
+    c->DebutCapt(QString(), false, false);
+    c->hide();
+    panel->hide();
+    QTest::qWait(50);
+    ShellWindowFixture::TearDown();
+  }
+
+  qsizetype stackIndex(const QWidget *w) { return x.stacking().indexOf(w->winId()); }
+
+  struct Seen {
+    bool shown = false;
+    qsizetype box = -1, panel = -1;
+    bool closedByEscape = false;
+    bool overTheEditor = false;
+    std::string where;
+  };
+  // Runs the user's act with the desktop's real dialogs; once its dialog
+  // (of the class named) is open, managed and active, notes where the
+  // window manager stacks it, then presses Escape. Whatever happens, no
+  // dialog is left open beyond a bound.
+  Seen whileOpen(const char *kind, const std::function<void()> &act) {
+    platform::QtDialogs real;
+    platform::ScopedOverrides dialogs({.dialogs = &real});
+    Seen seen;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 readySince = -1;
+    QWidget *activeBefore = nullptr;
+    bool forced = false;
+    QTimer tick;
+    tick.setInterval(50);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      QWidget *box = QApplication::activeModalWidget();
+      const bool open = box && box->inherits(kind);
+      if (!seen.shown && open && box->isVisible() && box->isActiveWindow() && stackIndex(box) >= 0) {
+        if (readySince < 0)
+          readySince = clock.elapsed();
+        if (clock.elapsed() - readySince >= 150) { // after the window manager's own raise
+          seen.shown = true;
+          seen.box = stackIndex(box);
+          seen.panel = stackIndex(panel);
+          seen.overTheEditor = c->frameGeometry().contains(box->frameGeometry().center());
+          const QRect b = box->frameGeometry(), e = c->frameGeometry();
+          seen.where = QStringLiteral("box %1,%2 %3x%4, editor %5,%6 %7x%8, active %9")
+                           .arg(b.x())
+                           .arg(b.y())
+                           .arg(b.width())
+                           .arg(b.height())
+                           .arg(e.x())
+                           .arg(e.y())
+                           .arg(e.width())
+                           .arg(e.height())
+                           .arg(activeBefore ? activeBefore->metaObject()->className() : "none")
+                           .toStdString();
+          x.tap(kEscape);
+        }
+        return;
+      }
+      if (box && clock.elapsed() > 10000) {
+        forced = true;
+        box->close();
+      }
+    });
+    c->activateWindow(); // the user works in the editor
+    testsupport::waitUntil([&] { return c->isActiveWindow(); }, 5000);
+    activeBefore = QApplication::activeWindow();
+    tick.start();
+    act(); // returns when its dialog has closed
+    tick.stop();
+    seen.closedByEscape = seen.shown && !forced;
+    return seen;
+  }
+};
+
+} // namespace
+
+TEST_F(DialogsWmX11, EveryKindOfBoxComesUpInFrontOfThePanel) {
+  const struct {
+    const char *what;
+    const char *kind;
+    std::function<void()> act;
+  } acts[] = {
+      {"a capture into a folder that cannot be written", "QMessageBox",
+       [&] {
+         Fncts::testing::SetWriteRefusal([](const QString &) { return true; });
+         app.CmdShellCaptEcrA(QString(), false);
+         Fncts::testing::SetWriteRefusal(nullptr);
+       }},
+      {"a quick save that fails (the internal-error box)", "QMessageBox",
+       [&] {
+         QImage p(1, 1, QImage::Format_RGB32);
+         p.fill(Qt::red);
+         ASSERT_TRUE(p.save(dir.filePath("tiny.png")));
+         c->ActOuvrF(dir.filePath("tiny.png"));
+         c->CoeffDim = -3; // a third of one pixel: nothing to write
+         c->ActSauvF(false);
+       }},
+      {"a save through the dialog", "QFileDialog", [&] { c->ActSauvF(true); }},
+      {"choosing the capture folder", "QFileDialog", [&] { WinPref::get().PushButt_ChoiDossCapt_Pressed(); }},
+      {"choosing the frame colour", "QColorDialog", [&] { c->PushButtSelColRect_Pressed(); }},
+  };
+  for (const auto &a : acts) {
+    const Seen seen = whileOpen(a.kind, a.act);
+    EXPECT_TRUE(seen.shown) << a.what;
+    EXPECT_GT(seen.box, seen.panel) << a.what << ": stacked at " << seen.box << ", the panel at " << seen.panel
+                                    << " (bottom first)";
+    EXPECT_TRUE(seen.overTheEditor) << a.what << ": placed where the user works, " << seen.where;
+    EXPECT_TRUE(seen.closedByEscape) << a.what;
+  }
+}

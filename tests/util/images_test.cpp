@@ -160,8 +160,8 @@ TEST_F(Images, StopInTheMiddleOfATurn) {
     Fncts::ArretUrg = false;
     Fncts::FnctsPivImgNbre = -1; // the turn sets 0 first
     std::thread watcher([&] {
-      while (Fncts::FnctsPivImgNbre.load() < 64 && !asked) {
-      }
+      while (Fncts::FnctsPivImgNbre.load() < 64 && !asked)
+        std::this_thread::yield();
       Fncts::ArretUrg = true;
     });
     const QImage out = Fncts::PivotImg(src, mode, true);

@@ -22,8 +22,11 @@ void WinCapt::PivotImgA(int mode) {
         QString::number(mode) + QStringLiteral(" !"));
     return;
   }
-  if (ThreadPivotImg.joinable())
+  if (ThreadPivotImg.joinable()) {
+    pivotLetGo_ = true;
     ThreadPivotImg.join();
+  }
+  pivotLetGo_ = false;
   App &app = App::get();
   Fncts::DrapMenu = false;
   Fncts::ArretUrg = false;
@@ -38,22 +41,34 @@ void WinCapt::PivotImgA(int mode) {
 
 void WinCapt::ThreadPivotImg_Run(QImage source, int) {
   // Everything the worker does, the hand-over included, is inside its guard.
+  bool turned = false;
   const bool done = Fncts::Guarded("ThreadPivotImg_Run", [&] {
     App &app = App::get();
     QImage result;
     Fncts::Guarded("ThreadPivotImg_Run PivotImg", [&] {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       // The timer may still serve another step: wait until it is off.
-      for (int i = 0; app.TimerActIsOn() && i < 3000; ++i)
+      for (int i = 0; i < 3000 && app.TimerActIsOn() && !pivotLetGo_; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       app.TimerActArm(100, true);
       const int mode = app.ThrPn1();
       result = Fncts::PivotImg(source, int8_t(mode), true);
     });
+    turned = !result.isNull();
     postRotationEnd(result);
   });
-  if (!done) // the hand-over could not be posted: end the job as a stopped one
+  if (!done) { // the hand-over could not be posted: end the job as a stopped one
+    turned = false;
     postRotationEnd(QImage());
+  }
+  // The picture from before the turn is freed here, off the user-interface
+  // thread (a large one takes tens of milliseconds to give back): the worker
+  // keeps it until the editor has shown the new one and let it go.
+  Fncts::Guarded("ThreadPivotImg_Run release", [&] {
+    for (int i = 0; turned && i < 1000 && !source.isDetached() && !pivotLetGo_; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    source = QImage();
+  });
 }
 
 void WinCapt::postRotationEnd(const QImage &result) {
@@ -83,8 +98,8 @@ void WinCapt::postRotationEnd(const QImage &result) {
 }
 
 void WinCapt::PivotImgB() {
-  if (ThreadPivotImg.joinable())
-    ThreadPivotImg.join();
+  // The worker has posted its end; it may still hold the old picture, which
+  // it frees once the rebuild below lets it go (joined by the next turn).
   App &app = App::get();
   app.MailboxIdle();
   Fncts::ArretUrg = false;

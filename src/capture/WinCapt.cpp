@@ -63,6 +63,7 @@ WinCapt::WinCapt() : MainWindowBase(QStringLiteral("WinCapt"), QSize(kWidth, kHe
 }
 
 WinCapt::~WinCapt() {
+  pivotLetGo_ = true;
   if (ThreadPivotImg.joinable())
     ThreadPivotImg.join();
   Instance::forget(this);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <atomic>
 #include <thread>
 
 #include "app/MainWindowBase.h"
@@ -209,4 +210,7 @@ private:
   QString memNomSauv_;   // the last save name accepted or written
   int noMouseCurs_ = 0;  // the cursor code set last
   std::thread ThreadPivotImg;
+  // Set while a new turn starts or the window goes: the worker of the last
+  // turn stops waiting and lets the old picture go at once.
+  std::atomic<bool> pivotLetGo_{false};
 };

@@ -2,7 +2,10 @@
 #include "util/Fncts.h"
 
 #include <QImage>
+#include <QTransform>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -101,6 +104,74 @@ TEST_F(Images, OnePixelAndOtherFormats) {
   QImage clear(2, 2, QImage::Format_ARGB32);
   clear.fill(qRgba(10, 20, 30, 40));
   EXPECT_EQ(Fncts::FlipImg(clear, false).pixel(0, 0), qRgba(10, 20, 30, 40));
+}
+
+// Every pixel format a picture can be opened in, on odd sizes, strips and a
+// picture large enough to be turned in bands on several threads: each turn
+// and flip gives exactly Qt's own transform, in the same format.
+TEST_F(Images, EqualQtsTransformsInEveryFormat) {
+  const QSize sizes[] = {{37, 23}, {1, 1}, {1, 301}, {301, 1}, {613, 509}};
+  for (const QSize &size : sizes) {
+    // Translucent, different pixels, so no format hides a misplaced one.
+    QImage base(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x)
+        base.setPixel(x, y, qRgba(x * 7 % 256, y * 13 % 256, (x * 3 + y * 5) % 256, (x + y) % 2 ? 255 : 90 + x % 100));
+    for (int f = QImage::Format_Mono; f < QImage::NImageFormats; ++f) {
+      const auto format = QImage::Format(f);
+      const QImage src = base.convertToFormat(format);
+      ASSERT_EQ(src.format(), format);
+      const struct {
+        const char *what;
+        QImage ours, qt;
+      } cases[] = {
+          {"quarter clockwise", Fncts::PivotImg(src, 1, true), src.transformed(QTransform().rotate(90))},
+          {"half turn", Fncts::PivotImg(src, 2, true), src.transformed(QTransform().rotate(180))},
+          {"quarter counter-clockwise", Fncts::PivotImg(src, 3, true), src.transformed(QTransform().rotate(-90))},
+          {"upside down", Fncts::FlipImg(src, true), src.mirrored(false, true)},
+          {"left to right", Fncts::FlipImg(src, false), src.mirrored(true, false)},
+      };
+      for (const auto &k : cases) {
+        ASSERT_EQ(k.qt.format(), format) << k.what;
+        EXPECT_EQ(k.ours.format(), format) << k.what << " format " << f << " " << size.width() << "x" << size.height();
+        EXPECT_TRUE(k.ours == k.qt) << k.what << " format " << f << " " << size.width() << "x" << size.height();
+      }
+    }
+  }
+}
+
+TEST_F(Images, CounterEndsAtTheStepsOnSeveralThreads) {
+  const QImage src = sample(1203, 777);
+  Fncts::PivotImg(src, 1, true);
+  EXPECT_EQ(Fncts::FnctsPivImgNbre, 1203);
+  Fncts::PivotImg(src, 3, true);
+  EXPECT_EQ(Fncts::FnctsPivImgNbre, 1203);
+  Fncts::PivotImg(src, 2, true);
+  EXPECT_EQ(Fncts::FnctsPivImgNbre, 777);
+}
+
+// A stop asked while the bands are turning (the key handler sets the flag
+// on the user-interface thread): no picture, and the counter holds the
+// steps done, short of the end.
+TEST_F(Images, StopInTheMiddleOfATurn) {
+  for (int8_t mode : {1, 2}) {
+    const QImage src = sample(3000, 3000);
+    std::atomic<bool> asked{false};
+    Fncts::ArretUrg = false;
+    Fncts::FnctsPivImgNbre = -1; // the turn sets 0 first
+    std::thread watcher([&] {
+      while (Fncts::FnctsPivImgNbre.load() < 64 && !asked)
+        std::this_thread::yield();
+      Fncts::ArretUrg = true;
+    });
+    const QImage out = Fncts::PivotImg(src, mode, true);
+    asked = true;
+    watcher.join();
+    EXPECT_TRUE(out.isNull()) << int(mode);
+    EXPECT_GE(Fncts::FnctsPivImgNbre.load(), 64) << int(mode);
+    EXPECT_LT(Fncts::FnctsPivImgNbre.load(), 3000) << int(mode);
+    Fncts::ArretUrg = false;
+  }
 }
 
 TEST_F(Images, BadModesGiveNoneAndLeaveTheCounter) {

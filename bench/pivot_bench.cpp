@@ -14,7 +14,7 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
-#include "app/shell/Shell.h"
+#include "shell/Shell.h"
 #include "capture/WinCapt.h"
 #include "measure/WinMain.h"
 #include "platform/AppLifetime.h"

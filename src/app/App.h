@@ -18,7 +18,7 @@ class QTimer;
 // start-up before any window and kept until the process ends.
 //
 // The class belongs to the core library (src/app). Members marked "shell"
-// are defined by the application shell (src/app/shell) and may be called
+// are defined by the application shell (src/shell) and may be called
 // only from the shell, the executable and their tests; the members the
 // windows call whose work is the shell's (EnableMenuBoutons, MngFenetr...)
 // are defined here and forward to the shell through AppShell.

@@ -6,7 +6,7 @@
 class QTimer;
 class QWidget;
 
-// What the windows ask of the application shell (src/app/shell): the menu
+// What the windows ask of the application shell (src/shell): the menu
 // and control enabling, the window manager, the capture folder check, the
 // panel's start-up, quit sequence and job poller, and the few calls that
 // reach across windows. The core and the windows know only this interface;

@@ -1,6 +1,6 @@
 // The screen-capture chain, where the command-line capture tool exists.
 #include "app/App.h"
-#include "app/shell/AppInternal.h"
+#include "shell/AppInternal.h"
 #include "capture/CaptWidgets.h"
 #include "capture/CaptureTool.h"
 #include "capture/WinCapt.h"

@@ -3,7 +3,7 @@
 #include "about/WinInfos.h"
 #include "app/App.h"
 #include "app/MenuBar1.h"
-#include "app/shell/AppInternal.h"
+#include "shell/AppInternal.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "keyviewer/WinKey.h"

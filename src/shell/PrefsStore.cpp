@@ -1,4 +1,4 @@
-#include "app/shell/PrefsStore.h"
+#include "shell/PrefsStore.h"
 
 #include "app/App.h"
 #include "capture/WinCapt.h"

@@ -1,8 +1,8 @@
 // What the user may touch: the menu items and the windows' controls.
 #include "app/App.h"
 #include "app/MenuBar1.h"
-#include "app/shell/AppInternal.h"
-#include "app/shell/Shell.h"
+#include "shell/AppInternal.h"
+#include "shell/Shell.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "measure/WinMain.h"

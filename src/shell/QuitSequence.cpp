@@ -1,7 +1,7 @@
 // The quit sequence: the panel's close event and the quit timer.
 #include "app/App.h"
-#include "app/shell/AppInternal.h"
-#include "app/shell/Shell.h"
+#include "shell/AppInternal.h"
+#include "shell/Shell.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "keyviewer/WinKey.h"

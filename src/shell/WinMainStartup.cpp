@@ -1,8 +1,8 @@
 // The panel's opening: the rest of the program's start.
 #include "about/WinInfos.h"
 #include "app/App.h"
-#include "app/shell/AppInternal.h"
-#include "app/shell/Shell.h"
+#include "shell/AppInternal.h"
+#include "shell/Shell.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "keyviewer/WinKey.h"

@@ -2,8 +2,8 @@
 // running job and runs its next step.
 #include "app/App.h"
 #include "app/SharedResources.h"
-#include "app/shell/AppInternal.h"
-#include "app/shell/Shell.h"
+#include "shell/AppInternal.h"
+#include "shell/Shell.h"
 #include "capture/WinCapt.h"
 #include "measure/WinMain.h"
 #include "platform/Services.h"

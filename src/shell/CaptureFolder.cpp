@@ -1,7 +1,7 @@
 // The capture folder check: keeps App::DossImg a usable folder, falling
 // back to the desktop, and shows the folder in the preferences window.
 #include "app/App.h"
-#include "app/shell/Shell.h"
+#include "shell/Shell.h"
 #include "platform/Os.h"
 #include "platform/Services.h"
 #include "prefs/WinPref.h"

@@ -1,7 +1,7 @@
 // The preferences between the file and the live settings: every setting
 // survives a quit and a new start, a damaged file keeps the defaults, and
 // a failed or refused write loses nothing.
-#include "app/shell/PrefsStore.h"
+#include "shell/PrefsStore.h"
 
 #include "app/App.h"
 #include "capture/WinCapt.h"

@@ -170,6 +170,7 @@ TEST(Localisation, InsertionPointsAreWhereTheCallersFillThem) {
       {"Txt_AlbVide", 1},          {"Txt_DossPasAjoutes", 1}, {"Txt_DossVide", 1},       {"Txt_ErrCopiGal", 1},
       {"Txt_ErrGal_ExistePas", 1}, {"Txt_ErrOuvGal_A", 1},    {"Txt_ErrSuppGal", 1},     {"Txt_ListePleine", 1},
       {"Txt_SurEffModGal", 1},     {"Txt_DossDoitVide", 1},   {"Txt_TsSerontEff", 1},
+      {"Txt_DossCaptNonInscr", 1}, {"Txt_ImgIllisible", 1},   {"Txt_ImgTropGrande", 1},
   };
   for (const Localisation::NamedText &t : Localisation::allTexts()) {
     const auto it = expected.find(t.name);

@@ -71,6 +71,25 @@ bool PictureList::HoldsPurged(const QString &purged) const {
   return purgedKeys_.contains(purged.toCaseFolded());
 }
 
+void PictureList::GiveWayTo(const QString &purged) {
+  const QString key = purged.toCaseFolded();
+  for (const Row &row : rows_) {
+    const int k = row.number - 1;
+    if (purged_[k].toCaseFolded() != key)
+      continue;
+    // The holder's name is the purge's own: the newcomer is a duplicate.
+    if (EpurSaufCarAutoris(row.name, true).toCaseFolded() == key)
+      return;
+    const QString hashed = PictureWebName(row.name, true);
+    if (HoldsPurged(hashed))
+      return;
+    purgedKeys_.remove(key);
+    purgedKeys_.insert(hashed.toCaseFolded());
+    purged_[k] = hashed;
+    return;
+  }
+}
+
 bool PictureList::AddElt(const QString &file, const QString &ext, bool quiet) {
   const QFileInfo info(file);
   const QString name = info.fileName();
@@ -88,9 +107,14 @@ bool PictureList::AddElt(const QString &file, const QString &ext, bool quiet) {
   // The web name; when it is held and the purge alone did not make it (the
   // name lost letters to the purge, or began with "."), the form with the
   // name's hash tells the two apart.
+  // When the purge alone made it and a spelt name holds it, the spelt one
+  // takes its hashed form instead: the name the purge gives stays with the
+  // picture it belongs to, whatever the order of adding.
   QString purged = PictureWebName(display);
   if (HoldsPurged(purged) && purged != EpurSaufCarAutoris(display, true))
     purged = PictureWebName(display, true);
+  else if (HoldsPurged(purged))
+    GiveWayTo(purged);
   if (HoldsPurged(purged))
     return report(display);
   if (count_ >= kMaxRows || count_ < 0) {

@@ -108,6 +108,11 @@ public:
 private:
   QList<Row> rows_;
   QStringList files_;
+  // A held web name that the purge alone made for a newcomer: its holder,
+  // when the holder's name is a spelling, takes its hashed form (nothing
+  // when the holder's is the purge's own, or its hashed form is held too).
+  void GiveWayTo(const QString &purged);
+
   QStringList purged_;
   QSet<QString> purgedKeys_; // case-folded purged names
   int16_t count_ = 0;

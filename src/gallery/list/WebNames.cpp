@@ -150,7 +150,8 @@ QString PictureWebName(const QString &display, bool hashed) {
   bool lost = false;
   for (const char32_t u : display.toUcs4())
     lost = lost || lostByPurge(u);
-  if (!hashed && !lost && !purged.isEmpty() && !purged.startsWith(QLatin1Char('.')))
+  if (!hashed && !lost && !purged.isEmpty() && !purged.startsWith(QLatin1Char('.')) &&
+      purged.size() <= kMaxWebName)
     return purged;
   // Spelt in Latin letters: accents and other marks taken off after the
   // decomposition, then each letter the purge would lose given its spelling.
@@ -175,8 +176,12 @@ QString PictureWebName(const QString &display, bool hashed) {
   QString out = EpurSaufCarAutoris(spelt, true);
   while (out.startsWith(QLatin1Char('.')))
     out.remove(0, 1);
-  if (hashed || unspelt || out.isEmpty())
-    out = out.isEmpty() ? NameHash(display) : out + QLatin1Char('-') + NameHash(display);
+  if (hashed || unspelt || out.isEmpty() || out.size() > kMaxWebName) {
+    // Cut so that the name and its hash stay within the bound.
+    const QString hash = NameHash(display);
+    out.truncate(kMaxWebName - hash.size() - 1);
+    out = out.isEmpty() ? hash : out + QLatin1Char('-') + hash;
+  }
   return out;
 }
 

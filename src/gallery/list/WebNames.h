@@ -26,6 +26,10 @@ const QString &AllowedWebChars();
 // short hash of the name at its end ("Ελληνικά" gives "Ellinika", "日本語"
 // the hash alone, "東京 2024" "_2024-" and the hash). `hashed` asks for the
 // hash in every case: the list takes that form when the plain one is held.
+// A name longer than kMaxWebName is cut and ends with the hash, so that
+// every file of the gallery named after it (".html", the source's own
+// extension, the atomic writer's temporary name) fits in a file name.
+inline constexpr int kMaxWebName = 200;
 QString PictureWebName(const QString &display, bool hashed = false);
 // The short hash of a name: eight lower-case hexadecimal digits, the same
 // on every machine and in every run.

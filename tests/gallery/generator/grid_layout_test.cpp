@@ -53,23 +53,16 @@ window.addEventListener('load', () => {
 });
 </script></body>)";
 
-class GenGridLayout : public ::testing::TestWithParam<int> {};
-
-TEST_P(GenGridLayout, CellsKeepTheirFrameWidthWhateverTheCaption) {
+// Runs a built-in layout (0 the grid, 2 the horizontal list) over pictures
+// of the given names and lays its index page out in the browser at the
+// given width: the cells as the probe measured them.
+void layOut(const QStringList &names, int layout, int width, QJsonArray *cells, QString *dom) {
   const QString browser = chromium();
-  if (browser.isEmpty())
-    GTEST_SKIP() << "no Chromium to lay the page out";
   platform::fakes::FakePlatform fake;
   QTemporaryDir tmp;
   const QString src = tmp.filePath(QStringLiteral("src")), dest = tmp.filePath(QStringLiteral("gal"));
   QDir().mkpath(src);
   genfix::makeGalleryFolders(dest);
-  // Camera names of 30 characters and more, short ones, and one of 200.
-  QStringList names;
-  for (int i = 1; i <= 9; ++i)
-    names << QStringLiteral("PXL_2024061%1_183512345_PORTRAIT_ORIGINAL").arg(i);
-  names << QStringLiteral("a") << QStringLiteral("IMG_0002") << QString(200, QLatin1Char('W'))
-        << QStringLiteral("Vacances d'été à Saint-Jean-de-Luz, la plage au couchant");
   GalrList::PictureList list;
   for (const QString &n : names) {
     const QString file = src + u'/' + n + QStringLiteral(".jpg");
@@ -80,7 +73,7 @@ TEST_P(GenGridLayout, CellsKeepTheirFrameWidthWhateverTheCaption) {
   gen::RunSnapshot snap;
   snap.dest = dest;
   snap.title = QStringLiteral("Grille");
-  snap.theme = GalrModels::LoadBuiltIn(res, 0).theme;
+  snap.theme = GalrModels::LoadBuiltIn(res, layout).theme;
   snap.params.rows = 4, snap.params.cols = 5;
   snap.params.thbW = 200, snap.params.thbH = 200;
   snap.params.pctW = 400, snap.params.pctH = 400;
@@ -105,7 +98,6 @@ TEST_P(GenGridLayout, CellsKeepTheirFrameWidthWhateverTheCaption) {
   const QString probe = dest + QStringLiteral("/probe.html");
   ASSERT_TRUE(genfix::writeFile(probe, page.toUtf8()));
 
-  const int width = GetParam();
   QProcess p;
   p.setProcessChannelMode(QProcess::SeparateChannels);
   QStringList args{QStringLiteral("--headless"),
@@ -124,10 +116,27 @@ TEST_P(GenGridLayout, CellsKeepTheirFrameWidthWhateverTheCaption) {
     args.prepend(QStringLiteral("--no-sandbox"));
   p.start(browser, args);
   ASSERT_TRUE(p.waitForFinished(120000)) << "Chromium did not finish";
-  const QString dom = QString::fromUtf8(p.readAllStandardOutput());
-  const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("CELLS=(.*)=END")).match(dom);
+  *dom = QString::fromUtf8(p.readAllStandardOutput());
+  const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("CELLS=(.*)=END")).match(*dom);
   ASSERT_TRUE(m.hasMatch()) << p.readAllStandardError().toStdString();
-  const QJsonArray cells = QJsonDocument::fromJson(m.captured(1).toUtf8()).array();
+  *cells = QJsonDocument::fromJson(m.captured(1).toUtf8()).array();
+}
+
+class GenGridLayout : public ::testing::TestWithParam<int> {};
+
+TEST_P(GenGridLayout, CellsKeepTheirFrameWidthWhateverTheCaption) {
+  if (chromium().isEmpty())
+    GTEST_SKIP() << "no Chromium to lay the page out";
+  // Camera names of 30 characters and more, short ones, and one of 200.
+  QStringList names;
+  for (int i = 1; i <= 9; ++i)
+    names << QStringLiteral("PXL_2024061%1_183512345_PORTRAIT_ORIGINAL").arg(i);
+  names << QStringLiteral("a") << QStringLiteral("IMG_0002") << QString(200, QLatin1Char('W'))
+        << QStringLiteral("Vacances d'été à Saint-Jean-de-Luz, la plage au couchant");
+  const int width = GetParam();
+  QJsonArray cells;
+  QString dom;
+  ASSERT_NO_FATAL_FAILURE(layOut(names, 0, width, &cells, &dom));
   ASSERT_EQ(cells.size(), names.size());
 
   QSet<int> lefts;
@@ -152,5 +161,36 @@ TEST_P(GenGridLayout, CellsKeepTheirFrameWidthWhateverTheCaption) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, GenGridLayout, ::testing::Values(390, 1600));
+
+// The horizontal list: on a wide screen a long caption wraps inside its
+// cell, which keeps its frame's width, instead of widening it past the
+// screen; on a phone the frames follow the screen's width and never
+// collapse around their captions.
+class GenListHLayout : public ::testing::TestWithParam<int> {};
+
+TEST_P(GenListHLayout, CaptionsWrapInsideTheirCells) {
+  if (chromium().isEmpty())
+    GTEST_SKIP() << "no Chromium to lay the page out";
+  const QStringList names{QStringLiteral("a"), QString(200, QLatin1Char('W')),
+                          QStringLiteral("PXL_20240611_183512345_PORTRAIT_ORIGINAL_et_encore_un_peu_plus_long"),
+                          QStringLiteral("Vacances d'été à Saint-Jean-de-Luz, la plage au couchant, le soir")};
+  const int width = GetParam();
+  QJsonArray cells;
+  QString dom;
+  ASSERT_NO_FATAL_FAILURE(layOut(names, 2, width, &cells, &dom));
+  ASSERT_EQ(cells.size(), names.size());
+  for (int i = 0; i < cells.size(); ++i) {
+    const QJsonObject c = cells[i].toObject();
+    const double w = c["width"].toDouble();
+    EXPECT_LE(c["capW"].toDouble(), w + 0.5) << "cell " << i + 1;
+    EXPECT_LE(c["capScroll"].toDouble(), std::ceil(w) + 1) << "cell " << i + 1;
+    if (width >= 1000)
+      EXPECT_NEAR(w, c["frame"].toDouble(), 0.5) << "cell " << i + 1;
+    else
+      EXPECT_GE(c["frame"].toDouble(), width / 2) << "cell " << i + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, GenListHLayout, ::testing::Values(390, 1600));
 
 } // namespace

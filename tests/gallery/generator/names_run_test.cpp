@@ -21,8 +21,11 @@ TEST(GenRunNames, EveryScriptGivesVisibleFilesAndKeepsItsNameAsCaption) {
   const QString src = tmp.filePath(QStringLiteral("src")), dest = tmp.filePath(QStringLiteral("gal"));
   QDir().mkpath(src);
   genfix::makeGalleryFolders(dest);
+  // The last two are as long as a file name allows (255 bytes with ".jpg"),
+  // and longer once spelt.
   const QStringList names = {QStringLiteral("日本語"), QStringLiteral("中文"),    QStringLiteral("한국어"),
-                             QStringLiteral("Русский"), QStringLiteral("Ελληνικά"), QStringLiteral("Tom & Jerry <3>")};
+                             QStringLiteral("Русский"), QStringLiteral("Ελληνικά"), QStringLiteral("Tom & Jerry <3>"),
+                             QString(251, u'a'),         QString(125, QChar(0x0449))};
   for (const QString &n : names)
     ASSERT_TRUE(genfix::writeFile(src + u'/' + n + QStringLiteral(".jpg"), genfix::jpeg(120, 80)));
 

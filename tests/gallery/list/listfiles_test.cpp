@@ -1,5 +1,6 @@
 #include "gallery/list/ListFiles.h"
 
+#include "gallery/list/WebNames.h"
 #include "platform/fakes/FakePlatform.h"
 #include "util/Fncts.h"
 
@@ -116,6 +117,48 @@ TEST_F(GalFiles, ViewerAlbumsAndCatalogsWithEntitiesAreDecoded) {
                           "<Other filename=\"" + dir.filePath("x.jpg") + "\"/></Files></Catalog>\n";
   EXPECT_FALSE(ContentText(list, catalog, ".xml", QString(), questions()));
   EXPECT_EQ(files(), QStringList({a, b, c}));
+}
+
+// Two pictures of an album whose names are told apart only by letters the
+// purge does not keep (a leading ".", Greek, a Czech "ň") are both taken, in
+// either order, and the one whose purge alone gives a usable name keeps it;
+// two names that purge alike are still one picture twice.
+TEST_F(GalFiles, AlbumPicturesSpeltAlikeAreBothTakenInEitherOrder) {
+  const struct {
+    const char *spelt, *plain; // spelt: its web name is a spelling
+    QString plainWeb, speltWeb;
+  } cases[] = {
+      {".hidden.jpg", "hidden.jpg", "hidden", "hidden-" + NameHash(".hidden")},
+      {"Ελληνικά.jpg", "Ellinika.jpg", "Ellinika", "Ellinika-" + NameHash("Ελληνικά")},
+      {"Maňana.jpg", "Manana.jpg", "Manana", "Manana-" + NameHash("Maňana")},
+  };
+  for (const auto &c : cases)
+    for (const bool speltFirst : {true, false}) {
+      const QString spelt = touch(QStringLiteral("pair/") + QString::fromUtf8(c.spelt));
+      const QString plain = touch(QStringLiteral("pair/") + QString::fromUtf8(c.plain));
+      const QStringList order = speltFirst ? QStringList{spelt, plain} : QStringList{plain, spelt};
+      PictureList got;
+      asked.clear();
+      EXPECT_FALSE(ContentText(got, AlbumFileText(AlbumLineOf(order[0]) + "\n" + AlbumLineOf(order[1])),
+                               ".filelist", QString(), questions()))
+          << c.plain << (speltFirst ? " second" : " first");
+      EXPECT_TRUE(asked.isEmpty()) << asked.value(0).toStdString();
+      ASSERT_EQ(got.NoElt(), 2) << c.plain << (speltFirst ? " second" : " first");
+      EXPECT_EQ(got.TabNomPurg()[got.TabEltImg().indexOf(plain)], c.plainWeb) << c.plain;
+      EXPECT_EQ(got.TabNomPurg()[got.TabEltImg().indexOf(spelt)], c.speltWeb) << c.spelt;
+      QString why;
+      EXPECT_TRUE(got.CheckInvariant(&why)) << why.toStdString();
+    }
+  // Names the purge itself makes alike: the second is refused, either way.
+  const QString a = touch("twins/vacances 1.jpg"), b = touch("twins/vacances_1.jpg");
+  for (const QStringList &order : {QStringList{a, b}, QStringList{b, a}}) {
+    PictureList got;
+    asked.clear();
+    EXPECT_TRUE(ContentText(got, AlbumFileText(AlbumLineOf(order[0]) + "\n" + AlbumLineOf(order[1])), ".filelist",
+                            QString(), questions()));
+    EXPECT_EQ(got.TabEltImg(), QStringList({order[0]}));
+    EXPECT_EQ(asked.size(), 1);
+  }
 }
 
 // List files are read up to a bound no real list reaches, never past it; a

@@ -141,7 +141,7 @@ TEST_F(GalList, NamesInEveryScriptAreEachTaken) {
   } more[] = {
       {"日本語.png", true, ""},                   // the same name: a duplicate
       {".hidden.jpg", false, "hidden"},          // from an album: not hidden
-      {"hidden.jpg", true, ""},                  // the purge's own name, held
+      {"hidden.jpg", false, "hidden"},           // the purge's own name: ".hidden" moves to its hashed form
       {"Mañana.jpg", false, "Manana"},
       {"Maňana.jpg", false, "Manana-" + NameHash("Maňana")}, // spelt alike: told apart
       {"Ελληνικά .jpg", false, "Ellinika_"},

@@ -100,6 +100,25 @@ TEST(GalPictureWebNames, EveryScriptGivesAUsableName) {
   EXPECT_EQ(NameHash(QString::fromUtf8("\u0401")), NameHash(QString::fromUtf8("\u0415\u0308")));
 }
 
+// A name whose web form would not fit in a file name (with ".html" after
+// it) is cut and ends with its hash; one that fits is kept whole.
+TEST(GalPictureWebNames, LongNamesAreCutAndEndWithTheirHash) {
+  const QString a200(200, u'a'), a251(251, u'a'), shch = QString(100, QChar(0x0449)); // "щ"
+  const struct {
+    QString name, expected;
+  } cases[] = {
+      {a200, a200},
+      {a251, QString(191, u'a') + u'-' + NameHash(a251)},
+      {shch, QStringLiteral("shch").repeated(48).left(191) + u'-' + NameHash(shch)},
+      {QStringLiteral("日本語") + a251, QString(191, u'a') + u'-' + NameHash(QStringLiteral("日本語") + a251)},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(PictureWebName(c.name), c.expected) << c.name.size();
+    EXPECT_LE(PictureWebName(c.name, true).size(), kMaxWebName) << c.name.size();
+  }
+  EXPECT_LE(kMaxWebName + int(qstrlen(".html.XXXXXX")), 255);
+}
+
 TEST(GalKeywordMaps, DensityAndNamingKeywords) {
   const struct {
     const char *text;

@@ -4,7 +4,7 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/SharedResources.h"
-#include "capture/CaptFiles.h"
+#include "capture/plain/CaptFiles.h"
 #include "capture/CaptInternal.h"
 #include "platform/Services.h"
 #include "prefs/WinPref.h"

@@ -1,6 +1,6 @@
-#include "capture/CaptFiles.h"
+#include "capture/plain/CaptFiles.h"
 
-#include "capture/StoredResolution.h"
+#include "capture/plain/StoredResolution.h"
 #include "platform/Os.h"
 #include "util/PictureLimits.h"
 

@@ -9,7 +9,7 @@
 #include "platform/Services.h"
 #include "prefs/WinPref.h"
 #include "text/Localisation.h"
-#include "util/AtomicWrite.h"
+#include "util/plain/AtomicWrite.h"
 #include "util/Fncts.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "capture/plain/StoredResolution.h"
 #include "platform/Os.h"
-#include "util/PictureLimits.h"
+#include "util/plain/PictureLimits.h"
 
 #include <QBuffer>
 #include <QFileInfo>

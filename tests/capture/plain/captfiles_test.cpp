@@ -1,7 +1,7 @@
 // The editor's file code without its window: the picture limits and the
 // reading within them.
 #include "capture/plain/CaptFiles.h"
-#include "util/PictureLimits.h"
+#include "util/plain/PictureLimits.h"
 
 #include <QImage>
 #include <QTemporaryDir>

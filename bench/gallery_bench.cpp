@@ -152,7 +152,7 @@ int main(int argc, char **argv) {
     }
   QStringList unusable;
   if (!gen::CollectRows(rows, int(rows.size()) - 1, list.TabEltImg(), list.TabNomPurg(), s.dest, s.pictures,
-                        unusable)) {
+                        unusable, {})) {
     std::fprintf(stderr, "a photo lies inside the destination\n");
     return 1;
   }

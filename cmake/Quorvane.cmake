@@ -2,25 +2,15 @@
 # (qv_folder), one line per test folder makes its tests (qv_tests).
 
 # qv_library(<target> <sources...> [LIBS <libs...>])
-# A static library; with no source yet, an empty one that links.
+# A static library.
 function(qv_library target)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  set(sources ${ARG_UNPARSED_ARGUMENTS})
-  list(FILTER sources INCLUDE REGEX "\\.cpp$")
-  if(NOT sources)
-    # A folder whose code has not come yet still gives a library to link.
-    set(empty ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
-    if(NOT EXISTS ${empty})
-      file(WRITE ${empty} "// No code in this folder yet.\n")
-    endif()
-    list(APPEND ARG_UNPARSED_ARGUMENTS ${empty})
-  endif()
   add_library(${target} STATIC ${ARG_UNPARSED_ARGUMENTS})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# qv_folder(<folder> [DEPS <libs...>])
+# qv_folder(<folder> [PLAIN] [DEPS <libs...>])
 # The library of the source folder src/<folder>: every .cpp and .h directly
 # in it (its subfolders are libraries of their own; a main.cpp belongs to an
 # executable), named qv_ + the folder with "/" turned into "_"
@@ -28,8 +18,10 @@ endfunction()
 # calls. A library of ours named there must come from an earlier line, so
 # the order of the lines is the order of the graph and no cycle can be
 # declared; the link checks (qv_link_checks) prove the code keeps to it.
+# PLAIN marks windowless code: neither the library nor anything it links
+# may bring in Qt Widgets (qv_plain_checks).
 function(qv_folder folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "PLAIN" "" "DEPS" ${ARGN})
   string(REPLACE "/" "_" name ${folder})
   set(target qv_${name})
   foreach(dep ${ARG_DEPS})
@@ -43,6 +35,92 @@ function(qv_folder folder)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   qv_library(${target} ${sources} LIBS ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY QV_FOLDER_LIBRARIES ${target})
+  # The graph as declared, our libraries only, for the document's check
+  # (cmake/CheckGraph.cmake): one line "qv_x:qv_a,qv_b" per library.
+  set(ours ${ARG_DEPS})
+  list(FILTER ours INCLUDE REGEX "^qv_")
+  string(REPLACE ";" "," ours "${ours}")
+  get_property(started GLOBAL PROPERTY QV_GRAPH_STARTED)
+  if(NOT started)
+    set_property(GLOBAL PROPERTY QV_GRAPH_STARTED TRUE)
+    file(WRITE ${CMAKE_BINARY_DIR}/library-graph.txt "")
+  endif()
+  file(APPEND ${CMAKE_BINARY_DIR}/library-graph.txt "${target}:${ours}\n")
+  if(ARG_PLAIN)
+    set_property(GLOBAL APPEND PROPERTY QV_PLAIN_LIBRARIES ${target})
+  endif()
+endfunction()
+
+# The targets a target links, directly and through what those link, each
+# with the chain that brings it in ("qv_a -> qv_b -> Qt6::Widgets"), into
+# <out_var> as a list of "target|chain" entries. Generator expressions are
+# searched for the target names they hold.
+function(qv_link_closure target out_var)
+  set(seen ${target})
+  set(queue "${target}|${target}")
+  set(out)
+  while(queue)
+    list(POP_FRONT queue entry)
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 current)
+    list(GET parts 1 chain)
+    set(links)
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(kind ${current} TYPE)
+      if(property STREQUAL "LINK_LIBRARIES" AND kind STREQUAL "INTERFACE_LIBRARY")
+        continue()
+      endif()
+      get_target_property(value ${current} ${property})
+      if(value)
+        list(APPEND links ${value})
+      endif()
+    endforeach()
+    foreach(link ${links})
+      string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*(::[A-Za-z0-9_]+)?" names "${link}")
+      foreach(name ${names})
+        if(NOT TARGET ${name})
+          continue()
+        endif()
+        get_target_property(aliased ${name} ALIASED_TARGET)
+        if(aliased)
+          set(name ${aliased})
+        endif()
+        if(name IN_LIST seen)
+          continue()
+        endif()
+        list(APPEND seen ${name})
+        list(APPEND out "${name}|${chain} -> ${name}")
+        list(APPEND queue "${name}|${chain} -> ${name}")
+      endforeach()
+    endforeach()
+  endwhile()
+  set(${out_var} "${out}" PARENT_SCOPE)
+endfunction()
+
+# qv_plain_checks()
+# Every library marked PLAIN links without Qt Widgets: configuring fails,
+# naming the chain, when Qt6::Widgets is among what it links, directly or
+# through another library. With the link checks, which prove that the code
+# needs nothing but what it declares, this proves that the windowless code
+# links without Qt Widgets.
+function(qv_plain_checks)
+  get_property(libraries GLOBAL PROPERTY QV_PLAIN_LIBRARIES)
+  set(widgets Qt6::Widgets)
+  get_target_property(aliased Qt6::Widgets ALIASED_TARGET)
+  if(aliased)
+    set(widgets ${aliased})
+  endif()
+  foreach(library ${libraries})
+    qv_link_closure(${library} closure)
+    foreach(entry ${closure})
+      string(REPLACE "|" ";" parts "${entry}")
+      list(GET parts 0 name)
+      list(GET parts 1 chain)
+      if(name STREQUAL widgets)
+        message(FATAL_ERROR "${library} is plain code (PLAIN) but links Qt Widgets: ${chain}")
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 # qv_link_checks()

@@ -1,5 +1,7 @@
 #include "app/FileTypes.h"
 
+#include "util/plain/PictureExtensions.h"
+
 #include <QList>
 #include <memory>
 
@@ -56,7 +58,7 @@ void Initialize() {
   const QString image = QStringLiteral("public.image");
   const QString text = QStringLiteral("public.text");
   r.queApp = make("app/exe", ".app;.exe", "", "????", "", "");
-  r.images = make("Pictures", ".pct;.pict;.jpg;.jpeg;.tif;.tiff;.gif;.bmp;.png", "", "????", image, "");
+  r.images = make("Pictures", Fncts::PictureExtensions().join(u';'), "", "????", image, "");
   r.quePng = make("png", ".png", "", "", image, "public.png");
   r.queJpg = make("jpg", ".jpg", "", "", image, "public.jpeg");
   r.queBmp = make("bmp", ".bmp", "", "", image, "com.microsoft.bmp");

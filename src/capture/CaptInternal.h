@@ -2,7 +2,7 @@
 
 // Shared by the editor's source files only.
 
-#include "capture/CropFrame.h"
+#include "capture/plain/CropFrame.h"
 
 #include <QString>
 

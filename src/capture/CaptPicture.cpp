@@ -3,7 +3,7 @@
 
 #include "app/App.h"
 #include "app/FileTypes.h"
-#include "capture/CaptFiles.h"
+#include "capture/plain/CaptFiles.h"
 #include "capture/CaptInternal.h"
 #include "measure/WinTransp.h"
 #include "platform/Services.h"

@@ -3,7 +3,7 @@
 #include "capture/WinCapt.h"
 
 #include "app/App.h"
-#include "capture/CaptFiles.h"
+#include "capture/plain/CaptFiles.h"
 #include "capture/CaptInternal.h"
 #include "util/Fncts.h"
 #include "util/Guarded.h"

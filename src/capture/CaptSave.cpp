@@ -4,12 +4,12 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/SharedResources.h"
-#include "capture/CaptFiles.h"
+#include "capture/plain/CaptFiles.h"
 #include "capture/CaptInternal.h"
 #include "platform/Services.h"
 #include "prefs/WinPref.h"
 #include "text/Localisation.h"
-#include "util/AtomicWrite.h"
+#include "util/plain/AtomicWrite.h"
 #include "util/Fncts.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@
 
 #include "app/MainWindowBase.h"
 #include "capture/CaptWidgets.h"
-#include "capture/CropFrame.h"
+#include "capture/plain/CropFrame.h"
 
 class QLineEdit;
 class QPushButton;

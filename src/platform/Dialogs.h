@@ -44,14 +44,4 @@ public:
   virtual std::optional<QColor> pickColor(const QColor &initial, const QString &prompt, bool offerAlpha = true) = 0;
 };
 
-class QtDialogs final : public Dialogs {
-public:
-  MessageAnswer message(const MessageRequest &request) override;
-  void plainBox(const QString &text) override;
-  std::optional<QString> openFile(const FileRequest &request) override;
-  std::optional<QString> saveFile(const FileRequest &request) override;
-  std::optional<QString> chooseFolder(const FileRequest &request) override;
-  std::optional<QColor> pickColor(const QColor &initial, const QString &prompt, bool offerAlpha = true) override;
-};
-
 } // namespace platform

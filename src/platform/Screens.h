@@ -22,12 +22,4 @@ public:
   virtual bool isDarkMode() const = 0;
 };
 
-class QtScreens final : public Screens {
-public:
-  QSize primarySize() const override;
-  QRect primaryGeometry() const override;
-  qreal scaleFactor(const QWidget *window) const override;
-  bool isDarkMode() const override;
-};
-
 } // namespace platform

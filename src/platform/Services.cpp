@@ -1,30 +1,15 @@
 #include "platform/Services.h"
-#include "platform/AppLifetime.h"
+#include "platform/ServiceResolve.h"
 
 #include <atomic>
 #include <memory>
 
 namespace platform {
+
 namespace {
 
+using detail::resolve;
 Overrides current;
-
-// The Qt implementations of the user-interface services: made at first use
-// and released with the application's lifetime (an event filter, dialogs,
-// sounds must not outlive the QApplication).
-template <class Interface, class Impl> Interface &resolve(Interface *override_) {
-  if (override_)
-    return *override_;
-  static Impl *impl = nullptr;
-  if (!impl) {
-    impl = new Impl;
-    AppLifetime::atEnd([] {
-      delete impl;
-      impl = nullptr;
-    });
-  }
-  return *impl;
-}
 
 // Ticks and the clock hold no Qt object and may be asked from any thread:
 // one plain instance each for the whole process.
@@ -42,23 +27,18 @@ std::atomic<Clock *> clockOverride{nullptr};
 
 } // namespace
 
+Overrides &detail::currentOverrides() {
+  return current;
+}
+
 KeyState &keys() {
   return resolve<KeyState, QtKeyState>(current.keys);
 }
 Ticks &ticks() {
   return resolvePlain<Ticks, SystemTicks>(ticksOverride.load());
 }
-Dialogs &dialogs() {
-  return resolve<Dialogs, QtDialogs>(current.dialogs);
-}
-Sounds &sounds() {
-  return resolve<Sounds, QtSounds>(current.sounds);
-}
 Opener &opener() {
   return resolve<Opener, QtOpener>(current.opener);
-}
-Screens &screens() {
-  return resolve<Screens, QtScreens>(current.screens);
 }
 Clock &clock() {
   return resolvePlain<Clock, SystemClock>(clockOverride.load());

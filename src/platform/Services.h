@@ -11,7 +11,9 @@
 // The seams between the program and the desktop. Each accessor gives the
 // service in force: the Qt one, made at first use, or the fake a test put in
 // place. Accessors are for the user-interface thread, except ticks() and
-// clock(), which any thread may call.
+// clock(), which any thread may call. dialogs(), sounds() and screens() come
+// with their Qt implementations, which are widgets, in platform/widgets
+// (qv_platform_widgets): code that calls them links that library.
 namespace platform {
 
 KeyState &keys();

@@ -32,10 +32,4 @@ public:
 // not a WAV file.
 int wavDurationMs(const QByteArray &bytes);
 
-class QtSounds final : public Sounds {
-public:
-  std::shared_ptr<Sound> load(const QString &filePath) override;
-  void beep() override;
-};
-
 } // namespace platform

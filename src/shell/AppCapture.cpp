@@ -2,7 +2,7 @@
 #include "app/App.h"
 #include "shell/AppInternal.h"
 #include "capture/CaptWidgets.h"
-#include "capture/CaptureTool.h"
+#include "capture/plain/CaptureTool.h"
 #include "capture/WinCapt.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"

@@ -4,7 +4,7 @@
 #include "app/MenuBar1.h"
 #include "shell/AppInternal.h"
 #include "shell/Shell.h"
-#include "capture/CaptureTool.h"
+#include "capture/plain/CaptureTool.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "measure/WinMain.h"

@@ -1,4 +1,5 @@
 #include "app/FileTypes.h"
+#include "util/plain/PictureExtensions.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,15 @@ TEST(FileTypes, TwelveTypesInOrderWithTheirFields) {
     EXPECT_TRUE(r.type->imported);
   }
   EXPECT_EQ(FileTypes::Images(), FileTypes::Images());
+}
+
+// The "Pictures" type is the one list that the gallery list's add rule and
+// drops use too.
+TEST(FileTypes, ThePicturesTypeHasTheProgramsOnePictureList) {
+  FileTypes::Initialize();
+  EXPECT_EQ(FileTypes::Images()->extensionList(), Fncts::PictureExtensions());
+  for (const QString &e : Fncts::PictureExtensions())
+    EXPECT_TRUE(FileTypes::Images()->matches(QStringLiteral("a") + e.toUpper())) << e.toStdString();
 }
 
 TEST(FileTypes, PictureTypeAcceptsBothSpellingsSaveTypesOne) {

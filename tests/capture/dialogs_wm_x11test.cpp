@@ -4,7 +4,7 @@
 #include "app/App.h"
 #include "capture/WinCapt.h"
 #include "measure/WinMain.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/QtDialogs.h"
 #include "prefs/WinPref.h"
 #include "util/Fncts.h"
 #include "util/FnctsTesting.h"

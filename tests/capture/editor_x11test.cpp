@@ -1,6 +1,6 @@
 #include "app/App.h"
-#include "capture/CaptFiles.h"
-#include "capture/CaptureTool.h"
+#include "capture/plain/CaptFiles.h"
+#include "capture/plain/CaptureTool.h"
 #include "capture/WinCapt.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"

@@ -1,5 +1,5 @@
 #include "capture/WinCapt.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/QtDialogs.h"
 #include "platform/Services.h"
 #include "util/Fncts.h"
 

@@ -9,7 +9,7 @@
 #include "keyviewer/WinKey.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/QtDialogs.h"
 #include "platform/Services.h"
 #include "platform/fakes/FakePlatform.h"
 #include "prefs/WinPref.h"

@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/QtDialogs.h"
 
 #include <QApplication>
 #include <QMessageBox>

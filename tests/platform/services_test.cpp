@@ -4,7 +4,7 @@
 #include "platform/Opener.h"
 #include "platform/QtTranslations.h"
 #include "platform/Os.h"
-#include "platform/Sounds.h"
+#include "platform/widgets/QtSounds.h"
 #include "platform/Ticks.h"
 #include "platform/fakes/FakePlatform.h"
 

@@ -2,9 +2,9 @@
 
 #include "gallery/generator/FolderNames.h"
 #include "gallery/generator/RunCache.h"
-#include "util/AtomicWrite.h"
+#include "util/plain/AtomicWrite.h"
 #include "util/Fncts.h"
-#include "util/PictureLimits.h"
+#include "util/plain/PictureLimits.h"
 
 #include <QBuffer>
 #include <QDir>

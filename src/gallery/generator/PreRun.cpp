@@ -2,7 +2,6 @@
 
 #include "gallery/generator/GalleryText.h"
 #include "gallery/list/WebNames.h"
-#include "platform/Services.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 
@@ -14,9 +13,14 @@ namespace gen {
 
 namespace {
 
-void tell(const QString &text, QWidget *parent) {
-  Fncts::BeepNbT(1);
-  Fncts::MyDialogBox(text, QString(), Localisation::Btn_Ok(), QString(), QString(), 0, parent, true);
+void tell(const QString &text, const PreRunQuestions &ask) {
+  if (ask.tell)
+    ask.tell(text);
+}
+
+// Without an answer the run does not go on: never taken as consent.
+bool confirm(const QString &text, const QString &goOn, const QString &cancel, const PreRunQuestions &ask) {
+  return ask.confirm && ask.confirm(text, goOn, cancel);
 }
 
 void internalError(const QString &text) {
@@ -57,14 +61,14 @@ bool IsInside(const QString &path, const QString &folder) {
   return same(p, f) || p.startsWith(prefix, Qt::CaseInsensitive);
 }
 
-ChecksResult PreRunChecks(const ChecksInput &in, QString &dossDestGal, QWidget *parent) {
+ChecksResult PreRunChecks(const ChecksInput &in, QString &dossDestGal, const PreRunQuestions &ask) {
   ChecksResult r;
   int last = in.listLastRow;
   if (last != in.noElt - 1 || in.tabEltLast != in.noElt - 1 || in.tabNomPurgLast != in.noElt - 1)
     last = std::min({in.listLastRow, in.noElt - 1, in.tabEltLast, in.tabNomPurgLast});
   const QString hash = QStringLiteral("#");
   if (same(in.type, hash) || same(in.head, hash) || same(in.page, hash)) {
-    tell(Localisation::Txt_FichModNonValid(), parent);
+    tell(Localisation::Txt_FichModNonValid(), ask);
     return r;
   }
   if (!same(in.type, QStringLiteral("GridG")) && !same(in.type, QStringLiteral("ListV")) &&
@@ -74,16 +78,16 @@ ChecksResult PreRunChecks(const ChecksInput &in, QString &dossDestGal, QWidget *
     return r;
   }
   if (last < 0) {
-    tell(Localisation::Txt_AucuneImgValid(), parent);
+    tell(Localisation::Txt_AucuneImgValid(), ask);
     return r;
   }
   const QString start = dossDestGal.isEmpty() ? QString() : QFileInfo(dossDestGal).absolutePath();
-  const QString chosen = Fncts::MyDialogFolder(start, Localisation::Txt_SelectDossier(), nullptr, true);
+  const QString chosen = ask.chooseFolder ? ask.chooseFolder(start, Localisation::Txt_SelectDossier()) : QString();
   if (chosen.isEmpty())
     return r;
   const QString again = Fncts::GetItemMoT_f(chosen, false);
   if (again.isEmpty()) {
-    tell(Localisation::Txt_PasPuCreerCopier(), parent);
+    tell(Localisation::Txt_PasPuCreerCopier(), ask);
     return r;
   }
   dossDestGal = again;
@@ -108,7 +112,7 @@ ChecksResult PreRunChecks(const ChecksInput &in, QString &dossDestGal, QWidget *
     ok = QFileInfo(dossDestGal).isDir();
   }
   if (!ok) {
-    tell(Localisation::Txt_PasPuCreerCopier(), parent);
+    tell(Localisation::Txt_PasPuCreerCopier(), ask);
     return r;
   }
   r.go = true;
@@ -117,7 +121,7 @@ ChecksResult PreRunChecks(const ChecksInput &in, QString &dossDestGal, QWidget *
 }
 
 bool PrepareSubFolders(const QString &dest, bool update, bool copyOrgs, bool anxWanted, QStringList &thTabErr,
-                       QWidget *parent) {
+                       const PreRunQuestions &ask) {
   const QString destName = QFileInfo(dest).fileName();
   auto withName = [&](const QString &text) {
     return Fncts::FracTexte(text, 1) + destName + Fncts::FracTexte(text, 2);
@@ -136,12 +140,11 @@ bool PrepareSubFolders(const QString &dest, bool update, bool copyOrgs, bool anx
     }
   if (!empty) {
     if (!update) {
-      tell(withName(Localisation::Txt_DossDoitVide()), parent);
+      tell(withName(Localisation::Txt_DossDoitVide()), ask);
       return false;
     }
-    Fncts::BeepNbT(1);
-    if (Fncts::MyDialogBox(withName(Localisation::Txt_TsSerontEff()), QString(), Localisation::Btn_GenerGal(),
-                           Localisation::Btn_Annuler(), QString(), 0, parent, true) != 1)
+    if (!confirm(withName(Localisation::Txt_TsSerontEff()), Localisation::Btn_GenerGal(), Localisation::Btn_Annuler(),
+                 ask))
       return false;
   }
   // Agreed (or nothing to agree to): the visible folders' names in lower case.
@@ -153,7 +156,7 @@ bool PrepareSubFolders(const QString &dest, bool update, bool copyOrgs, bool anx
       continue;
     const QString target = QDir(dest).filePath(lower);
     if (QFileInfo(target).exists() || QFileInfo(target).isSymLink() || !QDir(dest).rename(e.fileName(), lower)) {
-      tell(Localisation::Txt_PasPuCreerCopier(), parent);
+      tell(Localisation::Txt_PasPuCreerCopier(), ask);
       return false;
     }
   }
@@ -175,7 +178,7 @@ bool PrepareSubFolders(const QString &dest, bool update, bool copyOrgs, bool anx
       go = !Fncts::RemoveFileOrFolder(inner.filePath(), false) && go;
     // Said, not silent: the user agreed to a removal that did not happen.
     if (!go) {
-      tell(Localisation::Txt_PasPuCreerCopier(), parent);
+      tell(Localisation::Txt_PasPuCreerCopier(), ask);
       return false;
     }
   }
@@ -200,14 +203,14 @@ bool PrepareSubFolders(const QString &dest, bool update, bool copyOrgs, bool anx
     go = false;
   }
   if (!go) {
-    tell(Localisation::Txt_PasPuCreerCopier(), parent);
+    tell(Localisation::Txt_PasPuCreerCopier(), ask);
     thTabErr.clear();
   }
   return go;
 }
 
 bool CollectRows(const QList<ListRow> &rows, int lastRow, const QStringList &files, const QStringList &purgedNames,
-                 const QString &dest, QList<RunPicture> &pictures, QStringList &refused, QWidget *parent) {
+                 const QString &dest, QList<RunPicture> &pictures, QStringList &refused, const PreRunQuestions &ask) {
   pictures.clear();
   const int last = std::min<int>(lastRow, int(rows.size()) - 1);
   for (int r = 0; r <= last; ++r) {
@@ -228,7 +231,7 @@ bool CollectRows(const QList<ListRow> &rows, int lastRow, const QStringList &fil
     pictures << p;
     if (IsInside(file, dest)) {
       pictures.clear();
-      tell(Localisation::Txt_PasFichDsDossDest(), parent);
+      tell(Localisation::Txt_PasFichDsDossDest(), ask);
       refused.clear();
       return false;
     }

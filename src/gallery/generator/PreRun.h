@@ -5,15 +5,26 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-class QWidget;
+#include <functional>
 
 // The preparation of a run on the user-interface thread, before the
 // generation thread starts: the checks and the destination folder, the
-// gallery sub-folders, the collection of the list rows. Every question and
-// message goes through the dialog wrappers (Fncts::MyDialogBox and
-// Fncts::MyDialogFolder), with `parent` as their parent window.
+// gallery sub-folders, the collection of the list rows. It shows no dialog:
+// every question and message goes through the callbacks the caller gives
+// (the gallery window's go through its dialog wrappers).
 namespace gen {
+
+// The questions of a run's preparation. A missing callback tells nothing,
+// answers a question with "cancel" and chooses no folder.
+struct PreRunQuestions {
+  // A refusal or a failure, told with one OK button.
+  std::function<void(const QString &text)> tell;
+  // A question with a go-on and a cancel button; true to go on.
+  std::function<bool(const QString &text, const QString &goOn, const QString &cancel)> confirm;
+  // The destination folder chosen from `start` (empty: the dialog's
+  // default), with `prompt` as its message; empty when cancelled.
+  std::function<QString(const QString &start, const QString &prompt)> chooseFolder;
+};
 
 struct ChecksInput {
   int listLastRow = -1;    // last row index of the picture list (-1: empty)
@@ -34,7 +45,7 @@ struct ChecksResult {
 // none) is where the destination dialog starts (its parent folder) and
 // receives the new destination from the moment a folder is chosen, also
 // when a later step fails. On go, it is an existing folder.
-ChecksResult PreRunChecks(const ChecksInput &in, QString &dossDestGal, QWidget *parent = nullptr);
+ChecksResult PreRunChecks(const ChecksInput &in, QString &dossDestGal, const PreRunQuestions &ask);
 
 // The sub-folders of the destination: the emptiness test (a new gallery
 // needs an empty destination; an update asks before going on), then, only
@@ -44,7 +55,7 @@ ChecksResult PreRunChecks(const ChecksInput &in, QString &dossDestGal, QWidget *
 // "picts" and "orgs" (when copies are made). Shows its own refusals; true
 // to go on. `thTabErr` is emptied.
 bool PrepareSubFolders(const QString &dest, bool update, bool copyOrgs, bool anxWanted, QStringList &thTabErr,
-                       QWidget *parent = nullptr);
+                       const PreRunQuestions &ask);
 
 // One row of the picture list as the collection reads it.
 struct ListRow {
@@ -59,7 +70,7 @@ struct ListRow {
 // inside the destination (canonical paths, the folder followed by its
 // separator) refuses the run with its message: false, nothing collected.
 bool CollectRows(const QList<ListRow> &rows, int lastRow, const QStringList &files, const QStringList &purgedNames,
-                 const QString &dest, QList<RunPicture> &pictures, QStringList &refused, QWidget *parent = nullptr);
+                 const QString &dest, QList<RunPicture> &pictures, QStringList &refused, const PreRunQuestions &ask);
 
 // Visible entry: not hidden on the platform, name not beginning with ".".
 bool IsVisibleEntry(const QString &path);

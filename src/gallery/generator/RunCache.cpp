@@ -1,6 +1,6 @@
 #include "gallery/generator/RunCache.h"
 
-#include "util/AtomicWrite.h"
+#include "util/plain/AtomicWrite.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

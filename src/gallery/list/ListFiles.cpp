@@ -2,7 +2,7 @@
 
 #include "platform/Services.h"
 #include "text/Localisation.h"
-#include "util/AtomicWrite.h"
+#include "util/plain/AtomicWrite.h"
 #include "util/Fncts.h"
 
 #include <QDir>

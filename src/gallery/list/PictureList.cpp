@@ -3,6 +3,7 @@
 #include "gallery/list/WebNames.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
+#include "util/plain/PictureExtensions.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -31,8 +32,7 @@ QString Row::cell(int column) const {
 }
 
 const QStringList &PictureExtensions() {
-  static const QStringList exts = QStringLiteral(".pct;.pict;.jpg;.jpeg;.tif;.tiff;.gif;.bmp;.png").split(u';');
-  return exts;
+  return Fncts::PictureExtensions();
 }
 
 QString PathText(const QString &file) {

@@ -33,7 +33,8 @@ struct Row {
   QString cell(int column) const;
 };
 
-// The picture extensions the add rule accepts (FileTypes::Images).
+// The picture extensions the add rule accepts (Fncts::PictureExtensions,
+// which FileTypes::Images has too).
 const QStringList &PictureExtensions();
 // The path text of cell 5: Fncts::AbsPath_f, or the native path where a
 // name holds "\" and the path text cannot be written.

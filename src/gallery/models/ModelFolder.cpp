@@ -4,7 +4,7 @@
 #include "gallery/models/TextFile.h"
 #include "gallery/models/ThemeLoad.h"
 #include "text/Localisation.h"
-#include "util/AtomicWrite.h"
+#include "util/plain/AtomicWrite.h"
 #include "util/Fncts.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 #include "gallery/models/TextFile.h"
 
 #include "gallery/list/ListFiles.h"
-#include "util/AtomicWrite.h"
+#include "util/plain/AtomicWrite.h"
 #include "util/Fncts.h"
 
 #include <QDir>

@@ -58,6 +58,20 @@ void tell(const QString &text, QWidget *parent) {
 // The rows of the picture list in display order as a run reads them:
 // number, name, extension and the chosen date. The files and their purged,
 // unique names are the model's own arrays (TabEltImg, TabNomPurg).
+// The preparation's questions, through the dialog wrappers over the window.
+gen::PreRunQuestions preRunQuestions(QWidget *parent) {
+  gen::PreRunQuestions q;
+  q.tell = [parent](const QString &text) { tell(text, parent); };
+  q.confirm = [parent](const QString &text, const QString &goOn, const QString &cancel) {
+    Fncts::BeepNbT(1);
+    return Fncts::MyDialogBox(text, QString(), goOn, cancel, QString(), 0, parent, true) == 1;
+  };
+  q.chooseFolder = [](const QString &start, const QString &prompt) {
+    return Fncts::MyDialogFolder(start, prompt, nullptr, true);
+  };
+  return q;
+}
+
 QList<gen::ListRow> listRows(const WinGalr &w) {
   QList<gen::ListRow> rows;
   const bool creation = w.PopMenuDate && w.PopMenuDate->currentIndex() == 1;
@@ -172,16 +186,17 @@ void WinGalr::GenerGalDeb() {
   in.page = ThemeGal.TxtPage.isEmpty() ? QStringLiteral("#") : ThemeGal.TxtPage;
   in.titleField = TxtFieldTitreGal->text();
   in.folderField = TxtFieldDossGal->text();
-  const gen::ChecksResult checks = gen::PreRunChecks(in, DossDestGal, this);
+  const gen::PreRunQuestions questions = preRunQuestions(this);
+  const gen::ChecksResult checks = gen::PreRunChecks(in, DossDestGal, questions);
   if (!checks.go)
     return;
   const bool update = CheckBoxUpdtGal->isChecked();
   if (!gen::PrepareSubFolders(DossDestGal, update, CheckBoxImgOrg->isChecked(), gen::AnxWanted(ThemeGal), thTabErr,
-                              this))
+                              questions))
     return;
   auto job = std::make_shared<GenRunJob>();
   gen::RunSnapshot &s = job->snapshot;
-  if (!gen::CollectRows(rows, checks.lastRow, files, purged, DossDestGal, s.pictures, thTabErr, this))
+  if (!gen::CollectRows(rows, checks.lastRow, files, purged, DossDestGal, s.pictures, thTabErr, questions))
     return;
 
   // The launch: everything the thread needs is copied before it starts.

@@ -6,6 +6,7 @@
 #include "app/FileTypes.h"
 #include "app/SharedResources.h"
 #include "gallery/list/ListFiles.h"
+#include "gallery/list/PictureList.h"
 #include "gallery/list/WebNames.h"
 #include "gallery/window/GalleryWidgets.h"
 #include "platform/Services.h"
@@ -43,14 +44,14 @@ bool presentNoFollow(const QString &path) {
   return fi.isSymLink() || fi.exists();
 }
 
-const QStringList &dragExtensions() {
-  static const QStringList exts = QStringLiteral(".pct;.pict;.jpg;.jpeg;.tif;.tiff;.gif;.bmp;.png;.filelist;.xml;.txt;")
-                                      .split(QLatin1Char(';'));
+const QStringList &dropListExtensions() {
+  static const QStringList exts = QStringLiteral(".filelist;.xml;.txt;").split(QLatin1Char(';'));
   return exts;
 }
 
-const QStringList &dropListExtensions() {
-  static const QStringList exts = QStringLiteral(".filelist;.xml;.txt;").split(QLatin1Char(';'));
+// A drag over the list: pictures and list files.
+const QStringList &dragExtensions() {
+  static const QStringList exts = GalrList::PictureExtensions() + dropListExtensions();
   return exts;
 }
 

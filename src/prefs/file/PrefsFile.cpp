@@ -1,6 +1,6 @@
 #include "prefs/file/PrefsFile.h"
 
-#include "util/AtomicWrite.h"
+#include "util/plain/AtomicWrite.h"
 
 #include "platform/Os.h"
 

@@ -16,6 +16,24 @@ using Answer = platform::MessageAnswer;
 
 namespace {
 
+// The questions as the gallery window puts them: through the dialog
+// wrappers, which the dialog fake answers.
+gen::PreRunQuestions asked() {
+  gen::PreRunQuestions q;
+  q.tell = [](const QString &text) {
+    Fncts::BeepNbT(1);
+    Fncts::MyDialogBox(text, QString(), Localisation::Btn_Ok(), QString(), QString(), 0, nullptr, true);
+  };
+  q.confirm = [](const QString &text, const QString &goOn, const QString &cancel) {
+    Fncts::BeepNbT(1);
+    return Fncts::MyDialogBox(text, QString(), goOn, cancel, QString(), 0, nullptr, true) == 1;
+  };
+  q.chooseFolder = [](const QString &start, const QString &prompt) {
+    return Fncts::MyDialogFolder(start, prompt, nullptr, true);
+  };
+  return q;
+}
+
 QString withName(const QString &text, const QString &name) {
   return Fncts::FracTexte(text, 1) + name + Fncts::FracTexte(text, 2);
 }
@@ -40,9 +58,9 @@ protected:
 
 TEST_F(GenSubFolders, NewGalleryIntoAnEmptyFolderMakesOnlyWhatIsNeeded) {
   mk(QStringLiteral(".git"));
-  EXPECT_TRUE(gen::PrepareSubFolders(dest, false, false, false, err));
+  EXPECT_TRUE(gen::PrepareSubFolders(dest, false, false, false, err, asked()));
   EXPECT_EQ(entries(dest), (QStringList{".git", "pages", "picts", "thumbs"}));
-  EXPECT_TRUE(gen::PrepareSubFolders(dest, false, true, true, err));
+  EXPECT_TRUE(gen::PrepareSubFolders(dest, false, true, true, err, asked()));
   EXPECT_EQ(entries(dest), (QStringList{".git", "anx", "orgs", "pages", "picts", "thumbs"}));
   EXPECT_EQ(fake.dialogs.shown.size(), 0);
 }
@@ -50,7 +68,7 @@ TEST_F(GenSubFolders, NewGalleryIntoAnEmptyFolderMakesOnlyWhatIsNeeded) {
 TEST_F(GenSubFolders, NewGalleryRefusesAFolderThatIsNotEmptyAndTouchesNothing) {
   mk(QStringLiteral("Photos"));
   file(QStringLiteral("Photos/a.jpg"));
-  EXPECT_FALSE(gen::PrepareSubFolders(dest, false, false, false, err));
+  EXPECT_FALSE(gen::PrepareSubFolders(dest, false, false, false, err, asked()));
   EXPECT_EQ(fake.dialogs.texts(), QStringList{withName(Localisation::Txt_DossDoitVide(), QStringLiteral("Gal"))});
   EXPECT_EQ(fake.sounds.beeps.load(), 1);
   EXPECT_EQ(entries(dest), QStringList{"Photos"}); // not lower-cased before any consent
@@ -61,7 +79,7 @@ TEST_F(GenSubFolders, EachVisibleEntryMustBeAnEmptySubFolder) {
   mk(QStringLiteral("ANX"));
   mk(QStringLiteral(".thumbs/x"));
   file(QStringLiteral(".DS_Store"));
-  EXPECT_TRUE(gen::PrepareSubFolders(dest, false, false, true, err));
+  EXPECT_TRUE(gen::PrepareSubFolders(dest, false, false, true, err, asked()));
   EXPECT_EQ(entries(dest), (QStringList{".DS_Store", ".thumbs", "anx", "pages", "picts", "thumbs"}));
   EXPECT_EQ(fake.dialogs.shown.size(), 0);
   // Refused: a sub-folder with a picture in it, a link standing as a sub-folder.
@@ -74,7 +92,7 @@ TEST_F(GenSubFolders, EachVisibleEntryMustBeAnEmptySubFolder) {
       QDir(other.path()).mkpath(QStringLiteral("pages"));
       genfix::writeFile(other.filePath(bad), "x");
     }
-    EXPECT_FALSE(gen::PrepareSubFolders(other.path(), false, false, false, err)) << bad.toStdString();
+    EXPECT_FALSE(gen::PrepareSubFolders(other.path(), false, false, false, err, asked())) << bad.toStdString();
     EXPECT_EQ(f.dialogs.count(FakeDialogs::Kind::Message), 1);
   }
 }
@@ -88,7 +106,7 @@ TEST_F(GenSubFolders, UpdateAsksAndEachAnswerOtherThanGenerateTouchesNothing) {
   const QStringList before = entries(dest);
   for (Answer a : {Answer::Cancel, Answer::Other /* Escape or the close box */}) {
     fake.dialogs.messageAnswers.enqueue(a);
-    EXPECT_FALSE(gen::PrepareSubFolders(dest, true, false, false, err));
+    EXPECT_FALSE(gen::PrepareSubFolders(dest, true, false, false, err, asked()));
     EXPECT_EQ(entries(dest), before);
   }
   ASSERT_EQ(fake.dialogs.shown.size(), 2);
@@ -98,15 +116,40 @@ TEST_F(GenSubFolders, UpdateAsksAndEachAnswerOtherThanGenerateTouchesNothing) {
   EXPECT_TRUE(q.body.startsWith(withName(Localisation::Txt_TsSerontEff(), QStringLiteral("Gal"))));
 
   fake.dialogs.messageAnswers.enqueue(Answer::Action);
-  EXPECT_TRUE(gen::PrepareSubFolders(dest, true, false, false, err));
+  EXPECT_TRUE(gen::PrepareSubFolders(dest, true, false, false, err, asked()));
   EXPECT_EQ(entries(dest), (QStringList{"mine.txt", "pages", "picts", "thumbs"}));
   EXPECT_TRUE(QFileInfo(QDir(dest).filePath(QStringLiteral("picts"))).isDir());
   EXPECT_TRUE(entries(QDir(dest).filePath(QStringLiteral("pages"))).isEmpty()); // the inner "pages" went
   EXPECT_EQ(entries(QDir(dest).filePath(QStringLiteral("thumbs"))), QStringList{"1.jpg"});
 }
 
+// The preparation shows no dialog of its own: its questions reach the
+// caller's callbacks, and a question nobody answers stops the run.
+TEST_F(GenSubFolders, QuestionsGoToTheCallersCallbacksAndNoneIsConsent) {
+  mk(QStringLiteral("Thumbs"));
+  file(QStringLiteral("Thumbs/1.jpg"));
+  const QStringList before = entries(dest);
+  QStringList told, questions;
+  gen::PreRunQuestions q;
+  q.tell = [&](const QString &text) { told << text; };
+  q.confirm = [&](const QString &text, const QString &goOn, const QString &cancel) {
+    questions << text << goOn << cancel;
+    return false;
+  };
+  EXPECT_FALSE(gen::PrepareSubFolders(dest, false, false, false, err, q));
+  EXPECT_EQ(told, QStringList{withName(Localisation::Txt_DossDoitVide(), QStringLiteral("Gal"))});
+  EXPECT_FALSE(gen::PrepareSubFolders(dest, true, false, false, err, q));
+  EXPECT_EQ(questions, (QStringList{withName(Localisation::Txt_TsSerontEff(), QStringLiteral("Gal")),
+                                    Localisation::Btn_GenerGal(), Localisation::Btn_Annuler()}));
+  EXPECT_FALSE(gen::PrepareSubFolders(dest, true, false, false, err, gen::PreRunQuestions{}))
+      << "no one to ask: no consent";
+  EXPECT_EQ(entries(dest), before);
+  EXPECT_EQ(fake.dialogs.shown.size(), 0) << "no dialog but the caller's";
+  EXPECT_EQ(fake.sounds.beeps.load(), 0) << "nor a beep";
+}
+
 TEST_F(GenSubFolders, UpdateIntoAnEmptyFolderAsksNothing) {
-  EXPECT_TRUE(gen::PrepareSubFolders(dest, true, true, false, err));
+  EXPECT_TRUE(gen::PrepareSubFolders(dest, true, true, false, err, asked()));
   EXPECT_EQ(fake.dialogs.shown.size(), 0);
   EXPECT_EQ(entries(dest), (QStringList{"orgs", "pages", "picts", "thumbs"}));
 }
@@ -116,7 +159,7 @@ TEST_F(GenSubFolders, ARemovalThatFailsStopsWithTheMessage) {
   file(QStringLiteral("mine.txt"));
   Fncts::testing::SetDeleteRefusal([](const QString &p) { return p.endsWith(QStringLiteral("/thumbs")); });
   fake.dialogs.messageAnswers.enqueue(Answer::Action);
-  EXPECT_FALSE(gen::PrepareSubFolders(dest, true, false, false, err));
+  EXPECT_FALSE(gen::PrepareSubFolders(dest, true, false, false, err, asked()));
   Fncts::testing::SetDeleteRefusal({});
   EXPECT_EQ(fake.dialogs.texts().last(), Localisation::Txt_PasPuCreerCopier());
   EXPECT_EQ(entries(dest), (QStringList{"mine.txt", "thumbs"}));
@@ -124,7 +167,7 @@ TEST_F(GenSubFolders, ARemovalThatFailsStopsWithTheMessage) {
 
 TEST_F(GenSubFolders, ALeftOverFailureListIsAnInternalErrorAndEmptied) {
   err << QStringLiteral("left over");
-  EXPECT_TRUE(gen::PrepareSubFolders(dest, false, false, false, err));
+  EXPECT_TRUE(gen::PrepareSubFolders(dest, false, false, false, err, asked()));
   EXPECT_TRUE(err.isEmpty());
   EXPECT_EQ(fake.dialogs.texts(),
             QStringList{QStringLiteral("Error ! Please contact the authors.\nGenererGalDeb, ThTabErr shoud be empty before begin!")});
@@ -161,7 +204,7 @@ TEST_F(GenPreRun, RefusalsComeBeforeTheDestinationDialog) {
     in.type = r.type;
     in.listLastRow = r.lastRow;
     QString dossDest = QStringLiteral("/kept");
-    EXPECT_FALSE(gen::PreRunChecks(in, dossDest).go);
+    EXPECT_FALSE(gen::PreRunChecks(in, dossDest, asked()).go);
     EXPECT_EQ(f.dialogs.texts(), QStringList{r.shown});
     EXPECT_EQ(f.dialogs.count(FakeDialogs::Kind::Folder), 0);
     EXPECT_EQ(f.sounds.beeps.load(), r.beeps);
@@ -172,13 +215,13 @@ TEST_F(GenPreRun, RefusalsComeBeforeTheDestinationDialog) {
 TEST_F(GenPreRun, TheDestinationIsTheChosenFolderOrItsChildOfTheGalleryName) {
   QString dossDest;
   fake.dialogs.fileAnswers.enqueue(std::nullopt); // cancelled
-  EXPECT_FALSE(gen::PreRunChecks(in, dossDest).go);
+  EXPECT_FALSE(gen::PreRunChecks(in, dossDest, asked()).go);
   EXPECT_TRUE(dossDest.isEmpty());
   EXPECT_EQ(fake.dialogs.shown.size(), 1);
 
   fake.dialogs.fileAnswers.enqueue(tmp.path());
   in.listLastRow = 3; // one row more than the tables: the smallest last index runs
-  const gen::ChecksResult r = gen::PreRunChecks(in, dossDest);
+  const gen::ChecksResult r = gen::PreRunChecks(in, dossDest, asked());
   EXPECT_TRUE(r.go);
   EXPECT_EQ(r.lastRow, 2);
   EXPECT_EQ(dossDest, tmp.filePath(QStringLiteral("My_Gallery")));
@@ -188,7 +231,7 @@ TEST_F(GenPreRun, TheDestinationIsTheChosenFolderOrItsChildOfTheGalleryName) {
   QDir(tmp.path()).mkdir(QStringLiteral("MY_GALLERY2"));
   in.folderField = QStringLiteral("my_gallery2");
   fake.dialogs.fileAnswers.enqueue(tmp.filePath(QStringLiteral("MY_GALLERY2")));
-  EXPECT_TRUE(gen::PreRunChecks(in, dossDest).go);
+  EXPECT_TRUE(gen::PreRunChecks(in, dossDest, asked()).go);
   EXPECT_EQ(dossDest, tmp.filePath(QStringLiteral("MY_GALLERY2")));
   EXPECT_EQ(fake.dialogs.shown.last().file.startFolder, tmp.path());
 }
@@ -209,7 +252,7 @@ TEST_F(GenPreRun, FolderNamesThatAreNotPurgedOrOnlyDotsFallBack) {
     in.titleField = r.title;
     QString dossDest;
     f.dialogs.fileAnswers.enqueue(tmp.path());
-    EXPECT_TRUE(gen::PreRunChecks(in, dossDest).go) << r.field.toStdString();
+    EXPECT_TRUE(gen::PreRunChecks(in, dossDest, asked()).go) << r.field.toStdString();
     EXPECT_EQ(dossDest, tmp.filePath(r.folder)) << r.field.toStdString();
     EXPECT_EQ(f.dialogs.count(FakeDialogs::Kind::Plain), r.internalError ? 1 : 0);
   }
@@ -217,14 +260,14 @@ TEST_F(GenPreRun, FolderNamesThatAreNotPurgedOrOnlyDotsFallBack) {
   in.folderField = QStringLiteral("ok");
   QString dossDest;
   fake.dialogs.fileAnswers.enqueue(tmp.path());
-  EXPECT_EQ(gen::PreRunChecks(in, dossDest).title.size(), 50);
+  EXPECT_EQ(gen::PreRunChecks(in, dossDest, asked()).title.size(), 50);
 }
 
 TEST_F(GenPreRun, ADestinationThatIsAFileIsRefusedAndRemembered) {
   ASSERT_TRUE(genfix::writeFile(tmp.filePath(QStringLiteral("My_Gallery")), "x"));
   QString dossDest;
   fake.dialogs.fileAnswers.enqueue(tmp.path());
-  EXPECT_FALSE(gen::PreRunChecks(in, dossDest).go);
+  EXPECT_FALSE(gen::PreRunChecks(in, dossDest, asked()).go);
   EXPECT_EQ(fake.dialogs.texts().last(), Localisation::Txt_PasPuCreerCopier());
   EXPECT_EQ(dossDest, tmp.filePath(QStringLiteral("My_Gallery")));
 }
@@ -243,13 +286,13 @@ TEST(GenCollect, RefusesASourceInsideTheDestinationByCanonicalPaths) {
   QList<gen::RunPicture> pics;
   QStringList refused;
   // Only the first two rows: "gal2" is beside "gal", not inside it.
-  EXPECT_TRUE(gen::CollectRows(rows, 1, files, {"a", "gone", "b"}, root.filePath("gal"), pics, refused));
+  EXPECT_TRUE(gen::CollectRows(rows, 1, files, {"a", "gone", "b"}, root.filePath("gal"), pics, refused, asked()));
   ASSERT_EQ(pics.size(), 1);
   EXPECT_EQ(pics[0].date, QStringLiteral("d1"));
   EXPECT_EQ(refused, QStringList{"gone.png"});
   // The third lies inside through a link.
   refused.clear();
-  EXPECT_FALSE(gen::CollectRows(rows, 2, files, {"a", "gone", "b"}, root.filePath("gal"), pics, refused));
+  EXPECT_FALSE(gen::CollectRows(rows, 2, files, {"a", "gone", "b"}, root.filePath("gal"), pics, refused, asked()));
   EXPECT_TRUE(pics.isEmpty());
   EXPECT_TRUE(refused.isEmpty());
   EXPECT_EQ(fake.dialogs.texts(), QStringList{Localisation::Txt_PasFichDsDossDest()});

@@ -7,7 +7,7 @@
 #include "gallery/list/WebNames.h"
 #include "platform/fakes/FakePlatform.h"
 #include "text/Localisation.h"
-#include "util/PictureLimits.h"
+#include "util/plain/PictureLimits.h"
 
 #include <QDir>
 #include <QDirIterator>

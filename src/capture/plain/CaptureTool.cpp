@@ -1,4 +1,4 @@
-#include "capture/CaptureTool.h"
+#include "capture/plain/CaptureTool.h"
 
 #include "platform/Opener.h"
 #include "platform/Os.h"

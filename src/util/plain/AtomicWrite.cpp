@@ -1,4 +1,4 @@
-#include "util/AtomicWrite.h"
+#include "util/plain/AtomicWrite.h"
 
 #include <QDir>
 #include <QFileInfo>

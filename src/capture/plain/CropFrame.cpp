@@ -1,4 +1,4 @@
-#include "capture/CropFrame.h"
+#include "capture/plain/CropFrame.h"
 
 #include "platform/KeyState.h"
 

@@ -1,4 +1,4 @@
-#include "capture/StoredResolution.h"
+#include "capture/plain/StoredResolution.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "util/PictureLimits.h"
+#include "util/plain/PictureLimits.h"
 
 #include <QImageReader>
 #include <algorithm>

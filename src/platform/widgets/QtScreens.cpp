@@ -1,4 +1,4 @@
-#include "platform/Screens.h"
+#include "platform/widgets/QtScreens.h"
 
 #include <QGuiApplication>
 #include <QPalette>

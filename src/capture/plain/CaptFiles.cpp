@@ -1,8 +1,8 @@
-#include "capture/CaptFiles.h"
+#include "capture/plain/CaptFiles.h"
 
-#include "capture/StoredResolution.h"
+#include "capture/plain/StoredResolution.h"
 #include "platform/Os.h"
-#include "util/PictureLimits.h"
+#include "util/plain/PictureLimits.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include <QString>
 #include <algorithm>
 
-#include "util/PictureLimits.h"
+#include "util/plain/PictureLimits.h"
 
 // The capture editor's file code without a window: reading a picture within
 // the memory the machine has, its resolution, the save-name rules, the save

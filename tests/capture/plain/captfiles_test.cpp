@@ -1,0 +1,43 @@
+// The editor's file code without its window: the picture limits and the
+// reading within them.
+#include "capture/plain/CaptFiles.h"
+#include "util/plain/PictureLimits.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <utility>
+
+namespace {
+
+TEST(CaptFiles, PictureLimitsFromMemory) {
+  EXPECT_EQ(Fncts::PictureByteLimitFor(qint64(1) << 30), qint64(512) << 20) << "at least 512 MB";
+  EXPECT_EQ(Fncts::PictureByteLimitFor(qint64(16) << 30), qint64(4) << 30);
+  EXPECT_GE(Fncts::PictureByteLimit(), qint64(100) * 1000 * 1000 * 4) << "a 100-megapixel photo fits here";
+  EXPECT_EQ(captfiles::capCoeffDimByArea(3, 100, 100, 1000000), 3);
+  EXPECT_EQ(captfiles::capCoeffDimByArea(10, 1000, 1000, 4000000), 2);
+  EXPECT_EQ(captfiles::capCoeffDimByArea(2, 5000, 5000, 1000000), 1) << "never below x1";
+  EXPECT_EQ(captfiles::capCoeffDimByArea(-3, 5000, 5000, 1000000), -3) << "divisors shrink";
+  const std::pair<int, int> dpi[] = {{0, 72}, {2835, 72}, {11811, 300}, {2000000, 32767}, {-5, 72}};
+  for (const auto &[dpm, expected] : dpi)
+    EXPECT_EQ(captfiles::dpiFromDpm(dpm), expected) << dpm;
+}
+
+TEST(CaptFiles, APictureBeyondQtsDefaultLimitOpensAndOneBeyondOursIsRefused) {
+  QTemporaryDir dir;
+  // 9000 x 8000 x 4 bytes = 288 MB, more than Qt's default 256 MB.
+  QImage big(9000, 8000, QImage::Format_RGB32);
+  ASSERT_FALSE(big.isNull());
+  big.fill(Qt::black);
+  const QString file = dir.filePath("big.png");
+  ASSERT_TRUE(big.save(file, "PNG", 0));
+  big = QImage();
+  captfiles::Opened o = captfiles::openPicture(file, qint64(1) << 30);
+  EXPECT_EQ(o.error, captfiles::Opened::Error::None);
+  EXPECT_EQ(o.picture.size(), QSize(9000, 8000));
+  o = captfiles::openPicture(file, qint64(100) << 20);
+  EXPECT_EQ(o.error, captfiles::Opened::Error::TooLarge);
+  EXPECT_TRUE(o.picture.isNull());
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 #include "util/OneInstance.h"
+#include "util/ControlPlacement.h"
 #include "util/Guarded.h"
 #include "util/WindowBoxes.h"
 
@@ -66,13 +67,12 @@ QFont systemFont(qreal pointSize, bool bold = false, bool underline = false) {
   return f;
 }
 
-QLabel *newLabel(QWidget *parent, const char *name, const QString &text, QRect geometry, Qt::Alignment align,
-                 const QFont &font, const QColor &colour) {
+QLabel *newLabel(QWidget *parent, const char *name, const QString &text, Qt::Alignment align, const QFont &font,
+                 const QColor &colour) {
   auto *l = new QLabel(text, parent);
   l->setObjectName(QLatin1String(name));
   setTextColour(l, colour);
   l->setFont(font);
-  l->setGeometry(geometry);
   l->setAlignment(align | Qt::AlignVCenter);
   l->setTextFormat(Qt::PlainText);
   l->setTextInteractionFlags(Qt::NoTextInteraction);
@@ -180,17 +180,43 @@ void WinInfos::Layout() {
   setSizeGripEnabled(false);
 }
 
+// Make, place, connect: the controls are made in the tab order, then placed
+// from one table and connected to their handlers.
 void WinInfos::CreateControls() {
-  CreateControls0();
+  MakeControls();
+  PlaceControls({
+      {StaticTextVersion, {310, 151, 100, 16}},
+      {StTextCopRight, {20, 179, 390, 16}},
+      {TexteInfo, {20, 205, 390, 162}},
+      {BoutonOk, {336, 440, 74, 20}},
+      {StaticTextNomProg, {111, 139, 208, 36}},
+      {Web2, {20, 375, 190, 12}},
+      {Web1, {20, 390, 190, 12}},
+      {Email2, {250, 375, 160, 12}},
+      {Email1, {250, 390, 160, 12}},
+      {BevButtDon, {302, 411, 108, 20}},
+      {BevButtDejDon, {20, 411, 166, 20}},
+      {CanvDevLogo, {20, 439, 148, 22}},
+      {CanvIcon, {151, 14, 128, 128}},
+  });
+  ConnectControls();
+
+  // The tab order is the creation order.
+  QWidget *previous = nullptr;
+  for (QWidget *w :
+       std::initializer_list<QWidget *>{StaticTextVersion, StTextCopRight, TexteInfo, BoutonOk, StaticTextNomProg, Web2,
+                                        Web1, Email2, Email1, BevButtDon, BevButtDejDon, CanvDevLogo, CanvIcon}) {
+    if (previous)
+      setTabOrder(previous, w);
+    previous = w;
+  }
 }
 
-void WinInfos::CreateControls0() {
-  StaticTextVersion = newLabel(this, "StaticTextVersion", QStringLiteral("v.0.0.0"), QRect(310, 151, 100, 16),
-                               Qt::AlignRight, systemFont(10, true), kBlack);
-  StaticTextVersion->installEventFilter(this);
-
-  StTextCopRight = newLabel(this, "StTextCopRight", Localisation::Infos_StTextCopRight(), QRect(20, 179, 390, 16),
-                            Qt::AlignHCenter, systemFont(10), kBlack);
+void WinInfos::MakeControls() {
+  StaticTextVersion =
+      newLabel(this, "StaticTextVersion", QStringLiteral("v.0.0.0"), Qt::AlignRight, systemFont(10, true), kBlack);
+  StTextCopRight =
+      newLabel(this, "StTextCopRight", Localisation::Infos_StTextCopRight(), Qt::AlignHCenter, systemFont(10), kBlack);
 
   TexteInfo = new QTextEdit(this);
   TexteInfo->setObjectName(QStringLiteral("TexteInfo"));
@@ -201,7 +227,6 @@ void WinInfos::CreateControls0() {
     TexteInfo->setPalette(p);
   }
   TexteInfo->setFont(systemFont(11));
-  TexteInfo->setGeometry(20, 205, 390, 162);
   TexteInfo->setReadOnly(true);
   TexteInfo->setAcceptRichText(true);
   TexteInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -213,65 +238,54 @@ void WinInfos::CreateControls0() {
 
   BoutonOk = new QPushButton(Localisation::Btn_Ok(), this);
   BoutonOk->setObjectName(QStringLiteral("BoutonOk"));
-  BoutonOk->setGeometry(336, 440, 74, 20);
   BoutonOk->setDefault(true);
   BoutonOk->setAutoDefault(true);
-  connect(BoutonOk, &QPushButton::clicked, this,
-          [this] { Fncts::Guarded("WinInfos::BoutonOk_Pressed", [this] { BoutonOk_Pressed(); }); });
 
-  StaticTextNomProg = newLabel(this, "StaticTextNomProg", QStringLiteral("Quorvane"), QRect(111, 139, 208, 36),
-                               Qt::AlignHCenter, systemFont(16, true), kBlack);
+  StaticTextNomProg =
+      newLabel(this, "StaticTextNomProg", QStringLiteral("Quorvane"), Qt::AlignHCenter, systemFont(16, true), kBlack);
 
   const QFont linkFont = systemFont(10, false, true);
-  Web2 = newLabel(this, "Web2", about::makerSite(), QRect(20, 375, 190, 12), Qt::AlignLeft, linkFont, kBlue);
-  Web1 = newLabel(this, "Web1", about::authorSite(), QRect(20, 390, 190, 12), Qt::AlignLeft, linkFont, kBlue);
+  Web2 = newLabel(this, "Web2", about::makerSite(), Qt::AlignLeft, linkFont, kBlue);
+  Web1 = newLabel(this, "Web1", about::authorSite(), Qt::AlignLeft, linkFont, kBlue);
   Web1->hide();
-  Email2 = newLabel(this, "Email2", about::contactEmail(), QRect(250, 375, 160, 12), Qt::AlignRight, linkFont, kBlue);
-  Email1 = newLabel(this, "Email1", about::authorEmail(), QRect(250, 390, 160, 12), Qt::AlignRight, linkFont, kBlue);
+  Email2 = newLabel(this, "Email2", about::contactEmail(), Qt::AlignRight, linkFont, kBlue);
+  Email1 = newLabel(this, "Email1", about::authorEmail(), Qt::AlignRight, linkFont, kBlue);
   Email1->hide();
-  for (QLabel *l : {Web2, Web1, Email2, Email1})
-    l->installEventFilter(this);
 
   BevButtDon = new BevelButton(Localisation::Btn_FaireDon(), this);
   BevButtDon->setObjectName(QStringLiteral("BevButtDon"));
   BevButtDon->setFont(systemFont(10));
   setTextColourAsIs(BevButtDon, kBlack);
-  BevButtDon->setGeometry(302, 411, 108, 20);
-  BevButtDon->installEventFilter(this);
-  connect(BevButtDon, &QPushButton::clicked, this,
-          [this] { Fncts::Guarded("WinInfos::BevButtDon_Pressed", [this] { BevButtDon_Pressed(); }); });
 
   BevButtDejDon = new BevelButton(Localisation::Btn_DejDon(), this);
   BevButtDejDon->setObjectName(QStringLiteral("BevButtDejDon"));
   BevButtDejDon->setFont(systemFont(10));
   setTextColourAsIs(BevButtDejDon, kBlack);
-  BevButtDejDon->setGeometry(20, 411, 166, 20);
   BevButtDejDon->hide();
-  connect(BevButtDejDon, &QPushButton::clicked, this,
-          [this] { Fncts::Guarded("WinInfos::BevButtDejDon_Pressed", [this] { BevButtDejDon_Pressed(); }); });
 
   CanvDevLogo = new Canvas(this);
   CanvDevLogo->setObjectName(QStringLiteral("CanvDevLogo"));
-  CanvDevLogo->setGeometry(20, 439, 148, 22);
-  CanvDevLogo->paint = [this](QPainter &g) { CanvDevLogo_Paint(g); };
-  CanvDevLogo->installEventFilter(this);
 
   CanvIcon = new Canvas(this);
   CanvIcon->setObjectName(QStringLiteral("CanvIcon"));
-  CanvIcon->setGeometry(151, 14, 128, 128);
-  CanvIcon->paint = [this](QPainter &g) { CanvIcon_Paint(g); };
 
   labBlockUI_.append(Fncts::NewLabBlockUI(this, 0));
+}
 
-  // The tab order is the creation order.
-  QWidget *previous = nullptr;
-  for (QWidget *w :
-       std::initializer_list<QWidget *>{StaticTextVersion, StTextCopRight, TexteInfo, BoutonOk, StaticTextNomProg, Web2,
-                                        Web1, Email2, Email1, BevButtDon, BevButtDejDon, CanvDevLogo, CanvIcon}) {
-    if (previous)
-      setTabOrder(previous, w);
-    previous = w;
-  }
+void WinInfos::ConnectControls() {
+  // The version, the links, the donation button and the logo answer the
+  // mouse through the window's event filter.
+  for (QWidget *w : std::initializer_list<QWidget *>{StaticTextVersion, Web2, Web1, Email2, Email1, BevButtDon,
+                                                     CanvDevLogo})
+    w->installEventFilter(this);
+  connect(BoutonOk, &QPushButton::clicked, this,
+          [this] { Fncts::Guarded("WinInfos::BoutonOk_Pressed", [this] { BoutonOk_Pressed(); }); });
+  connect(BevButtDon, &QPushButton::clicked, this,
+          [this] { Fncts::Guarded("WinInfos::BevButtDon_Pressed", [this] { BevButtDon_Pressed(); }); });
+  connect(BevButtDejDon, &QPushButton::clicked, this,
+          [this] { Fncts::Guarded("WinInfos::BevButtDejDon_Pressed", [this] { BevButtDejDon_Pressed(); }); });
+  CanvDevLogo->paint = [this](QPainter &g) { CanvDevLogo_Paint(g); };
+  CanvIcon->paint = [this](QPainter &g) { CanvIcon_Paint(g); };
 }
 
 QLabel *WinInfos::LabBlockUI(qint64 index) const {

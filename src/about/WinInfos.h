@@ -145,7 +145,8 @@ private:
   ~WinInfos() override;
   void Layout();
   void CreateControls();
-  void CreateControls0();
+  void MakeControls();
+  void ConnectControls();
 
   QList<QLabel *> labBlockUI_;
   Fncts::ModalHold modalHold_; // taken at the opening, released at the close

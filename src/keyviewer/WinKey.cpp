@@ -9,6 +9,7 @@
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 #include "util/OneInstance.h"
+#include "util/ControlPlacement.h"
 #include "util/Guarded.h"
 #include "util/WindowBoxes.h"
 
@@ -138,16 +139,24 @@ void WinKey::Layout() {
   MenuBar1::get().installOn(this);
 }
 
+// Make, place, connect: the controls are made, then placed from one table
+// and connected to their handlers.
 void WinKey::CreateControls() {
-  CreateControls0();
+  MakeControls();
+  PlaceControls({
+      {StTextNomsTouchs, {20, 46, 111, 20}},
+      {StTextCodeAsc, {199, 46, 46, 20}},
+      {StTextNotes, {20, 5, 220, 36}},
+      {TxtAreaTouch, {143, 48, 44, 34}},
+  });
+  ConnectControls();
 }
 
-void WinKey::CreateControls0() {
+void WinKey::MakeControls() {
   StTextNomsTouchs = new QLabel(content_);
   StTextNomsTouchs->setObjectName(QStringLiteral("StTextNomsTouchs"));
   StTextNomsTouchs->setToolTip(Localisation::StTxtNomsTouchs_HT());
   setTextColour(StTextNomsTouchs, kBlack);
-  StTextNomsTouchs->setGeometry(20, 46, 111, 20);
   StTextNomsTouchs->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   StTextNomsTouchs->setTextFormat(Qt::PlainText);
   StTextNomsTouchs->setTextInteractionFlags(Qt::NoTextInteraction);
@@ -155,7 +164,6 @@ void WinKey::CreateControls0() {
   StTextCodeAsc = new QLabel(content_);
   StTextCodeAsc->setObjectName(QStringLiteral("StTextCodeAsc"));
   setTextColour(StTextCodeAsc, kBlack);
-  StTextCodeAsc->setGeometry(199, 46, 46, 20);
   StTextCodeAsc->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   StTextCodeAsc->setTextFormat(Qt::PlainText);
   StTextCodeAsc->setTextInteractionFlags(Qt::NoTextInteraction);
@@ -164,7 +172,6 @@ void WinKey::CreateControls0() {
   StTextNotes->setObjectName(QStringLiteral("StTextNotes"));
   setTextColour(StTextNotes, kBlack);
   StTextNotes->setText(Localisation::Txt_NotesKey());
-  StTextNotes->setGeometry(20, 5, 220, 36);
   StTextNotes->setAlignment(Qt::AlignCenter);
   StTextNotes->setWordWrap(true);
   StTextNotes->setTextFormat(Qt::PlainText);
@@ -178,10 +185,12 @@ void WinKey::CreateControls0() {
     p.setColor(QPalette::Text, kBlack);
     TxtAreaTouch->setPalette(p);
   }
-  TxtAreaTouch->setGeometry(143, 48, 44, 34);
-  TxtAreaTouch->keyDown = [this](const QString &key) { return TxtAreaTouch_KeyDown(key); };
 
   labBlockUI_.append(Fncts::NewLabBlockUI(content_, -1));
+}
+
+void WinKey::ConnectControls() {
+  TxtAreaTouch->keyDown = [this](const QString &key) { return TxtAreaTouch_KeyDown(key); };
 }
 
 QLabel *WinKey::LabBlockUI(qint64 index) const {

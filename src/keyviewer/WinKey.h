@@ -82,7 +82,8 @@ private:
   ~WinKey() override;
   void Layout();
   void CreateControls();
-  void CreateControls0();
+  void MakeControls();
+  void ConnectControls();
   QSize frameSizeForPlacement() const;
 
   QWidget *content_ = nullptr; // the 260 x 88 area below an inside menu bar

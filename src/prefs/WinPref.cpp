@@ -7,6 +7,7 @@
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 #include "util/OneInstance.h"
+#include "util/ControlPlacement.h"
 #include "util/Guarded.h"
 #include "util/WindowBoxes.h"
 
@@ -140,13 +141,49 @@ void WinPref::Layout() {
   MenuBar1::get().installOn(this);
 }
 
+// Make, place, connect: the controls are made, then placed from one table
+// and connected to their handlers.
 void WinPref::CreateControls() {
+  MakeControls();
+  PlaceControls({
+      {LabelDemarApp, {20, 20, 240, 20}},
+      {PopMenuFenetr, {266, 20, 134, 20}},
+      {CheckBoxUneFenetr, {20, 52, 380, 20}},
+      {Separator1, {20, 84, 380, 20}},
+      {StTextPathDossBtn, {20, 116, 150, 20}},
+      {PushButt_ChoiDossCapt, {162, 116, 130, 20}},
+      {StTextCaptDossPath, {28, 142, 372, 52}},
+      {CheckBoxAffApEnreg, {20, 201, 360, 20}},
+      {LabelDelaiAvCapt, {20, 233, 304, 20}},
+      {PopMenuDelaiAvCapt, {330, 233, 50, 20}},
+      {CheckBoxCaptPasOmbre, {20, 265, 360, 20}},
+      {CheckBoxCaptCurseur, {20, 297, 360, 20}},
+      {CheckBoxCaptSon, {20, 329, 360, 20}},
+      {Separator2, {20, 361, 380, 20}},
+      {StTextVolume, {120, 393, 130, 20}},
+      {SliderVol, {260, 393, 140, 23}},
+      {CheckBoxAffHlpTg, {20, 425, 380, 20}},
+      {CheckBoxAutoUpdt, {20, 457, 380, 20}},
+  });
+  ConnectControls();
+
+  // Focus in creation order.
+  const QList<QWidget *> order{CheckBoxCaptSon,  CheckBoxCaptPasOmbre,  CheckBoxCaptCurseur, CheckBoxAutoUpdt,
+                               CheckBoxAffHlpTg, PushButt_ChoiDossCapt, PopMenuDelaiAvCapt,  CheckBoxAffApEnreg,
+                               SliderVol,        PopMenuFenetr,         CheckBoxUneFenetr};
+  for (int i = 1; i < order.size(); ++i)
+    setTabOrder(order[i - 1], order[i]);
+
+  // The placed blocking label opens with the window.
+  LabBlockUI_Opening(LabBlockUI.front());
+}
+
+void WinPref::MakeControls() {
   QWidget *c = content_;
   const auto left = Qt::AlignLeft;
   const auto right = Qt::AlignRight;
 
   StTextPathDossBtn = plainLabel(c, QStringLiteral("StTextPathDossBtn"), Localisation::StTxtPathDossCapt(), left);
-  StTextPathDossBtn->setGeometry(20, 116, 150, 20);
 
   StTextCaptDossPath = plainLabel(c, QStringLiteral("StTextCaptDossPath"),
                                   QStringLiteral("Dossier capture\nDossier capture\nDossier capture"), left);
@@ -163,52 +200,30 @@ void WinPref::CreateControls() {
       f.setPointSizeF(f.pointSizeF() - 0.5);
     StTextCaptDossPath->setFont(f);
   }
-  StTextCaptDossPath->setGeometry(28, 142, 372, 52);
 
   CheckBoxCaptSon = checkBox(c, QStringLiteral("CheckBoxCaptSon"), Localisation::ChBoxCaptSon(), true);
-  CheckBoxCaptSon->setGeometry(20, 329, 360, 20);
-
   CheckBoxCaptPasOmbre = checkBox(c, QStringLiteral("CheckBoxCaptPasOmbre"), Localisation::ChBoxCaptPasOmbre(), false);
-  CheckBoxCaptPasOmbre->setGeometry(20, 265, 360, 20);
-
   CheckBoxCaptCurseur = checkBox(c, QStringLiteral("CheckBoxCaptCurseur"), Localisation::ChBoxCaptCurseur(), false);
-  CheckBoxCaptCurseur->setGeometry(20, 297, 360, 20);
-
   CheckBoxAutoUpdt = checkBox(c, QStringLiteral("CheckBoxAutoUpdt"), Localisation::Pref_ChBoxAutoUpdt(), false);
-  CheckBoxAutoUpdt->setGeometry(20, 457, 380, 20);
-
   CheckBoxAffHlpTg = checkBox(c, QStringLiteral("CheckBoxAffHlpTg"), Localisation::ChBoxAffHlpTg(), false);
-  CheckBoxAffHlpTg->setGeometry(20, 425, 380, 20);
-  connect(CheckBoxAffHlpTg, &QCheckBox::toggled, this, [this] {
-    Fncts::Guarded("WinPref::CheckBoxAffHlpTg_ValueChanged", [this] { CheckBoxAffHlpTg_ValueChanged(); });
-  });
 
   PushButt_ChoiDossCapt = new QPushButton(Localisation::Btn_ChoisirDoss(), c);
   PushButt_ChoiDossCapt->setObjectName(QStringLiteral("PushButt_ChoiDossCapt"));
   PushButt_ChoiDossCapt->setAutoDefault(false);
   PushButt_ChoiDossCapt->setDefault(false);
-  PushButt_ChoiDossCapt->setGeometry(162, 116, 130, 20);
-  connect(PushButt_ChoiDossCapt, &QPushButton::clicked, this, [this] {
-    Fncts::Guarded("WinPref::PushButt_ChoiDossCapt_Pressed", [this] { PushButt_ChoiDossCapt_Pressed(); });
-  });
 
-  auto *placed = new WinPrefLabBlockUI(c, 0);
-  LabBlockUI.append(placed);
+  LabBlockUI.append(new WinPrefLabBlockUI(c, 0));
 
   LabelDelaiAvCapt = plainLabel(c, QStringLiteral("LabelDelaiAvCapt"), Localisation::StTxtDelaiAvCapt(), right);
-  LabelDelaiAvCapt->setGeometry(20, 233, 304, 20);
 
   PopMenuDelaiAvCapt = new QComboBox(c);
   PopMenuDelaiAvCapt->setObjectName(QStringLiteral("PopMenuDelaiAvCapt"));
   PopMenuDelaiAvCapt->addItems({"8", "7", "6", "5", "4", "3", "2", "1"});
   PopMenuDelaiAvCapt->setCurrentIndex(5);
-  PopMenuDelaiAvCapt->setGeometry(330, 233, 50, 20);
 
   CheckBoxAffApEnreg = checkBox(c, QStringLiteral("CheckBoxAffApEnreg"), Localisation::ChBoxAffApEnreg(), true);
-  CheckBoxAffApEnreg->setGeometry(20, 201, 360, 20);
 
   StTextVolume = plainLabel(c, QStringLiteral("StTextVolume"), Localisation::StText_VolSfx(), right);
-  StTextVolume->setGeometry(120, 393, 130, 20);
 
   SliderVol = new QSlider(Qt::Horizontal, c);
   SliderVol->setObjectName(QStringLiteral("SliderVol"));
@@ -219,36 +234,29 @@ void WinPref::CreateControls() {
   SliderVol->setTickPosition(QSlider::NoTicks);
   SliderVol->setTracking(true);
   SliderVol->setToolTip(QStringLiteral("80"));
-  SliderVol->setGeometry(260, 393, 140, 23);
-  connect(SliderVol, &QSlider::valueChanged, this,
-          [this] { Fncts::Guarded("WinPref::SliderVol_ValueChanged", [this] { SliderVol_ValueChanged(); }); });
 
   LabelDemarApp = plainLabel(c, QStringLiteral("LabelDemarApp"), Localisation::StText_DemarApp(), right);
-  LabelDemarApp->setGeometry(20, 20, 240, 20);
 
   PopMenuFenetr = new QComboBox(c);
   PopMenuFenetr->setObjectName(QStringLiteral("PopMenuFenetr"));
   PopMenuFenetr->addItem(Localisation::Txt_DerUtilisee());
   PopMenuFenetr->setCurrentIndex(0);
-  PopMenuFenetr->setGeometry(266, 20, 134, 20);
 
   CheckBoxUneFenetr = checkBox(c, QStringLiteral("CheckBoxUneFenetr"), Localisation::ChBoxUneFenetr(), false);
-  CheckBoxUneFenetr->setGeometry(20, 52, 380, 20);
 
   Separator2 = separator(c, QStringLiteral("Separator2"));
-  Separator2->setGeometry(20, 361, 380, 20);
   Separator1 = separator(c, QStringLiteral("Separator1"));
-  Separator1->setGeometry(20, 84, 380, 20);
+}
 
-  // Focus in creation order.
-  const QList<QWidget *> order{CheckBoxCaptSon,  CheckBoxCaptPasOmbre,  CheckBoxCaptCurseur, CheckBoxAutoUpdt,
-                               CheckBoxAffHlpTg, PushButt_ChoiDossCapt, PopMenuDelaiAvCapt,  CheckBoxAffApEnreg,
-                               SliderVol,        PopMenuFenetr,         CheckBoxUneFenetr};
-  for (int i = 1; i < order.size(); ++i)
-    setTabOrder(order[i - 1], order[i]);
-
-  // The placed blocking label opens with the window.
-  LabBlockUI_Opening(placed);
+void WinPref::ConnectControls() {
+  connect(CheckBoxAffHlpTg, &QCheckBox::toggled, this, [this] {
+    Fncts::Guarded("WinPref::CheckBoxAffHlpTg_ValueChanged", [this] { CheckBoxAffHlpTg_ValueChanged(); });
+  });
+  connect(PushButt_ChoiDossCapt, &QPushButton::clicked, this, [this] {
+    Fncts::Guarded("WinPref::PushButt_ChoiDossCapt_Pressed", [this] { PushButt_ChoiDossCapt_Pressed(); });
+  });
+  connect(SliderVol, &QSlider::valueChanged, this,
+          [this] { Fncts::Guarded("WinPref::SliderVol_ValueChanged", [this] { SliderVol_ValueChanged(); }); });
 }
 
 QLabel *WinPref::LabBlockUIAt(int index) const {

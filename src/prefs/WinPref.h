@@ -102,6 +102,8 @@ private:
   WinPref();
   void Layout();
   void CreateControls();
+  void MakeControls();
+  void ConnectControls();
 
   QWidget *content_ = nullptr;
   QStringList helpTagStore_;

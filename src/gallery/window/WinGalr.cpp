@@ -77,7 +77,76 @@ WinGalr::~WinGalr() {
   Instance::forget(this);
 }
 
+// Make, place, connect: the controls are made, placed from one table (each
+// line a control, its geometry in the designed size and the edges it follows
+// when the window grows: 0b1000 the height, 0b0100 the bottom, 0b0010 the
+// right, 0b0001 the width) and connected to their handlers.
 void WinGalr::CreateControls() {
+  MakeControls();
+  places_ = {
+      {LabBlockUIs.front(), {0, 0, 16, 16}, 0},
+      {ListBoxFimg, {20, 14, 708, 153}, 0b1001},
+      {PushButtAddDoss, {615, 172, 26, 20}, 0b0110},
+      {PushButtAddFich, {644, 172, 26, 20}, 0b0110},
+      {PushButtDelElt, {673, 172, 26, 20}, 0b0110},
+      {PushButtDelList, {702, 172, 26, 20}, 0b0110},
+      {LabelGrill, {20, 300, 190, 20}, 0b0100},
+      {TxtFieldGrC, {312, 299, 80, 22}, 0b0100},
+      {TxtFieldGrR, {215, 299, 80, 22}, 0b0100},
+      {PopMenuDpiThb, {404, 332, 110, 20}, 0b0100},
+      {LabelX1, {296, 300, 15, 20}, 0b0100},
+      {LabelX2, {296, 332, 15, 20}, 0b0100},
+      {LabelThumb, {20, 332, 190, 20}, 0b0100},
+      {TxtFieldThbW, {215, 331, 80, 22}, 0b0100},
+      {TxtFieldThbH, {312, 331, 80, 22}, 0b0100},
+      {LabelX3, {296, 364, 15, 20}, 0b0100},
+      {LabelPict, {20, 364, 190, 20}, 0b0100},
+      {TxtFieldPctW, {215, 363, 80, 22}, 0b0100},
+      {TxtFieldPctH, {312, 363, 80, 22}, 0b0100},
+      {CheckBoxOuvNav, {20, 428, 275, 20}, 0b0100},
+      {PushButtGenerGal, {574, 460, 154, 20}, 0b0110},
+      {LabelTitreGal, {20, 236, 190, 20}, 0b0100},
+      {TxtFieldTitreGal, {215, 235, 299, 22}, 0b0100},
+      {PopMenuTheme, {215, 204, 299, 20}, 0b0100},
+      {LabelTheme, {20, 204, 190, 20}, 0b0100},
+      {BtnDebug, {501, 481, 80, 19}, 0b0110},
+      {PushButtAddAlb, {586, 172, 26, 20}, 0b0110},
+      {PushButtPressPapList, {20, 172, 26, 20}, 0b0100},
+      {PushButtAddPressPap, {557, 172, 26, 20}, 0b0110},
+      {CheckBoxImgOrg, {20, 396, 275, 20}, 0b0100},
+      {PopMenuDpiPct, {404, 364, 110, 20}, 0b0100},
+      {CheckBoxAvecExt, {404, 428, 150, 20}, 0b0100},
+      {PopMenuDate, {312, 396, 202, 20}, 0b0100},
+      {PushButtSauvAlb, {49, 172, 26, 20}, 0b0100},
+      {CheckBoxUpdtGal, {574, 428, 154, 20}, 0b0110},
+      {ProgBarGal, {20, 460, 542, 20}, 0b0101},
+      {LabelDossGal, {20, 266, 190, 20}, 0b0100},
+      {TxtFieldDossGal, {215, 265, 299, 22}, 0b0100},
+      {PopMenuFmNomThb, {526, 332, 202, 20}, 0b0100},
+      {PopMenuFmNomPct, {526, 364, 202, 20}, 0b0100},
+      {PopMenuFmNomFich, {526, 396, 202, 20}, 0b0100},
+      {CheckBoxCdrVariabl, {404, 300, 324, 20}, 0b0100},
+  };
+
+  // Keyboard order by tab position; the three "no stop" buttons are skipped.
+  const QList<QWidget *> tabOrder = {
+      ListBoxFimg,     PushButtAddAlb,  PushButtAddDoss, PushButtAddFich, PushButtDelElt,  PushButtDelList,
+      PopMenuTheme,    TxtFieldTitreGal, TxtFieldDossGal, TxtFieldGrR,    TxtFieldGrC,     TxtFieldThbW,
+      TxtFieldThbH,    TxtFieldPctW,    TxtFieldPctH,    PopMenuDpiThb,   PopMenuFmNomThb, PopMenuDpiPct,
+      PopMenuFmNomPct, CheckBoxImgOrg,  PopMenuDate,     PopMenuFmNomFich, CheckBoxAvecExt, CheckBoxOuvNav,
+      CheckBoxUpdtGal, BtnDebug,        PushButtGenerGal, CheckBoxCdrVariabl};
+  for (int i = 0; i + 1 < tabOrder.size(); ++i)
+    setTabOrder(tabOrder[i], tabOrder[i + 1]);
+  for (QWidget *w : {static_cast<QWidget *>(PushButtPressPapList), static_cast<QWidget *>(PushButtAddPressPap),
+                     static_cast<QWidget *>(PushButtSauvAlb)})
+    w->setFocusPolicy(Qt::ClickFocus);
+
+  ConnectControls();
+  CreateGenerateControls();
+  layoutControls();
+}
+
+void WinGalr::MakeControls() {
   QWidget *c = centralWidget();
   auto button = [c](const char *name, const QString &caption, const QString &tip) {
     auto *b = new QPushButton(caption, c);
@@ -125,11 +194,9 @@ void WinGalr::CreateControls() {
     return b;
   };
   // In creation order; texts, help tags and settings come before handlers.
-  QLabel *lab0 = Fncts::NewLabBlockUI(this, 0);
-  LabBlockUIs = {lab0};
+  LabBlockUIs = {Fncts::NewLabBlockUI(this, 0)};
 
-  auto *list = new GalleryListBox(c);
-  ListBoxFimg = list;
+  ListBoxFimg = new GalleryListBox(c);
   ListBoxFimg->setObjectName(QStringLiteral("ListBoxFimg"));
   ListBoxFimg->setColumnCount(GalrList::kColumns);
   ListBoxFimg->setHeaderLabels(Localisation::ListBoxFimgTitre().split(QLatin1Char('\t')));
@@ -223,65 +290,10 @@ void WinGalr::CreateControls() {
   PopMenuFmNomFich->setToolTip(Localisation::PopupMenuFmNomFich_HT());
   CheckBoxCdrVariabl = check("CheckBoxCdrVariabl", Localisation::ChBoxCdrVariabl(), false);
   CheckBoxCdrVariabl->setToolTip(Localisation::ChBoxCdrVariabl_HT());
+}
 
-  places_ = {
-      {lab0, {0, 0, 16, 16}, 0},
-      {ListBoxFimg, {20, 14, 708, 153}, 0b1001},
-      {PushButtAddDoss, {615, 172, 26, 20}, 0b0110},
-      {PushButtAddFich, {644, 172, 26, 20}, 0b0110},
-      {PushButtDelElt, {673, 172, 26, 20}, 0b0110},
-      {PushButtDelList, {702, 172, 26, 20}, 0b0110},
-      {LabelGrill, {20, 300, 190, 20}, 0b0100},
-      {TxtFieldGrC, {312, 299, 80, 22}, 0b0100},
-      {TxtFieldGrR, {215, 299, 80, 22}, 0b0100},
-      {PopMenuDpiThb, {404, 332, 110, 20}, 0b0100},
-      {LabelX1, {296, 300, 15, 20}, 0b0100},
-      {LabelX2, {296, 332, 15, 20}, 0b0100},
-      {LabelThumb, {20, 332, 190, 20}, 0b0100},
-      {TxtFieldThbW, {215, 331, 80, 22}, 0b0100},
-      {TxtFieldThbH, {312, 331, 80, 22}, 0b0100},
-      {LabelX3, {296, 364, 15, 20}, 0b0100},
-      {LabelPict, {20, 364, 190, 20}, 0b0100},
-      {TxtFieldPctW, {215, 363, 80, 22}, 0b0100},
-      {TxtFieldPctH, {312, 363, 80, 22}, 0b0100},
-      {CheckBoxOuvNav, {20, 428, 275, 20}, 0b0100},
-      {PushButtGenerGal, {574, 460, 154, 20}, 0b0110},
-      {LabelTitreGal, {20, 236, 190, 20}, 0b0100},
-      {TxtFieldTitreGal, {215, 235, 299, 22}, 0b0100},
-      {PopMenuTheme, {215, 204, 299, 20}, 0b0100},
-      {LabelTheme, {20, 204, 190, 20}, 0b0100},
-      {BtnDebug, {501, 481, 80, 19}, 0b0110},
-      {PushButtAddAlb, {586, 172, 26, 20}, 0b0110},
-      {PushButtPressPapList, {20, 172, 26, 20}, 0b0100},
-      {PushButtAddPressPap, {557, 172, 26, 20}, 0b0110},
-      {CheckBoxImgOrg, {20, 396, 275, 20}, 0b0100},
-      {PopMenuDpiPct, {404, 364, 110, 20}, 0b0100},
-      {CheckBoxAvecExt, {404, 428, 150, 20}, 0b0100},
-      {PopMenuDate, {312, 396, 202, 20}, 0b0100},
-      {PushButtSauvAlb, {49, 172, 26, 20}, 0b0100},
-      {CheckBoxUpdtGal, {574, 428, 154, 20}, 0b0110},
-      {ProgBarGal, {20, 460, 542, 20}, 0b0101},
-      {LabelDossGal, {20, 266, 190, 20}, 0b0100},
-      {TxtFieldDossGal, {215, 265, 299, 22}, 0b0100},
-      {PopMenuFmNomThb, {526, 332, 202, 20}, 0b0100},
-      {PopMenuFmNomPct, {526, 364, 202, 20}, 0b0100},
-      {PopMenuFmNomFich, {526, 396, 202, 20}, 0b0100},
-      {CheckBoxCdrVariabl, {404, 300, 324, 20}, 0b0100},
-  };
-
-  // Keyboard order by tab position; the three "no stop" buttons are skipped.
-  const QList<QWidget *> tabOrder = {
-      ListBoxFimg,     PushButtAddAlb,  PushButtAddDoss, PushButtAddFich, PushButtDelElt,  PushButtDelList,
-      PopMenuTheme,    TxtFieldTitreGal, TxtFieldDossGal, TxtFieldGrR,    TxtFieldGrC,     TxtFieldThbW,
-      TxtFieldThbH,    TxtFieldPctW,    TxtFieldPctH,    PopMenuDpiThb,   PopMenuFmNomThb, PopMenuDpiPct,
-      PopMenuFmNomPct, CheckBoxImgOrg,  PopMenuDate,     PopMenuFmNomFich, CheckBoxAvecExt, CheckBoxOuvNav,
-      CheckBoxUpdtGal, BtnDebug,        PushButtGenerGal, CheckBoxCdrVariabl};
-  for (int i = 0; i + 1 < tabOrder.size(); ++i)
-    setTabOrder(tabOrder[i], tabOrder[i + 1]);
-  for (QWidget *w : {static_cast<QWidget *>(PushButtPressPapList), static_cast<QWidget *>(PushButtAddPressPap),
-                     static_cast<QWidget *>(PushButtSauvAlb)})
-    w->setFocusPolicy(Qt::ClickFocus);
-
+void WinGalr::ConnectControls() {
+  GalleryListBox *list = listBox();
   auto guard = [](const char *where, auto fn) {
     return [where, fn] { Fncts::Guarded(where, fn); };
   };
@@ -301,7 +313,7 @@ void WinGalr::CreateControls() {
             Fncts::DrapMenu = !Fncts::DrapMenu;
             App::get().EnableMenuBoutons();
           }));
-  connect(header, &QHeaderView::sectionClicked, this,
+  connect(ListBoxFimg->header(), &QHeaderView::sectionClicked, this,
           [this](int column) { Fncts::Guarded("ListBoxFimg header", [&] { ListBoxFimg_HeaderClicked(column); }); });
   list->dragEnter = [this](const QMimeData *m) { return ListBoxFimg_DragEnter(m); };
   list->dragExit = [this] { ListBoxFimg_DragExit(); };
@@ -309,8 +321,6 @@ void WinGalr::CreateControls() {
   list->reorderRows = [this](const QList<int> &rows, int before) { ListBoxFimg_DragReorderRows(rows, before); };
   list->cellPressed = [this](int row) { ListBoxFimg_CellPressed(row); };
   connect(PopMenuTheme, &QComboBox::currentIndexChanged, this, guard("PopMenuTheme", [this] { PopMenuTheme_SelectionChanged(); }));
-  CreateGenerateControls();
-  layoutControls();
 }
 
 void WinGalr::layoutControls() {

@@ -163,6 +163,8 @@ protected:
 private:
   WinGalr();
   void CreateControls();
+  void MakeControls();
+  void ConnectControls();
   void Event_Opening();
   void layoutControls();
   // ---- Picture list helpers ----

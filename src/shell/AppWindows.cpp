@@ -67,7 +67,7 @@ const char *kNames[3] = {"WinMain", "WinCapt", "WinGalr"};
 
 } // namespace
 
-qint8 App::RetNoFenetr(const QString &name) {
+qint8 Shell::RetNoFenetr(const QString &name) {
   for (int i = 0; i < 3; ++i)
     if (name == QLatin1String(kNames[i]))
       return qint8(i);
@@ -87,7 +87,7 @@ QString Shell::MngFenetr(const QString &TpNomFenetr, qint8 TpNoFenetr, bool TpDp
       internalError(QStringLiteral("SelFenetrNo, TpNoFenetr should be 0 and is ") + QString::number(TpNoFenetr));
     if (TpDpAffich)
       internalError(QStringLiteral("TpDpAffich and TpDpCache shouldn't be both True !"));
-    h = TpNomFenetr.isEmpty() ? memNoFenetr_ : app.RetNoFenetr(TpNomFenetr);
+    h = TpNomFenetr.isEmpty() ? memNoFenetr_ : RetNoFenetr(TpNomFenetr);
     hide = true;
   } else if (TpDpAffich && oneWindowAtATime()) {
     // 2. One window at a time: bringing another one forward hides the current one.
@@ -95,7 +95,7 @@ QString Shell::MngFenetr(const QString &TpNomFenetr, qint8 TpNoFenetr, bool TpDp
       if (TpNoFenetr != -128)
         internalError(QStringLiteral("SelFenetrNo, Once window at a time and TpNomFenetr = ''"));
     } else {
-      const qint8 n = app.RetNoFenetr(TpNomFenetr);
+      const qint8 n = RetNoFenetr(TpNomFenetr);
       if (n != memNoFenetr_) {
         h = memNoFenetr_;
         memNoFenetr_ = n;
@@ -143,7 +143,7 @@ QString Shell::MngFenetr(const QString &TpNomFenetr, qint8 TpNoFenetr, bool TpDp
     if (TpNoFenetr == -128) {
       // keep the current window
     } else if (!TpNomFenetr.isEmpty()) {
-      const qint8 n = app.RetNoFenetr(TpNomFenetr);
+      const qint8 n = RetNoFenetr(TpNomFenetr);
       const qint8 sum = qint8(n + TpNoFenetr); // wraps within -128..127
       memNoFenetr_ = qint8((int(sum) + 3) % 3);
     } else if (TpNoFenetr >= 0 && TpNoFenetr <= 2) {
@@ -182,7 +182,7 @@ void Shell::ChgSegButtFront(bool value) {
   }
 }
 
-void App::Event_Opening() {
+void Shell::Event_Opening() {
   Fncts::Guarded("App::Event_Opening", [&] {
     Fncts::DefAppEncod = QStringConverter::Utf8;
     Fncts::AlocaleProg.reset();
@@ -194,8 +194,8 @@ void App::Event_Opening() {
   });
 }
 
-void App::Event_Activated() {
-  AppIsFront = true;
+void Shell::Event_Activated() {
+  App::get().AppIsFront = true;
   if (!Fncts::AinitProg)
     return;
   Fncts::Guarded("App::Event_Activated", [&] {
@@ -212,34 +212,35 @@ void App::Event_Activated() {
   });
 }
 
-void App::InstallPlatformHooks() {
-  Shell::Install();
+void Shell::InstallPlatformHooks() {
+  Install();
   static bool done = false;
   if (done || !qApp)
     return;
   done = true;
-  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+  App *app = &App::get();
+  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, app, [this, app](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)
       Event_Activated();
     else
-      Event_Deactivated();
+      app->Event_Deactivated();
   });
   // A session that ends asks to quit: the quit sequence decides.
-  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
-    if (DrapOkQuit)
+  QObject::connect(qApp, &QGuiApplication::commitDataRequest, app, [app](QSessionManager &manager) {
+    if (app->DrapOkQuit)
       return;
     if (manager.allowsInteraction())
       manager.cancel();
-    QuitRequest();
+    app->QuitRequest();
   });
-  qApp->installEventFilter(this);
+  qApp->installEventFilter(app);
 }
 
-void App::MakeDefaultView() {
+void Shell::MakeDefaultView() {
   (void)WinMain::get();
 }
 
-void App::resetForTests() {
-  Shell::get().memNoFenetr = 0;
-  appQuitting_ = false;
+void Shell::resetForTests() {
+  memNoFenetr = 0;
+  App::get().setAppQuitting(false);
 }

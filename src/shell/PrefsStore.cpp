@@ -1,6 +1,7 @@
 #include "shell/PrefsStore.h"
 
 #include "app/App.h"
+#include "shell/Shell.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "measure/WinMain.h"
@@ -385,7 +386,7 @@ void apply(const Values &v) {
 // The reader and the writer
 // ---------------------------------------------------------------------------
 
-bool App::PrefsCharger() {
+bool Shell::PrefsCharger() {
   bool first = true;
   prefs::Values values;
   const QString path = prefs::filePath();
@@ -416,7 +417,7 @@ bool App::PrefsCharger() {
   return first;
 }
 
-void App::PrefsSauver() {
+void Shell::PrefsSauver() {
   if (!Fncts::PasNil_Existe_Alias(Fncts::DossierPref, true))
     return; // no preferences folder: nothing written, nothing shown
   const QString path = prefs::filePath();

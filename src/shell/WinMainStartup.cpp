@@ -37,7 +37,7 @@ bool startupFails(WinMain &panel, const QString &reason) {
 
 } // namespace
 
-bool App::DailyCheckDue(const QDateTime &today, const QDateTime &lastLaunch) {
+bool Shell::DailyCheckDue(const QDateTime &today, const QDateTime &lastLaunch) {
   if (!today.isValid() || !lastLaunch.isValid())
     return false;
   return platform::utcDayNumber(today) - platform::utcDayNumber(lastLaunch) > 0;
@@ -83,7 +83,7 @@ void Shell::PanelOpening() {
         }
 
         // 7. Preferences.
-        const bool first = app.PrefsCharger();
+        const bool first = PrefsCharger();
         panel.AffMasqHelpTag(QString(), QString());
         panel.WT_RectColor = QColor(0x7F, 0x00, 0x7F);
         Fncts::ColConvLire(panel.WT_RectColor, panel.StTextCoordMouse->text());
@@ -152,9 +152,9 @@ void Shell::PanelOpening() {
                              QString(), 1, nullptr, true);
 
         // 15. Daily update check.
-        if (WinPref::get().CheckBoxAutoUpdt->isChecked() && App::DailyCheckDue(app.DateDuJour, app.DateDerLaunch)) {
+        if (WinPref::get().CheckBoxAutoUpdt->isChecked() && DailyCheckDue(app.DateDuJour, app.DateDerLaunch)) {
           Fncts::AlertVerAjour = false;
-          app.SendUpdateRequest();
+          SendUpdateRequest();
         } else {
           Fncts::AlertVerAjour = true;
         }

@@ -3,6 +3,7 @@
 #include "prefs/WinPref.h"
 
 #include "app/App.h"
+#include "shell/Shell.h"
 #include "app/MenuBar1.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
@@ -288,7 +289,7 @@ TEST(WinPrefBehaviour, RePosWinPlacesItBesideTheEditor) {
   WinPref &w = WinPref::get();
   WinCapt &editor = WinCapt::get();
   editor.setGeometry(QRect(-300, 5000, editor.width(), editor.height())); // off screen, hidden
-  w.RePosWin();
+  w.RePosWin(editor.geometry());
   EXPECT_EQ(w.geometry().topLeft(), QPoint(-240, 5020)); // not clamped
 }
 
@@ -303,7 +304,7 @@ TEST(WinPrefBehaviour, ThePreferencesCommandAndTheCloseBoxTogether) {
   ASSERT_NE(ApplePrefs(), nullptr);
   ApplePrefs()->setEnabled(true);
 
-  App::get().ApplePrefs_Action();
+  Shell::get().ApplePrefs_Action();
   EXPECT_TRUE(w.isVisible());
   EXPECT_TRUE(panel.DisclosTriang->isChecked());
   EXPECT_TRUE(w.DpRabaissDisclosTriang);
@@ -316,7 +317,7 @@ TEST(WinPrefBehaviour, ThePreferencesCommandAndTheCloseBoxTogether) {
 
   // Shown again, then the user folds and unfolds the panel himself: the
   // close box leaves it as he left it.
-  App::get().ApplePrefs_Action();
+  Shell::get().ApplePrefs_Action();
   panel.DisclosTriang->setChecked(false);
   panel.DisclosTriang->setChecked(true);
   w.close();

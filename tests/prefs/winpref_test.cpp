@@ -218,6 +218,8 @@ TEST(WinPrefBehaviour, HelpTagBoxActsOnlyAfterStartUp) {
   EXPECT_FALSE(w.CheckBoxAffHlpTg->isChecked());
   EXPECT_FALSE(Fncts::AffHelpTag);
   EXPECT_EQ(w.SliderVol->toolTip(), "");                                    // cleared with the others
+  for (QWidget *o : others)
+    EXPECT_TRUE(o->toolTip().isEmpty()) << o->objectName().toStdString(); // the main windows' tags follow
   QTest::mouseClick(w.CheckBoxAffHlpTg, Qt::LeftButton, {}, QPoint(8, 10)); // ticked again
   EXPECT_TRUE(Fncts::AffHelpTag);
   EXPECT_EQ(w.SliderVol->toolTip(), "42"); // the recorded text comes back

@@ -79,7 +79,7 @@ bool Shell::DispatchMenuItem(const QString &itemName) {
   const auto it = handlers_.constFind(itemName);
   if (it == handlers_.constEnd())
     return false;
-  return Fncts::GuardedValue("App::DispatchMenuItem", true, [&]() -> bool { return it.value()(); });
+  return Fncts::GuardedValue("Shell::DispatchMenuItem", true, [&]() -> bool { return it.value()(); });
 }
 
 QStringList Shell::RegisteredHandlerNames() const {

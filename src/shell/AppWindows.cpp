@@ -77,7 +77,6 @@ qint8 Shell::RetNoFenetr(const QString &name) {
 
 QString Shell::MngFenetr(const QString &TpNomFenetr, qint8 TpNoFenetr, bool TpDpAffich, bool TpDpCache) {
   qint8 &memNoFenetr_ = memNoFenetr;
-  App &app = App::get();
   bool hide = false;
   int h = memNoFenetr_;
 
@@ -183,7 +182,7 @@ void Shell::ChgSegButtFront(bool value) {
 }
 
 void Shell::Event_Opening() {
-  Fncts::Guarded("App::Event_Opening", [&] {
+  Fncts::Guarded("Shell::Event_Opening", [&] {
     Fncts::DefAppEncod = QStringConverter::Utf8;
     Fncts::AlocaleProg.reset();
     FileTypes::Initialize();
@@ -198,7 +197,7 @@ void Shell::Event_Activated() {
   App::get().AppIsFront = true;
   if (!Fncts::AinitProg)
     return;
-  Fncts::Guarded("App::Event_Activated", [&] {
+  Fncts::Guarded("Shell::Event_Activated", [&] {
     // Back to the program: the visible windows come forward in this order,
     // the veil last.
     QWidget *windows[4] = {WinMain::existing(), WinCapt::existing(), WinGalr::existing(), WinPref::existing()};

@@ -12,7 +12,7 @@
 // and holds the program's own work above every window: the menu handlers,
 // the application's events, start-up and quit, the capture chain and the
 // preferences glue. App keeps the state and the mailbox they work on.
-// Plain object (no Qt object inside): one instance, put in place by
+// Plain object (no QObject inside): one instance, put in place by
 // Shell::Install() before the first window is made.
 //
 // Every member is for the user-interface thread.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <array>
@@ -12,16 +11,18 @@
 class AppShell;
 class MenuBar1;
 class QTimer;
+class QWidget;
 
-// The application object: program-wide state, the job mailbox, the window
-// manager, the menu handlers and the enabling rules. One instance, made at
-// start-up before any window and kept until the process ends.
+// The application object: program-wide state, the job mailbox, the
+// forwarders to the shell and the notifications between windows. One
+// instance, made at start-up before any window and kept until the process
+// ends.
 //
-// The class belongs to the core library (src/app). Members marked "shell"
-// are defined by the application shell (src/shell) and may be called
-// only from the shell, the executable and their tests; the members the
-// windows call whose work is the shell's (EnableMenuBoutons, MngFenetr...)
-// are defined here and forward to the shell through AppShell.
+// The class belongs to the core library (src/app) and is defined there
+// whole. The members the windows call whose work is the shell's
+// (EnableMenuBoutons, MngFenetr...) forward to the shell through AppShell;
+// the shell's own work (menu handlers, start-up, quit, the capture chain,
+// the preferences glue) is the class Shell (src/shell).
 //
 // File items are held as absolute paths in Qt's form (as Fncts holds them);
 // an empty text means none.
@@ -99,63 +100,14 @@ public:
 
   // ---- Application events ----
   void Event_MenuBarSelected();
-  void Event_Opening();   // shell
-  void Event_Activated(); // shell
   void Event_Deactivated();
-
-  // ---- Menu handlers (shell; each returns True: handled) ----
-  bool EditClear_Action();
-  bool CoordChoixLoupe_Action();
-  bool ApplePrefs_Action();
-  bool FichWinKey_Action();
-  bool CaptFenetr_Action();
-  bool CaptTtEcr_Action();
-  bool CaptTtEcrDiff_Action();
-  bool CaptSelect_Action();
-  bool CaptWinTransp_Action();
-  bool CaptChoiFich_Action();
-  bool CaptEnreg_Action();
-  bool WinCapt1erPlan_Action();
-  bool CaptEnregSs_Action();
-  bool AppleApropos_Action();
-  bool AppleVMaJ_Action();
-  bool AppleDon_Action();
-  bool AideAide_Action();
-  bool WinFermerFenetr_Action();
-  bool WinGalr1erPlan_Action();
-  bool GalrChoiDoss_Action();
-  bool GalrChoiFich_Action();
-  bool GalrChoiAlb_Action();
-  bool GalrSauvAlb_Action();
-  bool WinCoord1erPlan_Action();
-  bool GalrSauvLtxtAbs_Action();
-  bool GalrSauvLtxtNat_Action();
-  bool GalrSauvLtxtShl_Action();
-  bool GalrSauvLtxtUrl_Action();
-
-  // Shell: registers the 28 handlers under their item names and connects
-  // the items.
-  void AddMenuHandlers();
-  // Shell: runs the handler registered under the item's name; False when
-  // none.
-  bool DispatchMenuItem(const QString &itemName);
-  QStringList RegisteredHandlerNames() const; // shell
 
   // ---- Operations ----
   void ChgSegButtFront(bool value);
   void EnableMenuBoutons();
-  // Shell: the preferences file read into the windows' controls (True: it
-  // was the first run) and written from them.
-  bool PrefsCharger();
-  void PrefsSauver();
   void VrifDossImg(bool warn);
-  void CmdShellCaptEcrB(); // shell
-  void CmdShellCaptEcrC(); // shell
   qint16 DefVolSon(qint16 volume, bool apply);
   QString MngFenetr(const QString &TpNomFenetr, qint8 TpNoFenetr, bool TpDpAffich, bool TpDpCache);
-
-  void CmdShellCaptEcrA(const QString &options, bool veil); // shell
-  qint8 RetNoFenetr(const QString &name);                   // shell
 
   // ---- Menu bar ----
   MenuBar1 &menuBar();
@@ -168,9 +120,6 @@ public:
   // window's closeEvent passes it to its Event_CancelClosing as appQuitting.
   bool AppQuitting() const { return appQuitting_; }
   void setAppQuitting(bool v) { appQuitting_ = v; }
-  // Shell: ends the event loop: code 0 after the quit sequence, 1 when
-  // start-up failed.
-  void QuitApplication();
   // Start-up failed (screen too small, no preferences folder).
   bool StartupFailed = false;
   int ExitCode() const { return StartupFailed ? 1 : 0; }
@@ -183,25 +132,25 @@ public:
   static QString BuildStamp();
   // The help message of the help command.
   static QString HelpMessage();
-  // Shell: the daily rule: the UTC day number of this launch is past that
-  // of the previous one (an unknown date never asks).
-  static bool DailyCheckDue(const QDateTime &today, const QDateTime &lastLaunch);
-  // Shell: sends the update-check request on the panel's connection.
-  void SendUpdateRequest();
-
-  // Shell: puts the shell in place behind the windows' requests, then
-  // connects the application's activation, deactivation and the system's
-  // quit requests to the application object. Once, at start-up.
-  void InstallPlatformHooks();
-  // Shell: the late start-up: the default window, made if the opening did
-  // not.
-  void MakeDefaultView();
-
-  // Shell, tests only: forget the window-manager state between cases.
-  void resetForTests();
 
   App();
   ~App() override;
+
+signals:
+  // ---- Notifications between windows ----
+  // A window that must tell the windows above it something emits one of
+  // these; the windows it concerns connect to it when they are made, so
+  // the window below never names them (docs/ARCHITECTURE.md).
+  //
+  // The help-tag setting changed: every main window shows or clears its
+  // help tags again.
+  void HelpTagsShownChanged();
+  // The preferences window that unfolded the panel closed: the panel folds
+  // back.
+  void PanelFoldBackAsked();
+  // The veil, shown full screen, has put the panel in front of it: the
+  // other windows kept in front of it (the key viewer) follow.
+  void VeilFullScreenShown(QWidget *veil);
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -216,6 +165,4 @@ private:
 
   qint16 volSon_ = 0;
   bool appQuitting_ = false;
-  QHash<QString, std::function<bool()>> handlers_;
-  QStringList handlerOrder_;
 };

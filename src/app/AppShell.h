@@ -1,18 +1,21 @@
 #pragma once
 
-#include <QRect>
 #include <QString>
 
 class QTimer;
-class QWidget;
 
-// What the windows ask of the application shell (src/shell): the menu
+// The work the core hands to the application shell (src/shell): the menu
 // and control enabling, the window manager, the capture folder check, the
-// panel's start-up, quit sequence and job poller, and the few calls that
-// reach across windows. The core and the windows know only this interface;
-// the shell puts its implementation in place at start-up (App::SetShell).
-// Without a shell (tests of one window alone) the App members that forward
-// here do nothing and answer a neutral value.
+// quit request, the panel's start-up, quit sequence and job poller, and the
+// main windows' shared key and close handling. The core and the windows
+// know only this interface; the shell puts its implementation in place at
+// start-up (App::setShell). Without a shell (tests of one window alone) the
+// App members that forward here do nothing and answer a neutral value.
+//
+// It grows only when work of the core moves to the shell, never because one
+// window needs another: a window tells the windows above it through App's
+// signals, and a value from a window above comes in as an argument from the
+// caller above (docs/ARCHITECTURE.md).
 //
 // Every member is for the user-interface thread.
 class AppShell {
@@ -43,15 +46,4 @@ public:
   // (True: consumed), and the close of the panel that starts the quit.
   virtual bool MainWindowKeyDown(const QString &text) = 0;
   virtual void ClosePanel() = 0;
-
-  // For the preferences window: the help tags of the main windows shown or
-  // cleared again; the panel folded back; the capture editor's frame
-  // (empty when there is no editor).
-  virtual void RefreshHelpTags() = 0;
-  virtual void FoldPanel() = 0;
-  virtual QRect EditorGeometry() = 0;
-
-  // For the veil: the key viewer's window, which it keeps in front of it
-  // while full screen; null while there is none.
-  virtual QWidget *KeyViewerWindow() = 0;
 };

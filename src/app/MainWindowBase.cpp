@@ -24,6 +24,8 @@ MainWindowBase::MainWindowBase(const QString &name, QSize designSize) : QMainWin
   // The controls are placed for the design size from the start.
   content->resize(designSize);
   MenuBar1::get().installOn(this);
+  // The help-tag setting changed in the preferences window.
+  connect(&App::get(), &App::HelpTagsShownChanged, this, [this] { AffMasqHelpTag(QString(), QString()); });
 }
 
 void MainWindowBase::Event_Activated() {

@@ -5,6 +5,7 @@
 #include "keyviewer/names/KeyNames.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
+#include "measure/WindowStacking.h"
 #include "platform/Services.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
@@ -116,6 +117,11 @@ WinKey::WinKey() : QWidget(nullptr) {
   (void)platform::keys();
   Layout();
   CreateControls();
+  // Kept in front of the veil while it is shown full screen, as the panel.
+  connect(&App::get(), &App::VeilFullScreenShown, this, [this](QWidget *veil) {
+    if (isVisible() && veil)
+      stacking::keepAbove(*this, veil);
+  });
 }
 
 WinKey::~WinKey() {

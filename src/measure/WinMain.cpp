@@ -155,6 +155,12 @@ WinMain::WinMain() : QMainWindow(nullptr) {
   Fncts::Guarded("WinMain menu bar", [this] { MenuBar1::get().installOn(this); });
   applyHeightLimits();
   setContentHeight(kUnfoldedHeight);
+  // What the preferences window tells the panel.
+  connect(&App::get(), &App::HelpTagsShownChanged, this, [this] { AffMasqHelpTag(QString(), QString()); });
+  connect(&App::get(), &App::PanelFoldBackAsked, this, [this] {
+    if (DisclosTriang->isChecked())
+      DisclosTriang->setChecked(false); // its handler folds the panel and clears the flag
+  });
 }
 
 WinMain::~WinMain() {

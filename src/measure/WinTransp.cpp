@@ -2,7 +2,6 @@
 
 #include "app/App.h"
 #include "app/SharedResources.h"
-#include "app/AppShell.h"
 #include "measure/WinMain.h"
 #include "measure/WindowStacking.h"
 #include "platform/Services.h"
@@ -138,10 +137,8 @@ void WinTransp::keepPanelInFront() {
     stacking::keepAbove(*panel, fullScreenShown ? this : nullptr);
   // The key viewer, a floating tool window, is kept above the window group
   // by the desktop anyway: it is left kept above the veil, shown or not.
-  AppShell *shell = App::shell();
-  QWidget *viewer = shell ? shell->KeyViewerWindow() : nullptr;
-  if (viewer && viewer->isVisible() && fullScreenShown)
-    stacking::keepAbove(*viewer, this);
+  if (App *app = App::existing(); app && fullScreenShown)
+    emit app->VeilFullScreenShown(this);
 }
 
 void WinTransp::applyFullScreenState() {

@@ -1,7 +1,6 @@
 #include "prefs/WinPref.h"
 
 #include "app/App.h"
-#include "app/AppShell.h"
 #include "app/MenuBar1.h"
 #include "platform/Services.h"
 #include "text/Localisation.h"
@@ -273,8 +272,7 @@ void WinPref::CheckBoxAffHlpTg_ValueChanged() {
   Fncts::AffHelpTag = CheckBoxAffHlpTg->isChecked();
   AffMasqHelpTag(QString(), QString());
   // The main windows' tags follow.
-  if (AppShell *shell = App::shell())
-    shell->RefreshHelpTags();
+  emit App::get().HelpTagsShownChanged();
 }
 
 void WinPref::PushButt_ChoiDossCapt_Pressed() {
@@ -318,17 +316,13 @@ void WinPref::Event_Activated() {
 bool WinPref::Event_CancelClosing(bool appQuitting) {
   if (appQuitting)
     return false;
-  if (DpRabaissDisclosTriang) {
-    if (AppShell *shell = App::shell())
-      shell->FoldPanel(); // the panel's handler clears the flag
-  }
+  if (DpRabaissDisclosTriang)
+    emit App::get().PanelFoldBackAsked(); // the panel's handler clears the flag
   hide();
   return true;
 }
 
-void WinPref::RePosWin() {
-  AppShell *shell = App::shell();
-  const QRect editor = shell ? shell->EditorGeometry() : QRect();
+void WinPref::RePosWin(const QRect &editor) {
   if (editor.isNull())
     return; // no editor to stand by
   setGeometry(QRect(editor.left() + 60, editor.top() + 20, width(), height()));

@@ -86,8 +86,9 @@ public:
   bool Event_CancelClosing(bool appQuitting);
 
   // --- Methods --------------------------------------------------------------
-  // Places the window 60 right of and 20 below the capture editor's corner.
-  void RePosWin();
+  // Places the window 60 right of and 20 below the capture editor's corner
+  // (its frame, given by the caller; empty when there is no editor).
+  void RePosWin(const QRect &editor);
   // Help tags: with an empty key, shows or clears all the recorded ones
   // according to Fncts::AffHelpTag; the first call records them.
   void AffMasqHelpTag(const QString &key, const QString &tag);

@@ -1,6 +1,7 @@
 // The screen-capture chain, where the command-line capture tool exists.
 #include "app/App.h"
 #include "shell/AppInternal.h"
+#include "shell/Shell.h"
 #include "capture/CaptWidgets.h"
 #include "capture/plain/CaptureTool.h"
 #include "capture/WinCapt.h"
@@ -35,18 +36,19 @@ QString shellPath(const QString &file) {
 
 } // namespace
 
-void App::CmdShellCaptEcrA(const QString &options, bool veil) {
+void Shell::CmdShellCaptEcrA(const QString &options, bool veil) {
+  App &app = App::get();
   platform::KeyState &keys = platform::keys();
   const bool keep = keys.altOrSuper() && Fncts::KbAsyncShCutKey();
-  VrifDossImg(true);
-  if (DossImg.isEmpty())
+  app.VrifDossImg(true);
+  if (app.DossImg.isEmpty())
     return;
   // The tool writes its file there: a folder it cannot write would give a
   // capture that does nothing, so the user is told which folder it is.
-  if (!Fncts::IsWritableFolder(DossImg)) {
+  if (!Fncts::IsWritableFolder(app.DossImg)) {
     Fncts::BeepNbT(1);
     const QString q = Localisation::Txt_DossCaptNonInscr();
-    Fncts::MyDialogBox(Fncts::FracTexte(q, 1) + QDir::toNativeSeparators(DossImg) + Fncts::FracTexte(q, 2), QString(),
+    Fncts::MyDialogBox(Fncts::FracTexte(q, 1) + QDir::toNativeSeparators(app.DossImg) + Fncts::FracTexte(q, 2), QString(),
                        Localisation::Btn_Ok(), QString(), QString(), 1, nullptr, true);
     return;
   }
@@ -62,10 +64,10 @@ void App::CmdShellCaptEcrA(const QString &options, bool veil) {
   base.replace(base.indexOf(QLatin1Char(' ')), 1, QStringLiteral("_"));
   base.replace(QLatin1Char(':'), QLatin1Char('\''));
   base = QStringLiteral("Capt_") + base;
-  if (Fncts::PasNil_Existe_Alias(childOf(DossImg, base + ".png"), true)) {
+  if (Fncts::PasNil_Existe_Alias(childOf(app.DossImg, base + ".png"), true)) {
     bool found = false;
     for (QChar letter : QStringLiteral("abcdefghijklmnopqrstuvwxyz")) {
-      if (!Fncts::PasNil_Existe_Alias(childOf(DossImg, base + letter + ".png"), true)) {
+      if (!Fncts::PasNil_Existe_Alias(childOf(app.DossImg, base + letter + ".png"), true)) {
         base += letter;
         found = true;
         break;
@@ -80,7 +82,7 @@ void App::CmdShellCaptEcrA(const QString &options, bool veil) {
         return;
       // True means the old file is still there: the capture stops, whatever
       // the answer, so no tool is asked to write over what could not go.
-      if (Fncts::RemoveFileOrFolder(childOf(DossImg, base + ".png"))) {
+      if (Fncts::RemoveFileOrFolder(childOf(app.DossImg, base + ".png"))) {
         Fncts::BeepNbT(1);
         Fncts::MyDialogBox(Localisation::Txt_Rempl_Imposs(), QString(), Localisation::Btn_Ok(), QString(), QString(), 1,
                            nullptr, true);
@@ -99,66 +101,68 @@ void App::CmdShellCaptEcrA(const QString &options, bool veil) {
   if (c.isVisible())
     c.hide();
   Fncts::DrapMenu = false;
-  EnableMenuBoutons();
-  setThrPt1(QStringLiteral("MilieuCdeShellSCapt"));
-  setThrPt2(base);
-  setThrPt3(options);
-  setThrPd1(veil);
-  setThrPd2(keep);
-  setThrPf1(QString());
-  TimerActArm(100, false);
+  app.EnableMenuBoutons();
+  app.setThrPt1(QStringLiteral("MilieuCdeShellSCapt"));
+  app.setThrPt2(base);
+  app.setThrPt3(options);
+  app.setThrPd1(veil);
+  app.setThrPd2(keep);
+  app.setThrPf1(QString());
+  app.TimerActArm(100, false);
 }
 
-void App::CmdShellCaptEcrB() {
+void Shell::CmdShellCaptEcrB() {
+  App &app = App::get();
   WinCapt &c = WinCapt::get();
   WinPref &p = WinPref::get();
-  const QString base = ThrPt2();
+  const QString base = app.ThrPt2();
   c.TxtFieldNomSauv->setText(base);
   c.MemDefNomSauv = base;
-  setThrPf1(childOf(DossImg, base + ".png"));
-  setThrPt2(shellPath(ThrPf1()));
-  QString options = ThrPt3();
+  app.setThrPf1(childOf(app.DossImg, base + ".png"));
+  app.setThrPt2(shellPath(app.ThrPf1()));
+  QString options = app.ThrPt3();
   if (options == QLatin1String("CT") || options == QLatin1String("T")) {
     options = options == QLatin1String("CT") ? QStringLiteral("C") : QString();
-    setThrPn1(qint16(p.PopMenuDelaiAvCapt->currentText().toInt()));
+    app.setThrPn1(qint16(p.PopMenuDelaiAvCapt->currentText().toInt()));
   } else {
-    setThrPn1(0);
+    app.setThrPn1(0);
   }
   if (!p.CheckBoxCaptSon->isChecked())
     options += QLatin1Char('x');
   if (!options.isEmpty())
     options = QStringLiteral(" -") + options;
-  setThrPt3(options);
+  app.setThrPt3(options);
   // The command, as it will run: the Mac's tool takes the letters as they
   // are; another desktop's tool gets them mapped to its own options, or the
   // desktop's portal takes the capture.
-  setThrPt2(capturetool::commandText(capturetool::lettersOf(options), ThrPf1()));
-  AppIsFront = false;
-  setThrPt1(ThrPn1() != 0 ? QStringLiteral("BeepCdeShellSCapt") : QStringLiteral("FinCdeShellSCapt"));
-  TimerActArm(100, false);
+  app.setThrPt2(capturetool::commandText(capturetool::lettersOf(options), app.ThrPf1()));
+  app.AppIsFront = false;
+  app.setThrPt1(app.ThrPn1() != 0 ? QStringLiteral("BeepCdeShellSCapt") : QStringLiteral("FinCdeShellSCapt"));
+  app.TimerActArm(100, false);
 }
 
-void App::CmdShellCaptEcrC() {
+void Shell::CmdShellCaptEcrC() {
+  App &app = App::get();
   // The tool runs from an argument list, never through a shell, and no
   // longer than a bounded wait. Whatever its outcome, the interface is
   // freed, the editor shown again and the job cleared.
-  const QString file = ThrPf1();
-  const bool captured = capturetool::capture(capturetool::lettersOf(ThrPt3()), file) &&
+  const QString file = app.ThrPf1();
+  const bool captured = capturetool::capture(capturetool::lettersOf(app.ThrPt3()), file) &&
                         Fncts::PasNil_Existe_Alias(file, true) && QFileInfo(file).size() > 0;
   Fncts::DrapMenu = true;
-  EnableMenuBoutons();
+  app.EnableMenuBoutons();
   WinCapt &c = WinCapt::get();
   if (captured) {
     c.DrapSauverImg = true;
-    c.DebutCapt(file, ThrPd1(), true);
-    if (!ThrPd2() && Fncts::RemoveFileOrFolder(file, false))
+    c.DebutCapt(file, app.ThrPd1(), true);
+    if (!app.ThrPd2() && Fncts::RemoveFileOrFolder(file, false))
       Fncts::BeepNbT(1);
   }
   // The Mac brings the application forward; elsewhere showing the editor
   // is enough (the call has no other implementation).
   if (platform::isMac())
     Fncts::AppliAuPplan();
-  MngFenetr(QStringLiteral("WinCapt"), 0, true, false);
+  app.MngFenetr(QStringLiteral("WinCapt"), 0, true, false);
   c.TxtFieldNomSauv->setFocus();
-  MailboxIdle();
+  app.MailboxIdle();
 }

@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "app/MenuBar1.h"
 #include "shell/AppInternal.h"
+#include "shell/Shell.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "keyviewer/WinKey.h"
@@ -27,71 +28,71 @@ bool enabled(QAction *item) {
 }
 } // namespace
 
-void App::SendUpdateRequest() {
-  WinMain::get().URLCnctVerMaJ->send(QStringLiteral("Get"), UpdateCheckUrl(), 10);
+void Shell::SendUpdateRequest() {
+  WinMain::get().URLCnctVerMaJ->send(QStringLiteral("Get"), App::UpdateCheckUrl(), 10);
 }
 
-void App::AddMenuHandlers() {
+void Shell::AddMenuHandlers() {
   if (!handlers_.isEmpty())
     return;
-  const std::pair<const char *, bool (App::*)()> table[] = {
-      {"EditClear", &App::EditClear_Action},
-      {"CoordChoixLoupe", &App::CoordChoixLoupe_Action},
-      {"ApplePrefs", &App::ApplePrefs_Action},
-      {"FichWinKey", &App::FichWinKey_Action},
-      {"CaptFenetr", &App::CaptFenetr_Action},
-      {"CaptTtEcr", &App::CaptTtEcr_Action},
-      {"CaptTtEcrDiff", &App::CaptTtEcrDiff_Action},
-      {"CaptSelect", &App::CaptSelect_Action},
-      {"CaptWinTransp", &App::CaptWinTransp_Action},
-      {"CaptChoiFich", &App::CaptChoiFich_Action},
-      {"CaptEnreg", &App::CaptEnreg_Action},
-      {"WinCapt1erPlan", &App::WinCapt1erPlan_Action},
-      {"CaptEnregSs", &App::CaptEnregSs_Action},
-      {"AppleApropos", &App::AppleApropos_Action},
-      {"AppleVMaJ", &App::AppleVMaJ_Action},
-      {"AppleDon", &App::AppleDon_Action},
-      {"AideAide", &App::AideAide_Action},
-      {"WinFermerFenetr", &App::WinFermerFenetr_Action},
-      {"WinGalr1erPlan", &App::WinGalr1erPlan_Action},
-      {"GalrChoiDoss", &App::GalrChoiDoss_Action},
-      {"GalrChoiFich", &App::GalrChoiFich_Action},
-      {"GalrChoiAlb", &App::GalrChoiAlb_Action},
-      {"GalrSauvAlb", &App::GalrSauvAlb_Action},
-      {"WinCoord1erPlan", &App::WinCoord1erPlan_Action},
-      {"GalrSauvLtxtAbs", &App::GalrSauvLtxtAbs_Action},
-      {"GalrSauvLtxtNat", &App::GalrSauvLtxtNat_Action},
-      {"GalrSauvLtxtShl", &App::GalrSauvLtxtShl_Action},
-      {"GalrSauvLtxtUrl", &App::GalrSauvLtxtUrl_Action},
+  const std::pair<const char *, bool (Shell::*)()> table[] = {
+      {"EditClear", &Shell::EditClear_Action},
+      {"CoordChoixLoupe", &Shell::CoordChoixLoupe_Action},
+      {"ApplePrefs", &Shell::ApplePrefs_Action},
+      {"FichWinKey", &Shell::FichWinKey_Action},
+      {"CaptFenetr", &Shell::CaptFenetr_Action},
+      {"CaptTtEcr", &Shell::CaptTtEcr_Action},
+      {"CaptTtEcrDiff", &Shell::CaptTtEcrDiff_Action},
+      {"CaptSelect", &Shell::CaptSelect_Action},
+      {"CaptWinTransp", &Shell::CaptWinTransp_Action},
+      {"CaptChoiFich", &Shell::CaptChoiFich_Action},
+      {"CaptEnreg", &Shell::CaptEnreg_Action},
+      {"WinCapt1erPlan", &Shell::WinCapt1erPlan_Action},
+      {"CaptEnregSs", &Shell::CaptEnregSs_Action},
+      {"AppleApropos", &Shell::AppleApropos_Action},
+      {"AppleVMaJ", &Shell::AppleVMaJ_Action},
+      {"AppleDon", &Shell::AppleDon_Action},
+      {"AideAide", &Shell::AideAide_Action},
+      {"WinFermerFenetr", &Shell::WinFermerFenetr_Action},
+      {"WinGalr1erPlan", &Shell::WinGalr1erPlan_Action},
+      {"GalrChoiDoss", &Shell::GalrChoiDoss_Action},
+      {"GalrChoiFich", &Shell::GalrChoiFich_Action},
+      {"GalrChoiAlb", &Shell::GalrChoiAlb_Action},
+      {"GalrSauvAlb", &Shell::GalrSauvAlb_Action},
+      {"WinCoord1erPlan", &Shell::WinCoord1erPlan_Action},
+      {"GalrSauvLtxtAbs", &Shell::GalrSauvLtxtAbs_Action},
+      {"GalrSauvLtxtNat", &Shell::GalrSauvLtxtNat_Action},
+      {"GalrSauvLtxtShl", &Shell::GalrSauvLtxtShl_Action},
+      {"GalrSauvLtxtUrl", &Shell::GalrSauvLtxtUrl_Action},
   };
-  MenuBar1 &bar = menuBar();
+  MenuBar1 &bar = App::get().menuBar();
   for (const auto &[name, handler] : table) {
     const QString itemName = QLatin1String(name);
     handlers_.insert(itemName, [this, action = handler] { return (this->*action)(); });
     handlerOrder_.append(itemName);
     if (QAction *item = bar.item(itemName))
-      connect(item, &QAction::triggered, this, [this, itemName] { DispatchMenuItem(itemName); });
+      QObject::connect(item, &QAction::triggered, &App::get(), [this, itemName] { DispatchMenuItem(itemName); });
   }
 }
 
-bool App::DispatchMenuItem(const QString &itemName) {
+bool Shell::DispatchMenuItem(const QString &itemName) {
   const auto it = handlers_.constFind(itemName);
   if (it == handlers_.constEnd())
     return false;
-  return Fncts::GuardedValue("App::DispatchMenuItem", true, [&]() -> bool { return it.value()(); });
+  return Fncts::GuardedValue("Shell::DispatchMenuItem", true, [&]() -> bool { return it.value()(); });
 }
 
-QStringList App::RegisteredHandlerNames() const {
+QStringList Shell::RegisteredHandlerNames() const {
   return handlerOrder_;
 }
 
-bool App::EditClear_Action() {
+bool Shell::EditClear_Action() {
   if (enabled(::EditClear()))
     WinTransp::get().EffDessForm(20, 20, false, false, false, false, true);
   return true;
 }
 
-bool App::CoordChoixLoupe_Action() {
+bool Shell::CoordChoixLoupe_Action() {
   if (!enabled(::CoordChoixLoupe()))
     return true;
   WinMain &m = WinMain::get();
@@ -104,7 +105,7 @@ bool App::CoordChoixLoupe_Action() {
   return true;
 }
 
-bool App::ApplePrefs_Action() {
+bool Shell::ApplePrefs_Action() {
   if (!enabled(::ApplePrefs()))
     return true;
   platform::KeyState &keys = platform::keys();
@@ -122,23 +123,25 @@ bool App::ApplePrefs_Action() {
     m.DisclosTriang->setChecked(true); // its change handler grows the panel
     p.DpRabaissDisclosTriang = true;
   }
-  if (!p.isVisible())
-    p.RePosWin();
+  if (!p.isVisible()) {
+    WinCapt *editor = WinCapt::existing();
+    p.RePosWin(editor ? editor->geometry() : QRect());
+  }
   Fncts::ShowToFront(&p);
   return true;
 }
 
-bool App::FichWinKey_Action() {
+bool Shell::FichWinKey_Action() {
   if (!enabled(::FichWinKey()))
     return true;
-  if (WKeyAff)
+  if (App::get().WKeyAff)
     WinKey::get().close();
   else
     WinKey::get().Show();
   return true;
 }
 
-bool App::CaptFenetr_Action() {
+bool Shell::CaptFenetr_Action() {
   if (enabled(::CaptFenetr())) {
     const bool noShadow = WinPref::get().CheckBoxCaptPasOmbre->isChecked();
     CmdShellCaptEcrA(noShadow ? QStringLiteral("iow") : QStringLiteral("iw"), false);
@@ -146,124 +149,124 @@ bool App::CaptFenetr_Action() {
   return true;
 }
 
-bool App::CaptTtEcr_Action() {
+bool Shell::CaptTtEcr_Action() {
   if (enabled(::CaptTtEcr()))
     CmdShellCaptEcrA(WinPref::get().CheckBoxCaptCurseur->isChecked() ? QStringLiteral("C") : QString(), false);
   return true;
 }
 
-bool App::CaptTtEcrDiff_Action() {
+bool Shell::CaptTtEcrDiff_Action() {
   if (enabled(::CaptTtEcrDiff()))
     CmdShellCaptEcrA(WinPref::get().CheckBoxCaptCurseur->isChecked() ? QStringLiteral("CT") : QStringLiteral("T"),
                      false);
   return true;
 }
 
-bool App::CaptSelect_Action() {
+bool Shell::CaptSelect_Action() {
   if (enabled(::CaptSelect()))
     CmdShellCaptEcrA(QStringLiteral("s"), false);
   return true;
 }
 
-bool App::CaptWinTransp_Action() {
+bool Shell::CaptWinTransp_Action() {
   if (enabled(::CaptWinTransp()))
     CmdShellCaptEcrA(QString(), true);
   return true;
 }
 
-bool App::CaptChoiFich_Action() {
+bool Shell::CaptChoiFich_Action() {
   if (enabled(::CaptChoiFich())) {
-    MngFenetr(QStringLiteral("WinCapt"), 0, true, false);
+    App::get().MngFenetr(QStringLiteral("WinCapt"), 0, true, false);
     WinCapt::get().ActOuvrF(QString());
   }
   return true;
 }
 
-bool App::CaptEnreg_Action() {
+bool Shell::CaptEnreg_Action() {
   if (enabled(::CaptEnreg())) {
-    MngFenetr(QStringLiteral("WinCapt"), 0, true, false);
+    App::get().MngFenetr(QStringLiteral("WinCapt"), 0, true, false);
     WinCapt::get().ActSauvF(false);
   }
   return true;
 }
 
-bool App::WinCapt1erPlan_Action() {
+bool Shell::WinCapt1erPlan_Action() {
   if (enabled(::WinCapt1erPlan()))
-    MngFenetr(QStringLiteral("WinCapt"), 0, true, false);
+    App::get().MngFenetr(QStringLiteral("WinCapt"), 0, true, false);
   return true;
 }
 
-bool App::CaptEnregSs_Action() {
+bool Shell::CaptEnregSs_Action() {
   if (enabled(::CaptEnregSs())) {
-    MngFenetr(QStringLiteral("WinCapt"), 0, true, false);
+    App::get().MngFenetr(QStringLiteral("WinCapt"), 0, true, false);
     WinCapt::get().ActSauvF(true);
   }
   return true;
 }
 
-bool App::AppleApropos_Action() {
+bool Shell::AppleApropos_Action() {
   if (enabled(::AppleApropos()))
     WinInfos::get().ShowModal();
   return true;
 }
 
-bool App::AppleVMaJ_Action() {
+bool Shell::AppleVMaJ_Action() {
   if (enabled(::AppleVMaJ()))
     SendUpdateRequest();
   return true;
 }
 
-bool App::AppleDon_Action() {
+bool Shell::AppleDon_Action() {
   if (enabled(::AppleDon())) {
-    DejaDonne = true;
-    platform::opener().openUrl(QUrl(DonationPageUrl()));
+    App::get().DejaDonne = true;
+    platform::opener().openUrl(QUrl(App::DonationPageUrl()));
   }
   return true;
 }
 
-bool App::AideAide_Action() {
+bool Shell::AideAide_Action() {
   if (!enabled(::AideAide()))
     return true;
-  const int answer = Fncts::MyDialogBox(HelpMessage(), QString(), Localisation::Btn_LireAbout(),
+  const int answer = Fncts::MyDialogBox(App::HelpMessage(), QString(), Localisation::Btn_LireAbout(),
                                         Localisation::Btn_Fermer(), Localisation::Btn_FAQ(), 0, nullptr, true);
   if (answer == 1)
     WinInfos::get().ShowModal();
   else if (answer == 3)
-    platform::opener().openUrl(QUrl(HelpPageUrl()));
+    platform::opener().openUrl(QUrl(App::HelpPageUrl()));
   return true;
 }
 
-bool App::WinFermerFenetr_Action() {
+bool Shell::WinFermerFenetr_Action() {
   if (enabled(::WinFermerFenetr()))
-    MngFenetr(QString(), 0, false, true);
+    App::get().MngFenetr(QString(), 0, false, true);
   return true;
 }
 
-bool App::WinGalr1erPlan_Action() {
+bool Shell::WinGalr1erPlan_Action() {
   if (enabled(::WinGalr1erPlan()))
-    MngFenetr(QStringLiteral("WinGalr"), 0, true, false);
+    App::get().MngFenetr(QStringLiteral("WinGalr"), 0, true, false);
   return true;
 }
 
-bool App::GalrChoiDoss_Action() {
+bool Shell::GalrChoiDoss_Action() {
   if (enabled(::GalrChoiDoss())) {
-    MngFenetr(QStringLiteral("WinGalr"), 0, true, false);
+    App::get().MngFenetr(QStringLiteral("WinGalr"), 0, true, false);
     WinGalr::get().ActButtAddDoss();
   }
   return true;
 }
 
-bool App::GalrChoiFich_Action() {
+bool Shell::GalrChoiFich_Action() {
   if (enabled(::GalrChoiFich())) {
-    MngFenetr(QStringLiteral("WinGalr"), 0, true, false);
+    App::get().MngFenetr(QStringLiteral("WinGalr"), 0, true, false);
     WinGalr::get().ActButtAddFich();
   }
   return true;
 }
 
-bool App::GalrChoiAlb_Action() {
+bool Shell::GalrChoiAlb_Action() {
   if (enabled(::GalrChoiAlb())) {
-    MngFenetr(QStringLiteral("WinGalr"), 0, true, false);
+    App::get().MngFenetr(QStringLiteral("WinGalr"), 0, true, false);
     WinGalr::get().ActButtAddAlb();
   }
   return true;
@@ -279,25 +282,25 @@ bool saveList(QAction *item, int mode) {
 }
 } // namespace
 
-bool App::GalrSauvAlb_Action() {
+bool Shell::GalrSauvAlb_Action() {
   return saveList(::GalrSauvAlb(), 4);
 }
 
-bool App::WinCoord1erPlan_Action() {
+bool Shell::WinCoord1erPlan_Action() {
   if (enabled(::WinCoord1erPlan()))
-    MngFenetr(QStringLiteral("WinMain"), 0, true, false);
+    App::get().MngFenetr(QStringLiteral("WinMain"), 0, true, false);
   return true;
 }
 
-bool App::GalrSauvLtxtAbs_Action() {
+bool Shell::GalrSauvLtxtAbs_Action() {
   return saveList(::GalrSauvLtxtAbs(), 0);
 }
-bool App::GalrSauvLtxtNat_Action() {
+bool Shell::GalrSauvLtxtNat_Action() {
   return saveList(::GalrSauvLtxtNat(), 1);
 }
-bool App::GalrSauvLtxtShl_Action() {
+bool Shell::GalrSauvLtxtShl_Action() {
   return saveList(::GalrSauvLtxtShl(), 2);
 }
-bool App::GalrSauvLtxtUrl_Action() {
+bool Shell::GalrSauvLtxtUrl_Action() {
   return saveList(::GalrSauvLtxtUrl(), 3);
 }

@@ -67,7 +67,7 @@ const char *kNames[3] = {"WinMain", "WinCapt", "WinGalr"};
 
 } // namespace
 
-qint8 App::RetNoFenetr(const QString &name) {
+qint8 Shell::RetNoFenetr(const QString &name) {
   for (int i = 0; i < 3; ++i)
     if (name == QLatin1String(kNames[i]))
       return qint8(i);
@@ -77,7 +77,6 @@ qint8 App::RetNoFenetr(const QString &name) {
 
 QString Shell::MngFenetr(const QString &TpNomFenetr, qint8 TpNoFenetr, bool TpDpAffich, bool TpDpCache) {
   qint8 &memNoFenetr_ = memNoFenetr;
-  App &app = App::get();
   bool hide = false;
   int h = memNoFenetr_;
 
@@ -87,7 +86,7 @@ QString Shell::MngFenetr(const QString &TpNomFenetr, qint8 TpNoFenetr, bool TpDp
       internalError(QStringLiteral("SelFenetrNo, TpNoFenetr should be 0 and is ") + QString::number(TpNoFenetr));
     if (TpDpAffich)
       internalError(QStringLiteral("TpDpAffich and TpDpCache shouldn't be both True !"));
-    h = TpNomFenetr.isEmpty() ? memNoFenetr_ : app.RetNoFenetr(TpNomFenetr);
+    h = TpNomFenetr.isEmpty() ? memNoFenetr_ : RetNoFenetr(TpNomFenetr);
     hide = true;
   } else if (TpDpAffich && oneWindowAtATime()) {
     // 2. One window at a time: bringing another one forward hides the current one.
@@ -95,7 +94,7 @@ QString Shell::MngFenetr(const QString &TpNomFenetr, qint8 TpNoFenetr, bool TpDp
       if (TpNoFenetr != -128)
         internalError(QStringLiteral("SelFenetrNo, Once window at a time and TpNomFenetr = ''"));
     } else {
-      const qint8 n = app.RetNoFenetr(TpNomFenetr);
+      const qint8 n = RetNoFenetr(TpNomFenetr);
       if (n != memNoFenetr_) {
         h = memNoFenetr_;
         memNoFenetr_ = n;
@@ -143,7 +142,7 @@ QString Shell::MngFenetr(const QString &TpNomFenetr, qint8 TpNoFenetr, bool TpDp
     if (TpNoFenetr == -128) {
       // keep the current window
     } else if (!TpNomFenetr.isEmpty()) {
-      const qint8 n = app.RetNoFenetr(TpNomFenetr);
+      const qint8 n = RetNoFenetr(TpNomFenetr);
       const qint8 sum = qint8(n + TpNoFenetr); // wraps within -128..127
       memNoFenetr_ = qint8((int(sum) + 3) % 3);
     } else if (TpNoFenetr >= 0 && TpNoFenetr <= 2) {
@@ -182,8 +181,8 @@ void Shell::ChgSegButtFront(bool value) {
   }
 }
 
-void App::Event_Opening() {
-  Fncts::Guarded("App::Event_Opening", [&] {
+void Shell::Event_Opening() {
+  Fncts::Guarded("Shell::Event_Opening", [&] {
     Fncts::DefAppEncod = QStringConverter::Utf8;
     Fncts::AlocaleProg.reset();
     FileTypes::Initialize();
@@ -194,11 +193,11 @@ void App::Event_Opening() {
   });
 }
 
-void App::Event_Activated() {
-  AppIsFront = true;
+void Shell::Event_Activated() {
+  App::get().AppIsFront = true;
   if (!Fncts::AinitProg)
     return;
-  Fncts::Guarded("App::Event_Activated", [&] {
+  Fncts::Guarded("Shell::Event_Activated", [&] {
     // Back to the program: the visible windows come forward in this order,
     // the veil last.
     QWidget *windows[4] = {WinMain::existing(), WinCapt::existing(), WinGalr::existing(), WinPref::existing()};
@@ -212,34 +211,35 @@ void App::Event_Activated() {
   });
 }
 
-void App::InstallPlatformHooks() {
-  Shell::Install();
+void Shell::InstallPlatformHooks() {
+  Install();
   static bool done = false;
   if (done || !qApp)
     return;
   done = true;
-  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+  App *app = &App::get();
+  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, app, [this, app](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)
       Event_Activated();
     else
-      Event_Deactivated();
+      app->Event_Deactivated();
   });
   // A session that ends asks to quit: the quit sequence decides.
-  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
-    if (DrapOkQuit)
+  QObject::connect(qApp, &QGuiApplication::commitDataRequest, app, [app](QSessionManager &manager) {
+    if (app->DrapOkQuit)
       return;
     if (manager.allowsInteraction())
       manager.cancel();
-    QuitRequest();
+    app->QuitRequest();
   });
-  qApp->installEventFilter(this);
+  qApp->installEventFilter(app);
 }
 
-void App::MakeDefaultView() {
+void Shell::MakeDefaultView() {
   (void)WinMain::get();
 }
 
-void App::resetForTests() {
-  Shell::get().memNoFenetr = 0;
-  appQuitting_ = false;
+void Shell::resetForTests() {
+  memNoFenetr = 0;
+  App::get().setAppQuitting(false);
 }

@@ -52,7 +52,7 @@ void Shell::PollJobs() {
           WinCapt::get().PivotImgB();
         } else if (word == QLatin1String("MilieuCdeShellSCapt")) {
           TpDerTicks = now;
-          app.CmdShellCaptEcrB();
+          CmdShellCaptEcrB();
         } else if (word == QLatin1String("BeepCdeShellSCapt")) {
           const qint16 n = app.ThrPn1();
           if (WinPref::get().CheckBoxCaptSon->isChecked())
@@ -90,7 +90,7 @@ void Shell::PollJobs() {
           }
           armSingle(TimerAct, period);
         } else if (word == QLatin1String("FinCdeShellSCapt")) {
-          app.CmdShellCaptEcrC();
+          CmdShellCaptEcrC();
         } else {
           // An unknown word: the timer is stopped first, so that a repeating
           // timer cannot pile message boxes up behind this one.

@@ -1,6 +1,7 @@
 #include "shell/PrefsStore.h"
 
 #include "app/App.h"
+#include "shell/Shell.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "measure/WinMain.h"
@@ -240,11 +241,11 @@ Values gather() {
   return v;
 }
 
-void apply(const Values &v) {
-  App &app = App::get();
-  const QSize screen = platform::screens().primarySize();
+namespace {
 
-  // ---- App ----
+// The steps of apply, one per window, in their order.
+
+void applyToApp(const Values &v, App &app) {
   app.DateDerLaunch = app.DateDuJour;
   if (auto t = v.get(Key::DateLaunch))
     if (auto d = readDate(*t))
@@ -265,9 +266,9 @@ void apply(const Values &v) {
   // they are made below.
   if (auto t = v.get(Key::AfficherHelpTag))
     Fncts::AffHelpTag = readBool(*t);
+}
 
-  // ---- Preferences window ----
-  WinPref &pref = WinPref::get();
+void applyToPrefsWindow(const Values &v, WinPref &pref) {
   setBool(*pref.CheckBoxAutoUpdt, v.get(Key::AutoCheckUpdate));
   setBool(*pref.CheckBoxUneFenetr, v.get(Key::AffUneFenetre));
   setBool(*pref.CheckBoxAffApEnreg, v.get(Key::AffFichImgApEnreg));
@@ -277,9 +278,9 @@ void apply(const Values &v) {
   setRow(*pref.PopMenuFenetr, v.get(Key::LancementFenetre));
   setRow(*pref.PopMenuDelaiAvCapt, v.get(Key::DelaiAvantCapture));
   pref.CheckBoxAffHlpTg->setChecked(Fncts::AffHelpTag);
+}
 
-  // ---- Panel ----
-  WinMain &main = panel();
+void applyToPanel(const Values &v, WinMain &main, const QSize &screen) {
   {
     QPoint at(screen.width() - main.width() - 40, 50); // no place stored: top right
     if (auto t = v.get(Key::FenetreWinMain))
@@ -305,8 +306,11 @@ void apply(const Values &v) {
     QString colour = v.text(Key::CouleurWTRect).trimmed();
     main.StTextCoordMouse->setText(isColorText(colour) ? colour : QString());
   }
+}
 
-  // ---- Veil ----
+// The veil's rectangle, full screen and opacity (the panel's slider), and
+// the panel's background picture.
+void applyToVeil(const Values &v, WinMain &main, const QSize &screen) {
   WinTransp &veil = WinTransp::get();
   veil.setGeometry(veilRect(v.get(Key::FenetreWinTransp), screen, main.geometry()));
   {
@@ -333,8 +337,9 @@ void apply(const Values &v) {
                           ? QDir::toNativeSeparators(pictures)
                           : QString();
   }
+}
 
-  // ---- Capture editor ----
+void applyToEditor(const Values &v, const QSize &screen) {
   WinCapt &capt = WinCapt::get();
   if (auto r = windowRectOnScreen(v.get(Key::FenetreWinCapt), capt, screen)) {
     capt.resize(r->size());
@@ -345,8 +350,9 @@ void apply(const Values &v) {
   capt.TxtFieldDim->setText(v.text(Key::CouleurWCRect).trimmed());
   capt.InitCoulCapt();
   setRow(*capt.PopMenuTypImg, v.get(Key::IndExtImgCapt));
+}
 
-  // ---- Gallery window ----
+void applyToGallery(const Values &v, const QSize &screen) {
   WinGalr &galr = WinGalr::get();
   if (auto r = windowRectOnScreen(v.get(Key::FenetreWinGalr), galr, screen))
     galr.setGeometry(*r);
@@ -362,14 +368,16 @@ void apply(const Values &v) {
   if (auto t = v.get(Key::LargeurColListFimg))
     if (auto widths = readWidths(*t, galr.ListBoxFimg->columnCount()))
       setColumnWidths(*galr.ListBoxFimg, *widths);
+}
 
-  // ---- Sound volume ----
+void applySoundVolume(const Values &v, App &app, WinPref &pref) {
   qint16 volume = -1;
   if (auto t = v.get(Key::VolumeSonore))
     volume = static_cast<qint16>(qBound(-1, readInt(*t), 101)); // out of 0..100: DefVolSon's default
   pref.SliderVol->setValue(app.DefVolSon(volume, true));
+}
 
-  // ---- Start window ----
+void applyStartWindow(const Values &v, App &app, const WinPref &pref) {
   const int row = pref.PopMenuFenetr->currentIndex();
   if (row >= 1 && row <= 3) {
     app.MngFenetr(QString(), static_cast<qint8>(row - 1), false, false);
@@ -379,13 +387,30 @@ void apply(const Values &v) {
   }
 }
 
+} // namespace
+
+void apply(const Values &v) {
+  App &app = App::get();
+  const QSize screen = platform::screens().primarySize();
+  applyToApp(v, app);
+  WinPref &pref = WinPref::get();
+  applyToPrefsWindow(v, pref);
+  WinMain &main = panel();
+  applyToPanel(v, main, screen);
+  applyToVeil(v, main, screen);
+  applyToEditor(v, screen);
+  applyToGallery(v, screen);
+  applySoundVolume(v, app, pref);
+  applyStartWindow(v, app, pref);
+}
+
 } // namespace prefs
 
 // ---------------------------------------------------------------------------
 // The reader and the writer
 // ---------------------------------------------------------------------------
 
-bool App::PrefsCharger() {
+bool Shell::PrefsCharger() {
   bool first = true;
   prefs::Values values;
   const QString path = prefs::filePath();
@@ -416,7 +441,7 @@ bool App::PrefsCharger() {
   return first;
 }
 
-void App::PrefsSauver() {
+void Shell::PrefsSauver() {
   if (!Fncts::PasNil_Existe_Alias(Fncts::DossierPref, true))
     return; // no preferences folder: nothing written, nothing shown
   const QString path = prefs::filePath();

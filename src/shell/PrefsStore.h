@@ -4,7 +4,7 @@
 
 // Between the preferences file and the live settings: the values gathered
 // from the windows and App for the writer, and put back by the reader.
-// App::PrefsSauver and App::PrefsCharger are these two steps around the file.
+// Shell::PrefsSauver and Shell::PrefsCharger are these two steps around the file.
 namespace prefs {
 
 // The file inside the preferences folder; empty when there is no folder.

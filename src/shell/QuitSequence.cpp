@@ -50,7 +50,7 @@ bool Shell::PanelCancelClosing(bool appQuitting) {
       app.WKeyAff = true;
     }
     if (Fncts::AinitProg)
-      app.PrefsSauver();
+      PrefsSauver();
     Fncts::AinitProg = false;
     (void)panel.LaunchQuitLoupe(false, false);
     app.DrapOkQuit = true;
@@ -69,7 +69,7 @@ void Shell::QuitTimer() {
   App &app = App::get();
   Fncts::Guarded("WinMain::TimerQuit_Action", [&] {
     if (app.DrapOkQuit)
-      app.QuitApplication();
+      QuitApplication();
     else if (WinMain *panel = WinMain::existing())
       panel->close();
   });
@@ -84,8 +84,9 @@ void Shell::QuitRequest() {
   app.setAppQuitting(false);
 }
 
-void App::QuitApplication() {
-  appQuitting_ = true;
+void Shell::QuitApplication() {
+  App &app = App::get();
+  app.setAppQuitting(true);
   // The windows still open are asked to close as the application quits.
   const QWidgetList windows = QApplication::topLevelWidgets();
   for (QWidget *w : windows)
@@ -93,6 +94,6 @@ void App::QuitApplication() {
       w->close();
   if (WinMain *m = WinMain::existing())
     m->close();
-  appQuitting_ = false;
-  QCoreApplication::exit(ExitCode());
+  app.setAppQuitting(false);
+  QCoreApplication::exit(app.ExitCode());
 }

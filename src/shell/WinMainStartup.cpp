@@ -35,9 +35,131 @@ bool startupFails(WinMain &panel, const QString &reason) {
   return false;
 }
 
+// The steps of the panel's opening, in their order.
+
+// 1. Layout and title.
+void layOutPanel(WinMain &panel) {
+  Fncts::DecPosCtrl(&panel);
+  panel.SliderTransp->move(panel.SliderTransp->x(), panel.SliderTransp->y() - 4);
+  panel.setWindowTitle(QStringLiteral("Quorvane-") + Localisation::TitreWinMain());
+}
+
+// 2. Shared state and the idle mailbox; the poller stays off.
+void resetSharedState(WinMain &panel, App &app) {
+  app.DrapOkQuit = false;
+  app.DateDuJour = platform::clock().nowUtc().toLocalTime();
+  app.DateDuJour = Fncts::MemeDate(app.DateDuJour).value_or(QDateTime());
+  panel.CanvSelColRect->setToolTip(Localisation::Btn_SelCoul_HT());
+  app.setGalEnCours(false);
+  QObject::connect(panel.TimerAct, &QTimer::timeout, &panel, &WinMain::TimerAct_Action, Qt::UniqueConnection);
+  QObject::connect(panel.TimerQuit, &QTimer::timeout, &panel, &WinMain::TimerQuit_Action, Qt::UniqueConnection);
+  panel.TimerAct->setInterval(10);
+  app.MailboxIdle();
+  app.NoteTimerActState();
+}
+
+// 3. The colour swatch over its button.
+void placeColourSwatch(WinMain &panel) {
+  const QRect b = panel.PushButtSelColRect->geometry();
+  panel.CanvSelColRect->setGeometry(b.left() + 2, b.top(), b.width() - 4, b.height() - 3);
+}
+
+// 4. Display test, 5. preferences folder. False: start-up failed.
+bool screenAndFolderUsable(WinMain &panel) {
+  const QSize screen = platform::screens().primarySize();
+  if (screen.width() - 60 < WinMain::kWidth || screen.height() - 60 < WinMain::kFoldedHeight)
+    return startupFails(panel, QStringLiteral("The screen size is too small."));
+  if (!Fncts::DefDossAppDataPref())
+    return startupFails(panel, QStringLiteral("Impossible to create the Preferences folder."));
+  return true;
+}
+
+// 7. Preferences, then the panel's help tags and its rectangle colour.
+// True: it is the first run.
+bool readPreferences(Shell &shell, WinMain &panel) {
+  const bool first = shell.PrefsCharger();
+  panel.AffMasqHelpTag(QString(), QString());
+  panel.WT_RectColor = QColor(0x7F, 0x00, 0x7F);
+  Fncts::ColConvLire(panel.WT_RectColor, panel.StTextCoordMouse->text());
+  if (panel.WT_RectColor.alpha() != 255) {
+    Fncts::InternalError(QStringLiteral("Error ! Please contact the authors, WinMain.Open - PrefsCharger\n"
+                                        "Can't select a color with transparency."));
+    panel.WT_RectColor.setAlpha(255);
+  }
+  panel.StTextCoordMouse->setText(Localisation::Txt_Attente());
+  return first;
+}
+
+// 8. Veil picture.
+void loadVeilPicture(WinMain &panel) {
+  WinTransp::get().AjouImgDeFond(panel.ImgFondElt, false);
+  panel.repaint();
+}
+
+// 10. About window on the first run, else the donation reminder.
+void showAboutWindow(bool first, const App &app) {
+  if (first) {
+    WinInfos::get().ShowModal();
+  } else if (!app.DejaDonne) {
+    WinInfos &about = WinInfos::get();
+    about.PrepRappelDon();
+    about.ShowModal();
+  }
+}
+
+// 11. Veil restore; then the user interface is free.
+void restoreVeil(WinMain &panel, App &app) {
+  const bool seg = panel.SegButtFront->isChecked();
+  if (seg)
+    panel.VerifCheckLoupe(true);
+  panel.ChgtPleinEcr(WinTransp::get().fullScreenState());
+  if (seg) {
+    if (app.MngFenetr(QString(), -128, false, false) != QLatin1String("WinMain"))
+      app.MngFenetr(QStringLiteral("WinMain"), 0, true, false);
+    WinTransp::get().show();
+    panel.SegButtFront->setChecked(true);
+  }
+  Fncts::DrapMenu = true;
+}
+
+// 12. Theme list; start-up is finished.
+void fillThemeList(App &app) {
+  WinGalr &galr = WinGalr::get();
+  const int idx = galr.CreerPopMtheme(galr.DerTheme);
+  Fncts::AinitProg = true;
+  if (galr.PopMenuTheme->currentIndex() == idx)
+    galr.PopMenuTheme_SelectionChanged(); // selecting the same row again runs the handler too
+  else
+    galr.PopMenuTheme->setCurrentIndex(idx);
+  if (!galr.PushButtPressPapList->isEnabled()) {
+    app.EnableMenuBoutons();
+    Fncts::InternalError(QStringLiteral("Error ! Please contact the authors.\n \n"
+                                        "EnableMenuBoutons should habeen execute in "
+                                        "PopMenuTheme.SelectionChanged."));
+  }
+}
+
+// On Wayland itself (no XWayland), what the desktop will not allow, said
+// once.
+void tellWhatWaylandForbids() {
+  if (platform::runsNativelyOnWayland())
+    Fncts::MyDialogBox(Localisation::Txt_WaylandSansXWayland(), QString(), Localisation::Btn_Ok(), QString(),
+                       QString(), 1, nullptr, true);
+}
+
+// 15. Daily update check.
+void dailyUpdateCheck(Shell &shell, const App &app) {
+  if (WinPref::get().CheckBoxAutoUpdt->isChecked() && Shell::DailyCheckDue(app.DateDuJour, app.DateDerLaunch)) {
+    Fncts::AlertVerAjour = false;
+    shell.SendUpdateRequest();
+  } else {
+    Fncts::AlertVerAjour = true;
+  }
+}
+
 } // namespace
 
-bool App::DailyCheckDue(const QDateTime &today, const QDateTime &lastLaunch) {
+bool Shell::DailyCheckDue(const QDateTime &today, const QDateTime &lastLaunch) {
   if (!today.isValid() || !lastLaunch.isValid())
     return false;
   return platform::utcDayNumber(today) - platform::utcDayNumber(lastLaunch) > 0;
@@ -50,114 +172,22 @@ void Shell::PanelOpening() {
   WinMain &panel = *self;
   App &app = App::get();
   if (!Fncts::Guarded("WinMain::Event_Opening", [&] {
-        // 1. Layout and title.
-        Fncts::DecPosCtrl(&panel);
-        panel.SliderTransp->move(panel.SliderTransp->x(), panel.SliderTransp->y() - 4);
-        panel.setWindowTitle(QStringLiteral("Quorvane-") + Localisation::TitreWinMain());
-
-        // 2. Shared state and the idle mailbox; the poller stays off.
-        app.DrapOkQuit = false;
-        app.DateDuJour = platform::clock().nowUtc().toLocalTime();
-        app.DateDuJour = Fncts::MemeDate(app.DateDuJour).value_or(QDateTime());
-        panel.CanvSelColRect->setToolTip(Localisation::Btn_SelCoul_HT());
-        app.setGalEnCours(false);
-        QObject::connect(panel.TimerAct, &QTimer::timeout, &panel, &WinMain::TimerAct_Action, Qt::UniqueConnection);
-        QObject::connect(panel.TimerQuit, &QTimer::timeout, &panel, &WinMain::TimerQuit_Action, Qt::UniqueConnection);
-        panel.TimerAct->setInterval(10);
-        app.MailboxIdle();
-        app.NoteTimerActState();
-
-        // 3. The colour swatch over its button.
-        const QRect b = panel.PushButtSelColRect->geometry();
-        panel.CanvSelColRect->setGeometry(b.left() + 2, b.top(), b.width() - 4, b.height() - 3);
-
-        // 4. Display test, 5. preferences folder.
-        const QSize screen = platform::screens().primarySize();
-        if (screen.width() - 60 < WinMain::kWidth || screen.height() - 60 < WinMain::kFoldedHeight) {
-          startupFails(panel, QStringLiteral("The screen size is too small."));
+        layOutPanel(panel);
+        resetSharedState(panel, app);
+        placeColourSwatch(panel);
+        if (!screenAndFolderUsable(panel))
           return;
-        }
-        if (!Fncts::DefDossAppDataPref()) {
-          startupFails(panel, QStringLiteral("Impossible to create the Preferences folder."));
-          return;
-        }
-
-        // 7. Preferences.
-        const bool first = app.PrefsCharger();
-        panel.AffMasqHelpTag(QString(), QString());
-        panel.WT_RectColor = QColor(0x7F, 0x00, 0x7F);
-        Fncts::ColConvLire(panel.WT_RectColor, panel.StTextCoordMouse->text());
-        if (panel.WT_RectColor.alpha() != 255) {
-          Fncts::InternalError(QStringLiteral("Error ! Please contact the authors, WinMain.Open - PrefsCharger\n"
-                                              "Can't select a color with transparency."));
-          panel.WT_RectColor.setAlpha(255);
-        }
-        panel.StTextCoordMouse->setText(Localisation::Txt_Attente());
-
-        // 8. Veil picture.
-        WinTransp::get().AjouImgDeFond(panel.ImgFondElt, false);
-        panel.repaint();
-
-        // 9. Start window.
-        app.MngFenetr(QString(), -128, true, false);
-
-        // 10. About window on the first run, else the donation reminder.
-        if (first) {
-          WinInfos::get().ShowModal();
-        } else if (!app.DejaDonne) {
-          WinInfos &about = WinInfos::get();
-          about.PrepRappelDon();
-          about.ShowModal();
-        }
-
-        // 11. Veil restore; then the user interface is free.
-        const bool seg = panel.SegButtFront->isChecked();
-        if (seg)
-          panel.VerifCheckLoupe(true);
-        panel.ChgtPleinEcr(WinTransp::get().fullScreenState());
-        if (seg) {
-          if (app.MngFenetr(QString(), -128, false, false) != QLatin1String("WinMain"))
-            app.MngFenetr(QStringLiteral("WinMain"), 0, true, false);
-          WinTransp::get().show();
-          panel.SegButtFront->setChecked(true);
-        }
-        Fncts::DrapMenu = true;
-
-        // 12. Theme list; start-up is finished.
-        WinGalr &galr = WinGalr::get();
-        const int idx = galr.CreerPopMtheme(galr.DerTheme);
-        Fncts::AinitProg = true;
-        if (galr.PopMenuTheme->currentIndex() == idx)
-          galr.PopMenuTheme_SelectionChanged(); // selecting the same row again runs the handler too
-        else
-          galr.PopMenuTheme->setCurrentIndex(idx);
-        if (!galr.PushButtPressPapList->isEnabled()) {
-          app.EnableMenuBoutons();
-          Fncts::InternalError(QStringLiteral("Error ! Please contact the authors.\n \n"
-                                              "EnableMenuBoutons should habeen execute in "
-                                              "PopMenuTheme.SelectionChanged."));
-        }
-
-        // 13. Key-code viewer.
+        const bool first = readPreferences(*this, panel);
+        loadVeilPicture(panel);
+        app.MngFenetr(QString(), -128, true, false); // 9. Start window.
+        showAboutWindow(first, app);
+        restoreVeil(panel, app);
+        fillThemeList(app);
         if (app.WKeyAff)
-          WinKey::get().Show();
-
-        // 14. Capture folder.
-        app.VrifDossImg(!first);
-
-        // On Wayland itself (no XWayland), what the desktop will not allow,
-        // said once.
-        if (platform::runsNativelyOnWayland())
-          Fncts::MyDialogBox(Localisation::Txt_WaylandSansXWayland(), QString(), Localisation::Btn_Ok(), QString(),
-                             QString(), 1, nullptr, true);
-
-        // 15. Daily update check.
-        if (WinPref::get().CheckBoxAutoUpdt->isChecked() && App::DailyCheckDue(app.DateDuJour, app.DateDerLaunch)) {
-          Fncts::AlertVerAjour = false;
-          app.SendUpdateRequest();
-        } else {
-          Fncts::AlertVerAjour = true;
-        }
+          WinKey::get().Show(); // 13. Key-code viewer.
+        app.VrifDossImg(!first); // 14. Capture folder.
+        tellWhatWaylandForbids();
+        dailyUpdateCheck(*this, app);
       })) {
     // A failure inside the start leaves a usable program behind.
     Fncts::DrapMenu = true;

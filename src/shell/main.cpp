@@ -9,6 +9,7 @@
 #include "platform/Os.h"
 #include "platform/QtTranslations.h"
 #include "platform/Services.h"
+#include "shell/Shell.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -53,17 +54,18 @@ int main(int argc, char **argv) {
 
   FileTypes::Initialize();
   App &app = App::get();
+  Shell &shell = Shell::get();
   (void)MenuBar1::get();
-  app.AddMenuHandlers();
-  app.InstallPlatformHooks();
+  shell.AddMenuHandlers();
+  shell.InstallPlatformHooks();
   const QIcon icon = IconApp_128();
   if (!icon.isNull())
     QApplication::setWindowIcon(icon);
 
   // Once the loop runs: the opening event, then the late start-up.
-  QTimer::singleShot(0, &app, [&app] {
-    app.Event_Opening();
-    app.MakeDefaultView();
+  QTimer::singleShot(0, &app, [&shell] {
+    shell.Event_Opening();
+    shell.MakeDefaultView();
   });
   int code = QApplication::exec();
   if (code == 0)

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "about/AboutTexts.h"
 #include "app/App.h"
+#include "shell/Shell.h"
 #include "app/SharedResources.h"
 #include "measure/WinMain.h"
 #include "platform/fakes/FakePlatform.h"
@@ -405,9 +406,9 @@ TEST_F(WinInfosTest, DonationAnswerSurvivesAQuitAndANewStart) {
   w.PrepRappelDon();
   showModal(w, [](WinInfos &shown) { QTest::mouseClick(shown.BevButtDejDon, Qt::LeftButton); });
   ASSERT_TRUE(App::get().DejaDonne);
-  App::get().PrefsSauver();
+  Shell::get().PrefsSauver();
   App::get().DejaDonne = false;
-  EXPECT_FALSE(App::get().PrefsCharger()); // a file was read: not a first run
+  EXPECT_FALSE(Shell::get().PrefsCharger()); // a file was read: not a first run
   EXPECT_TRUE(App::get().DejaDonne);
 
   Fncts::DossierPref = savedFolder;

@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "shell/Shell.h"
 #include "capture/plain/CaptureTool.h"
 #include "capture/WinCapt.h"
 #include "measure/WinTransp.h"
@@ -64,11 +65,11 @@ protected:
   }
   // Steps 1 to 3 of a capture, the poller's part done by hand.
   void capture(const QString &letters, bool veil) {
-    app.CmdShellCaptEcrA(letters, veil);
+    Shell::get().CmdShellCaptEcrA(letters, veil);
     ASSERT_EQ(app.ThrPt1(), "MilieuCdeShellSCapt");
-    app.CmdShellCaptEcrB();
+    Shell::get().CmdShellCaptEcrB();
     ASSERT_EQ(app.ThrPt1(), "FinCdeShellSCapt");
-    app.CmdShellCaptEcrC();
+    Shell::get().CmdShellCaptEcrC();
   }
   void expectFreed() {
     EXPECT_TRUE(Fncts::DrapMenu);
@@ -151,7 +152,7 @@ TEST_F(CaptureWithTool, AnOldCaptureThatCannotGoStopsTheCaptureWhateverTheAnswer
   Fncts::testing::SetDeleteRefusal([](const QString &) { return true; });
   fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Action); // "Remplacer"
   fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Action); // "Ok"
-  app.CmdShellCaptEcrA("s", false);
+  Shell::get().CmdShellCaptEcrA("s", false);
   Fncts::testing::SetDeleteRefusal(nullptr);
   EXPECT_EQ(fake.dialogs.texts().last(), "Remplacement impossible !");
   EXPECT_TRUE(app.ThrPt1().isEmpty()) << "no capture job";

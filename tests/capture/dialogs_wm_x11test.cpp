@@ -2,6 +2,7 @@
 // front of the measuring panel, which the desktop keeps above the other
 // windows, and a real Escape closes them.
 #include "app/App.h"
+#include "shell/Shell.h"
 #include "capture/WinCapt.h"
 #include "measure/WinMain.h"
 #include "platform/widgets/QtDialogs.h"
@@ -140,7 +141,7 @@ TEST_F(DialogsWmX11, EveryKindOfBoxComesUpInFrontOfThePanel) {
       {"a capture into a folder that cannot be written", "QMessageBox",
        [&] {
          Fncts::testing::SetWriteRefusal([](const QString &) { return true; });
-         app.CmdShellCaptEcrA(QString(), false);
+         Shell::get().CmdShellCaptEcrA(QString(), false);
          Fncts::testing::SetWriteRefusal(nullptr);
        }},
       {"a quick save that fails (the internal-error box)", "QMessageBox",

@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "shell/Shell.h"
 #include "capture/plain/CaptFiles.h"
 #include "capture/plain/CaptureTool.h"
 #include "capture/WinCapt.h"
@@ -335,10 +336,10 @@ protected:
     EditorX11::TearDown();
   }
   void capture(bool veil) {
-    app.CmdShellCaptEcrA(QString(), veil);
+    Shell::get().CmdShellCaptEcrA(QString(), veil);
     ASSERT_EQ(app.ThrPt1(), "MilieuCdeShellSCapt");
-    app.CmdShellCaptEcrB();
-    app.CmdShellCaptEcrC();
+    Shell::get().CmdShellCaptEcrB();
+    Shell::get().CmdShellCaptEcrC();
   }
 };
 

@@ -1,5 +1,6 @@
 #include "util/DropOverlay.h"
 #include "app/App.h"
+#include "shell/Shell.h"
 #include "capture/plain/CaptFiles.h"
 #include "capture/WinCapt.h"
 #include "platform/KeyState.h"
@@ -39,7 +40,7 @@ protected:
   WinCapt *c = nullptr;
   void SetUp() override {
     ShellWindowFixture::SetUp();
-    App::get().AddMenuHandlers();
+    Shell::get().AddMenuHandlers();
     c = &WinCapt::get();
     c->DrapSauverImg = false;
     c->DebutCapt(QString(), false, false);

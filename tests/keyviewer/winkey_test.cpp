@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 #include "app/App.h"
+#include "shell/Shell.h"
 #include "app/MenuBar1.h"
 #include "measure/WinMain.h"
 #include "platform/fakes/FakePlatform.h"
@@ -257,7 +258,7 @@ TEST_F(WinKeyTest, LiveKeyStateNamesTheKeysHeld) {
 TEST_F(WinKeyTest, MenuShortcutClosesTheViewer) {
   App &app = App::get();
   (void)MenuBar1::get();
-  app.AddMenuHandlers();
+  Shell::get().AddMenuHandlers();
   (void)WinMain::getWithoutOpening(); // the panel, without the program's start
   Fncts::DrapMenu = true;
   WinKey &w = WinKey::get();
@@ -304,12 +305,12 @@ TEST_F(WinKeyTest, OpenViewerSurvivesAQuitAndANewStart) {
   // The quit sequence's part: close the viewer, mark it open again, save.
   w.close();
   app.WKeyAff = true;
-  app.PrefsSauver();
+  Shell::get().PrefsSauver();
   ASSERT_TRUE(testsupport::waitUntil([] { return WinKey::existing() == nullptr; }));
 
   app.WKeyAff = false;
   app.WinKeyC = {0, 0};
-  EXPECT_FALSE(app.PrefsCharger());
+  EXPECT_FALSE(Shell::get().PrefsCharger());
   EXPECT_TRUE(app.WKeyAff);
   EXPECT_EQ(QPoint(app.WinKeyC[0], app.WinKeyC[1]), place);
   EXPECT_EQ(WinKey::get().geometry().topLeft(), place);

@@ -4,6 +4,7 @@
 // the user draws on it, in a window and in full screen.
 #include "about/WinInfos.h"
 #include "app/App.h"
+#include "shell/Shell.h"
 #include "keyviewer/WinKey.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
@@ -223,7 +224,7 @@ TEST_F(VeilWmX11, QuittingInFullScreenKeepsTheWindowedPlace) {
   shiftClickVeilButton();
   ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, 5000)) << qPrintable(describe());
 
-  App::get().PrefsSauver(); // what the quit sequence writes
+  Shell::get().PrefsSauver(); // what the quit sequence writes
   QFile file(QDir(Fncts::DossierPref).filePath(QStringLiteral("Quorvane Prefs.txt")));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QString text = QString::fromUtf8(file.readAll());
@@ -269,7 +270,7 @@ TEST_F(VeilWmX11, FullScreenHiddenShownAndBackKeepsTheWindowedPlace) {
       << windowed.height();
 
   // The quit writes that windowed place.
-  App::get().PrefsSauver();
+  Shell::get().PrefsSauver();
   QFile file(QDir(Fncts::DossierPref).filePath(QStringLiteral("Quorvane Prefs.txt")));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QString expected = QStringLiteral("Fenetre WinTransp :@: %1,%2,%3,%4")

@@ -3,6 +3,7 @@
 #include "prefs/WinPref.h"
 
 #include "app/App.h"
+#include "shell/Shell.h"
 #include "app/MenuBar1.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
@@ -217,6 +218,8 @@ TEST(WinPrefBehaviour, HelpTagBoxActsOnlyAfterStartUp) {
   EXPECT_FALSE(w.CheckBoxAffHlpTg->isChecked());
   EXPECT_FALSE(Fncts::AffHelpTag);
   EXPECT_EQ(w.SliderVol->toolTip(), "");                                    // cleared with the others
+  for (QWidget *o : others)
+    EXPECT_TRUE(o->toolTip().isEmpty()) << o->objectName().toStdString(); // the main windows' tags follow
   QTest::mouseClick(w.CheckBoxAffHlpTg, Qt::LeftButton, {}, QPoint(8, 10)); // ticked again
   EXPECT_TRUE(Fncts::AffHelpTag);
   EXPECT_EQ(w.SliderVol->toolTip(), "42"); // the recorded text comes back
@@ -288,7 +291,7 @@ TEST(WinPrefBehaviour, RePosWinPlacesItBesideTheEditor) {
   WinPref &w = WinPref::get();
   WinCapt &editor = WinCapt::get();
   editor.setGeometry(QRect(-300, 5000, editor.width(), editor.height())); // off screen, hidden
-  w.RePosWin();
+  w.RePosWin(editor.geometry());
   EXPECT_EQ(w.geometry().topLeft(), QPoint(-240, 5020)); // not clamped
 }
 
@@ -303,7 +306,7 @@ TEST(WinPrefBehaviour, ThePreferencesCommandAndTheCloseBoxTogether) {
   ASSERT_NE(ApplePrefs(), nullptr);
   ApplePrefs()->setEnabled(true);
 
-  App::get().ApplePrefs_Action();
+  Shell::get().ApplePrefs_Action();
   EXPECT_TRUE(w.isVisible());
   EXPECT_TRUE(panel.DisclosTriang->isChecked());
   EXPECT_TRUE(w.DpRabaissDisclosTriang);
@@ -316,7 +319,7 @@ TEST(WinPrefBehaviour, ThePreferencesCommandAndTheCloseBoxTogether) {
 
   // Shown again, then the user folds and unfolds the panel himself: the
   // close box leaves it as he left it.
-  App::get().ApplePrefs_Action();
+  Shell::get().ApplePrefs_Action();
   panel.DisclosTriang->setChecked(false);
   panel.DisclosTriang->setChecked(true);
   w.close();

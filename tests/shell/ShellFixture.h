@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/App.h"
+#include "shell/Shell.h"
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "app/SharedResources.h"
@@ -38,9 +39,9 @@ protected:
     FileTypes::Initialize();
     App &app = App::get();
     (void)MenuBar1::get();
-    app.AddMenuHandlers();
+    Shell::get().AddMenuHandlers();
     (void)WinMain::getWithoutOpening();
-    app.resetForTests();
+    Shell::get().resetForTests();
     app.DrapOkQuit = false;
     app.MailboxIdle();
     app.setGalEnCours(false);

@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "shell/Shell.h"
 
 #include "measure/veil/VeilShape.h"
 #include "platform/Os.h"
@@ -32,7 +33,7 @@ TEST_F(CaptureChain, PollerRunsTheStepsOfACapture) {
   WinPref &p = WinPref::get();
   p.CheckBoxCaptSon->setChecked(false);
   app.MngFenetr("WinCapt", 0, true, false);
-  app.CmdShellCaptEcrA("T", false);
+  Shell::get().CmdShellCaptEcrA("T", false);
   EXPECT_FALSE(Fncts::DrapMenu);
   EXPECT_FALSE(WinCapt::get().isVisible()) << "the editor leaves the screen";
   EXPECT_EQ(app.ThrPt1(), "MilieuCdeShellSCapt");
@@ -77,7 +78,7 @@ TEST_F(CaptureChain, AFolderThatCannotBeWrittenIsNamedAndNoCaptureStarts) {
   const QString folder = QFileInfo(dir.path()).absoluteFilePath();
   Fncts::testing::SetWriteRefusal([&](const QString &f) { return QFileInfo(f).absoluteFilePath() == folder; });
   app.MngFenetr("WinCapt", 0, true, false);
-  app.CmdShellCaptEcrA("", false);
+  Shell::get().CmdShellCaptEcrA("", false);
   Fncts::testing::SetWriteRefusal(nullptr);
   EXPECT_EQ(fake.sounds.beeps, 1);
   EXPECT_EQ(fake.dialogs.texts(), QStringList{"Le dossier de destination choisi pour les captures “" +
@@ -97,7 +98,7 @@ TEST_F(CaptureChain, TwoCapturesInOneSecondGetALetter) {
   ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
   taken.close();
   fake.clock.now = QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::LocalTime).toUTC();
-  app.CmdShellCaptEcrA("s", false);
+  Shell::get().CmdShellCaptEcrA("s", false);
   EXPECT_EQ(app.ThrPt2(), "Capt_2026-01-01_12'00'00a");
   EXPECT_EQ(app.ThrPt3(), "s");
 }
@@ -105,7 +106,7 @@ TEST_F(CaptureChain, TwoCapturesInOneSecondGetALetter) {
 TEST_F(CaptureChain, UnsavedPictureCancelsTheCapture) {
   WinCapt::get().DrapSauverImg = true;
   fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
-  app.CmdShellCaptEcrA("", false);
+  Shell::get().CmdShellCaptEcrA("", false);
   EXPECT_TRUE(Fncts::DrapMenu);
   EXPECT_TRUE(app.ThrPt1().isEmpty());
   WinCapt::get().DrapSauverImg = false;
@@ -116,7 +117,7 @@ TEST_F(CaptureChain, EraseItemErasesTheVeilShape) {
   WinTransp::get().EffDessForm(5, 6, false, false, true, false, false);
   EXPECT_FALSE(WinTransp::get().shape().state().P_DrapQueEff);
   EditClear()->setEnabled(true);
-  app.DispatchMenuItem("EditClear");
+  Shell::get().DispatchMenuItem("EditClear");
   const auto &s = WinTransp::get().shape().state();
   EXPECT_TRUE(s.P_DrapQueEff);
   EXPECT_EQ(s.P_Xnbre, 20);
@@ -133,7 +134,7 @@ namespace {
 void runCaptureThatWritesAPicture(App &app, const QTemporaryDir &dir) {
   WinCapt::get().DrapSauverImg = false;
   WinPref::get().CheckBoxCaptSon->setChecked(false);
-  app.CmdShellCaptEcrA("T", false);
+  Shell::get().CmdShellCaptEcrA("T", false);
   const QString target = dir.filePath(app.ThrPt2() + ".png");
   WinMain::get().TimerAct->stop();
   WinMain::get().TimerAct_Action();
@@ -163,7 +164,7 @@ TEST_F(CaptureChain, ReplacingAnOldCaptureThatCanBeDeletedAsksNothingMore) {
   }
   WinCapt::get().DrapSauverImg = false;
   fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Action); // "Remplacer"
-  app.CmdShellCaptEcrA("s", false);
+  Shell::get().CmdShellCaptEcrA("s", false);
   EXPECT_EQ(fake.dialogs.texts().size(), 1) << fake.dialogs.texts().join("|").toStdString();
   EXPECT_FALSE(QFileInfo::exists(dir.filePath(base + ".png")));
   EXPECT_EQ(app.ThrPt2(), base);

@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "shell/Shell.h"
 
 #include "about/WinInfos.h"
 #include "keyviewer/WinKey.h"
@@ -41,10 +42,10 @@ protected:
 TEST_F(Handlers, DisabledItemsDoNothingButReportHandled) {
   disableAll();
   const int before = fake.dialogs.shown.size();
-  for (const QString &name : app.RegisteredHandlerNames()) {
+  for (const QString &name : Shell::get().RegisteredHandlerNames()) {
     const int n = fake.dialogs.shown.size();
     const bool on = MenuBar1::get().item(name)->isEnabled();
-    EXPECT_TRUE(app.DispatchMenuItem(name)) << name.toStdString();
+    EXPECT_TRUE(Shell::get().DispatchMenuItem(name)) << name.toStdString();
     EXPECT_EQ(fake.dialogs.shown.size(), n) << name.toStdString() << " enabled=" << on;
   }
   EXPECT_EQ(fake.dialogs.shown.size(), before);
@@ -61,19 +62,19 @@ TEST_F(Handlers, BringForwardAndCloseWindowItems) {
   for (const auto &[item, window] : cases) {
     app.MngFenetr(QString(window) == "WinCapt" ? "WinMain" : "WinCapt", 0, false, false);
     app.Event_MenuBarSelected();
-    EXPECT_TRUE(app.DispatchMenuItem(item));
+    EXPECT_TRUE(Shell::get().DispatchMenuItem(item));
     EXPECT_EQ(app.MngFenetr(QString(), -128, false, false), QString(window));
   }
   app.Event_MenuBarSelected();
   EXPECT_TRUE(WinMain::get().isVisible());
-  app.DispatchMenuItem("WinFermerFenetr");
+  Shell::get().DispatchMenuItem("WinFermerFenetr");
   EXPECT_FALSE(WinMain::get().isVisible());
 }
 
 TEST_F(Handlers, CaptureItemsRouteToTheEditor) {
   QTemporaryDir dir;
   app.DossImg = dir.path();
-  app.DispatchMenuItem("CaptChoiFich");
+  Shell::get().DispatchMenuItem("CaptChoiFich");
   EXPECT_TRUE(WinCapt::get().isVisible());
   ASSERT_EQ(fake.dialogs.count(Kind::Open), 1);
   EXPECT_EQ(fake.dialogs.shown.last().file.title, Localisation::Txt_SelectFichImg());
@@ -87,13 +88,13 @@ TEST_F(Handlers, CaptureItemsRouteToTheEditor) {
   WinCapt::get().TxtFieldNomSauv->setText("copie");
   app.Event_MenuBarSelected();
   ASSERT_TRUE(CaptEnreg()->isEnabled());
-  app.DispatchMenuItem("CaptEnreg");
+  Shell::get().DispatchMenuItem("CaptEnreg");
   EXPECT_TRUE(QFile::exists(dir.filePath("copie.png")));
   EXPECT_EQ(QImage(dir.filePath("copie.png")).size(), QSize(40, 20));
   EXPECT_FALSE(WinCapt::get().DrapSauverImg);
 
   fake.dialogs.fileAnswers.enqueue(dir.filePath("autre"));
-  app.DispatchMenuItem("CaptEnregSs");
+  Shell::get().DispatchMenuItem("CaptEnregSs");
   EXPECT_EQ(fake.dialogs.count(Kind::Save), 1);
   EXPECT_TRUE(QFile::exists(dir.filePath("autre.png")));
   WinCapt::get().DebutCapt(QString(), false, false);
@@ -108,15 +109,15 @@ TEST_F(Handlers, GalleryItemsPassTheirModes) {
   ASSERT_TRUE(picture.save(dir.filePath("b.jpg")));
 
   fake.dialogs.fileAnswers.enqueue(dir.path());
-  app.DispatchMenuItem("GalrChoiDoss");
+  Shell::get().DispatchMenuItem("GalrChoiDoss");
   EXPECT_TRUE(WinGalr::get().isVisible());
   EXPECT_EQ(WinGalr::get().ListBoxFimg->topLevelItemCount(), 2);
 
   fake.dialogs.fileAnswers.enqueue(std::nullopt);
-  app.DispatchMenuItem("GalrChoiFich");
+  Shell::get().DispatchMenuItem("GalrChoiFich");
   EXPECT_EQ(fake.dialogs.shown.last().kind, Kind::Open);
   fake.dialogs.fileAnswers.enqueue(std::nullopt);
-  app.DispatchMenuItem("GalrChoiAlb");
+  Shell::get().DispatchMenuItem("GalrChoiAlb");
   EXPECT_EQ(fake.dialogs.shown.last().kind, Kind::Open);
 
   const std::pair<const char *, int> saves[] = {{"GalrSauvAlb", 4},
@@ -127,7 +128,7 @@ TEST_F(Handlers, GalleryItemsPassTheirModes) {
   for (const auto &[item, mode] : saves) {
     const QString target = dir.filePath(QString("liste%1").arg(mode));
     fake.dialogs.fileAnswers.enqueue(target);
-    app.DispatchMenuItem(item);
+    Shell::get().DispatchMenuItem(item);
     const QString written = target + (mode == 4 ? ".filelist" : ".txt");
     QFile f(written);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << item;
@@ -139,10 +140,10 @@ TEST_F(Handlers, GalleryItemsPassTheirModes) {
 }
 
 TEST_F(Handlers, AboutDonationAndUpdateItems) {
-  app.DispatchMenuItem("AppleApropos");
+  Shell::get().DispatchMenuItem("AppleApropos");
   EXPECT_EQ(aboutShown, 1);
   app.DejaDonne = false;
-  app.DispatchMenuItem("AppleDon");
+  Shell::get().DispatchMenuItem("AppleDon");
   EXPECT_TRUE(app.DejaDonne);
   ASSERT_EQ(fake.opener.urls.size(), 1);
   EXPECT_EQ(fake.opener.urls.first().toString(), App::DonationPageUrl());
@@ -152,7 +153,7 @@ TEST_F(Handlers, AboutDonationAndUpdateItems) {
   URLConnection *c = WinMain::get().URLCnctVerMaJ;
   c->setServerOverride(QUrl("https://127.0.0.1:9"));
   const bool alert = Fncts::AlertVerAjour;
-  app.DispatchMenuItem("AppleVMaJ");
+  Shell::get().DispatchMenuItem("AppleVMaJ");
   EXPECT_GE(c->inFlight(), 1) << "sent, not waited for";
   EXPECT_EQ(Fncts::AlertVerAjour, alert);
   EXPECT_TRUE(App::UpdateCheckUrl().endsWith("/Brenlow/NtVers/Quorvane_V.txt"));
@@ -172,7 +173,7 @@ TEST_F(Handlers, HelpMessageAndItsThreeAnswers) {
   using A = platform::MessageAnswer;
   for (A a : {A::Cancel, A::Alternate, A::Action, A::Other})
     fake.dialogs.messageAnswers.enqueue(a);
-  app.DispatchMenuItem("AideAide");
+  Shell::get().DispatchMenuItem("AideAide");
   const auto &shown = fake.dialogs.shown.last().message;
   EXPECT_EQ(shown.body.left(msg.size()), msg);
   EXPECT_EQ(shown.action, "Lire À propos");
@@ -180,14 +181,14 @@ TEST_F(Handlers, HelpMessageAndItsThreeAnswers) {
   EXPECT_EQ(shown.alternate, "FAQ");
   EXPECT_EQ(aboutShown, 0);
   EXPECT_TRUE(fake.opener.urls.isEmpty());
-  app.DispatchMenuItem("AideAide");
+  Shell::get().DispatchMenuItem("AideAide");
   ASSERT_EQ(fake.opener.urls.size(), 1);
   EXPECT_EQ(fake.opener.urls.first().toString(), App::HelpPageUrl());
   EXPECT_EQ(aboutShown, 0);
-  app.DispatchMenuItem("AideAide");
+  Shell::get().DispatchMenuItem("AideAide");
   EXPECT_EQ(aboutShown, 1);
   EXPECT_EQ(fake.opener.urls.size(), 1);
-  app.DispatchMenuItem("AideAide");
+  Shell::get().DispatchMenuItem("AideAide");
   EXPECT_EQ(aboutShown, 1);
 }
 
@@ -197,7 +198,7 @@ TEST_F(Handlers, PreferencesWindowOrFolder) {
   m.DisclosTriang->setChecked(false);
   p.DpRabaissDisclosTriang = false;
   fake.keys.shiftDown = true; // Shift alone: the window
-  app.DispatchMenuItem("ApplePrefs");
+  Shell::get().DispatchMenuItem("ApplePrefs");
   EXPECT_TRUE(p.isVisible());
   EXPECT_TRUE(m.DisclosTriang->isChecked());
   EXPECT_TRUE(p.DpRabaissDisclosTriang);
@@ -205,7 +206,7 @@ TEST_F(Handlers, PreferencesWindowOrFolder) {
   p.DpRabaissDisclosTriang = false;
   p.move(p.x() + 13, p.y());
   const QPoint at = p.pos();
-  app.DispatchMenuItem("ApplePrefs");
+  Shell::get().DispatchMenuItem("ApplePrefs");
   EXPECT_FALSE(p.DpRabaissDisclosTriang);
   EXPECT_EQ(p.pos(), at);
   p.hide();
@@ -215,12 +216,12 @@ TEST_F(Handlers, PreferencesWindowOrFolder) {
   QTemporaryDir dir;
   const QString saved = Fncts::DossierPref;
   Fncts::DossierPref = dir.path();
-  app.DispatchMenuItem("ApplePrefs");
+  Shell::get().DispatchMenuItem("ApplePrefs");
   EXPECT_EQ(fake.opener.opened, QStringList{dir.path()});
   EXPECT_FALSE(p.isVisible());
   Fncts::DossierPref.clear();
   const int beeps = fake.sounds.beeps;
-  app.DispatchMenuItem("ApplePrefs");
+  Shell::get().DispatchMenuItem("ApplePrefs");
   EXPECT_EQ(fake.sounds.beeps, beeps + 1);
   EXPECT_EQ(fake.opener.opened.size(), 1);
   Fncts::DossierPref = saved;
@@ -228,10 +229,10 @@ TEST_F(Handlers, PreferencesWindowOrFolder) {
 
 TEST_F(Handlers, KeyViewerItemOpensThenCloses) {
   app.WKeyAff = false;
-  app.DispatchMenuItem("FichWinKey");
+  Shell::get().DispatchMenuItem("FichWinKey");
   EXPECT_TRUE(WinKey::get().isVisible());
   EXPECT_TRUE(app.WKeyAff);
-  app.DispatchMenuItem("FichWinKey");
+  Shell::get().DispatchMenuItem("FichWinKey");
   EXPECT_FALSE(WinKey::get().isVisible());
   EXPECT_FALSE(app.WKeyAff);
 }
@@ -241,7 +242,7 @@ TEST_F(Handlers, MagnifierChoiceCancelledLeavesTheBox) {
   m.CheckBoxLcLoupe->setChecked(false);
   app.LoupeElt.clear();
   fake.dialogs.fileAnswers.enqueue(std::nullopt);
-  app.DispatchMenuItem("CoordChoixLoupe");
+  Shell::get().DispatchMenuItem("CoordChoixLoupe");
   EXPECT_EQ(fake.dialogs.count(Kind::Open), 1);
   EXPECT_FALSE(m.CheckBoxLcLoupe->isChecked());
   EXPECT_TRUE(Fncts::AinitProg);

@@ -3,7 +3,6 @@
 #include "ShellFixture.h"
 
 #include "about/WinInfos.h"
-#include "app/AppShell.h"
 #include "keyviewer/WinKey.h"
 #include "text/Localisation.h"
 
@@ -82,8 +81,7 @@ TEST_F(HelpTagsTest, EveryWindowShowsItsHelpTagsOnLinesOfAReadableWidth) {
   WinCapt &editor = WinCapt::get();
   WinGalr &gallery = WinGalr::get();
   WinPref &prefs = WinPref::get();
-  if (AppShell *shell = App::shell())
-    shell->RefreshHelpTags();
+  emit App::get().HelpTagsShownChanged();
   for (QWidget *window : std::initializer_list<QWidget *>{&panel, &editor, &gallery, &prefs}) {
     window->show();
     checkWindow(window);

@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "shell/Shell.h"
 
 #include "keyviewer/WinKey.h"
 
@@ -162,15 +163,15 @@ TEST(MenuBar, EditingItemsGoToTheFocusedWidgetWhenItEdits) {
 
 TEST(MenuBar, HandlersRegisteredInOrderUnderItemNames) {
   App &app = App::get();
-  app.AddMenuHandlers();
-  app.AddMenuHandlers(); // once only
+  Shell::get().AddMenuHandlers();
+  Shell::get().AddMenuHandlers(); // once only
   const QStringList want = {
       "EditClear",       "CoordChoixLoupe", "ApplePrefs",      "FichWinKey",     "CaptFenetr",  "CaptTtEcr",
       "CaptTtEcrDiff",   "CaptSelect",      "CaptWinTransp",   "CaptChoiFich",   "CaptEnreg",   "WinCapt1erPlan",
       "CaptEnregSs",     "AppleApropos",    "AppleVMaJ",       "AppleDon",       "AideAide",    "WinFermerFenetr",
       "WinGalr1erPlan",  "GalrChoiDoss",    "GalrChoiFich",    "GalrChoiAlb",    "GalrSauvAlb", "WinCoord1erPlan",
       "GalrSauvLtxtAbs", "GalrSauvLtxtNat", "GalrSauvLtxtShl", "GalrSauvLtxtUrl"};
-  EXPECT_EQ(app.RegisteredHandlerNames(), want);
+  EXPECT_EQ(Shell::get().RegisteredHandlerNames(), want);
   QStringList sorted = want, commands = MenuBar1::get().commandNames();
   sorted.sort();
   commands.sort();

@@ -4,6 +4,7 @@
 #include "shell/PrefsStore.h"
 
 #include "app/App.h"
+#include "shell/Shell.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "measure/WinMain.h"
@@ -197,7 +198,7 @@ TEST_F(PrefsStore, EverySettingSurvivesAQuitAndANewStart) {
   WinTransp::get().setFullScreenState(true);
   const QString frontName = App::get().MngFenetr(QString(), -128, false, false);
 
-  App::get().PrefsSauver();
+  Shell::get().PrefsSauver();
   const QByteArray first = readAll(file());
   ASSERT_FALSE(first.isEmpty());
   EXPECT_FALSE(WinTransp::get().fullScreenState()); // the writer left full screen
@@ -210,7 +211,7 @@ TEST_F(PrefsStore, EverySettingSurvivesAQuitAndANewStart) {
   EXPECT_TRUE(written.values.text(Key::CheminDossImgCapt).endsWith("\\"));
 
   resetEverything();
-  EXPECT_FALSE(App::get().PrefsCharger()); // read: not a first run
+  EXPECT_FALSE(Shell::get().PrefsCharger()); // read: not a first run
   takeParkedShapeColour();
 
   App &app = App::get();
@@ -256,7 +257,7 @@ TEST_F(PrefsStore, EverySettingSurvivesAQuitAndANewStart) {
   }
 
   // Written again, the file is the same, byte for byte: all 40 came back.
-  App::get().PrefsSauver();
+  Shell::get().PrefsSauver();
   const QByteArray second = readAll(file());
   const QStringList a = QString::fromUtf8(first).split('\n'), b = QString::fromUtf8(second).split('\n');
   ASSERT_EQ(a.size(), b.size());
@@ -267,7 +268,7 @@ TEST_F(PrefsStore, EverySettingSurvivesAQuitAndANewStart) {
 
 TEST_F(PrefsStore, FirstRunWithoutAFile) {
   resetEverything();
-  EXPECT_TRUE(App::get().PrefsCharger());
+  EXPECT_TRUE(Shell::get().PrefsCharger());
   App &app = App::get();
   EXPECT_EQ(app.DateDerLaunch, app.DateDuJour); // no automatic check on a first run
   EXPECT_EQ(app.WinKeyC[0], -1);
@@ -301,7 +302,7 @@ TEST_F(PrefsStore, ValuesThatDoNotReadAreZeroOrKeepTheirDefaults) {
                    "Nom Fenetre 1er plan :@: WinNone\n"
                    "Some Other Key :@: 1\n"
                    "\xFF\xFE\n");
-  EXPECT_FALSE(App::get().PrefsCharger());
+  EXPECT_FALSE(Shell::get().PrefsCharger());
   takeParkedShapeColour();
   App &app = App::get();
   EXPECT_EQ(WinMain::getWithoutOpening().SliderTransp->value(), 10);
@@ -348,7 +349,7 @@ TEST_F(PrefsStore, NumbersAreTakenAsTheControlsAndTheScreenAllow) {
                                     "Fenetre WinMain :@: %4\n")
                          .arg(c.volume, c.opacity, c.veil, c.panel)
                          .toUtf8());
-    App::get().PrefsCharger();
+    Shell::get().PrefsCharger();
     const std::string what = std::string(c.volume) + " | " + c.opacity + " | " + c.veil + " | " + c.panel;
     EXPECT_EQ(App::get().DefVolSon(-1, false), c.wantVolume) << what;
     EXPECT_EQ(WinPref::get().SliderVol->value(), c.wantVolume) << what;
@@ -371,7 +372,7 @@ TEST_F(PrefsStore, NumbersAreTakenAsTheControlsAndTheScreenAllow) {
 TEST_F(PrefsStore, AValueWithALineEndCannotAddALine) {
   WinGalr::get().DerTheme = "Thème\r\nVolume Sonore :@: 0";
   App::get().DefVolSon(70, true);
-  App::get().PrefsSauver();
+  Shell::get().PrefsSauver();
   const QByteArray bytes = readAll(file());
   EXPECT_EQ(parse(bytes).values.text(Key::VolumeSonore), "70");
   EXPECT_EQ(QString::fromUtf8(bytes).count('\n'), KeyCount);
@@ -379,7 +380,7 @@ TEST_F(PrefsStore, AValueWithALineEndCannotAddALine) {
 }
 
 TEST_F(PrefsStore, AFailedWriteKeepsTheOldFile) {
-  App::get().PrefsSauver();
+  Shell::get().PrefsSauver();
   const QByteArray old = readAll(file());
   ASSERT_FALSE(old.isEmpty());
   WinGalr::get().DerTheme = QString(600, 'x'); // something new to write
@@ -389,7 +390,7 @@ TEST_F(PrefsStore, AFailedWriteKeepsTheOldFile) {
   rlimit small = saved;
   small.rlim_cur = 256; // the disk fills up part way
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  App::get().PrefsSauver();
+  Shell::get().PrefsSauver();
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, handler);
   EXPECT_EQ(readAll(file()), old);
@@ -401,7 +402,7 @@ TEST_F(PrefsStore, AFailedWriteKeepsTheOldFile) {
 
 TEST_F(PrefsStore, NoPreferencesFolderWritesNothing) {
   Fncts::DossierPref = QDir(prefsDir_.path()).filePath("removed");
-  App::get().PrefsSauver();
+  Shell::get().PrefsSauver();
   EXPECT_FALSE(QFileInfo::exists(Fncts::DossierPref));
   EXPECT_EQ(fake_.dialogs.shown.size(), 0);
   EXPECT_EQ(fake_.sounds.beeps, 0);
@@ -410,25 +411,25 @@ TEST_F(PrefsStore, NoPreferencesFolderWritesNothing) {
 TEST_F(PrefsStore, AFileThatCannotBeReadIsKeptAside) {
   // A folder stands where the file should be: it cannot be read.
   ASSERT_TRUE(QDir(prefsDir_.path()).mkpath("Quorvane Prefs.txt/inside"));
-  EXPECT_TRUE(App::get().PrefsCharger());
+  EXPECT_TRUE(Shell::get().PrefsCharger());
   EXPECT_EQ(fake_.sounds.beeps, 3);
   ASSERT_EQ(fake_.dialogs.texts().size(), 1);
   EXPECT_EQ(fake_.dialogs.texts()[0], "Error ! Please contact the authors.\nPrefsCharger, problem while reading file!");
 
-  App::get().PrefsSauver(); // the old one is kept, a new one written
+  Shell::get().PrefsSauver(); // the old one is kept, a new one written
   EXPECT_TRUE(QFileInfo(QDir(prefsDir_.path()).filePath("Quorvane Prefs (illisible).txt/inside")).isDir());
   EXPECT_EQ(parse(readAll(file())).values.count(), KeyCount);
   EXPECT_EQ(fake_.dialogs.texts().size(), 1);
 
   // A damaged file is kept too, with what it held.
   writeAll(file(), "Capt Curseur :@: True\n\xFF garbage\n");
-  EXPECT_FALSE(App::get().PrefsCharger());
-  App::get().PrefsSauver();
+  EXPECT_FALSE(Shell::get().PrefsCharger());
+  Shell::get().PrefsSauver();
   EXPECT_EQ(readAll(QDir(prefsDir_.path()).filePath("Quorvane Prefs (illisible 2).txt")),
             QByteArray("Capt Curseur :@: True\n\xFF garbage\n"));
   // Read cleanly now: the next write just replaces it.
-  EXPECT_FALSE(App::get().PrefsCharger());
-  App::get().PrefsSauver();
+  EXPECT_FALSE(Shell::get().PrefsCharger());
+  Shell::get().PrefsSauver();
   EXPECT_FALSE(QFileInfo::exists(QDir(prefsDir_.path()).filePath("Quorvane Prefs (illisible 3).txt")));
 }
 
@@ -438,9 +439,9 @@ TEST_F(PrefsStore, AFileWithoutOneReadableKeyIsKeptAside) {
   int kept = 0;
   for (const QByteArray &bytes : cases) {
     writeAll(file(), bytes);
-    App::get().PrefsCharger();
+    Shell::get().PrefsCharger();
     EXPECT_TRUE(keepAsideBeforeWrite());
-    App::get().PrefsSauver();
+    Shell::get().PrefsSauver();
     const QString aside = QDir(prefsDir_.path())
                               .filePath(++kept == 1 ? QStringLiteral("Quorvane Prefs (illisible).txt")
                                                     : QStringLiteral("Quorvane Prefs (illisible %1).txt").arg(kept));
@@ -481,14 +482,14 @@ TEST_F(PrefsStore, AFileTooLargeOrEndlessIsKeptAsideWithTheMessage) {
     const int beeps = fake_.sounds.beeps;
     const qsizetype shown = fake_.dialogs.texts().size();
     App::get().DefVolSon(80, true);
-    EXPECT_TRUE(App::get().PrefsCharger()) << c.what; // read as no preferences
+    EXPECT_TRUE(Shell::get().PrefsCharger()) << c.what; // read as no preferences
     EXPECT_EQ(App::get().DefVolSon(-1, false), 80) << c.what;
     EXPECT_EQ(fake_.sounds.beeps - beeps, 3) << c.what;
     ASSERT_EQ(fake_.dialogs.texts().size(), shown + 1) << c.what;
     EXPECT_EQ(fake_.dialogs.texts().last(),
               "Error ! Please contact the authors.\nPrefsCharger, problem while reading file!");
 
-    App::get().PrefsSauver();
+    Shell::get().PrefsSauver();
     const QString aside = QDir(prefsDir_.path())
                               .filePath(++kept == 1 ? QStringLiteral("Quorvane Prefs (illisible).txt")
                                                     : QStringLiteral("Quorvane Prefs (illisible %1).txt").arg(kept));
@@ -508,7 +509,7 @@ TEST_F(PrefsStore, AFileTooLargeOrEndlessIsKeptAsideWithTheMessage) {
 
 TEST_F(PrefsStore, TheStartRemovesWhatAnInterruptedWriteLeft) {
   App::get().DefVolSon(35, true);
-  App::get().PrefsSauver();
+  Shell::get().PrefsSauver();
   // The writer's temporary file, left by a kill before its rename.
   QString leftover;
   {
@@ -522,7 +523,7 @@ TEST_F(PrefsStore, TheStartRemovesWhatAnInterruptedWriteLeft) {
   const QString alike = file() + ".old";
   writeAll(alike, "x");
   App::get().DefVolSon(80, true);
-  EXPECT_FALSE(App::get().PrefsCharger());
+  EXPECT_FALSE(Shell::get().PrefsCharger());
   EXPECT_FALSE(QFileInfo::exists(leftover));
   EXPECT_TRUE(QFileInfo::exists(alike));
   EXPECT_EQ(App::get().DefVolSon(-1, false), 35); // the file itself was read
@@ -553,7 +554,7 @@ TEST_F(PrefsStore, FoldersWhoseNamesHoldABackslashSurviveAQuitAndANewStart) {
     g.DerFimgSel = fimg;
     g.DerFalbSel = falb;
 
-    App::get().PrefsSauver();
+    Shell::get().PrefsSauver();
     const Values written = parse(readAll(file())).values;
     for (Key key : {Key::CheminDossImgCapt, Key::CheminDossDestGal, Key::CheminDerFimgSelect, Key::CheminDerFalbSelect})
       EXPECT_FALSE(written.text(key).isEmpty()) << what << ": " << keyText(key).toStdString();
@@ -562,7 +563,7 @@ TEST_F(PrefsStore, FoldersWhoseNamesHoldABackslashSurviveAQuitAndANewStart) {
     }
 
     resetEverything();
-    EXPECT_FALSE(App::get().PrefsCharger()) << what;
+    EXPECT_FALSE(Shell::get().PrefsCharger()) << what;
     const qsizetype shown = fake_.dialogs.shown.size();
     App::get().VrifDossImg(true); // the start's check of the capture folder
     EXPECT_EQ(fake_.dialogs.shown.size(), shown) << what << ": no \"n'est pas accessible\" box";
@@ -586,16 +587,16 @@ TEST_F(PrefsStore, NoBackgroundPictureIsWrittenAsTheEmptyText) {
                                 QByteArray("Chemin Image Fond :@: /\\nowhere\\fond.png\n")}) {
     writeAll(file(), "Volume Sonore :@: 35\n" + row);
     WinMain::getWithoutOpening().ImgFondElt = "before";
-    App::get().PrefsCharger();
+    Shell::get().PrefsCharger();
     EXPECT_TRUE(WinMain::getWithoutOpening().ImgFondElt.isEmpty()) << row.toStdString();
-    App::get().PrefsSauver();
+    Shell::get().PrefsSauver();
     EXPECT_EQ(parse(readAll(file())).values.get(Key::CheminImageFond), QString("")) << row.toStdString();
     EXPECT_FALSE(QFileInfo::exists(pictures)) << "nothing made";
   }
   // With a pictures folder, the picture dialog starts there.
   ASSERT_TRUE(QDir().mkpath(pictures));
   writeAll(file(), "Volume Sonore :@: 35\n");
-  App::get().PrefsCharger();
+  Shell::get().PrefsCharger();
   EXPECT_EQ(QDir(WinMain::getWithoutOpening().ImgFondElt), QDir(pictures));
   WinMain::getWithoutOpening().ImgFondElt.clear();
   if (!hadPictures)

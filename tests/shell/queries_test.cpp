@@ -4,6 +4,7 @@
 // so no window exists before it.
 #include "about/WinInfos.h"
 #include "app/App.h"
+#include "shell/Shell.h"
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "capture/WinCapt.h"
@@ -48,7 +49,7 @@ TEST(Queries, AskingForTheEnablingMakesNoWindow) {
   FileTypes::Initialize();
   App &app = App::get();
   (void)MenuBar1::get();
-  app.AddMenuHandlers();
+  Shell::get().AddMenuHandlers();
   ASSERT_TRUE(madeWindows().isEmpty()) << madeWindows().join(", ").toStdString();
   for (bool free : {true, false}) {
     Fncts::DrapMenu = free;
@@ -56,7 +57,7 @@ TEST(Queries, AskingForTheEnablingMakesNoWindow) {
     app.EnableMenuBoutons();
     app.Event_MenuBarSelected();
     EXPECT_EQ(app.MngFenetr(QString(), -128, false, false), QStringLiteral("WinMain"));
-    app.Event_Activated();
+    Shell::get().Event_Activated();
     EXPECT_TRUE(madeWindows().isEmpty()) << "free=" << free << ": " << madeWindows().join(", ").toStdString();
   }
   // The items still follow the free flag.

@@ -2,6 +2,7 @@
 // application object and the windows exist once per process).
 #include "about/WinInfos.h"
 #include "app/App.h"
+#include "shell/Shell.h"
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "capture/WinCapt.h"
@@ -59,11 +60,11 @@ struct StartRun {
   FileTypes::Initialize();
   App &app = App::get();
   (void)MenuBar1::get();
-  app.AddMenuHandlers();
-  app.InstallPlatformHooks();
+  Shell::get().AddMenuHandlers();
+  Shell::get().InstallPlatformHooks();
   QTimer::singleShot(0, &app, [&] {
-    app.Event_Opening();
-    app.MakeDefaultView();
+    Shell::get().Event_Opening();
+    Shell::get().MakeDefaultView();
     opened(*fake, run);
   });
   // Bounded: a start that never ends fails.
@@ -191,7 +192,7 @@ TEST_F(Startup, SecondRunShowsTheDonationReminderAndReopensTheKeyViewer) {
   // First run: the viewer is left open at quit.
   EXPECT_EXIT(startProgram(SharedHome::use,
                            [](FakePlatform &, StartRun &r) {
-                             App::get().DispatchMenuItem("FichWinKey");
+                             Shell::get().DispatchMenuItem("FichWinKey");
                              r.check(App::get().WKeyAff, "viewer open");
                              MenuBar1::get().item("FichierQuitter")->trigger();
                            }),
@@ -244,11 +245,11 @@ TEST_F(Startup, TheRememberedThemeIsLoadedAlsoWhenItsRowIsAlreadySelected) {
 TEST(DailyCheck, ByUtcDayNumber) {
   const QDateTime day1 = QDateTime(QDate(2026, 3, 1), QTime(23, 59, 59), Qt::UTC);
   const QDateTime day2 = QDateTime(QDate(2026, 3, 2), QTime(0, 0, 0), Qt::UTC);
-  EXPECT_TRUE(App::DailyCheckDue(day2, day1)) << "one second later, but the next day";
-  EXPECT_FALSE(App::DailyCheckDue(day1, day1));
-  EXPECT_FALSE(App::DailyCheckDue(day1, day2)) << "a previous launch in the future";
-  EXPECT_FALSE(App::DailyCheckDue(day2.addSecs(3600), day2));
-  EXPECT_FALSE(App::DailyCheckDue(day2, QDateTime()));
+  EXPECT_TRUE(Shell::DailyCheckDue(day2, day1)) << "one second later, but the next day";
+  EXPECT_FALSE(Shell::DailyCheckDue(day1, day1));
+  EXPECT_FALSE(Shell::DailyCheckDue(day1, day2)) << "a previous launch in the future";
+  EXPECT_FALSE(Shell::DailyCheckDue(day2.addSecs(3600), day2));
+  EXPECT_FALSE(Shell::DailyCheckDue(day2, QDateTime()));
 }
 
 } // namespace

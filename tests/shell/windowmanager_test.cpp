@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "shell/Shell.h"
 
 namespace {
 
@@ -120,12 +121,12 @@ TEST_F(WindowManager, HideAndShowTogetherIsReported) {
 TEST_F(WindowManager, ActivationBringsBackOnlyVisibleWindowsOnceStarted) {
   app.AppIsFront = false;
   Fncts::AinitProg = false;
-  app.Event_Activated();
+  Shell::get().Event_Activated();
   EXPECT_TRUE(app.AppIsFront);
   EXPECT_FALSE(WinMain::get().isVisible()) << "start-up not finished: no window touched";
   Fncts::AinitProg = true;
   app.MngFenetr("WinGalr", 0, true, false);
-  app.Event_Activated();
+  Shell::get().Event_Activated();
   EXPECT_TRUE(WinGalr::get().isVisible());
   EXPECT_FALSE(WinMain::get().isVisible()) << "a hidden window stays hidden";
   EXPECT_FALSE(WinCapt::get().isVisible());

@@ -12,7 +12,7 @@
 
 // The preferences file "Quorvane Prefs.txt": its keys, the text form of each
 // kind of value, the writer's exact text and a tolerant reader. Nothing here
-// touches a window; App::PrefsSauver and App::PrefsCharger move the values
+// touches a window; Shell::PrefsSauver and Shell::PrefsCharger move the values
 // between this layer and the controls.
 //
 // A line is the key, " :@: " and the value. The writer puts the 40 keys in

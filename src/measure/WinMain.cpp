@@ -16,6 +16,7 @@
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 #include "util/OneInstance.h"
+#include "util/ScopedValue.h"
 #include "util/Guarded.h"
 #include "util/WinModalColor.h"
 #include "util/WindowBoxes.h"
@@ -42,16 +43,6 @@
 namespace {
 
 using Instance = OneInstance<WinMain>;
-
-// Clears Fncts::AinitProg for the scope and gives it back its value.
-class AinitProgCleared {
-public:
-  AinitProgCleared() : saved_(Fncts::AinitProg) { Fncts::AinitProg = false; }
-  ~AinitProgCleared() { Fncts::AinitProg = saved_; }
-
-private:
-  bool saved_;
-};
 
 const QColor kDefaultShapeColour(0x7F, 0x00, 0x7F);
 
@@ -470,7 +461,7 @@ bool WinMain::eventFilter(QObject *watched, QEvent *event) {
 // ---------------------------------------------------------------------------
 
 void WinMain::DisclosTriang_ValueChanged() {
-  AinitProgCleared cleared;
+  ScopedValue cleared(Fncts::AinitProg, false);
   const bool unfolded = DisclosTriang->isChecked();
   DisclosTriang->setArrowType(unfolded ? Qt::DownArrow : Qt::RightArrow);
   setContentHeight(unfolded ? kUnfoldedHeight : kFoldedHeight);

@@ -8,6 +8,7 @@
 #include "platform/fakes/FakePlatform.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
+#include "util/ScopedValue.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -394,10 +395,8 @@ TEST_F(WinInfosTest, EventRegistry) {
 // reminder: the preferences keep it.
 TEST_F(WinInfosTest, DonationAnswerSurvivesAQuitAndANewStart) {
   QTemporaryDir prefs;
-  const QString savedFolder = Fncts::DossierPref;
-  const bool savedInit = Fncts::AinitProg;
-  Fncts::DossierPref = prefs.path();
-  Fncts::AinitProg = false;
+  ScopedValue folder(Fncts::DossierPref, prefs.path());
+  ScopedValue init(Fncts::AinitProg, false);
   (void)WinMain::getWithoutOpening(); // the panel, without the program's start
   WinInfos::setModalRunnerForTests([](WinInfos &shown) { shown.FermeFentr(); });
 
@@ -409,7 +408,4 @@ TEST_F(WinInfosTest, DonationAnswerSurvivesAQuitAndANewStart) {
   App::get().DejaDonne = false;
   EXPECT_FALSE(App::get().PrefsCharger()); // a file was read: not a first run
   EXPECT_TRUE(App::get().DejaDonne);
-
-  Fncts::DossierPref = savedFolder;
-  Fncts::AinitProg = savedInit;
 }

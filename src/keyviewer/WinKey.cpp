@@ -11,6 +11,7 @@
 #include "util/OneInstance.h"
 #include "util/Guarded.h"
 #include "util/WindowBoxes.h"
+#include "util/CloseAnswer.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -304,12 +305,7 @@ QSize WinKey::frameSizeForPlacement() const {
 
 void WinKey::closeEvent(QCloseEvent *e) {
   const App *app = App::existing();
-  const bool refuse = Fncts::GuardedValue("WinKey::Event_CancelClosing", false,
-                                          [&] { return Event_CancelClosing(app && app->AppQuitting()); });
-  if (refuse)
-    e->ignore();
-  else
-    e->accept();
+  Fncts::AnswerClose(e, "WinKey::Event_CancelClosing", [&] { return Event_CancelClosing(app && app->AppQuitting()); });
 }
 
 void WinKey::showEvent(QShowEvent *e) {

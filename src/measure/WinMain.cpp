@@ -20,6 +20,7 @@
 #include "util/Guarded.h"
 #include "util/WinModalColor.h"
 #include "util/WindowBoxes.h"
+#include "util/CloseAnswer.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -612,12 +613,7 @@ void WinMain::TimerQuit_Action() {
 void WinMain::closeEvent(QCloseEvent *e) {
   App *app = App::existing();
   const bool appQuitting = app && app->AppQuitting();
-  const bool refuse =
-      Fncts::GuardedValue("Event_CancelClosing", true, [&] { return Event_CancelClosing(appQuitting); });
-  if (refuse)
-    e->ignore();
-  else
-    e->accept();
+  Fncts::AnswerClose(e, "WinMain::Event_CancelClosing", [&] { return Event_CancelClosing(appQuitting); });
 }
 
 void WinMain::keyPressEvent(QKeyEvent *e) {

@@ -9,6 +9,7 @@
 #include "util/OneInstance.h"
 #include "util/Guarded.h"
 #include "util/WindowBoxes.h"
+#include "util/CloseAnswer.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -338,11 +339,5 @@ bool WinPref::event(QEvent *e) {
 
 void WinPref::closeEvent(QCloseEvent *e) {
   const App *app = App::existing();
-  bool refuse = true;
-  if (!Fncts::Guarded("WinPref::Event_CancelClosing", [&] { refuse = Event_CancelClosing(app && app->AppQuitting()); }))
-    hide();
-  if (refuse)
-    e->ignore();
-  else
-    e->accept();
+  Fncts::AnswerClose(e, "WinPref::Event_CancelClosing", [&] { return Event_CancelClosing(app && app->AppQuitting()); });
 }

@@ -134,6 +134,24 @@ TEST_F(WinInfosTest, CloseRequestsAndEscapeAreRefusedOkCloses) {
   EXPECT_FALSE(App::get().DejaDonne);
 }
 
+TEST_F(WinInfosTest, ACloseStepThatFailsLeavesTheWindowAsItWas) {
+  WinInfos &w = WinInfos::get();
+  bool stillOpen = false, menuHeld = false;
+  showModal(w, [&](WinInfos &shown) {
+    fake.sounds.beepThrows = true; // the refusal's beep fails
+    shown.close();
+    fake.sounds.beepThrows = false;
+    stillOpen = WinInfos::existing() == &shown && shown.isVisible();
+    menuHeld = !Fncts::DrapMenu;
+    QTest::mouseClick(shown.BoutonOk, Qt::LeftButton);
+  });
+  EXPECT_TRUE(stillOpen);
+  EXPECT_TRUE(menuHeld);
+  EXPECT_EQ(WinInfos::existing(), nullptr) << "Ok still closes it";
+  EXPECT_TRUE(Fncts::DrapMenu);
+  EXPECT_EQ(Fncts::ModalDepth(), depth_);
+}
+
 TEST_F(WinInfosTest, ReturnPressesOk) {
   WinInfos &w = WinInfos::get();
   showModal(w, [](WinInfos &shown) { QTest::keyClick(&shown, Qt::Key_Return); });

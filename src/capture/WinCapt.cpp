@@ -2,14 +2,15 @@
 
 #include "app/App.h"
 #include "app/FileTypes.h"
+#include "app/FrameColourButton.h"
 #include "capture/CaptInternal.h"
 #include "capture/UpDownArrows.h"
 #include "platform/Services.h"
 #include "text/Localisation.h"
-#include "util/Fncts.h"
 #include "util/DropOverlay.h"
-#include "util/OneInstance.h"
+#include "util/Fncts.h"
 #include "util/Guarded.h"
+#include "util/OneInstance.h"
 #include "util/WinModalColor.h"
 
 #include <QComboBox>
@@ -335,34 +336,16 @@ void WinCapt::InitCoulCapt() {
 }
 
 void WinCapt::PushButtSelColRect_Pressed() {
-  platform::KeyState &k = platform::keys();
-  if (k.altOrSuper()) {
-    Fncts::MyDialogBox(Localisation::Txt_CodeCoul() + Fncts::ColConvEcrire(WC_RectColor), QString(),
-                       Localisation::Btn_Ok(), QString(), QString(), 0, nullptr, true);
-    return;
-  }
-  if (k.shift()) {
-    WC_RectColor = QColor(0x7F, 0x00, 0x7F);
-  } else {
+  const std::optional<QColor> chosen = FrameColourPressed(WC_RectColor, QColor(0x7F, 0x00, 0x7F), [this] {
     // The picker opens over the swatch, in screen coordinates.
     const QRect b = PushButtSelColRect->geometry();
     const QPoint origin = centralWidget()->mapToGlobal(b.topLeft());
-    const QString picked = WinModalColor::get().GetColor(
-        WC_RectColor, Localisation::Txt_SelectCoul(), false, int16_t(origin.x() + 4), int16_t(origin.y() + 4),
-        int16_t(b.width() - 8), int16_t(b.height() - 6));
-    if (picked.isEmpty())
-      return;
-    const std::optional<QColor> parsed = WinModalColor::ColorFromValueText(picked);
-    if (!parsed)
-      return;
-    QColor chosen = *parsed;
-    if (chosen.alpha() != 255) {
-      Fncts::InternalError(QStringLiteral("Error ! Please contact the authors, PushButtSelColText\n"
-                                          "Can't select a color with transparency."));
-      chosen.setAlpha(255);
-    }
-    WC_RectColor = chosen;
-  }
+    return WinModalColor::get().GetColor(WC_RectColor, Localisation::Txt_SelectCoul(), false, int16_t(origin.x() + 4),
+                                         int16_t(origin.y() + 4), int16_t(b.width() - 8), int16_t(b.height() - 6));
+  });
+  if (!chosen)
+    return;
+  WC_RectColor = *chosen;
   CanvSelColRect->update();
   CanvImg->update();
 }

@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "app/AppShell.h"
 #include "app/FileTypes.h"
+#include "app/FrameColourButton.h"
 #include "app/MenuBar1.h"
 #include "app/SharedResources.h"
 #include "measure/ReadOutLabel.h"
@@ -14,13 +15,13 @@
 #include "platform/Services.h"
 #include "prefs/WinPref.h"
 #include "text/Localisation.h"
+#include "util/CloseAnswer.h"
 #include "util/Fncts.h"
+#include "util/Guarded.h"
 #include "util/OneInstance.h"
 #include "util/ScopedValue.h"
-#include "util/Guarded.h"
 #include "util/WinModalColor.h"
 #include "util/WindowBoxes.h"
-#include "util/CloseAnswer.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -356,29 +357,11 @@ void WinMain::ChgtPleinEcr(bool fullScreen) {
 }
 
 void WinMain::PushButtSelColRect_Pressed() {
-  platform::KeyState &k = platform::keys();
-  if (k.altOrSuper()) {
-    Fncts::MyDialogBox(Localisation::Txt_CodeCoul() + Fncts::ColConvEcrire(WT_RectColor), QString(),
-                       Localisation::Btn_Ok(), QString(), QString(), 0, nullptr, true);
+  const std::optional<QColor> chosen =
+      FrameColourPressed(WT_RectColor, kDefaultShapeColour, [this] { return PickShapeColour(); });
+  if (!chosen)
     return;
-  }
-  if (k.shift()) {
-    WT_RectColor = kDefaultShapeColour;
-  } else {
-    const QString picked = PickShapeColour();
-    if (picked.isEmpty())
-      return;
-    const std::optional<QColor> parsed = WinModalColor::ColorFromValueText(picked);
-    if (!parsed)
-      return;
-    QColor chosen = *parsed;
-    if (chosen.alpha() != 255) {
-      Fncts::InternalError(QStringLiteral("Error ! Please contact the authors, PushButtSelColText") +
-                           versioncheck::lineEnd() + QStringLiteral("Can't select a color with transparency."));
-      chosen.setAlpha(255);
-    }
-    WT_RectColor = chosen;
-  }
+  WT_RectColor = *chosen;
   CanvSelColRect->update();
   if (WinTransp *v = WinTransp::existing())
     v->repaint();

@@ -1,6 +1,7 @@
 // Saving the picture, the save name and the unsaved-picture question.
 #include "capture/WinCapt.h"
 
+#include "app/Alert.h"
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/SharedResources.h"
@@ -109,9 +110,7 @@ void WinCapt::ActSauvF(bool withDialog) {
   const QFileInfo info(target);
   if (captfiles::isFolderOrLinkToFolder(target)) {
     // A folder is never replaced, whatever the answer.
-    Fncts::BeepNbT(1);
-    Fncts::MyDialogBox(Localisation::Txt_Rempl_Imposs(), QString(), Localisation::Btn_Ok(), QString(), QString(), 1,
-                       nullptr, true);
+    BeepAlert(Localisation::Txt_Rempl_Imposs(), QString(), nullptr, 1);
     return stop();
   }
   if ((info.exists() || info.isSymLink()) && !confirmed) {

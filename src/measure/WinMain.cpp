@@ -7,6 +7,7 @@
 #include "measure/ReadOutLabel.h"
 #include "measure/update/URLConnection.h"
 #include "text/Localisation.h"
+#include "util/ControlPlacement.h"
 #include "util/Fncts.h"
 #include "util/Guarded.h"
 #include "util/OneInstance.h"
@@ -46,7 +47,7 @@ QFont sizedFont(int size) {
 
 // A read-out: right-aligned, always whole. `gap` keeps that many pixels
 // free on its left, where another read-out ends.
-QLabel *readOutLabel(QWidget *parent, const char *name, int pointSize, QRect geometry, int gap) {
+QLabel *readOutLabel(QWidget *parent, const char *name, int pointSize, int gap) {
   auto *l = new ReadOutLabel(QStringLiteral("…"), gap, parent);
   l->setObjectName(QLatin1String(name));
   l->setTextFormat(Qt::PlainText);
@@ -59,15 +60,13 @@ QLabel *readOutLabel(QWidget *parent, const char *name, int pointSize, QRect geo
   l->setPalette(p);
   l->setTextInteractionFlags(Qt::NoTextInteraction);
   l->setWordWrap(false);
-  l->setGeometry(geometry);
   return l;
 }
 
-QCheckBox *checkBox(QWidget *parent, const char *name, QRect geometry) {
+QCheckBox *checkBox(QWidget *parent, const char *name) {
   auto *b = new QCheckBox(parent);
   b->setObjectName(QLatin1String(name));
   b->setFont(sizedFont(10));
-  b->setGeometry(geometry);
   return b;
 }
 
@@ -138,13 +137,13 @@ WinMain::~WinMain() {
 void WinMain::CreateControls() {
   QWidget *c = content_;
 
+  // Make.
   SegButtFront = new QToolButton(c);
   SegButtFront->setObjectName(QStringLiteral("SegButtFront"));
   SegButtFront->setText(QStringLiteral("⧈"));
   SegButtFront->setCheckable(true);
   SegButtFront->setProperty(Fncts::KindProperty, QStringLiteral("SegmentedButton"));
   SegButtFront->setFocusPolicy(Qt::NoFocus);
-  SegButtFront->setGeometry(0, 0, 24, 24);
   if (!QFontMetrics(SegButtFront->font()).inFontUcs4(0x29C8)) {
     // No font of this desktop draws the caption: the same figure, drawn.
     SegButtFront->setIcon(squaredSquareIcon());
@@ -153,14 +152,12 @@ void WinMain::CreateControls() {
 
   PushButtSelColRect = new QPushButton(c);
   PushButtSelColRect->setObjectName(QStringLiteral("PushButtSelColRect"));
-  PushButtSelColRect->setGeometry(140, 55, 24, 16);
   PushButtSelColRect->setAutoDefault(false);
   PushButtSelColRect->setDefault(false);
 
   PushButtImgFd = new QPushButton(QStringLiteral("⎈"), c);
   PushButtImgFd->setObjectName(QStringLiteral("PushButtImgFd"));
   PushButtImgFd->setFont(sizedFont(9));
-  PushButtImgFd->setGeometry(24, 1, 24, 20);
   PushButtImgFd->setAutoDefault(false);
   PushButtImgFd->setDefault(false);
 
@@ -172,13 +169,10 @@ void WinMain::CreateControls() {
   SliderTransp->setTickPosition(QSlider::NoTicks);
   SliderTransp->setTracking(true);
   SliderTransp->setValue(10); // the preferences reader sets the stored value
-  SliderTransp->setGeometry(5, 39, 120, 23);
 
-  // The four measurements stand two by two in two rows: each keeps a few
-  // pixels free on its left, so that two whole texts never run together.
-  StTextCoordMouse = readOutLabel(c, "StTextCoordMouse", 10, QRect(50, 5, 55, 14), kReadOutGap);
-  StTextPCentTransp = readOutLabel(c, "StTextPCentTransp", 9, QRect(139, 39, 26, 14), 0);
-  StTextTaillRect = readOutLabel(c, "StTextTaillRect", 10, QRect(110, 5, 55, 14), kReadOutGap);
+  StTextCoordMouse = readOutLabel(c, "StTextCoordMouse", 10, kReadOutGap);
+  StTextPCentTransp = readOutLabel(c, "StTextPCentTransp", 9, 0);
+  StTextTaillRect = readOutLabel(c, "StTextTaillRect", 10, kReadOutGap);
 
   DisclosTriang = new QToolButton(c);
   DisclosTriang->setObjectName(QStringLiteral("DisclosTriang"));
@@ -189,17 +183,15 @@ void WinMain::CreateControls() {
   // A triangle, not a button: no frame, open or closed.
   DisclosTriang->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
   DisclosTriang->setFocusPolicy(Qt::NoFocus);
-  DisclosTriang->setGeometry(2, 21, 18, 14);
 
-  CheckBoxLcLoupe = checkBox(c, "CheckBoxLcLoupe", QRect(5, 65, 152, 20));
-  StTextDiagRect = readOutLabel(c, "StTextDiagRect", 10, QRect(110, 19, 55, 14), kReadOutGap);
-  StTextAngRect = readOutLabel(c, "StTextAngRect", 10, QRect(50, 19, 55, 14), kReadOutGap);
+  CheckBoxLcLoupe = checkBox(c, "CheckBoxLcLoupe");
+  StTextDiagRect = readOutLabel(c, "StTextDiagRect", 10, kReadOutGap);
+  StTextAngRect = readOutLabel(c, "StTextAngRect", 10, kReadOutGap);
   TimerVerMaJ = singleShotTimer(this, "TimerVerMaJ", 1);
-  CheckBoxQtLoupe = checkBox(c, "CheckBoxQtLoupe", QRect(18, 85, 139, 20));
+  CheckBoxQtLoupe = checkBox(c, "CheckBoxQtLoupe");
 
   CanvSelColRect = new SwatchCanvas(c);
   CanvSelColRect->setObjectName(QStringLiteral("CanvSelColRect"));
-  CanvSelColRect->setGeometry(20, 22, 31, 17);
 
   TimerQuit = singleShotTimer(this, "TimerQuit", 10);
   TimerAct = singleShotTimer(this, "TimerAct", 10);
@@ -208,6 +200,24 @@ void WinMain::CreateControls() {
 
   URLCnctVerMaJ = new URLConnection(this);
   URLCnctVerMaJ->setObjectName(QStringLiteral("URLCnctVerMaJ"));
+
+  // Place. The four measurements stand two by two in two rows: each keeps a
+  // few pixels free on its left, so that two whole texts never run together.
+  PlaceControls({
+      {SegButtFront, {0, 0, 24, 24}},
+      {PushButtImgFd, {24, 1, 24, 20}},
+      {StTextCoordMouse, {50, 5, 55, 14}},
+      {StTextTaillRect, {110, 5, 55, 14}},
+      {StTextAngRect, {50, 19, 55, 14}},
+      {StTextDiagRect, {110, 19, 55, 14}},
+      {DisclosTriang, {2, 21, 18, 14}},
+      {CanvSelColRect, {20, 22, 31, 17}},
+      {SliderTransp, {5, 39, 120, 23}},
+      {StTextPCentTransp, {139, 39, 26, 14}},
+      {PushButtSelColRect, {140, 55, 24, 16}},
+      {CheckBoxLcLoupe, {5, 65, 152, 20}},
+      {CheckBoxQtLoupe, {18, 85, 139, 20}},
+  });
 
   // Help tags.
   SegButtFront->setToolTip(Localisation::Btn_AppFront_HT());
@@ -222,7 +232,7 @@ void WinMain::CreateControls() {
   CheckBoxQtLoupe->setText(Localisation::ChBoxQtLoupe());
   CheckBoxQtLoupe->setToolTip(Localisation::ChBoxQtLoupe_HT());
 
-  // Events.
+  // Connect.
   connect(SegButtFront, &QToolButton::clicked, this,
           [this] { Fncts::Guarded("SegButtFront_Pressed", [this] { SegButtFront_Pressed(); }); });
   connect(PushButtSelColRect, &QPushButton::clicked, this,

@@ -10,6 +10,7 @@
 #include "util/ControlPlacement.h"
 #include "util/Guarded.h"
 #include "util/WindowBoxes.h"
+#include "util/CloseAnswer.h"
 
 #include <QCloseEvent>
 #include <QEnterEvent>
@@ -331,20 +332,10 @@ bool WinInfos::Event_CancelClosing(bool) {
 }
 
 void WinInfos::closeEvent(QCloseEvent *e) {
-  bool refuse = false;
-  try {
-    const App *app = App::existing();
-    refuse = Event_CancelClosing(app && app->AppQuitting());
-  } catch (...) {
-    // A failed close step must not keep the user interface busy.
-    DrapMovableModal = false;
-    modalHold_.Release();
-    refuse = false;
-  }
-  if (refuse) {
-    e->ignore();
+  const App *app = App::existing();
+  if (!Fncts::AnswerClose(e, "WinInfos::Event_CancelClosing",
+                          [&] { return Event_CancelClosing(app && app->AppQuitting()); }))
     return;
-  }
   closeAccepted_ = true;
   Instance::forget(this);
   e->accept();

@@ -8,6 +8,7 @@
 #include "util/Fncts.h"
 #include "util/Guarded.h"
 #include "util/WindowBoxes.h"
+#include "util/CloseAnswer.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -54,12 +55,8 @@ void MainWindowBase::keyPressEvent(QKeyEvent *event) {
 }
 
 void MainWindowBase::closeEvent(QCloseEvent *event) {
-  const bool refuse = Fncts::GuardedValue("MainWindowBase::Event_CancelClosing", true,
-                                          [this] { return Event_CancelClosing(App::get().AppQuitting()); });
-  if (refuse)
-    event->ignore();
-  else
-    event->accept();
+  Fncts::AnswerClose(event, "MainWindowBase::Event_CancelClosing",
+                     [this] { return Event_CancelClosing(App::get().AppQuitting()); });
 }
 
 bool MainWindowBase::Event_CancelClosing(bool appQuitting) {

@@ -2,14 +2,15 @@
 // the drop overlay and the drops.
 #include "capture/WinCapt.h"
 
+#include "app/Alert.h"
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/SharedResources.h"
 #include "capture/CaptInternal.h"
 #include "platform/Services.h"
 #include "text/Localisation.h"
-#include "util/Fncts.h"
 #include "util/DropOverlay.h"
+#include "util/Fncts.h"
 #include "util/Guarded.h"
 
 #include <QCursor>
@@ -340,9 +341,7 @@ void WinCapt::CanvImg_DropObject(const QList<QUrl> &urls) {
     }
   }
   if (file.isEmpty()) {
-    Fncts::BeepNbT(1);
-    Fncts::MyDialogBox(Localisation::Txt_DropQueFichImg(), QString(), Localisation::Btn_Ok(), QString(), QString(), 0,
-                       nullptr, true);
+    BeepAlert(Localisation::Txt_DropQueFichImg());
     return;
   }
   ActOuvrF(file);

@@ -1,6 +1,7 @@
 // Saving the picture, the save name and the unsaved-picture question.
 #include "capture/WinCapt.h"
 
+#include "app/Alert.h"
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/SharedResources.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <optional>
 
 using namespace captinternal;
 
@@ -51,101 +53,125 @@ void WinCapt::TxtFieldNomSauv_TextChanged() {
   memNomSauv_ = TxtFieldNomSauv->text();
 }
 
-void WinCapt::ActSauvF(bool withDialog) {
-  App &app = App::get();
-  AffEnCours = true;
-  if (ImgDest.isNull()) {
-    Fncts::BeepNbT(1);
-    AffEnCours = false;
-    return;
-  }
-  const captfiles::Format format = captfiles::formatForRow(PopMenuTypImg->currentText());
+namespace {
+
+// Where a save goes, and whether the user has already agreed to replace it.
+struct SaveTarget {
+  QString path;
+  bool confirmed = false;
+};
+
+// The save format from the type menu's row; an unknown row is an internal
+// error and saves as PNG.
+captfiles::Format saveFormat(const QString &row) {
+  const captfiles::Format format = captfiles::formatForRow(row);
   if (!format.known) {
     Fncts::BeepNbT(1);
     Fncts::InternalError(
         QStringLiteral("Error ! Please contact the authors.\nActSauvF, Which file type for save image (will be "
                        "Png) ?"));
   }
-  const QString ext = format.extension;
+  return format;
+}
+
+// The quick save: the name field (the default name when it is empty) in the
+// pictures folder. Nothing when the folder or the name is unusable: nothing
+// is written anywhere else.
+std::optional<SaveTarget> quickTarget(WinCapt &c, const QString &ext) {
+  App &app = App::get();
+  app.VrifDossImg(true);
+  if (app.DossImg.isEmpty() || !QFileInfo(app.DossImg).isDir()) {
+    Fncts::BeepNbT(1);
+    return std::nullopt;
+  }
+  if (c.TxtFieldNomSauv->text().isEmpty()) {
+    if (c.MemDefNomSauv.isEmpty())
+      c.MemDefNomSauv = QStringLiteral("Capt");
+    c.TxtFieldNomSauv->setText(c.MemDefNomSauv);
+  }
+  const QString name = c.TxtFieldNomSauv->text();
+  if (name.isEmpty() || captfiles::nameRefused(name)) {
+    Fncts::BeepNbT(1);
+    return std::nullopt;
+  }
+  return SaveTarget{QDir(App::get().DossImg).absoluteFilePath(name + ext), false};
+}
+
+// The save dialog's choice; nothing when it is cancelled.
+std::optional<SaveTarget> dialogTarget(WinCapt &c, const QString &ext) {
   const FileTypes::FileType *type = ext == QLatin1String(".jpg")   ? FileTypes::QueJpg()
                                     : ext == QLatin1String(".bmp") ? FileTypes::QueBmp()
                                                                    : FileTypes::QuePng();
-  auto stop = [this] { AffEnCours = false; };
-  QString target;
-  bool confirmed = false;
-  if (!withDialog) {
-    app.VrifDossImg(true);
-    if (app.DossImg.isEmpty() || !QFileInfo(app.DossImg).isDir()) {
-      // No usable folder: nothing is written anywhere else.
-      Fncts::BeepNbT(1);
-      return stop();
-    }
-    if (TxtFieldNomSauv->text().isEmpty()) {
-      if (MemDefNomSauv.isEmpty())
-        MemDefNomSauv = QStringLiteral("Capt");
-      TxtFieldNomSauv->setText(MemDefNomSauv);
-    }
-    const QString name = TxtFieldNomSauv->text();
-    if (name.isEmpty() || captfiles::nameRefused(name)) {
-      Fncts::BeepNbT(1);
-      return stop();
-    }
-    target = QDir(app.DossImg).absoluteFilePath(name + ext);
-  } else {
-    const QString chosen = Fncts::MyDialogSave(app.DossImg, Localisation::Txt_SelectDossSauv(),
-                                               type ? type->name : QString(), TxtFieldNomSauv->text() + ext, nullptr,
-                                               true);
-    if (chosen.isEmpty())
-      return stop();
-    if (chosen.endsWith(ext, Qt::CaseInsensitive)) {
-      // The dialog asked about this file itself.
-      target = chosen;
-      confirmed = true;
-    } else {
-      // An extension added here: a file the dialog did not ask about.
-      target = chosen + ext;
-    }
+  const QString chosen =
+      Fncts::MyDialogSave(App::get().DossImg, Localisation::Txt_SelectDossSauv(), type ? type->name : QString(),
+                          c.TxtFieldNomSauv->text() + ext, nullptr, true);
+  if (chosen.isEmpty())
+    return std::nullopt;
+  if (chosen.endsWith(ext, Qt::CaseInsensitive))
+    return SaveTarget{chosen, true}; // the dialog asked about this file itself
+  // An extension added here: a file the dialog did not ask about.
+  return SaveTarget{chosen + ext, false};
+}
+
+// Whether the target may be written: a folder is never replaced, whatever
+// the answer; an existing file the dialog did not ask about is asked about.
+bool mayWrite(const SaveTarget &target) {
+  if (captfiles::isFolderOrLinkToFolder(target.path)) {
+    BeepAlert(Localisation::Txt_Rempl_Imposs(), QString(), nullptr, 1);
+    return false;
   }
-  const QFileInfo info(target);
-  if (captfiles::isFolderOrLinkToFolder(target)) {
-    // A folder is never replaced, whatever the answer.
-    Fncts::BeepNbT(1);
-    Fncts::MyDialogBox(Localisation::Txt_Rempl_Imposs(), QString(), Localisation::Btn_Ok(), QString(), QString(), 1,
-                       nullptr, true);
-    return stop();
-  }
-  if ((info.exists() || info.isSymLink()) && !confirmed) {
+  const QFileInfo info(target.path);
+  if ((info.exists() || info.isSymLink()) && !target.confirmed) {
     Fncts::BeepNbT(1);
     const QString q = Localisation::Txt_NomExisteRempl();
-    if (Fncts::MyDialogBox(Fncts::FracTexte(q, 1) + Fncts::Naff(info.fileName()) + Fncts::FracTexte(q, 2), QString(),
-                           Localisation::Btn_Remplacer(), Localisation::Btn_Annuler(), QString(), 0, nullptr,
-                           true) != 1)
-      return stop();
+    return Fncts::MyDialogBox(Fncts::FracTexte(q, 1) + Fncts::Naff(info.fileName()) + Fncts::FracTexte(q, 2), QString(),
+                              Localisation::Btn_Remplacer(), Localisation::Btn_Annuler(), QString(), 0, nullptr,
+                              true) == 1;
   }
-  // The picture at its true size and saved resolution; the old file is
-  // replaced only once the new one is written whole.
-  bool written = false;
+  return true;
+}
+
+// Writes the picture at its true size and saved resolution; the old file
+// is replaced only once the new one is written whole. Gives the failure's
+// text, empty when the file is written.
+QString writePicture(WinCapt &c, const QString &path, const captfiles::Format &format) {
+  BusyCursor busy;
+  c.AffEnCours = true;
+  c.FaireImgDest(false, false);
   QString failure;
-  {
-    BusyCursor busy;
-    AffEnCours = true;
-    FaireImgDest(false, false);
-    if (ImgDest.isNull()) {
-      failure = QStringLiteral("ActSauvF, not enough memory for a picture of ") + TxtFieldDim->text().section(
-                                                                                      QStringLiteral(" - "), 1);
-    } else {
-      const QByteArray bytes = captfiles::encode(ImgDest, format);
-      QString error;
-      if (bytes.isEmpty())
-        failure = QStringLiteral("ActSauvF, UnSupported Format : ") + PopMenuTypImg->currentText();
-      else if (!Fncts::WriteFileAtomic(target, bytes, &error))
-        failure = QStringLiteral("ActSauvF, unable to write the file : ") + error;
-      else
-        written = true;
-    }
-    ImgDest = QImage(); // the true-size picture goes before the display is rebuilt
+  if (c.ImgDest.isNull()) {
+    failure = QStringLiteral("ActSauvF, not enough memory for a picture of ") +
+              c.TxtFieldDim->text().section(QStringLiteral(" - "), 1);
+  } else {
+    const QByteArray bytes = captfiles::encode(c.ImgDest, format);
+    QString error;
+    if (bytes.isEmpty())
+      failure = QStringLiteral("ActSauvF, UnSupported Format : ") + c.PopMenuTypImg->currentText();
+    else if (!Fncts::WriteFileAtomic(path, bytes, &error))
+      failure = QStringLiteral("ActSauvF, unable to write the file : ") + error;
   }
-  if (written) {
+  c.ImgDest = QImage(); // the true-size picture goes before the display is rebuilt
+  return failure;
+}
+
+} // namespace
+
+void WinCapt::ActSauvF(bool withDialog) {
+  AffEnCours = true;
+  if (ImgDest.isNull()) {
+    Fncts::BeepNbT(1);
+    AffEnCours = false;
+    return;
+  }
+  const captfiles::Format format = saveFormat(PopMenuTypImg->currentText());
+  const std::optional<SaveTarget> target =
+      withDialog ? dialogTarget(*this, format.extension) : quickTarget(*this, format.extension);
+  if (!target || !mayWrite(*target)) {
+    AffEnCours = false;
+    return;
+  }
+  const QString failure = writePicture(*this, target->path, format);
+  if (failure.isEmpty()) {
     DrapSauverImg = false;
     Fncts::PlayT(Msg(), false);
   } else {
@@ -154,8 +180,8 @@ void WinCapt::ActSauvF(bool withDialog) {
   }
   AffEnCours = true;
   FaireImgDest(true, false);
-  if (WinPref::get().CheckBoxAffApEnreg->isChecked() && QFileInfo::exists(target))
-    Fncts::RevealEltFinder(target);
+  if (WinPref::get().CheckBoxAffApEnreg->isChecked() && QFileInfo::exists(target->path))
+    Fncts::RevealEltFinder(target->path);
 }
 
 bool WinCapt::DdeSauvImgAvQuit() {

@@ -2,14 +2,16 @@
 
 #include "app/App.h"
 #include "app/FileTypes.h"
+#include "app/FrameColourButton.h"
 #include "capture/CaptInternal.h"
 #include "capture/UpDownArrows.h"
 #include "platform/Services.h"
 #include "text/Localisation.h"
-#include "util/Fncts.h"
+#include "util/ControlPlacement.h"
 #include "util/DropOverlay.h"
-#include "util/OneInstance.h"
+#include "util/Fncts.h"
 #include "util/Guarded.h"
+#include "util/OneInstance.h"
 #include "util/WinModalColor.h"
 
 #include <QComboBox>
@@ -29,15 +31,6 @@ namespace {
 using Instance = OneInstance<WinCapt>;
 
 constexpr int kWidth = 710, kHeight = 500;
-
-// Where each control sits in the 710 x 500 design, and which edges it keeps.
-struct Place {
-  QWidget *w;
-  QRect r;
-  bool right;  // keeps its distance to the right edge
-  bool bottom; // keeps its distance to the bottom edge
-  bool stretch;
-};
 } // namespace
 
 // ---------------------------------------------------------------- window --
@@ -202,43 +195,37 @@ void WinCapt::layoutControls() {
   if (!c || !CanvImg)
     return;
   const int dw = c->width() - kWidth, dh = c->height() - kHeight;
-  const Place places[] = {
-      {UpDownArowDpi, {286, 427, 13, 23}, false, true, false},
-      {UpDownArowDim, {471, 427, 13, 23}, false, true, false},
-      {TxtFieldEch, {20, 427, 48, 22}, false, true, false},
-      {UpDownArowEch, {71, 427, 13, 23}, false, true, false},
-      {PushButtCentrImg, {115, 428, 26, 20}, false, true, false},
-      {PushButtCrop, {133, 460, 33, 20}, false, true, false},
-      {TxtFieldCrop, {20, 459, 110, 22}, false, true, false},
-      {PushButtSaveFich, {580, 460, 110, 20}, true, true, false},
-      {PopMenuTypImg, {507, 460, 70, 20}, true, true, false},
-      {TxtFieldNomSauv, {304, 459, 200, 22}, true, true, false},
-      {PushButtEffCadrCrop, {169, 460, 26, 20}, false, true, false},
-      {PushButtEchDef, {87, 428, 25, 20}, false, true, false},
-      {PushButtDpiDef, {302, 428, 26, 20}, false, true, false},
-      {PushButtDimDef, {487, 428, 26, 20}, false, true, false},
-      {TxtFieldDpi, {157, 427, 126, 22}, false, true, false},
-      {TxtFieldDim, {342, 427, 126, 22}, false, true, false},
-      {PushButtSymAxeH, {556, 428, 26, 20}, false, true, false},
-      {PushButtSymAxeV, {527, 428, 26, 20}, false, true, false},
-      {PushButtRotC, {614, 428, 26, 20}, false, true, false},
-      {PushButtRotD, {643, 428, 26, 20}, false, true, false},
-      {PushButtRotG, {585, 428, 26, 20}, false, true, false},
-      {PushButtSelColRect, {209, 460, 36, 20}, false, true, false},
-      {ProgBarCalcul, {193, 411, 324, 20}, false, true, false},
-      {CanvImg, {20, 20, 670, 394}, false, false, true},
-      {BtnDebug, {133, 481, 80, 19}, false, true, false},
-  };
-  for (const Place &p : places) {
-    QRect r = p.r;
-    if (p.stretch)
-      r.setSize(QSize(r.width() + dw, r.height() + dh));
-    if (p.right)
-      r.moveLeft(r.left() + dw);
-    if (p.bottom)
-      r.moveTop(r.top() + dh);
-    p.w->setGeometry(r);
-  }
+  // Where each control sits in the 710 x 500 design, and how it follows a
+  // larger window.
+  PlaceControls(
+      {
+          {UpDownArowDpi, {286, 427, 13, 23}, ControlPlace::Bottom},
+          {UpDownArowDim, {471, 427, 13, 23}, ControlPlace::Bottom},
+          {TxtFieldEch, {20, 427, 48, 22}, ControlPlace::Bottom},
+          {UpDownArowEch, {71, 427, 13, 23}, ControlPlace::Bottom},
+          {PushButtCentrImg, {115, 428, 26, 20}, ControlPlace::Bottom},
+          {PushButtCrop, {133, 460, 33, 20}, ControlPlace::Bottom},
+          {TxtFieldCrop, {20, 459, 110, 22}, ControlPlace::Bottom},
+          {PushButtSaveFich, {580, 460, 110, 20}, ControlPlace::BottomRight},
+          {PopMenuTypImg, {507, 460, 70, 20}, ControlPlace::BottomRight},
+          {TxtFieldNomSauv, {304, 459, 200, 22}, ControlPlace::BottomRight},
+          {PushButtEffCadrCrop, {169, 460, 26, 20}, ControlPlace::Bottom},
+          {PushButtEchDef, {87, 428, 25, 20}, ControlPlace::Bottom},
+          {PushButtDpiDef, {302, 428, 26, 20}, ControlPlace::Bottom},
+          {PushButtDimDef, {487, 428, 26, 20}, ControlPlace::Bottom},
+          {TxtFieldDpi, {157, 427, 126, 22}, ControlPlace::Bottom},
+          {TxtFieldDim, {342, 427, 126, 22}, ControlPlace::Bottom},
+          {PushButtSymAxeH, {556, 428, 26, 20}, ControlPlace::Bottom},
+          {PushButtSymAxeV, {527, 428, 26, 20}, ControlPlace::Bottom},
+          {PushButtRotC, {614, 428, 26, 20}, ControlPlace::Bottom},
+          {PushButtRotD, {643, 428, 26, 20}, ControlPlace::Bottom},
+          {PushButtRotG, {585, 428, 26, 20}, ControlPlace::Bottom},
+          {PushButtSelColRect, {209, 460, 36, 20}, ControlPlace::Bottom},
+          {ProgBarCalcul, {193, 411, 324, 20}, ControlPlace::Bottom},
+          {CanvImg, {20, 20, 670, 394}, ControlPlace::Stretch},
+          {BtnDebug, {133, 481, 80, 19}, ControlPlace::Bottom},
+      },
+      QSize(dw, dh));
   const QRect b = PushButtSelColRect->geometry();
   CanvSelColRect->setGeometry(b.left() + 4, b.top() + 4, b.width() - 8, b.height() - 6);
   CanvSelColRect->raise();
@@ -335,34 +322,16 @@ void WinCapt::InitCoulCapt() {
 }
 
 void WinCapt::PushButtSelColRect_Pressed() {
-  platform::KeyState &k = platform::keys();
-  if (k.altOrSuper()) {
-    Fncts::MyDialogBox(Localisation::Txt_CodeCoul() + Fncts::ColConvEcrire(WC_RectColor), QString(),
-                       Localisation::Btn_Ok(), QString(), QString(), 0, nullptr, true);
-    return;
-  }
-  if (k.shift()) {
-    WC_RectColor = QColor(0x7F, 0x00, 0x7F);
-  } else {
+  const std::optional<QColor> chosen = FrameColourPressed(WC_RectColor, QColor(0x7F, 0x00, 0x7F), [this] {
     // The picker opens over the swatch, in screen coordinates.
     const QRect b = PushButtSelColRect->geometry();
     const QPoint origin = centralWidget()->mapToGlobal(b.topLeft());
-    const QString picked = WinModalColor::get().GetColor(
-        WC_RectColor, Localisation::Txt_SelectCoul(), false, int16_t(origin.x() + 4), int16_t(origin.y() + 4),
-        int16_t(b.width() - 8), int16_t(b.height() - 6));
-    if (picked.isEmpty())
-      return;
-    const std::optional<QColor> parsed = WinModalColor::ColorFromValueText(picked);
-    if (!parsed)
-      return;
-    QColor chosen = *parsed;
-    if (chosen.alpha() != 255) {
-      Fncts::InternalError(QStringLiteral("Error ! Please contact the authors, PushButtSelColText\n"
-                                          "Can't select a color with transparency."));
-      chosen.setAlpha(255);
-    }
-    WC_RectColor = chosen;
-  }
+    return WinModalColor::get().GetColor(WC_RectColor, Localisation::Txt_SelectCoul(), false, int16_t(origin.x() + 4),
+                                         int16_t(origin.y() + 4), int16_t(b.width() - 8), int16_t(b.height() - 6));
+  });
+  if (!chosen)
+    return;
+  WC_RectColor = *chosen;
   CanvSelColRect->update();
   CanvImg->update();
 }

@@ -13,6 +13,7 @@
 #include "util/ControlPlacement.h"
 #include "util/Guarded.h"
 #include "util/WindowBoxes.h"
+#include "util/CloseAnswer.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -319,12 +320,7 @@ QSize WinKey::frameSizeForPlacement() const {
 
 void WinKey::closeEvent(QCloseEvent *e) {
   const App *app = App::existing();
-  const bool refuse = Fncts::GuardedValue("WinKey::Event_CancelClosing", false,
-                                          [&] { return Event_CancelClosing(app && app->AppQuitting()); });
-  if (refuse)
-    e->ignore();
-  else
-    e->accept();
+  Fncts::AnswerClose(e, "WinKey::Event_CancelClosing", [&] { return Event_CancelClosing(app && app->AppQuitting()); });
 }
 
 void WinKey::showEvent(QShowEvent *e) {

@@ -9,6 +9,7 @@
 #include "util/WindowBoxes.h"
 #include "util/OneInstance.h"
 #include "util/Guarded.h"
+#include "util/CloseAnswer.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -407,12 +408,8 @@ void WinTransp::closeEvent(QCloseEvent *event) {
   const App *app = App::existing();
   const bool appQuitting = (app && app->AppQuitting()) || !event->spontaneous();
   const bool fromDesktop = event->spontaneous();
-  const bool refuse = Fncts::GuardedValue("WinTransp::Event_CancelClosing", true,
-                                          [&] { return Event_CancelClosing(appQuitting, fromDesktop); });
-  if (refuse)
-    event->ignore();
-  else
-    event->accept();
+  Fncts::AnswerClose(event, "WinTransp::Event_CancelClosing",
+                     [&] { return Event_CancelClosing(appQuitting, fromDesktop); });
 }
 
 bool WinTransp::event(QEvent *event) {

@@ -9,6 +9,7 @@
 #include "util/ControlPlacement.h"
 #include "util/Guarded.h"
 #include "util/WindowBoxes.h"
+#include "util/CloseAnswer.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -340,11 +341,5 @@ bool WinPref::event(QEvent *e) {
 
 void WinPref::closeEvent(QCloseEvent *e) {
   const App *app = App::existing();
-  bool refuse = true;
-  if (!Fncts::Guarded("WinPref::Event_CancelClosing", [&] { refuse = Event_CancelClosing(app && app->AppQuitting()); }))
-    hide();
-  if (refuse)
-    e->ignore();
-  else
-    e->accept();
+  Fncts::AnswerClose(e, "WinPref::Event_CancelClosing", [&] { return Event_CancelClosing(app && app->AppQuitting()); });
 }

@@ -5,6 +5,7 @@
 #include "util/OneInstance.h"
 #include "util/Guarded.h"
 #include "util/WindowBoxes.h"
+#include "util/CloseAnswer.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -136,16 +137,13 @@ void WinModalColor::showEvent(QShowEvent *event) {
 }
 
 void WinModalColor::closeEvent(QCloseEvent *event) {
-  if (Event_CancelClosing()) {
-    event->ignore();
-    return;
-  }
-  QDialog::closeEvent(event);
+  if (Fncts::AnswerClose(event, "WinModalColor::Event_CancelClosing", [this] { return Event_CancelClosing(); }))
+    QDialog::closeEvent(event);
 }
 
 void WinModalColor::done(int result) {
   // Escape and the application's quit come here without a close event.
-  if (Event_CancelClosing())
+  if (Fncts::GuardedValue("WinModalColor::Event_CancelClosing", true, [this] { return Event_CancelClosing(); }))
     return;
   QDialog::done(result);
 }

@@ -9,6 +9,7 @@
 #include "platform/fakes/FakePlatform.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
+#include "util/ScopedValue.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -132,6 +133,24 @@ TEST_F(WinInfosTest, CloseRequestsAndEscapeAreRefusedOkCloses) {
   EXPECT_EQ(Fncts::ModalDepth(), depth_);
   EXPECT_TRUE(fake.opener.urls.isEmpty());
   EXPECT_FALSE(App::get().DejaDonne);
+}
+
+TEST_F(WinInfosTest, ACloseStepThatFailsLeavesTheWindowAsItWas) {
+  WinInfos &w = WinInfos::get();
+  bool stillOpen = false, menuHeld = false;
+  showModal(w, [&](WinInfos &shown) {
+    fake.sounds.beepThrows = true; // the refusal's beep fails
+    shown.close();
+    fake.sounds.beepThrows = false;
+    stillOpen = WinInfos::existing() == &shown && shown.isVisible();
+    menuHeld = !Fncts::DrapMenu;
+    QTest::mouseClick(shown.BoutonOk, Qt::LeftButton);
+  });
+  EXPECT_TRUE(stillOpen);
+  EXPECT_TRUE(menuHeld);
+  EXPECT_EQ(WinInfos::existing(), nullptr) << "Ok still closes it";
+  EXPECT_TRUE(Fncts::DrapMenu);
+  EXPECT_EQ(Fncts::ModalDepth(), depth_);
 }
 
 TEST_F(WinInfosTest, ReturnPressesOk) {
@@ -395,10 +414,8 @@ TEST_F(WinInfosTest, EventRegistry) {
 // reminder: the preferences keep it.
 TEST_F(WinInfosTest, DonationAnswerSurvivesAQuitAndANewStart) {
   QTemporaryDir prefs;
-  const QString savedFolder = Fncts::DossierPref;
-  const bool savedInit = Fncts::AinitProg;
-  Fncts::DossierPref = prefs.path();
-  Fncts::AinitProg = false;
+  ScopedValue folder(Fncts::DossierPref, prefs.path());
+  ScopedValue init(Fncts::AinitProg, false);
   (void)WinMain::getWithoutOpening(); // the panel, without the program's start
   WinInfos::setModalRunnerForTests([](WinInfos &shown) { shown.FermeFentr(); });
 
@@ -410,7 +427,4 @@ TEST_F(WinInfosTest, DonationAnswerSurvivesAQuitAndANewStart) {
   App::get().DejaDonne = false;
   EXPECT_FALSE(Shell::get().PrefsCharger()); // a file was read: not a first run
   EXPECT_TRUE(App::get().DejaDonne);
-
-  Fncts::DossierPref = savedFolder;
-  Fncts::AinitProg = savedInit;
 }

@@ -3,6 +3,7 @@
 #include "platform/Services.h"
 #include "util/Fncts.h"
 
+#include "ModalAnswer.h"
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
 
@@ -37,19 +38,9 @@ protected:
     o.dialogs = &real;
     platform::ScopedOverrides guard(o);
     c->DrapSauverImg = true;
-    bool answered = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-      if (!box || !box->isVisible() || answered)
-        return;
-      answered = true;
-      answer(*box);
-    });
-    poll.start();
+    testsupport::ModalAnswer<QMessageBox> answerer(answer);
     const bool stay = c->DdeSauvImgAvQuit();
-    EXPECT_TRUE(answered) << "no question was shown";
+    EXPECT_TRUE(answerer.answered()) << "no question was shown";
     return stay;
   }
   static QPushButton *button(QMessageBox &box, const QString &text) {

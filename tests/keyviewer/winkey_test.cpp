@@ -8,6 +8,7 @@
 #include "platform/fakes/FakePlatform.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
+#include "util/ScopedValue.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -291,10 +292,8 @@ TEST_F(WinKeyTest, EventRegistry) {
 // preferences, and the next start reopens it there.
 TEST_F(WinKeyTest, OpenViewerSurvivesAQuitAndANewStart) {
   QTemporaryDir prefs;
-  const QString savedFolder = Fncts::DossierPref;
-  const bool savedInit = Fncts::AinitProg;
-  Fncts::DossierPref = prefs.path();
-  Fncts::AinitProg = false;
+  ScopedValue folder(Fncts::DossierPref, prefs.path());
+  ScopedValue init(Fncts::AinitProg, false);
   (void)WinMain::getWithoutOpening();
 
   App &app = App::get();
@@ -314,7 +313,4 @@ TEST_F(WinKeyTest, OpenViewerSurvivesAQuitAndANewStart) {
   EXPECT_TRUE(app.WKeyAff);
   EXPECT_EQ(QPoint(app.WinKeyC[0], app.WinKeyC[1]), place);
   EXPECT_EQ(WinKey::get().geometry().topLeft(), place);
-
-  Fncts::DossierPref = savedFolder;
-  Fncts::AinitProg = savedInit;
 }

@@ -12,6 +12,7 @@
 #include "util/Fncts.h"
 
 #include "TestSupport.h"
+#include "util/ScopedValue.h"
 
 #include <QCheckBox>
 #include <QSlider>
@@ -40,10 +41,8 @@ protected:
   }
   // Sets the veil button without running its handler.
   void setVeilButton(bool pressed) {
-    const bool saved = Fncts::AinitProg;
-    Fncts::AinitProg = false;
+    ScopedValue cleared(Fncts::AinitProg, false);
     panel->SegButtFront->setChecked(pressed);
-    Fncts::AinitProg = saved;
   }
   void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); }
 

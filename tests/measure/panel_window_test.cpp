@@ -3,6 +3,7 @@
 #include "panel_fixture.h"
 
 #include "prefs/WinPref.h"
+#include "util/ScopedValue.h"
 
 #include <QKeyEvent>
 
@@ -45,12 +46,10 @@ TEST_F(PanelWindowTest, TriangleFoldsAndUnfolds) {
 }
 
 TEST_F(PanelWindowTest, ProgramChangesOfTheTriangleFoldToo) {
-  const bool saved = Fncts::AinitProg;
-  Fncts::AinitProg = false; // as the preferences reader does
+  ScopedValue cleared(Fncts::AinitProg, false); // as the preferences reader does
   panel->DisclosTriang->setChecked(false);
   EXPECT_TRUE(testsupport::waitUntil([&] { return panel->contentHeight() == 34; }, 3000));
   EXPECT_FALSE(Fncts::AinitProg);
-  Fncts::AinitProg = saved;
 }
 
 TEST_F(PanelWindowTest, DraggingTheEdgeSnapsAtTheMiddle) {

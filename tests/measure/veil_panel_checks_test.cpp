@@ -4,6 +4,7 @@
 #include "measure/WinMain.h"
 #include "platform/fakes/FakePlatform.h"
 #include "util/Fncts.h"
+#include "util/ScopedValue.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -40,8 +41,7 @@ TEST(VeilPanelChecks, HelpTagsRecordedOnceThenShownOrCleared) {
   WinMain &panel = WinMain::getWithoutOpening();
   const QString tag = panel.SliderTransp->toolTip();
   ASSERT_FALSE(tag.isEmpty());
-  const bool saved = Fncts::AffHelpTag;
-  Fncts::AffHelpTag = false; // the preference off at start-up
+  ScopedValue help(Fncts::AffHelpTag, false); // the preference off at start-up
   panel.AffMasqHelpTag(QString(), QString());
   EXPECT_TRUE(panel.SliderTransp->toolTip().isEmpty());
   Fncts::AffHelpTag = true;
@@ -52,5 +52,4 @@ TEST(VeilPanelChecks, HelpTagsRecordedOnceThenShownOrCleared) {
   EXPECT_TRUE(panel.SliderTransp->toolTip().isEmpty());
   Fncts::AffHelpTag = true;
   panel.AffMasqHelpTag(QString(), QString());
-  Fncts::AffHelpTag = saved;
 }

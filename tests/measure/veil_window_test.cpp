@@ -8,6 +8,7 @@
 #include "util/Fncts.h"
 
 #include "TestSupport.h"
+#include "util/ScopedValue.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -93,8 +94,7 @@ TEST_F(VeilWindowTest, OpacityOutOfRangeBeepsThriceWarnsAndUsesFifty) {
 
 TEST_F(VeilWindowTest, OpacityChangePressesTheVeilButtonOnlyForAVisibleVeilInFront) {
   App &app = App::get();
-  const bool savedFront = app.AppIsFront;
-  app.AppIsFront = true;
+  ScopedValue front(app.AppIsFront, true);
   panel.SegButtFront->setChecked(false);
   veil.TranspWin(40); // hidden: left alone
   EXPECT_FALSE(panel.SegButtFront->isChecked());
@@ -106,7 +106,6 @@ TEST_F(VeilWindowTest, OpacityChangePressesTheVeilButtonOnlyForAVisibleVeilInFro
   panel.SegButtFront->setChecked(false);
   veil.TranspWin(40);
   EXPECT_FALSE(panel.SegButtFront->isChecked());
-  app.AppIsFront = savedFront;
 }
 
 TEST_F(VeilWindowTest, BackdropIgnoresFoldersAndMissingFilesSilently) {

@@ -1,3 +1,4 @@
+#include "ModalAnswer.h"
 #include "TestSupport.h"
 #include "platform/widgets/QtDialogs.h"
 
@@ -17,19 +18,9 @@ using platform::MessageAnswer;
 // own answer; Escape and the close box give none, whatever the buttons.
 MessageAnswer answer(const platform::MessageRequest &request, const std::function<void(QMessageBox &)> &act) {
   platform::QtDialogs dialogs;
-  bool acted = false;
-  QTimer poll;
-  poll.setInterval(20);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible() || acted)
-      return;
-    acted = true;
-    act(*box);
-  });
-  poll.start();
+  testsupport::ModalAnswer<QMessageBox> answer(act);
   const MessageAnswer a = dialogs.message(request);
-  EXPECT_TRUE(acted) << "no box was shown";
+  EXPECT_TRUE(answer.answered()) << "no box was shown";
   return a;
 }
 

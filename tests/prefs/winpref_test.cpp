@@ -10,6 +10,7 @@
 #include "measure/WinMain.h"
 #include "platform/fakes/FakePlatform.h"
 #include "util/Fncts.h"
+#include "util/ScopedValue.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,12 +31,7 @@ namespace {
 
 // Program-wide flags as a test left them are put back.
 struct FlagsGuard {
-  bool ainit = Fncts::AinitProg, help = Fncts::AffHelpTag, menu = Fncts::DrapMenu;
-  ~FlagsGuard() {
-    Fncts::AinitProg = ainit;
-    Fncts::AffHelpTag = help;
-    Fncts::DrapMenu = menu;
-  }
+  ScopedValue<bool> ainit{Fncts::AinitProg}, help{Fncts::AffHelpTag}, menu{Fncts::DrapMenu};
 };
 
 QWidget *control(const char *name) {

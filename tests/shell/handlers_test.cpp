@@ -5,6 +5,7 @@
 #include "keyviewer/WinKey.h"
 #include "measure/update/URLConnection.h"
 #include "text/Localisation.h"
+#include "util/ScopedValue.h"
 
 #include <QDir>
 #include <QFile>
@@ -214,8 +215,7 @@ TEST_F(Handlers, PreferencesWindowOrFolder) {
   // Shift and Alt: the folder, or one beep without one.
   fake.keys.altDown = true;
   QTemporaryDir dir;
-  const QString saved = Fncts::DossierPref;
-  Fncts::DossierPref = dir.path();
+  ScopedValue folder(Fncts::DossierPref, dir.path());
   Shell::get().DispatchMenuItem("ApplePrefs");
   EXPECT_EQ(fake.opener.opened, QStringList{dir.path()});
   EXPECT_FALSE(p.isVisible());
@@ -224,7 +224,6 @@ TEST_F(Handlers, PreferencesWindowOrFolder) {
   Shell::get().DispatchMenuItem("ApplePrefs");
   EXPECT_EQ(fake.sounds.beeps, beeps + 1);
   EXPECT_EQ(fake.opener.opened.size(), 1);
-  Fncts::DossierPref = saved;
 }
 
 TEST_F(Handlers, KeyViewerItemOpensThenCloses) {

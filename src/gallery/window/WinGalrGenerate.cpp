@@ -3,6 +3,7 @@
 // The run itself is plain code (gallery/generator) on a thread of its own.
 #include "gallery/window/WinGalr.h"
 
+#include "app/Alert.h"
 #include "app/App.h"
 #include "app/SharedResources.h"
 #include "gallery/generator/GalleryRun.h"
@@ -50,18 +51,13 @@ struct GenRunJob {
 
 namespace {
 
-void tell(const QString &text, QWidget *parent) {
-  Fncts::BeepNbT(1);
-  Fncts::MyDialogBox(text, QString(), Localisation::Btn_Ok(), QString(), QString(), 0, parent, true);
-}
-
 // The rows of the picture list in display order as a run reads them:
 // number, name, extension and the chosen date. The files and their purged,
 // unique names are the model's own arrays (TabEltImg, TabNomPurg).
 // The preparation's questions, through the dialog wrappers over the window.
 gen::PreRunQuestions preRunQuestions(QWidget *parent) {
   gen::PreRunQuestions q;
-  q.tell = [parent](const QString &text) { tell(text, parent); };
+  q.tell = [parent](const QString &text) { BeepAlert(text, QString(), parent); };
   q.confirm = [parent](const QString &text, const QString &goOn, const QString &cancel) {
     Fncts::BeepNbT(1);
     return Fncts::MyDialogBox(text, QString(), goOn, cancel, QString(), 0, parent, true) == 1;
@@ -294,7 +290,7 @@ void WinGalr::TimerThr_Action() {
     Fncts::ArretUrg = false;
     ListFimg.ThTabErr.clear();
   } else if (!app.ThrPt1().isEmpty()) {
-    tell(app.ThrPt1(), this);
+    BeepAlert(app.ThrPt1(), QString(), this);
     ListFimg.ThTabErr.clear();
   } else if (!ListFimg.ThTabErr.isEmpty()) {
     Fncts::BeepNbT(1);

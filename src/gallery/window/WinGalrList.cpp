@@ -2,6 +2,7 @@
 // the list box's own events, thin over the plain list code.
 #include "gallery/window/WinGalr.h"
 
+#include "app/Alert.h"
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/SharedResources.h"
@@ -11,8 +12,8 @@
 #include "gallery/window/GalleryWidgets.h"
 #include "platform/Services.h"
 #include "text/Localisation.h"
-#include "util/Fncts.h"
 #include "util/DropOverlay.h"
+#include "util/Fncts.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -79,8 +80,7 @@ bool WinGalr::addAllowed() const {
 }
 
 void WinGalr::tellList(const QString &message) {
-  Fncts::BeepNbT(1);
-  Fncts::MyDialogBox(message, ListFimg.RetStgErr(true), Localisation::Btn_Ok(), QString(), QString(), 0, this);
+  BeepAlert(message, ListFimg.RetStgErr(true), this);
 }
 
 void WinGalr::checkErrorsBefore(const char *where) {
@@ -477,9 +477,7 @@ void WinGalr::PushButtDelList_Pressed() {
 QString WinGalr::FaireListPath(int type, bool all) {
   const QString text = GalrList::FaireListPath(ListFimg, type, all, SelectedRows());
   if (!ListFimg.ThTabErr.isEmpty()) {
-    Fncts::BeepNbT(1);
-    Fncts::MyDialogBox(Localisation::Txt_ErrFichListe(), ListFimg.RetStgErr(true), Localisation::Btn_Ok(), QString(),
-                       QString(), 0, this);
+    BeepAlert(Localisation::Txt_ErrFichListe(), ListFimg.RetStgErr(true), this);
   }
   return text;
 }
@@ -528,9 +526,7 @@ void WinGalr::ActButtSauvAlb(int mode) {
   }
   if (presentNoFollow(target)) {
     if (QFileInfo(target).isDir()) { // a folder, or a link to one: never replaced
-      Fncts::BeepNbT(1);
-      Fncts::MyDialogBox(Localisation::Txt_Rempl_Imposs(), QString(), Localisation::Btn_Ok(), QString(), QString(), 1,
-                         nullptr);
+      BeepAlert(Localisation::Txt_Rempl_Imposs(), QString(), nullptr, 1);
       return;
     }
     if (renamed) {
@@ -543,9 +539,7 @@ void WinGalr::ActButtSauvAlb(int mode) {
   }
   // The old file is replaced only once the new one is written whole.
   if (!GalrList::SauvListText(target, text)) {
-    Fncts::BeepNbT(1);
-    Fncts::MyDialogBox(Localisation::Txt_ErreurEnreg(), QString(), Localisation::Btn_Ok(), QString(), QString(), 0,
-                       this);
+    BeepAlert(Localisation::Txt_ErreurEnreg(), QString(), this);
     return;
   }
   Fncts::PlayT(Bip(), false);

@@ -6,6 +6,7 @@
 
 #include "gallery/window/WinGalr.h"
 
+#include "app/Alert.h"
 #include "app/App.h"
 #include "app/SharedResources.h"
 #include "gallery/models/ModelFolder.h"
@@ -158,8 +159,7 @@ void WinGalr::themeApply(const GalrModels::LoadOutcome &out) {
     break;
   }
   if (!message.isEmpty()) {
-    Fncts::BeepNbT(1);
-    Fncts::MyDialogBox(message, explanation, Localisation::Btn_Ok(), QString(), QString(), 0, this, true);
+    BeepAlert(message, explanation, this);
   }
   App::get().EnableMenuBoutons();
 }
@@ -182,9 +182,7 @@ bool WinGalr::themeDeleteAsked() {
     Fncts::BeepNbT(1);
     break;
   case GalrModels::DeleteResult::Remains:
-    Fncts::BeepNbT(1);
-    Fncts::MyDialogBox(fill(Localisation::Txt_ErrSuppGal(), DerTheme), QString(), Localisation::Btn_Ok(), QString(),
-                       QString(), 0, this, true);
+    BeepAlert(fill(Localisation::Txt_ErrSuppGal(), DerTheme), QString(), this);
     break;
   case GalrModels::DeleteResult::Deleted:
     Fncts::PlayT(Whit(), true);
@@ -209,9 +207,7 @@ int WinGalr::themeCopy() {
   themeCheckCommandRow(Localisation::Btn_CopiModelGal());
   // A theme that failed to load has nothing sound to copy.
   if (!ThemeGal.usable()) {
-    Fncts::BeepNbT(1);
-    Fncts::MyDialogBox(Localisation::Txt_FichModNonValid(), QString(), Localisation::Btn_Ok(), QString(), QString(), 0,
-                       this, true);
+    BeepAlert(Localisation::Txt_FichModNonValid(), QString(), this);
     return kReselect;
   }
   const QString models = ModelsFolder();
@@ -234,9 +230,7 @@ int WinGalr::themeCopy() {
   if (ok)
     ok = !SauvModeleGal(folder);
   if (!ok) {
-    Fncts::BeepNbT(1);
-    Fncts::MyDialogBox(fill(Localisation::Txt_ErrCopiGal(), DerTheme), QString(), Localisation::Btn_Ok(), QString(),
-                       QString(), 0, this, true);
+    BeepAlert(fill(Localisation::Txt_ErrCopiGal(), DerTheme), QString(), this);
     if (!models.isEmpty() && QFileInfo(models).isDir())
       platform::opener().openPath(QDir::toNativeSeparators(models));
     return kReselect;
@@ -254,10 +248,8 @@ int WinGalr::themeCopy() {
 int WinGalr::themeOpen() {
   themeCheckCommandRow(Localisation::Btn_OuvDsFind());
   if (isBuiltIn(DerTheme)) {
-    Fncts::BeepNbT(1);
-    Fncts::MyDialogBox(fill(Localisation::Txt_ErrOuvGal_A(), DerTheme) + QLatin1Char(' ') +
-                           Localisation::Txt_ErrOuvGal_B(),
-                       QString(), Localisation::Btn_Ok(), QString(), QString(), 0, this, true);
+    BeepAlert(fill(Localisation::Txt_ErrOuvGal_A(), DerTheme) + QLatin1Char(' ') + Localisation::Txt_ErrOuvGal_B(),
+              QString(), this);
     return kReselect;
   }
   const QString models = ModelsFolder();
@@ -265,9 +257,7 @@ int WinGalr::themeOpen() {
   if (QFileInfo(models).isDir() && !folder.isEmpty() && GalrModels::ItemExists(folder)) {
     platform::opener().openPath(QDir::toNativeSeparators(folder));
   } else {
-    Fncts::BeepNbT(1);
-    Fncts::MyDialogBox(fill(Localisation::Txt_ErrOuvGal_A(), DerTheme), QString(), Localisation::Btn_Ok(), QString(),
-                       QString(), 0, this, true);
+    BeepAlert(fill(Localisation::Txt_ErrOuvGal_A(), DerTheme), QString(), this);
   }
   return kReselect;
 }

@@ -139,8 +139,13 @@ public:
   QList<QString> played; // file names, in order
   std::atomic<int> beeps{0};
   QSet<QString> missing; // file names that fail to load
+  bool beepThrows = false; // a sound device that fails under the beep
   std::shared_ptr<Sound> load(const QString &filePath) override;
-  void beep() override { ++beeps; }
+  void beep() override {
+    if (beepThrows)
+      throw std::runtime_error("fake beep failed");
+    ++beeps;
+  }
 };
 
 class FakeOpener final : public Opener {

@@ -10,7 +10,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
-#include "PrintQt.h"
+#include "QtPrint.h"
 
 using namespace GalrList;
 

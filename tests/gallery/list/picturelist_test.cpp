@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "PrintQt.h"
+#include "QtPrint.h"
 
 using namespace GalrList;
 

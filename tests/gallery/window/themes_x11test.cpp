@@ -7,6 +7,7 @@
 
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
+#include "util/ScopedValue.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -38,8 +39,7 @@ bool pickRow(QComboBox *combo, int row) {
 class ThemesX11 : public ShellWindowFixture {};
 
 TEST_F(ThemesX11, EachBuiltInLayoutChosenAndSavedAsAModel) {
-  const QString savedPref = Fncts::DossierPref;
-  Fncts::DossierPref = dir.path();
+  ScopedValue folder(Fncts::DossierPref, dir.path());
   const QString models = QDir(dir.path()).filePath("ModelGallery");
   WinGalr &g = WinGalr::get();
   Fncts::AinitProg = false;
@@ -75,7 +75,6 @@ TEST_F(ThemesX11, EachBuiltInLayoutChosenAndSavedAsAModel) {
   g.grab().save(QDir(qEnvironmentVariable("QV_SHOT_DIR", dir.path())).filePath("wingalr_themes.png"));
   g.hide();
   Fncts::AinitProg = false;
-  Fncts::DossierPref = savedPref;
 }
 
 } // namespace

@@ -3,11 +3,15 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <ostream>
 
-// Readable failure output for the Qt values the utility tests compare.
+// Readable failure output for the Qt values the tests compare.
 inline void PrintTo(const QString &s, std::ostream *os) {
   *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &l, std::ostream *os) {
+  *os << '{' << l.join(QStringLiteral(" | ")).toStdString() << '}';
 }
 inline void PrintTo(const QPoint &p, std::ostream *os) {
   *os << '(' << p.x() << ", " << p.y() << ')';

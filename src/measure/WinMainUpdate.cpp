@@ -1,0 +1,58 @@
+// The panel's update check: the version file fetched and read.
+#include "measure/WinMain.h"
+
+#include "app/App.h"
+#include "measure/update/URLConnection.h"
+#include "measure/update/VersionCheck.h"
+#include "text/Localisation.h"
+#include "util/Fncts.h"
+
+#include <QStringDecoder>
+#include <QTimer>
+
+void WinMain::URLCnctVerMaJ_ContentReceived(const QString &url, qint64, const QByteArray &content) {
+  const QByteArray bytes = url.toUtf8() + versioncheck::lineEnd().toUtf8() + content;
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  QString text = decoder(bytes);
+  if (decoder.hasError())
+    text = Fncts::NettoiBadEncod(bytes, QStringConverter::Utf8);
+  Fncts::TexteVerMaJ = text;
+  ++answersStored_;
+  TimerVerMaJ->setSingleShot(true);
+  TimerVerMaJ->start();
+}
+
+void WinMain::URLCnctVerMaJ_Error(qint64 errorNumber, const QString &message) {
+  QString text = QString::number(errorNumber) + QLatin1Char(' ') + message;
+  text.remove(QLatin1Char('\r'));
+  text.remove(QLatin1Char('\n'));
+  Fncts::TexteVerMaJ = text;
+  ++answersStored_;
+  TimerVerMaJ->setSingleShot(true);
+  TimerVerMaJ->start();
+}
+
+void WinMain::TimerVerMaJ_Action() {
+  const quint64 handling = answersStored_;
+  const bool busy =
+      Fncts::VrfVerMaJ(App::ShortVersion(), Localisation::Txt_Ver_a_jour(), Localisation::Txt_Ver_Nouv(),
+                       Localisation::Txt_Ver_MaJ_impo(), Localisation::Btn_Ok(), Localisation::Btn_Historic(),
+                       Localisation::Btn_SiteWeb(), Localisation::Btn_Fermer());
+  TimerVerMaJ->setSingleShot(true);
+  if (busy) {
+    if (TimerVerMaJ->interval() != 1000)
+      TimerVerMaJ->setInterval(1000);
+    TimerVerMaJ->start();
+    return;
+  }
+  if (answersStored_ != handling) {
+    // Another answer came while this one was shown: deliver it next.
+    TimerVerMaJ->setInterval(1);
+    TimerVerMaJ->start();
+    return;
+  }
+  if (TimerVerMaJ->interval() != 1) {
+    TimerVerMaJ->setInterval(1);
+    TimerVerMaJ->stop();
+  }
+}

@@ -3,6 +3,7 @@
 // WinMainLoupe.cpp and WinMainUpdate.cpp.
 #include "measure/WinMain.h"
 
+#include "app/App.h"
 #include "app/MenuBar1.h"
 #include "measure/ReadOutLabel.h"
 #include "measure/update/URLConnection.h"

@@ -4,7 +4,7 @@
 QV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 QV_PACKAGES=(
-  cmake ninja-build g++ clang pkg-config
+  cmake ninja-build g++ clang clang-format pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openssl libx11-6 libxtst6 tidy
@@ -60,4 +60,51 @@ qv_start_xvfb() {
   done
   [ -e "/tmp/.X11-unix/X$n" ] || { echo "Xvfb did not start" >&2; return 1; }
   export DISPLAY=":$n"
+}
+
+# What the repository holds at its top: a new entry is added here on purpose,
+# so a stray file (a test's output, a dump) is not committed by accident.
+QV_ROOT_NAMES=(.ci .clang-format .gitignore CMakeLists.txt README.md bench cmake docs resources scripts src tests)
+
+# Fails, naming them, when the repository tracks anything at its top that is
+# not in QV_ROOT_NAMES.
+qv_check_root() {
+  local name allowed stray=()
+  while IFS= read -r name; do
+    for allowed in "${QV_ROOT_NAMES[@]}"; do
+      [ "$name" = "$allowed" ] && continue 2
+    done
+    stray+=("$name")
+  done < <(git -C "$QV_ROOT" ls-files | cut -d/ -f1 | sort -u)
+  [ ${#stray[@]} -eq 0 ] && return 0
+  echo "Not the project's files, at the top of the repository (remove them, or add them to QV_ROOT_NAMES in scripts/lib/common.sh):" >&2
+  printf '  %s\n' "${stray[@]}" >&2
+  return 1
+}
+
+# Our own C++ files (sources, tests, benchmarks, build helpers): tracked, or
+# new and not ignored. NUL-separated paths relative to QV_ROOT.
+qv_cxx_files() {
+  local f
+  git -C "$QV_ROOT" ls-files -z --cached --others --exclude-standard -- src tests bench cmake |
+    while IFS= read -r -d '' f; do
+      case $f in
+      *.cpp | *.h) if [ -f "$QV_ROOT/$f" ]; then printf '%s\0' "$f"; fi ;;
+      esac
+    done
+}
+
+# Fails, naming them, when some of our C++ files are not laid out as
+# .clang-format says (scripts/format lays them out).
+qv_check_format() {
+  command -v clang-format >/dev/null || { echo "clang-format is not installed" >&2; return 1; }
+  local unformatted
+  # One clang-format per file, so a file is named only by its own result.
+  unformatted=$(cd "$QV_ROOT" && qv_cxx_files |
+    xargs -0 -r -n 1 -P "${QV_JOBS:-$(nproc)}" sh -c 'clang-format --dry-run --Werror "$1" >/dev/null 2>&1 || echo "$1"' sh |
+    sort) || { echo "Could not list or check the C++ files" >&2; return 1; }
+  [ -z "$unformatted" ] && return 0
+  echo "Not formatted as .clang-format says ($(clang-format --version)); scripts/format formats them:" >&2
+  sed 's/^/  /' <<<"$unformatted" >&2
+  return 1
 }

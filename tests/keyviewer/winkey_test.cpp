@@ -170,15 +170,17 @@ TEST_F(WinKeyTest, ReturnAndKeysWithoutTextShowNoErrorBox) {
     const QString text = w.TxtAreaTouch->toPlainText();
     EXPECT_EQ(text, c.shown) << c.key;
     for (const QChar ch : text) {
-      if (ch != QLatin1Char('\n'))
+      if (ch != QLatin1Char('\n')) {
         EXPECT_TRUE(fm.inFont(ch)) << c.key << ": U+" << QString::number(ch.unicode(), 16).toStdString();
+      }
     }
     // The quotes grey, the name black, the caret before the closing quote.
     const int closing = static_cast<int>(text.size()) - 1;
     EXPECT_EQ(formatAt(w.TxtAreaTouch, 0).foreground().color(), grey) << c.key;
     EXPECT_EQ(formatAt(w.TxtAreaTouch, closing).foreground().color(), grey) << c.key;
-    if (text.at(1) != QLatin1Char('\n'))
+    if (text.at(1) != QLatin1Char('\n')) {
       EXPECT_EQ(formatAt(w.TxtAreaTouch, 1).foreground().color(), black) << c.key;
+    }
     EXPECT_EQ(w.TxtAreaTouch->textCursor().position(), closing) << c.key;
     // The whole name fits the text area.
     EXPECT_LE(fm.horizontalAdvance(text.section(QLatin1Char('\n'), 0, 0)), w.TxtAreaTouch->viewport()->width())

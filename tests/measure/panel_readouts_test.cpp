@@ -75,18 +75,21 @@ TEST_F(PanelTest, ReadOutsShowTheirWholeTextAtEveryValueInEveryFont) {
         const QImage img = c.label->grab().toImage();
         EXPECT_TRUE(anyInk(img));
         EXPECT_FALSE(inkInColumn(img, 0));
-        if (c.besideAnother)
+        if (c.besideAnother) {
           EXPECT_FALSE(inkInColumn(img, 1));
+        }
         if (!readOut)
           continue;
         const QFont shown = readOut->shownFont();
         EXPECT_LE(ReadOutLabel::textWidth(shown, text), readOut->textRoom());
         EXPECT_LE(readOut->textRoom(), c.label->contentsRect().width());
-        if (c.besideAnother)
+        if (c.besideAnother) {
           EXPECT_GE(readOut->gap(), 3);
+        }
         // Values of screens up to 9999 pixels stay readable.
-        if (text.size() <= 10)
+        if (text.size() <= 10) {
           EXPECT_GE(shown.pixelSize(), 8);
+        }
       }
       c.label->setFont(saved);
     }
@@ -98,7 +101,8 @@ TEST_F(PanelTest, ReadOutsShowTheirWholeTextAtEveryValueInEveryFont) {
   for (QLabel *a : measurements) {
     EXPECT_LE(a->geometry().right(), WinMain::kWidth - 1);
     for (QLabel *b : measurements)
-      if (a != b)
+      if (a != b) {
         EXPECT_FALSE(a->geometry().intersects(b->geometry()));
+      }
   }
 }

@@ -73,15 +73,17 @@ TEST(VeilReadOutsX11, AScreenWideRectangleReadsWhole) {
     SCOPED_TRACE(l->objectName().toStdString() + ": " + l->text().toStdString());
     auto *readOut = dynamic_cast<ReadOutLabel *>(l);
     EXPECT_NE(readOut, nullptr);
-    if (readOut)
+    if (readOut) {
       EXPECT_LE(ReadOutLabel::textWidth(readOut->shownFont(), l->text()), readOut->textRoom());
+    }
     // On the screen: nothing runs out past the label's left edge.
     const QImage img = l->grab().toImage();
     EXPECT_FALSE(inkInColumn(img, 0));
   }
   // The two read-outs of a row stand apart.
-  if (auto *sizeReadOut = dynamic_cast<ReadOutLabel *>(panel.StTextTaillRect))
+  if (auto *sizeReadOut = dynamic_cast<ReadOutLabel *>(panel.StTextTaillRect)) {
     EXPECT_GE(panel.StTextTaillRect->x() - panel.StTextCoordMouse->geometry().right() - 1 + sizeReadOut->gap(), 6);
+  }
 
   veil.hide();
   panel.hide();

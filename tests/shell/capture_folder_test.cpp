@@ -117,8 +117,9 @@ TEST(VrifDossImg, OnLinuxTheXdgDesktopIsUsedAndTheHomeStandsInForAMissingOne) {
     TemporaryHome home;
     if (!c.userDirs.isEmpty())
       home.userDirs(c.userDirs);
-    if (*c.make)
+    if (*c.make) {
       ASSERT_TRUE(QDir(home.path()).mkpath(c.make));
+    }
     FakePlatform fake;
     App &app = App::get();
     app.DossImg.clear();

@@ -110,8 +110,9 @@ TEST(MenuBar, SixMenusThenEveryItemAsBuilt) {
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(a->isVisible());
     EXPECT_EQ(a->isSeparator(), e.isSeparator());
-    if (e.isSeparator())
+    if (e.isSeparator()) {
       EXPECT_TRUE(a->text().isEmpty()) << "a separator shows no \"-\"";
+    }
     // The item is in its own menu, in order.
     EXPECT_TRUE(bar.menu(want.menu)->actions().contains(a));
     if (want.shortcut && *want.shortcut) {

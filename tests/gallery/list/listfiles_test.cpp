@@ -34,7 +34,8 @@ protected:
             [this](const QString &start) {
               locateStarts << start;
               return located.isEmpty() ? QString() : located.takeFirst();
-            }};
+            },
+            {}};
   }
   QString touch(const QString &rel) {
     const QString path = dir.filePath(rel);

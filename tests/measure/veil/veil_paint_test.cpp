@@ -38,8 +38,8 @@ QImage paint(const veil::Frame &f, QSize size = {400, 300}, QColor background = 
 // The shape colour with alpha 96 on the scale where 0 is opaque, laid on the
 // background.
 QColor blended(QColor background) {
-  const int a = 255 - 96;
-  auto mix = [a](int c, int b) { return (c * a + b * (255 - a) + 127) / 255; };
+  constexpr int a = 255 - 96;
+  auto mix = [](int c, int b) { return (c * a + b * (255 - a) + 127) / 255; };
   return QColor(mix(kShape.red(), background.red()), mix(kShape.green(), background.green()),
                 mix(kShape.blue(), background.blue()));
 }

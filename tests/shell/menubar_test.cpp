@@ -163,7 +163,6 @@ TEST(MenuBar, EditingItemsGoToTheFocusedWidgetWhenItEdits) {
 }
 
 TEST(MenuBar, HandlersRegisteredInOrderUnderItemNames) {
-  App &app = App::get();
   Shell::get().AddMenuHandlers();
   Shell::get().AddMenuHandlers(); // once only
   const QStringList want = {

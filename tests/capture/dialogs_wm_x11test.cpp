@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
@@ -82,7 +83,8 @@ protected:
     Seen seen;
     QElapsedTimer clock;
     clock.start();
-    qint64 readySince = -1;
+    qint64 readySince = -1, unfocusedSince = -1;
+    bool clicked = false;
     QWidget *activeBefore = nullptr;
     bool forced = false;
     QTimer tick;
@@ -114,9 +116,23 @@ protected:
         }
         return;
       }
-      if (box && clock.elapsed() > 10000) {
+      // A box shown and stacked that the window manager has not focused
+      // after a second gets the click a user would give it.
+      if (open && box->isVisible() && stackIndex(box) >= 0 && !box->isActiveWindow()) {
+        if (unfocusedSince < 0)
+          unfocusedSince = clock.elapsed();
+        else if (clock.elapsed() - unfocusedSince > 1000 && !clicked) {
+          clicked = true;
+          box->activateWindow();
+        }
+      }
+      // Never a dialog left open beyond the bound, whichever window is the
+      // modal one (a colour picker's host refuses to close by itself).
+      if (clock.elapsed() > 10000) {
         forced = true;
-        box->close();
+        for (QWidget *w : QApplication::topLevelWidgets())
+          if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
+            d->reject();
       }
     });
     c->activateWindow(); // the user works in the editor

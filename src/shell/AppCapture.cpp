@@ -1,4 +1,5 @@
 // The screen-capture chain, where the command-line capture tool exists.
+#include "app/Alert.h"
 #include "app/App.h"
 #include "shell/AppInternal.h"
 #include "shell/Shell.h"
@@ -83,9 +84,7 @@ void Shell::CmdShellCaptEcrA(const QString &options, bool veil) {
       // True means the old file is still there: the capture stops, whatever
       // the answer, so no tool is asked to write over what could not go.
       if (Fncts::RemoveFileOrFolder(childOf(app.DossImg, base + ".png"))) {
-        Fncts::BeepNbT(1);
-        Fncts::MyDialogBox(Localisation::Txt_Rempl_Imposs(), QString(), Localisation::Btn_Ok(), QString(), QString(), 1,
-                           nullptr, true);
+        BeepAlert(Localisation::Txt_Rempl_Imposs(), QString(), nullptr, 1);
         return;
       }
     }

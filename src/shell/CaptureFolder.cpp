@@ -1,5 +1,6 @@
 // The capture folder check: keeps App::DossImg a usable folder, falling
 // back to the desktop, and shows the folder in the preferences window.
+#include "app/Alert.h"
 #include "app/App.h"
 #include "shell/Shell.h"
 #include "platform/Os.h"
@@ -41,9 +42,7 @@ void Shell::VrifDossImg(bool warn) {
   }
   if (usableFolder(desktopFolder())) {
     if (warn) {
-      Fncts::BeepNbT(1);
-      Fncts::MyDialogBox(Localisation::Txt_DossImgPb(), QString(), Localisation::Btn_Ok(), QString(), QString(), 0,
-                         nullptr);
+      BeepAlert(Localisation::Txt_DossImgPb());
     }
     DossImg = desktopFolder(); // asked again: the dialog may have taken a while
     label->setText(Fncts::PathTextOrNative(DossImg, true));

@@ -2,6 +2,7 @@
 #include "measure/WinMain.h"
 
 #include "app/App.h"
+#include "measure/VersionAnswer.h"
 #include "measure/update/URLConnection.h"
 #include "measure/update/VersionCheck.h"
 #include "text/Localisation.h"

@@ -110,16 +110,21 @@ void ModalHold::Release() {
   RetMngWinModal(-1, index_);
 }
 
-void InternalError(const QString &text) {
-  if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread())
-    return;
+namespace {
+
+// The program's report of an internal error: the plain box, shown with the
+// modal state pushed like every dialog. Installed before main runs.
+void internalErrorBox(const QString &text) {
   ModalStateGuard modal;
   platform::dialogs().plainBox(text);
 }
 
-QString InternalErrorText(const QString &detail) {
-  return QStringLiteral("Error ! Please contact the authors.\n") + detail;
-}
+[[maybe_unused]] const bool internalErrorBoxInstalled = [] {
+  SetInternalErrorHandler(internalErrorBox);
+  return true;
+}();
+
+} // namespace
 
 void ShowToFront(QWidget *window) {
   if (!window)

@@ -109,6 +109,12 @@ void PlayT(const std::shared_ptr<platform::Sound> &sound, bool wait) {
   }
 }
 
+// Windowless code beeps through this.
+[[maybe_unused]] const bool beepInstalled = [] {
+  SetBeepHandler(BeepNbT);
+  return true;
+}();
+
 void BeepNbT(int16_t count) {
   if (count < 1)
     return;
@@ -137,16 +143,6 @@ void Pause(uint16_t ticks, bool pumpEvents) {
 void PressPapTxt(const QString &text) {
   if (QClipboard *clip = QGuiApplication::clipboard())
     clip->setText(text);
-}
-
-QString FracTexte(const QString &text, int16_t part) {
-  const QStringList pieces = text.split(QStringLiteral("¿%"));
-  if (part < 1 || part > pieces.size()) {
-    InternalError(
-        QStringLiteral("Error ! Please contact the authors.\nFracTexte. Partie = %1\n \n%2").arg(part).arg(text));
-    return QString();
-  }
-  return pieces.at(part - 1);
 }
 
 QString TypeCompil(const QString &separator) {

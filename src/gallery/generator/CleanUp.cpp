@@ -1,6 +1,6 @@
 #include "gallery/generator/CleanUp.h"
 
-#include "util/Fncts.h"
+#include "util/plain/FnctsPlain.h"
 
 #include <QDir>
 #include <QFileInfo>

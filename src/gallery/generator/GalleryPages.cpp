@@ -1,7 +1,7 @@
 #include "gallery/generator/PagePlan.h"
 #include "gallery/generator/RunState.h"
 #include "platform/Services.h"
-#include "util/Fncts.h"
+#include "util/plain/FnctsPlain.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -3,7 +3,7 @@
 #include "gallery/generator/CleanUp.h"
 #include "gallery/generator/RunState.h"
 #include "text/Localisation.h"
-#include "util/Fncts.h"
+#include "util/plain/FnctsPlain.h"
 
 #include <QDir>
 #if defined(__GLIBC__)

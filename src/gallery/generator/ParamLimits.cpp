@@ -1,7 +1,7 @@
 #include "gallery/generator/ParamLimits.h"
 
 #include "gallery/models/ThemeLoad.h"
-#include "util/Fncts.h"
+#include "util/plain/FnctsPlain.h"
 
 #include <cmath>
 #include <limits>

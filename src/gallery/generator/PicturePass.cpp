@@ -2,7 +2,7 @@
 #include "gallery/generator/PreparePool.h"
 #include "gallery/generator/RunCache.h"
 #include "gallery/generator/RunState.h"
-#include "util/Fncts.h"
+#include "util/plain/FnctsPlain.h"
 
 #include <QFile>
 #include <QFileInfo>

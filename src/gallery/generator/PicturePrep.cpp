@@ -1,7 +1,7 @@
 #include "gallery/generator/PicturePrep.h"
 
 #include "gallery/generator/GalleryRun.h"
-#include "util/Guarded.h"
+#include "util/plain/Guarded.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "gallery/generator/FolderNames.h"
 #include "gallery/generator/RunCache.h"
 #include "util/plain/AtomicWrite.h"
-#include "util/Fncts.h"
+#include "util/plain/FnctsPlain.h"
 #include "util/plain/PictureLimits.h"
 
 #include <QBuffer>

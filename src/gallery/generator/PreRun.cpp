@@ -3,7 +3,7 @@
 #include "gallery/generator/GalleryText.h"
 #include "gallery/list/WebNames.h"
 #include "text/Localisation.h"
-#include "util/Fncts.h"
+#include "util/plain/FnctsPlain.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/Guarded.h"
+#include "util/plain/Guarded.h"
 
 #include <QtGlobal>
 #include <algorithm>

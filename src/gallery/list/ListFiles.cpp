@@ -3,7 +3,7 @@
 #include "platform/Services.h"
 #include "text/Localisation.h"
 #include "util/plain/AtomicWrite.h"
-#include "util/Fncts.h"
+#include "util/plain/FnctsPlain.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "gallery/list/WebNames.h"
 #include "text/Localisation.h"
-#include "util/Fncts.h"
+#include "util/plain/FnctsPlain.h"
 #include "util/plain/PictureExtensions.h"
 
 #include <QDateTime>

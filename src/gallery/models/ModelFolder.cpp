@@ -5,7 +5,7 @@
 #include "gallery/models/ThemeLoad.h"
 #include "text/Localisation.h"
 #include "util/plain/AtomicWrite.h"
-#include "util/Fncts.h"
+#include "util/plain/FnctsPlain.h"
 
 #include <QBuffer>
 #include <QCollator>

@@ -2,7 +2,7 @@
 
 #include "gallery/list/ListFiles.h"
 #include "util/plain/AtomicWrite.h"
-#include "util/Fncts.h"
+#include "util/plain/FnctsPlain.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "gallery/list/WebNames.h"
 #include "gallery/models/ModelFolder.h"
 #include "platform/Resources.h"
-#include "util/Fncts.h"
+#include "util/plain/FnctsPlain.h"
 
 #include <QDir>
 #include <QFile>

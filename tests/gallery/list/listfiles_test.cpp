@@ -19,6 +19,12 @@ namespace {
 class GalFiles : public ::testing::Test {
 protected:
   platform::fakes::FakePlatform fake;
+  // The list links no window: its internal errors are shown in the fake's
+  // plain box, as the program's box would show them.
+  void SetUp() override {
+    Fncts::SetInternalErrorHandler([this](const QString &text) { fake.dialogs.plainBox(text); });
+  }
+  void TearDown() override { Fncts::SetInternalErrorHandler(nullptr); }
   QTemporaryDir dir;
   PictureList list;
   QList<QString> asked;

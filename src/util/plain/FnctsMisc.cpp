@@ -1,11 +1,70 @@
 // Small helpers: texts, Booleans, numbers, drops, the UTF-8 cleaner.
-#include "util/Fncts.h"
+#include "util/plain/FnctsPlain.h"
 
 #include "platform/Services.h"
 
+#include <QCoreApplication>
+#include <QDebug>
 #include <QStringDecoder>
+#include <QThread>
+#include <mutex>
 
 namespace Fncts {
+
+namespace {
+
+std::mutex &handlersMutex() {
+  static std::mutex m;
+  return m;
+}
+std::function<void(const QString &)> &internalErrorHandler() {
+  static std::function<void(const QString &)> handler;
+  return handler;
+}
+std::function<void(int16_t)> &beepHandler() {
+  static std::function<void(int16_t)> handler;
+  return handler;
+}
+
+void beep(int16_t count) {
+  std::function<void(int16_t)> handler;
+  {
+    const std::lock_guard<std::mutex> lock(handlersMutex());
+    handler = beepHandler();
+  }
+  if (handler)
+    handler(count);
+}
+
+} // namespace
+
+void SetInternalErrorHandler(std::function<void(const QString &text)> handler) {
+  const std::lock_guard<std::mutex> lock(handlersMutex());
+  internalErrorHandler() = std::move(handler);
+}
+
+void SetBeepHandler(std::function<void(int16_t count)> handler) {
+  const std::lock_guard<std::mutex> lock(handlersMutex());
+  beepHandler() = std::move(handler);
+}
+
+void InternalError(const QString &text) {
+  if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread())
+    return;
+  std::function<void(const QString &)> handler;
+  {
+    const std::lock_guard<std::mutex> lock(handlersMutex());
+    handler = internalErrorHandler();
+  }
+  if (handler)
+    handler(text);
+  else
+    qWarning("%s", qUtf8Printable(text));
+}
+
+QString InternalErrorText(const QString &detail) {
+  return QStringLiteral("Error ! Please contact the authors.\n") + detail;
+}
 
 std::optional<QDateTime> MemeDate(const std::optional<QDateTime> &when) {
   if (!when)
@@ -136,10 +195,20 @@ QString NettoiBadEncod(const QByteArray &bytes, QStringConverter::Encoding encod
   QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
   const QString text = decoder.decode(bytes);
   if (decoder.hasError()) {
-    BeepNbT(3);
+    beep(3);
     return QString();
   }
   return text;
+}
+
+QString FracTexte(const QString &text, int16_t part) {
+  const QStringList pieces = text.split(QStringLiteral("¿%"));
+  if (part < 1 || part > pieces.size()) {
+    InternalError(
+        QStringLiteral("Error ! Please contact the authors.\nFracTexte. Partie = %1\n \n%2").arg(part).arg(text));
+    return QString();
+  }
+  return pieces.at(part - 1);
 }
 
 } // namespace Fncts

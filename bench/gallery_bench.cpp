@@ -121,8 +121,7 @@ int main(int argc, char **argv) {
     q.formFich = d.fichName;
   }
   if (thumbs)
-    q.thbW = gen::RetNbreCtrl((*thumbs)[0], 2), q.thbH = gen::RetNbreCtrl((*thumbs)[1], 3),
-    q.thbFactor = (*thumbs)[2];
+    q.thbW = gen::RetNbreCtrl((*thumbs)[0], 2), q.thbH = gen::RetNbreCtrl((*thumbs)[1], 3), q.thbFactor = (*thumbs)[2];
   if (pictures)
     q.pctW = gen::RetNbreCtrl((*pictures)[0], 4), q.pctH = gen::RetNbreCtrl((*pictures)[1], 5),
     q.pctFactor = (*pictures)[2];
@@ -151,8 +150,8 @@ int main(int argc, char **argv) {
       return 1;
     }
   QStringList unusable;
-  if (!gen::CollectRows(rows, int(rows.size()) - 1, list.TabEltImg(), list.TabNomPurg(), s.dest, s.pictures,
-                        unusable, {})) {
+  if (!gen::CollectRows(rows, int(rows.size()) - 1, list.TabEltImg(), list.TabNomPurg(), s.dest, s.pictures, unusable,
+                        {})) {
     std::fprintf(stderr, "a photo lies inside the destination\n");
     return 1;
   }

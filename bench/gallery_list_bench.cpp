@@ -12,8 +12,8 @@
 
 namespace {
 
-std::string gTree;    // the folder tree of 50 000 files
-std::string gFlat;    // a folder of 999 pictures
+std::string gTree; // the folder tree of 50 000 files
+std::string gFlat; // a folder of 999 pictures
 
 void makeFile(const QString &path) {
   QFile f(path);

@@ -14,11 +14,11 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
-#include "shell/Shell.h"
 #include "capture/WinCapt.h"
 #include "measure/WinMain.h"
 #include "platform/AppLifetime.h"
 #include "platform/fakes/FakePlatform.h"
+#include "shell/Shell.h"
 #include "util/Fncts.h"
 
 #include <QApplication>
@@ -64,8 +64,7 @@ struct SideBySide {
 
 // Times one of ours, then Qt's, on the same picture; both results are
 // released outside the clock.
-template <typename Ours, typename Qt>
-void pair(benchmark::State &state, SideBySide &s, Ours &&ours, Qt &&qt) {
+template <typename Ours, typename Qt> void pair(benchmark::State &state, SideBySide &s, Ours &&ours, Qt &&qt) {
   auto t0 = std::chrono::steady_clock::now();
   QImage a = ours();
   const double dOurs = secondsSince(t0);
@@ -87,7 +86,8 @@ void BM_Turn(benchmark::State &state) {
   const QTransform t = QTransform().rotate(mode == 1 ? 90 : mode == 2 ? 180 : -90);
   SideBySide s;
   for (auto _ : state)
-    pair(state, s, [&] { return Fncts::PivotImg(picture(), mode, true); }, [&] { return picture().transformed(t); });
+    pair(
+        state, s, [&] { return Fncts::PivotImg(picture(), mode, true); }, [&] { return picture().transformed(t); });
   s.report(state);
 }
 BENCHMARK(BM_Turn)->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -97,8 +97,9 @@ void BM_Flip(benchmark::State &state) {
   const bool horizontalAxis = state.range(0) != 0;
   SideBySide s;
   for (auto _ : state)
-    pair(state, s, [&] { return Fncts::FlipImg(picture(), horizontalAxis); },
-         [&] { return picture().mirrored(!horizontalAxis, horizontalAxis); });
+    pair(
+        state, s, [&] { return Fncts::FlipImg(picture(), horizontalAxis); },
+        [&] { return picture().mirrored(!horizontalAxis, horizontalAxis); });
   s.report(state);
 }
 BENCHMARK(BM_Flip)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -5,12 +5,12 @@
 #include "app/SharedResources.h"
 #include "platform/Services.h"
 #include "text/Localisation.h"
-#include "util/Fncts.h"
-#include "util/OneInstance.h"
-#include "util/ControlPlacement.h"
-#include "util/Guarded.h"
-#include "util/WindowBoxes.h"
 #include "util/CloseAnswer.h"
+#include "util/ControlPlacement.h"
+#include "util/Fncts.h"
+#include "util/Guarded.h"
+#include "util/OneInstance.h"
+#include "util/WindowBoxes.h"
 
 #include <QCloseEvent>
 #include <QEnterEvent>
@@ -276,8 +276,8 @@ void WinInfos::MakeControls() {
 void WinInfos::ConnectControls() {
   // The version, the links, the donation button and the logo answer the
   // mouse through the window's event filter.
-  for (QWidget *w : std::initializer_list<QWidget *>{StaticTextVersion, Web2, Web1, Email2, Email1, BevButtDon,
-                                                     CanvDevLogo})
+  for (QWidget *w :
+       std::initializer_list<QWidget *>{StaticTextVersion, Web2, Web1, Email2, Email1, BevButtDon, CanvDevLogo})
     w->installEventFilter(this);
   connect(BoutonOk, &QPushButton::clicked, this,
           [this] { Fncts::Guarded("WinInfos::BoutonOk_Pressed", [this] { BoutonOk_Pressed(); }); });

@@ -5,10 +5,10 @@
 #include "app/MenuBar1.h"
 #include "platform/Services.h"
 #include "text/Localisation.h"
+#include "util/CloseAnswer.h"
 #include "util/Fncts.h"
 #include "util/Guarded.h"
 #include "util/WindowBoxes.h"
-#include "util/CloseAnswer.h"
 
 #include <QCloseEvent>
 #include <QEvent>

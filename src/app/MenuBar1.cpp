@@ -2,8 +2,8 @@
 
 #include "app/App.h"
 #include "text/Localisation.h"
-#include "util/OneInstance.h"
 #include "util/Guarded.h"
+#include "util/OneInstance.h"
 
 #include <QAction>
 #include <QApplication>

@@ -26,8 +26,8 @@ struct PictureSlot {
 // released with the application's lifetime, never by the exit handlers
 // (a sound effect outliving the application crashes in Qt Multimedia).
 struct Kept {
-  SoundSlot bip{"Bip.wav", false, {}}, bop{"Bop.wav", false, {}}, tic{"Tic.wav", false, {}},
-      msg{"Msg.wav", false, {}}, whit{"Whit.wav", false, {}}, zoum{"Zoum.wav", false, {}};
+  SoundSlot bip{"Bip.wav", false, {}}, bop{"Bop.wav", false, {}}, tic{"Tic.wav", false, {}}, msg{"Msg.wav", false, {}},
+      whit{"Whit.wav", false, {}}, zoum{"Zoum.wav", false, {}};
   PictureSlot icon{"IconApp_128", {}}, logoLm{"Brenlow_Logo_Lm", {}}, logoDm{"Brenlow_Logo_Dm", {}};
 };
 Kept *gKept = nullptr;

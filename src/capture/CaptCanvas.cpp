@@ -75,8 +75,8 @@ void CaptCanvas::paintCanvas(QPainter &g, const QRect &exposed) {
     if (!visible.isEmpty()) {
       const double sx = tw / source.width(), sy = th / source.height(); // points per source pixel
       const qreal dpr = devicePixelRatioF();
-      if (sx * dpr < 0.5 && sy * dpr < 0.5 && qint64(std::ceil(tw * dpr)) * qint64(std::ceil(th * dpr)) <=
-                                                   kReducedPixels) {
+      if (sx * dpr < 0.5 && sy * dpr < 0.5 &&
+          qint64(std::ceil(tw * dpr)) * qint64(std::ceil(th * dpr)) <= kReducedPixels) {
         // Strong reduction: one smooth reduced copy, made once per zoom.
         const QSize size(std::max(1, int(std::lround(tw * dpr))), std::max(1, int(std::lround(th * dpr))));
         if (reducedKey_ != source.cacheKey() || reducedSize_ != size) {

@@ -3,8 +3,8 @@
 
 #include "app/App.h"
 #include "app/FileTypes.h"
-#include "capture/plain/CaptFiles.h"
 #include "capture/CaptInternal.h"
+#include "capture/plain/CaptFiles.h"
 #include "measure/WinTransp.h"
 #include "platform/Services.h"
 #include "text/Localisation.h"
@@ -218,7 +218,7 @@ void WinCapt::ActOuvrF(const QString &fileIn) {
   if (o.error != captfiles::Opened::Error::None) {
     Fncts::BeepNbT(1);
     const QString q = o.error == captfiles::Opened::Error::TooLarge ? Localisation::Txt_ImgTropGrande()
-                                                                     : Localisation::Txt_ImgIllisible();
+                                                                    : Localisation::Txt_ImgIllisible();
     Fncts::MyDialogBox(Fncts::FracTexte(q, 1) + QFileInfo(file).fileName() + Fncts::FracTexte(q, 2), QString(),
                        Localisation::Btn_Ok(), QString(), QString(), 0, nullptr, true);
     return;

@@ -3,8 +3,8 @@
 #include "capture/WinCapt.h"
 
 #include "app/App.h"
-#include "capture/plain/CaptFiles.h"
 #include "capture/CaptInternal.h"
+#include "capture/plain/CaptFiles.h"
 #include "util/Fncts.h"
 #include "util/Guarded.h"
 
@@ -75,26 +75,29 @@ void WinCapt::postRotationEnd(const QImage &result) {
   // The hand-over runs on the user-interface thread in one step: the new
   // picture, the state word and the timer change together. The editor is
   // its context: a window deleted meanwhile drops it.
-  QMetaObject::invokeMethod(this, [this, result] {
-    Fncts::Guarded("ThreadPivotImg hand-over", [&] {
-    App &a = App::get();
-    if (!result.isNull()) {
-      imgCapt_ = result;
-      ImgC_W = result.width();
-      ImgC_H = result.height();
-      if (result.dotsPerMeterX() > 0)
-        ImgC_DpiH = captfiles::dpiFromDpm(result.dotsPerMeterX());
-      if (result.dotsPerMeterY() > 0)
-        ImgC_DpiV = captfiles::dpiFromDpm(result.dotsPerMeterY());
-      DrapSauverImg = true;
-    } else {
-      Fncts::ArretUrg = true;
-    }
-    a.TimerActOff();
-    a.setThrPt1(QStringLiteral("PivotImg-Fin"));
-    a.TimerActArm(10, false);
-    });
-  }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this,
+      [this, result] {
+        Fncts::Guarded("ThreadPivotImg hand-over", [&] {
+          App &a = App::get();
+          if (!result.isNull()) {
+            imgCapt_ = result;
+            ImgC_W = result.width();
+            ImgC_H = result.height();
+            if (result.dotsPerMeterX() > 0)
+              ImgC_DpiH = captfiles::dpiFromDpm(result.dotsPerMeterX());
+            if (result.dotsPerMeterY() > 0)
+              ImgC_DpiV = captfiles::dpiFromDpm(result.dotsPerMeterY());
+            DrapSauverImg = true;
+          } else {
+            Fncts::ArretUrg = true;
+          }
+          a.TimerActOff();
+          a.setThrPt1(QStringLiteral("PivotImg-Fin"));
+          a.TimerActArm(10, false);
+        });
+      },
+      Qt::QueuedConnection);
 }
 
 void WinCapt::PivotImgB() {

@@ -5,13 +5,13 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/SharedResources.h"
-#include "capture/plain/CaptFiles.h"
 #include "capture/CaptInternal.h"
+#include "capture/plain/CaptFiles.h"
 #include "platform/Services.h"
 #include "prefs/WinPref.h"
 #include "text/Localisation.h"
-#include "util/plain/AtomicWrite.h"
 #include "util/Fncts.h"
+#include "util/plain/AtomicWrite.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -203,4 +203,3 @@ bool WinCapt::DdeSauvImgAvQuit() {
   App::get().MngFenetr(QStringLiteral("WinCapt"), 0, true, false);
   return true;
 }
-

@@ -162,8 +162,7 @@ void WinCapt::CreateControls() {
   on(PushButtDpiDef, &QPushButton::clicked, "PushButtDpiDef_Pressed", &WinCapt::PushButtDpiDef_Pressed);
   on(PushButtDimDef, &QPushButton::clicked, "PushButtDimDef_Pressed", &WinCapt::PushButtDimDef_Pressed);
   on(PushButtCentrImg, &QPushButton::clicked, "PushButtCentrImg_Pressed", &WinCapt::PushButtCentrImg_Pressed);
-  on(PushButtEffCadrCrop, &QPushButton::clicked, "PushButtEffCadrCrop_Pressed",
-     &WinCapt::PushButtEffCadrCrop_Pressed);
+  on(PushButtEffCadrCrop, &QPushButton::clicked, "PushButtEffCadrCrop_Pressed", &WinCapt::PushButtEffCadrCrop_Pressed);
   on(PushButtCrop, &QPushButton::clicked, "PushButtCrop_Pressed", &WinCapt::PushButtCrop_Pressed);
   on(PushButtSelColRect, &QPushButton::clicked, "PushButtSelColRect_Pressed", &WinCapt::PushButtSelColRect_Pressed);
   on(UpDownArowEch, &UpDownArrows::upPressed, "UpDownArowEch_UpPressed", &WinCapt::UpDownArowEch_UpPressed);

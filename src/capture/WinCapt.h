@@ -206,9 +206,9 @@ private:
   QPoint pointerOnCanvas() const;
 
   QImage imgCapt_;
-  QString memTxtEch_;    // the last zoom text shown or accepted
-  QString memNomSauv_;   // the last save name accepted or written
-  int noMouseCurs_ = 0;  // the cursor code set last
+  QString memTxtEch_;   // the last zoom text shown or accepted
+  QString memNomSauv_;  // the last save name accepted or written
+  int noMouseCurs_ = 0; // the cursor code set last
   std::thread ThreadPivotImg;
   // Set while a new turn starts or the window goes: the worker of the last
   // turn stops waiting and lets the old picture go at once.

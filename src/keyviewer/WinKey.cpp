@@ -8,12 +8,12 @@
 #include "measure/WindowStacking.h"
 #include "platform/Services.h"
 #include "text/Localisation.h"
-#include "util/Fncts.h"
-#include "util/OneInstance.h"
-#include "util/ControlPlacement.h"
-#include "util/Guarded.h"
-#include "util/WindowBoxes.h"
 #include "util/CloseAnswer.h"
+#include "util/ControlPlacement.h"
+#include "util/Fncts.h"
+#include "util/Guarded.h"
+#include "util/OneInstance.h"
+#include "util/WindowBoxes.h"
 
 #include <QAction>
 #include <QCloseEvent>

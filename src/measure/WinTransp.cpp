@@ -5,11 +5,11 @@
 #include "measure/WinMain.h"
 #include "measure/WindowStacking.h"
 #include "platform/Services.h"
-#include "util/Fncts.h"
-#include "util/WindowBoxes.h"
-#include "util/OneInstance.h"
-#include "util/Guarded.h"
 #include "util/CloseAnswer.h"
+#include "util/Fncts.h"
+#include "util/Guarded.h"
+#include "util/OneInstance.h"
+#include "util/WindowBoxes.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>

@@ -28,10 +28,9 @@ RevealCommand revealCommand(const QString &nativePath) {
 }
 
 QDBusMessage revealMessage(const QString &nativePath) {
-  QDBusMessage call =
-      QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
-                                     QStringLiteral("/org/freedesktop/FileManager1"),
-                                     QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+      QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
   // A real array of one string: a name holding "," stays one item.
   call << QStringList{QUrl::fromLocalFile(nativePath).toString(QUrl::FullyEncoded)} << QString();
   return call;
@@ -100,8 +99,8 @@ bool QtOpener::reveal(const QString &nativePath) {
     // Only a reply, not an error, counts: without a session bus or a file
     // manager that offers the call, the folder is opened instead.
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected() && bus.call(revealMessage(nativePath), QDBus::Block, 5000).type() ==
-                                 QDBusMessage::ReplyMessage)
+    if (bus.isConnected() &&
+        bus.call(revealMessage(nativePath), QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage)
       return true;
   }
 #endif

@@ -4,12 +4,12 @@
 #include "app/MenuBar1.h"
 #include "platform/Services.h"
 #include "text/Localisation.h"
-#include "util/Fncts.h"
-#include "util/OneInstance.h"
-#include "util/ControlPlacement.h"
-#include "util/Guarded.h"
-#include "util/WindowBoxes.h"
 #include "util/CloseAnswer.h"
+#include "util/ControlPlacement.h"
+#include "util/Fncts.h"
+#include "util/Guarded.h"
+#include "util/OneInstance.h"
+#include "util/WindowBoxes.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

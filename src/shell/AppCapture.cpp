@@ -1,16 +1,16 @@
 // The screen-capture chain, where the command-line capture tool exists.
 #include "app/Alert.h"
 #include "app/App.h"
-#include "shell/AppInternal.h"
-#include "shell/Shell.h"
 #include "capture/CaptWidgets.h"
-#include "capture/plain/CaptureTool.h"
 #include "capture/WinCapt.h"
+#include "capture/plain/CaptureTool.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
 #include "platform/Os.h"
 #include "platform/Services.h"
 #include "prefs/WinPref.h"
+#include "shell/AppInternal.h"
+#include "shell/Shell.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 
@@ -49,8 +49,8 @@ void Shell::CmdShellCaptEcrA(const QString &options, bool veil) {
   if (!Fncts::IsWritableFolder(app.DossImg)) {
     Fncts::BeepNbT(1);
     const QString q = Localisation::Txt_DossCaptNonInscr();
-    Fncts::MyDialogBox(Fncts::FracTexte(q, 1) + QDir::toNativeSeparators(app.DossImg) + Fncts::FracTexte(q, 2), QString(),
-                       Localisation::Btn_Ok(), QString(), QString(), 1, nullptr, true);
+    Fncts::MyDialogBox(Fncts::FracTexte(q, 1) + QDir::toNativeSeparators(app.DossImg) + Fncts::FracTexte(q, 2),
+                       QString(), Localisation::Btn_Ok(), QString(), QString(), 1, nullptr, true);
     return;
   }
   WinCapt &c = WinCapt::get();

@@ -2,10 +2,10 @@
 // back to the desktop, and shows the folder in the preferences window.
 #include "app/Alert.h"
 #include "app/App.h"
-#include "shell/Shell.h"
 #include "platform/Os.h"
 #include "platform/Services.h"
 #include "prefs/WinPref.h"
+#include "shell/Shell.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 

@@ -2,12 +2,12 @@
 // running job and runs its next step.
 #include "app/App.h"
 #include "app/SharedResources.h"
-#include "shell/AppInternal.h"
-#include "shell/Shell.h"
 #include "capture/WinCapt.h"
 #include "measure/WinMain.h"
 #include "platform/Services.h"
 #include "prefs/WinPref.h"
+#include "shell/AppInternal.h"
+#include "shell/Shell.h"
 #include "util/Fncts.h"
 #include "util/Guarded.h"
 

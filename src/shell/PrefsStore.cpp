@@ -1,13 +1,13 @@
 #include "shell/PrefsStore.h"
 
 #include "app/App.h"
-#include "shell/Shell.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
 #include "platform/Services.h"
 #include "prefs/WinPref.h"
+#include "shell/Shell.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 

@@ -1,12 +1,12 @@
 // The quit sequence: the panel's close event and the quit timer.
 #include "app/App.h"
-#include "shell/AppInternal.h"
-#include "shell/Shell.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "keyviewer/WinKey.h"
 #include "measure/WinMain.h"
 #include "platform/Services.h"
+#include "shell/AppInternal.h"
+#include "shell/Shell.h"
 #include "util/Fncts.h"
 #include "util/Guarded.h"
 

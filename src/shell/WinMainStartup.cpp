@@ -1,8 +1,6 @@
 // The panel's opening: the rest of the program's start.
 #include "about/WinInfos.h"
 #include "app/App.h"
-#include "shell/AppInternal.h"
-#include "shell/Shell.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "keyviewer/WinKey.h"
@@ -11,6 +9,8 @@
 #include "platform/Os.h"
 #include "platform/Services.h"
 #include "prefs/WinPref.h"
+#include "shell/AppInternal.h"
+#include "shell/Shell.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 #include "util/Guarded.h"
@@ -143,8 +143,8 @@ void fillThemeList(App &app) {
 // once.
 void tellWhatWaylandForbids() {
   if (platform::runsNativelyOnWayland())
-    Fncts::MyDialogBox(Localisation::Txt_WaylandSansXWayland(), QString(), Localisation::Btn_Ok(), QString(),
-                       QString(), 1, nullptr, true);
+    Fncts::MyDialogBox(Localisation::Txt_WaylandSansXWayland(), QString(), Localisation::Btn_Ok(), QString(), QString(),
+                       1, nullptr, true);
 }
 
 // 15. Daily update check.
@@ -184,7 +184,7 @@ void Shell::PanelOpening() {
         restoreVeil(panel, app);
         fillThemeList(app);
         if (app.WKeyAff)
-          WinKey::get().Show(); // 13. Key-code viewer.
+          WinKey::get().Show();  // 13. Key-code viewer.
         app.VrifDossImg(!first); // 14. Capture folder.
         tellWhatWaylandForbids();
         dailyUpdateCheck(*this, app);

@@ -47,15 +47,15 @@ QString Btn_Annuler() {
 }
 QString Btn_AppFront_HT() {
   return withSuperKey(QStringLiteral("Affiche ou masque le voile\n"
-                        "⇧ - clic pour inverser voile plein écran ou fenêtre\n"
-                        "⌥ - clic pour remettre le voile au 1er plan"));
+                                     "⇧ - clic pour inverser voile plein écran ou fenêtre\n"
+                                     "⌥ - clic pour remettre le voile au 1er plan"));
 }
 QString Btn_Arreter() {
   return QStringLiteral("Arrêter");
 }
 QString Btn_CentrImg_HT() {
   return withSuperKey(QStringLiteral("Centrer l’image\n"
-                        "⌥ clic pour centrer CadreCrop"));
+                                     "⌥ clic pour centrer CadreCrop"));
 }
 QString Btn_ChoisirDoss() {
   return QStringLiteral("Choisir dossier…");
@@ -76,9 +76,10 @@ QString Btn_DelList_HT() {
   return QStringLiteral("Supprimer tous les éléments de la liste");
 }
 QString Btn_Del_HT() {
-  return withSuperKey(QStringLiteral("Supprimer les éléments sélectionnés de la liste\n"
-                        "(⌘ et ⌥ clic pour vérifier la liste afin de supprimer les lignes ne correspondant à aucun "
-                        "fichier, puis donne le compte)"));
+  return withSuperKey(
+      QStringLiteral("Supprimer les éléments sélectionnés de la liste\n"
+                     "(⌘ et ⌥ clic pour vérifier la liste afin de supprimer les lignes ne correspondant à aucun "
+                     "fichier, puis donne le compte)"));
 }
 QString Btn_DimDef_HT() {
   return QStringLiteral("Dimension x1");
@@ -105,9 +106,10 @@ QString Btn_GenerGal() {
   return QStringLiteral("Générer galerie");
 }
 QString Btn_GenerGal_HT() {
-  return withSuperKey(QStringLiteral("Génére une galerie à partir des images listées\n"
-                        "(⌥ clic pour ouvrir la dernière galerie générée dans votre navigateur ou ⇧ clic pour afficher "
-                        "le dossier de la galerie dans le Finder, la galerie ne sera pas générée)"));
+  return withSuperKey(
+      QStringLiteral("Génére une galerie à partir des images listées\n"
+                     "(⌥ clic pour ouvrir la dernière galerie générée dans votre navigateur ou ⇧ clic pour afficher "
+                     "le dossier de la galerie dans le Finder, la galerie ne sera pas générée)"));
 }
 QString Btn_Historic() {
   return QStringLiteral("Historique");
@@ -141,9 +143,10 @@ QString Btn_OuvDsFind() {
   return QStringLiteral("Ouvrir dans le Finder");
 }
 QString Btn_PressPapList_HT() {
-  return withSuperKey(QStringLiteral("Copier les chemins des éléments sélectionnés (tous si aucun) de la liste dans le "
-                        "presse-papiers (+ ⌥ pour ShellPath Terminal, + ⇧ pour ShellPath Finder, + ⌃ pour UrlPath)\n"
-                        "(⌘ et ⌥ clic pour remettre les largeurs de colonnes par défaut)"));
+  return withSuperKey(
+      QStringLiteral("Copier les chemins des éléments sélectionnés (tous si aucun) de la liste dans le "
+                     "presse-papiers (+ ⌥ pour ShellPath Terminal, + ⇧ pour ShellPath Finder, + ⌃ pour UrlPath)\n"
+                     "(⌘ et ⌥ clic pour remettre les largeurs de colonnes par défaut)"));
 }
 QString Btn_Quit() {
   return QStringLiteral("Quitter");
@@ -162,7 +165,7 @@ QString Btn_SaveFich_HT() {
 }
 QString Btn_SelCoul_HT() {
   return withSuperKey(QStringLiteral("Sélectionner couleur du rectangle\n"
-                        "(⌥ clic pour afficher code couleur ou ⇧ clic pour remettre couleur par défaut)"));
+                                     "(⌥ clic pour afficher code couleur ou ⇧ clic pour remettre couleur par défaut)"));
 }
 QString Btn_SiteWeb() {
   return QStringLiteral("Site Web");
@@ -237,7 +240,7 @@ QString Infos_StTextCopRight() {
 }
 QString Infos_StTextVersion() {
   return withSuperKey(QStringLiteral("\n"
-                        "(⌥ clic pour copier dans le presse-papiers)"));
+                                     "(⌥ clic pour copier dans le presse-papiers)"));
 }
 QString Infos_Text_Don() {
   return QStringLiteral("Un don serait apprécié afin de m'aider à continuer le développement de ce programme, car cela "

@@ -47,9 +47,7 @@ namespace {
 // its own (an item view showing its items' tags, a menu) is left to itself.
 class HelpTagDisplay final : public QObject {
 public:
-  explicit HelpTagDisplay(QObject *owner) : QObject(owner) {
-    setObjectName(QStringLiteral("qt_HelpTagDisplay"));
-  }
+  explicit HelpTagDisplay(QObject *owner) : QObject(owner) { setObjectName(QStringLiteral("qt_HelpTagDisplay")); }
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override {

@@ -17,24 +17,12 @@ namespace Fncts {
 namespace {
 
 // A pixel of N bytes, copied as a whole (24- and 128-bit formats).
-template <int N> struct Bytes {
-  uchar b[N];
-};
-template <int N> struct PixelOf {
-  using type = Bytes<N>;
-};
-template <> struct PixelOf<1> {
-  using type = quint8;
-};
-template <> struct PixelOf<2> {
-  using type = quint16;
-};
-template <> struct PixelOf<4> {
-  using type = quint32;
-};
-template <> struct PixelOf<8> {
-  using type = quint64;
-};
+template <int N> struct Bytes { uchar b[N]; };
+template <int N> struct PixelOf { using type = Bytes<N>; };
+template <> struct PixelOf<1> { using type = quint8; };
+template <> struct PixelOf<2> { using type = quint16; };
+template <> struct PixelOf<4> { using type = quint32; };
+template <> struct PixelOf<8> { using type = quint64; };
 
 // Pictures below this many pixels are done on the calling thread alone.
 constexpr qint64 kThreadedPixels = qint64(1) << 16;
@@ -175,11 +163,10 @@ template <> void quarterBand<quint32>(const Planes &p, bool clockwise, int k0, i
       const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(r3 + x));
       const __m128i ab0 = _mm_unpacklo_epi32(a, b), cd0 = _mm_unpacklo_epi32(c, d);
       const __m128i ab1 = _mm_unpackhi_epi32(a, b), cd1 = _mm_unpackhi_epi32(c, d);
-      const __m128i cols[4] = {_mm_unpacklo_epi64(ab0, cd0), _mm_unpackhi_epi64(ab0, cd0),
-                               _mm_unpacklo_epi64(ab1, cd1), _mm_unpackhi_epi64(ab1, cd1)};
+      const __m128i cols[4] = {_mm_unpacklo_epi64(ab0, cd0), _mm_unpackhi_epi64(ab0, cd0), _mm_unpacklo_epi64(ab1, cd1),
+                               _mm_unpackhi_epi64(ab1, cd1)};
       for (int i = 0; i < 4; ++i)
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(p.dstRow(clockwise ? k + i : p.w - 1 - (k + i)) + at),
-                         cols[i]);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p.dstRow(clockwise ? k + i : p.w - 1 - (k + i)) + at), cols[i]);
     }
     for (int k = k4; k < k1; ++k)
       quarterColumnPart<quint32>(p, clockwise, k, y, y + 4);
@@ -279,14 +266,12 @@ QImage FlipImg(const QImage &picture, bool horizontalAxis) {
   } else if (src.depth() == 1) {
     const Bits bits{src.format() == QImage::Format_MonoLSB};
     done = inSteps(
-        h, kRowBand, threadsFor(src), never, [&](int k0, int k1) { reverseRowsBits(p, bits, false, k0, k1); },
-        nothing);
+        h, kRowBand, threadsFor(src), never, [&](int k0, int k1) { reverseRowsBits(p, bits, false, k0, k1); }, nothing);
   } else {
     withPixelType(src.depth(), [&](auto pixel) {
       using P = decltype(pixel);
       done = inSteps(
-          h, kRowBand, threadsFor(src), never, [&](int k0, int k1) { reverseRows<P>(p, false, k0, k1); },
-          nothing);
+          h, kRowBand, threadsFor(src), never, [&](int k0, int k1) { reverseRows<P>(p, false, k0, k1); }, nothing);
     });
   }
   return done ? out : QImage();

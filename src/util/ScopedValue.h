@@ -12,8 +12,7 @@
 // it is meant for.
 template <class T> class ScopedValue {
 public:
-  template <class U>
-  ScopedValue(T &target, U &&value) : target_(target), saved_(std::move(target)) {
+  template <class U> ScopedValue(T &target, U &&value) : target_(target), saved_(std::move(target)) {
     target_ = std::forward<U>(value);
   }
   // Keeps the value only, for a scope that changes the variable itself.

@@ -1,11 +1,11 @@
 #include "util/WinModalColor.h"
 
 #include "platform/Services.h"
-#include "util/Fncts.h"
-#include "util/OneInstance.h"
-#include "util/Guarded.h"
-#include "util/WindowBoxes.h"
 #include "util/CloseAnswer.h"
+#include "util/Fncts.h"
+#include "util/Guarded.h"
+#include "util/OneInstance.h"
+#include "util/WindowBoxes.h"
 
 #include <QCloseEvent>
 #include <QLabel>

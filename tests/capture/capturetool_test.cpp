@@ -1,11 +1,11 @@
 #include "app/App.h"
-#include "shell/Shell.h"
-#include "capture/plain/CaptureTool.h"
 #include "capture/WinCapt.h"
+#include "capture/plain/CaptureTool.h"
 #include "measure/WinTransp.h"
 #include "platform/Opener.h"
 #include "platform/Os.h"
 #include "prefs/WinPref.h"
+#include "shell/Shell.h"
 #include "util/Fncts.h"
 #include "util/FnctsTesting.h"
 
@@ -17,8 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {

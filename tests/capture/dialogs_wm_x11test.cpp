@@ -2,11 +2,11 @@
 // front of the measuring panel, which the desktop keeps above the other
 // windows, and a real Escape closes them.
 #include "app/App.h"
-#include "shell/Shell.h"
 #include "capture/WinCapt.h"
 #include "measure/WinMain.h"
 #include "platform/widgets/QtDialogs.h"
 #include "prefs/WinPref.h"
+#include "shell/Shell.h"
 #include "util/Fncts.h"
 #include "util/FnctsTesting.h"
 

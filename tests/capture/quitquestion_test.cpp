@@ -1,6 +1,6 @@
 #include "capture/WinCapt.h"
-#include "platform/widgets/QtDialogs.h"
 #include "platform/Services.h"
+#include "platform/widgets/QtDialogs.h"
 #include "util/Fncts.h"
 
 #include "ModalAnswer.h"

@@ -1,7 +1,7 @@
 // The editor opening and saving pictures at the resolution the file records.
 #include "app/App.h"
-#include "capture/plain/StoredResolution.h"
 #include "capture/WinCapt.h"
+#include "capture/plain/StoredResolution.h"
 #include "prefs/WinPref.h"
 
 #include "ShellWindowFixture.h"

@@ -1,11 +1,11 @@
-#include "util/DropOverlay.h"
 #include "app/App.h"
-#include "shell/Shell.h"
-#include "capture/plain/CaptFiles.h"
 #include "capture/WinCapt.h"
+#include "capture/plain/CaptFiles.h"
 #include "platform/KeyState.h"
 #include "platform/fakes/FakePlatform.h"
 #include "prefs/WinPref.h"
+#include "shell/Shell.h"
+#include "util/DropOverlay.h"
 #include "util/Fncts.h"
 
 #include "ShellWindowFixture.h"
@@ -512,7 +512,8 @@ TEST_F(Editor, SavingOverALinkReplacesTheLinkNotTheFileItPointsTo) {
   c->TxtFieldNomSauv->setText("lien");
   fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Action); // "Remplacer"
   c->ActSauvF(false);
-  EXPECT_EQ(fake.dialogs.texts(), QStringList{"Un fichier nommé “lien.png” existe déjà, souhaitez-vous le remplacer ?"});
+  EXPECT_EQ(fake.dialogs.texts(),
+            QStringList{"Un fichier nommé “lien.png” existe déjà, souhaitez-vous le remplacer ?"});
   EXPECT_FALSE(c->DrapSauverImg);
   const QFileInfo saved(dir.filePath("lien.png"));
   EXPECT_FALSE(saved.isSymLink());
@@ -569,7 +570,7 @@ TEST_F(Editor, OpeningAPictureAlwaysTakesItsOwnName) {
   const struct {
     const char *file, *name;
   } cases[] = {{"a..b.png", "a..b"}, {"....png", "..."}, {"...png", ""},
-               {"..png", ""},         {"c:d.png", "c_d"},  {"e\\f.png", "e_f"}};
+               {"..png", ""},        {"c:d.png", "c_d"}, {"e\\f.png", "e_f"}};
   for (const auto &k : cases) {
     c->DrapSauverImg = false;
     c->ActOuvrF(picture("x.png", 6, 6, 72));
@@ -671,8 +672,7 @@ protected:
     App::get().NoteTimerActState();
   }
   bool ended() {
-    const bool fin =
-        testsupport::waitUntil([] { return App::get().ThrPt1() == QLatin1String("PivotImg-Fin"); }, 60000);
+    const bool fin = testsupport::waitUntil([] { return App::get().ThrPt1() == QLatin1String("PivotImg-Fin"); }, 60000);
     timerOff();
     return fin;
   }
@@ -733,8 +733,8 @@ TEST_F(Editor, OnlyQuitterLetsAnUnsavedPictureGo) {
   const struct {
     platform::MessageAnswer answer;
     bool stay;
-  } answers[] = {{platform::MessageAnswer::Action, true}, // "Ne pas quitter"
-                 {platform::MessageAnswer::Other, true},  // Escape or the close box
+  } answers[] = {{platform::MessageAnswer::Action, true},   // "Ne pas quitter"
+                 {platform::MessageAnswer::Other, true},    // Escape or the close box
                  {platform::MessageAnswer::Cancel, false}}; // "Quitter"
   for (const auto &a : answers) {
     c->DrapSauverImg = true;

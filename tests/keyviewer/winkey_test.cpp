@@ -2,10 +2,10 @@
 
 #include "TestSupport.h"
 #include "app/App.h"
-#include "shell/Shell.h"
 #include "app/MenuBar1.h"
 #include "measure/WinMain.h"
 #include "platform/fakes/FakePlatform.h"
+#include "shell/Shell.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 #include "util/ScopedValue.h"

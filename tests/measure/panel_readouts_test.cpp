@@ -33,8 +33,8 @@ bool anyInk(const QImage &img) {
 TEST_F(PanelTest, ReadOutsShowTheirWholeTextAtEveryValueInEveryFont) {
   // Pairs as the pointer and the size read-outs write them, from nothing
   // drawn to the widest an Int16 gives.
-  const QStringList pairs = {"…, …",       "0, 0",         "999, 999",      "1919, 1079", "1400, 800",
-                             "7680, 4320", "32767, 32767", "-32768, -32768"};
+  const QStringList pairs = {"…, …",      "0, 0",       "999, 999",     "1919, 1079",
+                             "1400, 800", "7680, 4320", "32767, 32767", "-32768, -32768"};
   const QStringList diagonals = {"…", "0", "999", "2201", "8812", "46339"};
   const QStringList angles = {"…°", "0°", "-33°", "90°", "-179°", "-180°", "180°"};
   const QStringList opacities = {"…", "10%", "60%", "99%", "100%"};

@@ -135,8 +135,8 @@ TEST_F(PanelVeilTest, SuperOnTheColourButtonIsAltOnLinuxOnly) {
     fake.keys.superDown = true;
     click(panel->PushButtSelColRect);
     fake.keys.superDown = false;
-    const bool code = !fake.dialogs.shown.isEmpty() &&
-                      fake.dialogs.shown.at(0).message.body == Localisation::Txt_CodeCoul() + QStringLiteral("&c7F007F00");
+    const bool code = !fake.dialogs.shown.isEmpty() && fake.dialogs.shown.at(0).message.body ==
+                                                           Localisation::Txt_CodeCoul() + QStringLiteral("&c7F007F00");
     EXPECT_EQ(code, c.showsCode) << int(c.os);
     EXPECT_EQ(panel->WT_RectColor, QColor(0x7F, 0x00, 0x7F));
   }

@@ -4,12 +4,12 @@
 // the user draws on it, in a window and in full screen.
 #include "about/WinInfos.h"
 #include "app/App.h"
-#include "shell/Shell.h"
 #include "keyviewer/WinKey.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
 #include "platform/Services.h"
 #include "platform/fakes/FakePlatform.h"
+#include "shell/Shell.h"
 #include "util/Fncts.h"
 
 #include "TestSupport.h"
@@ -228,11 +228,8 @@ TEST_F(VeilWmX11, QuittingInFullScreenKeepsTheWindowedPlace) {
   QFile file(QDir(Fncts::DossierPref).filePath(QStringLiteral("Quorvane Prefs.txt")));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QString text = QString::fromUtf8(file.readAll());
-  const QString expected = QStringLiteral("%1,%2,%3,%4")
-                               .arg(windowed.x())
-                               .arg(windowed.y())
-                               .arg(windowed.width())
-                               .arg(windowed.height());
+  const QString expected =
+      QStringLiteral("%1,%2,%3,%4").arg(windowed.x()).arg(windowed.y()).arg(windowed.width()).arg(windowed.height());
   EXPECT_TRUE(text.contains(QStringLiteral("Fenetre WinTransp :@: ") + expected)) << qPrintable(text);
   EXPECT_TRUE(text.contains(QStringLiteral("WinTransp PleinEcran :@: True"))) << qPrintable(text);
 }
@@ -300,8 +297,8 @@ TEST_F(VeilWmX11, SuperHeldDrawsFromTheCentreWhereTheDesktopTakesAlt) {
   x.button(1, false);
   const QLabel *size = WinMain::get().StTextTaillRect;
   // From the centre: twice the pointer's way and the centre pixel.
-  EXPECT_TRUE(testsupport::waitUntil([&] { return size->text() == QStringLiteral("61, 41") && !veil.MouseDwn(); },
-                                     5000))
+  EXPECT_TRUE(
+      testsupport::waitUntil([&] { return size->text() == QStringLiteral("61, 41") && !veil.MouseDwn(); }, 5000))
       << "size " << qPrintable(size->text());
   x.key(kSuperL, false);
   EXPECT_EQ(veil.frameGeometry(), before) << "the desktop moved the veil";

@@ -143,9 +143,9 @@ TEST(AltOrSuper, TheSuperKeyStandsForAltOnLinuxOnly) {
     bool alt, super, expected;
   };
   const Case cases[] = {
-      {platform::Os::Linux, false, false, false},   {platform::Os::Linux, true, false, true},
-      {platform::Os::Linux, false, true, true},     {platform::Os::Windows, false, true, false},
-      {platform::Os::Windows, true, false, true},   {platform::Os::Mac, false, true, false},
+      {platform::Os::Linux, false, false, false}, {platform::Os::Linux, true, false, true},
+      {platform::Os::Linux, false, true, true},   {platform::Os::Windows, false, true, false},
+      {platform::Os::Windows, true, false, true}, {platform::Os::Mac, false, true, false},
       {platform::Os::Mac, true, false, true},
   };
   for (const Case &c : cases) {

@@ -1,21 +1,21 @@
 #include "TestSupport.h"
-#include "platform/Clock.h"
 #include "platform/AppLifetime.h"
+#include "platform/Clock.h"
 #include "platform/Opener.h"
-#include "platform/QtTranslations.h"
 #include "platform/Os.h"
-#include "platform/widgets/QtSounds.h"
+#include "platform/QtTranslations.h"
 #include "platform/Ticks.h"
 #include "platform/fakes/FakePlatform.h"
+#include "platform/widgets/QtSounds.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QDir>
-#include <QPointer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>

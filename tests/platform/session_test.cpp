@@ -38,8 +38,7 @@ TEST(Session, TheProgramRunsOnX11ThroughXWaylandWhereItCan) {
     s.x11Display = c.display;
     s.qtPlatform = c.qpa;
     EXPECT_EQ(platform::choosePlatform(s), c.expected)
-        << "type '" << c.type << "' wayland '" << c.wayland << "' display '" << c.display << "' qpa '" << c.qpa
-        << "'";
+        << "type '" << c.type << "' wayland '" << c.wayland << "' display '" << c.display << "' qpa '" << c.qpa << "'";
   }
 }
 
@@ -48,9 +47,14 @@ TEST(Session, DesktopsAreReadFromTheirList) {
     const char *desktop;
     bool gnome, kde;
   } cases[] = {
-      {"GNOME", true, false},         {"ubuntu:GNOME", true, false}, {"KDE", false, true},
-      {"kde", false, true},           {"GNOME-Flashback:GNOME", true, false},
-      {"sway", false, false},         {"", false, false},            {"XFCE", false, false},
+      {"GNOME", true, false},
+      {"ubuntu:GNOME", true, false},
+      {"KDE", false, true},
+      {"kde", false, true},
+      {"GNOME-Flashback:GNOME", true, false},
+      {"sway", false, false},
+      {"", false, false},
+      {"XFCE", false, false},
       {"KDEish", false, false},
   };
   for (const Case &c : cases) {

@@ -3,12 +3,12 @@
 #include "prefs/WinPref.h"
 
 #include "app/App.h"
-#include "shell/Shell.h"
 #include "app/MenuBar1.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "measure/WinMain.h"
 #include "platform/fakes/FakePlatform.h"
+#include "shell/Shell.h"
 #include "util/Fncts.h"
 #include "util/ScopedValue.h"
 
@@ -213,9 +213,9 @@ TEST(WinPrefBehaviour, HelpTagBoxActsOnlyAfterStartUp) {
   QTest::mouseClick(w.CheckBoxAffHlpTg, Qt::LeftButton, {}, QPoint(8, 10)); // the user unticks it
   EXPECT_FALSE(w.CheckBoxAffHlpTg->isChecked());
   EXPECT_FALSE(Fncts::AffHelpTag);
-  EXPECT_EQ(w.SliderVol->toolTip(), "");                                    // cleared with the others
+  EXPECT_EQ(w.SliderVol->toolTip(), ""); // cleared with the others
   for (QWidget *o : others)
-    EXPECT_TRUE(o->toolTip().isEmpty()) << o->objectName().toStdString(); // the main windows' tags follow
+    EXPECT_TRUE(o->toolTip().isEmpty()) << o->objectName().toStdString();   // the main windows' tags follow
   QTest::mouseClick(w.CheckBoxAffHlpTg, Qt::LeftButton, {}, QPoint(8, 10)); // ticked again
   EXPECT_TRUE(Fncts::AffHelpTag);
   EXPECT_EQ(w.SliderVol->toolTip(), "42"); // the recorded text comes back

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/App.h"
-#include "shell/Shell.h"
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "app/SharedResources.h"
@@ -12,6 +11,7 @@
 #include "measure/WinTransp.h"
 #include "platform/fakes/FakePlatform.h"
 #include "prefs/WinPref.h"
+#include "shell/Shell.h"
 #include "util/Fncts.h"
 
 #include <QAction>

@@ -101,9 +101,9 @@ TEST(VrifDossImg, OnLinuxTheXdgDesktopIsUsedAndTheHomeStandsInForAMissingOne) {
   platform::ScopedOs onLinux(platform::Os::Linux);
   struct Case {
     const char *name;
-    QByteArray userDirs;      // the user-dirs file's line, none when empty
-    const char *make;         // the folder made in the home, none when empty
-    const char *expected;     // the capture folder, relative to the home
+    QByteArray userDirs;  // the user-dirs file's line, none when empty
+    const char *make;     // the folder made in the home, none when empty
+    const char *expected; // the capture folder, relative to the home
   };
   const Case cases[] = {
       {"no Desktop folder", "", "", ""},

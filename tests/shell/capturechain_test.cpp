@@ -81,9 +81,9 @@ TEST_F(CaptureChain, AFolderThatCannotBeWrittenIsNamedAndNoCaptureStarts) {
   Shell::get().CmdShellCaptEcrA("", false);
   Fncts::testing::SetWriteRefusal(nullptr);
   EXPECT_EQ(fake.sounds.beeps, 1);
-  EXPECT_EQ(fake.dialogs.texts(), QStringList{"Le dossier de destination choisi pour les captures “" +
-                                              QDir::toNativeSeparators(folder) +
-                                              "” n’est pas accessible en écriture, la capture est impossible."});
+  EXPECT_EQ(fake.dialogs.texts(),
+            QStringList{"Le dossier de destination choisi pour les captures “" + QDir::toNativeSeparators(folder) +
+                        "” n’est pas accessible en écriture, la capture est impossible."});
   EXPECT_EQ(fake.dialogs.shown.value(0).message.action, "Ok");
   EXPECT_EQ(app.DossImg, dir.path()) << "the folder is kept: it exists, it only cannot be written";
   EXPECT_TRUE(Fncts::DrapMenu);

@@ -107,7 +107,8 @@ TEST_F(HelpTagsTest, ALoneCarriageReturnIsALineBreak) {
   panel.show();
   ASSERT_TRUE(Localisation::Btn_ImgFond_HT().contains(QLatin1Char('\r')));
   panel.PushButtImgFd->setToolTip(Localisation::Btn_ImgFond_HT());
-  EXPECT_EQ(hover(panel.PushButtImgFd).text, QStringLiteral("Sélectionne une image de fond\n⇧ - clic pour la supprimer"));
+  EXPECT_EQ(hover(panel.PushButtImgFd).text,
+            QStringLiteral("Sélectionne une image de fond\n⇧ - clic pour la supprimer"));
 }
 
 } // namespace

@@ -135,8 +135,8 @@ TEST(MenuBar, SixMenusThenEveryItemAsBuilt) {
 TEST(MenuBar, EditingItemsGoToTheFocusedWidgetWhenItEdits) {
   static QStringList warnings;
   warnings.clear();
-  const QtMessageHandler previous = qInstallMessageHandler(
-      [](QtMsgType, const QMessageLogContext &, const QString &text) { warnings.append(text); });
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) { warnings.append(text); });
   QWidget window;
   auto *field = new QLineEdit("mesure", &window);
   auto *plain = new QWidget(&window);

@@ -4,7 +4,6 @@
 #include "shell/PrefsStore.h"
 
 #include "app/App.h"
-#include "shell/Shell.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "measure/WinMain.h"
@@ -12,6 +11,7 @@
 #include "platform/Services.h"
 #include "platform/fakes/FakePlatform.h"
 #include "prefs/WinPref.h"
+#include "shell/Shell.h"
 #include "util/Fncts.h"
 
 #include <QCheckBox>

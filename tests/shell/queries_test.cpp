@@ -4,7 +4,6 @@
 // so no window exists before it.
 #include "about/WinInfos.h"
 #include "app/App.h"
-#include "shell/Shell.h"
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "capture/WinCapt.h"
@@ -14,6 +13,7 @@
 #include "measure/WinTransp.h"
 #include "platform/fakes/FakePlatform.h"
 #include "prefs/WinPref.h"
+#include "shell/Shell.h"
 #include "util/Fncts.h"
 
 #include <QAction>

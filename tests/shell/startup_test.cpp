@@ -2,7 +2,6 @@
 // application object and the windows exist once per process).
 #include "about/WinInfos.h"
 #include "app/App.h"
-#include "shell/Shell.h"
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "capture/WinCapt.h"
@@ -11,6 +10,7 @@
 #include "measure/update/URLConnection.h"
 #include "platform/fakes/FakePlatform.h"
 #include "prefs/WinPref.h"
+#include "shell/Shell.h"
 #include "util/Fncts.h"
 
 #include <QApplication>

@@ -37,8 +37,7 @@ public slots:
     if (mode_ != "silent") {
       // The answer comes after the reply, as the real portal's does.
       QTimer::singleShot(50, this, [this, path] {
-        QDBusMessage response =
-            QDBusMessage::createSignal(path, "org.freedesktop.portal.Request", "Response");
+        QDBusMessage response = QDBusMessage::createSignal(path, "org.freedesktop.portal.Request", "Response");
         QVariantMap results;
         if (mode_ == "saved")
           results.insert("uri", QUrl::fromLocalFile(picture_).toString());

@@ -169,8 +169,8 @@ TEST(Localisation, InsertionPointsAreWhereTheCallersFillThem) {
       {"Txt_AideNonDispo", 5},     {"Txt_NbLgSuppRest", 2},   {"Txt_NomExisteRempl", 1}, {"Txt_AlbPasAjoutes", 1},
       {"Txt_AlbVide", 1},          {"Txt_DossPasAjoutes", 1}, {"Txt_DossVide", 1},       {"Txt_ErrCopiGal", 1},
       {"Txt_ErrGal_ExistePas", 1}, {"Txt_ErrOuvGal_A", 1},    {"Txt_ErrSuppGal", 1},     {"Txt_ListePleine", 1},
-      {"Txt_SurEffModGal", 1},     {"Txt_DossDoitVide", 1},   {"Txt_TsSerontEff", 1},
-      {"Txt_DossCaptNonInscr", 1}, {"Txt_ImgIllisible", 1},   {"Txt_ImgTropGrande", 1},
+      {"Txt_SurEffModGal", 1},     {"Txt_DossDoitVide", 1},   {"Txt_TsSerontEff", 1},    {"Txt_DossCaptNonInscr", 1},
+      {"Txt_ImgIllisible", 1},     {"Txt_ImgTropGrande", 1},
   };
   for (const Localisation::NamedText &t : Localisation::allTexts()) {
     const auto it = expected.find(t.name);
@@ -252,8 +252,8 @@ TEST(Localisation, HelpTagsSayTheSuperKeyDoesWhatAltDoesOnLinux) {
   QStringList withAlt;
   for (const Localisation::NamedText &t : Localisation::allTexts()) {
     platform::ScopedOs windows(platform::Os::Windows);
-    if (t.text().contains(QStringLiteral("⌥")) && (QByteArray(t.name).endsWith("_HT") ||
-                                                     qstrcmp(t.name, "Infos_StTextVersion") == 0))
+    if (t.text().contains(QStringLiteral("⌥")) &&
+        (QByteArray(t.name).endsWith("_HT") || qstrcmp(t.name, "Infos_StTextVersion") == 0))
       withAlt << QString::fromLatin1(t.name);
   }
   EXPECT_EQ(withAlt.size(), 7) << qPrintable(withAlt.join(QLatin1Char(' ')));

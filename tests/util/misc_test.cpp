@@ -324,8 +324,8 @@ TEST(HelpTagShown, LineEndsAndLongLines) {
       {"Maintenir appuyée la touche ⌘ lors du clic pour choisir une autre application (le voile doit être affiché)",
        "Maintenir appuyée la touche ⌘ lors du clic pour choisir une\nautre application (le voile doit être affiché)"},
       {"a\r" + sixty + " b c", "a\n" + sixty + "\nb c"},
-      {QString(59, QLatin1Char('x')) + QStringLiteral("\U0001F600"), QString(59, QLatin1Char('x')) + "\n" +
-                                                                          QStringLiteral("\U0001F600")},
+      {QString(59, QLatin1Char('x')) + QStringLiteral("\U0001F600"),
+       QString(59, QLatin1Char('x')) + "\n" + QStringLiteral("\U0001F600")},
   };
   for (const Case &c : cases)
     EXPECT_EQ(Fncts::HelpTagShown(c.tag), c.shown) << c.tag.toStdString();

@@ -13,7 +13,6 @@
 #include <climits>
 #include <cmath>
 
-
 namespace captfiles {
 
 Opened openPicture(const QString &file, qint64 byteLimit) {

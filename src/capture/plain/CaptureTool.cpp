@@ -64,8 +64,7 @@ bool portalOffered(const platform::Session &session, const BusGetter &bus) {
 }
 
 bool interactive(const QString &letters) {
-  return letters.contains(QLatin1Char('s')) || letters.contains(QLatin1Char('w')) ||
-         letters.contains(QLatin1Char('i'));
+  return letters.contains(QLatin1Char('s')) || letters.contains(QLatin1Char('w')) || letters.contains(QLatin1Char('i'));
 }
 
 // The portal's picture moved to `file` (copied where a rename cannot).
@@ -127,8 +126,7 @@ static bool captureWith(const QString &letters, const QString &file, const BusGe
     c = {Choice::Tool, QStringLiteral("screencapture")};
   bool done = false;
   if (c.kind == Choice::Portal) {
-    const platform::portal::Shot shot =
-        platform::portal::screenshot(bus(), interactive(letters), timeoutMs());
+    const platform::portal::Shot shot = platform::portal::screenshot(bus(), interactive(letters), timeoutMs());
     if (shot.outcome == platform::portal::Shot::Saved)
       done = takePortalPicture(shot.file, file);
     else if (shot.outcome == platform::portal::Shot::NoAnswer)
@@ -173,7 +171,8 @@ Command command(const QString &tool, const QString &letters, const QString &file
     if (selection)
       a << QStringLiteral("-a");
     else if (window)
-      a << QStringLiteral("-w") << QStringLiteral("-e") << (noShadow ? QStringLiteral("none") : QStringLiteral("shadow"));
+      a << QStringLiteral("-w") << QStringLiteral("-e")
+        << (noShadow ? QStringLiteral("none") : QStringLiteral("shadow"));
     if (pointer)
       a << QStringLiteral("-p");
     a << QStringLiteral("-f") << native;

@@ -278,8 +278,7 @@ Steps Frame::mouseDrag(int x, int y, View &view) {
   return s;
 }
 
-Steps Frame::mouseUp(int x, int y, const platform::KeyState &keys, bool canvasEnabled, QSize canvas,
-                     const View &view) {
+Steps Frame::mouseUp(int x, int y, const platform::KeyState &keys, bool canvasEnabled, QSize canvas, const View &view) {
   Steps s;
   s.cursor = cursorFor(x, y, canvasEnabled, canvas, view);
   ActCanvImg = keys.keyDown(Space) ? 1 : 0;

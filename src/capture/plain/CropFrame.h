@@ -26,8 +26,8 @@ QString formatNumber(qint64 value);
 
 // Where the shown picture lies on the canvas.
 struct View {
-  int destW = 0, destH = 0; // shown size in pixels (0 x 0: nothing shown)
-  qint16 coeffDpi = 1;      // one canvas point shows coeffDpi x coeffDpi pixels
+  int destW = 0, destH = 0;    // shown size in pixels (0 x 0: nothing shown)
+  qint16 coeffDpi = 1;         // one canvas point shows coeffDpi x coeffDpi pixels
   qint16 canvX = 0, canvY = 0; // canvas point under the picture's centre
 
   bool shown() const { return destW > 0 && destH > 0; }
@@ -49,7 +49,7 @@ struct Steps {
   bool enableMenus = false; // refresh the enabled state of the controls
   bool repaint = false;     // repaint the canvas (deferred)
   enum class Timer { Keep, Start, Restart, Stop } timer = Timer::Keep;
-  bool handled = true;      // key events: false lets the key go to the window
+  bool handled = true; // key events: false lets the key go to the window
 };
 
 struct Frame {
@@ -83,15 +83,15 @@ struct Frame {
   Steps mouseUp(int x, int y, const platform::KeyState &keys, bool canvasEnabled, QSize canvas, const View &view);
   // The key timer fired: true when it must run again (space or C held);
   // otherwise the key mode ends and `cursor` gets the code for `pointer`.
-  bool timerFired(const platform::KeyState &keys, QPoint pointer, bool canvasEnabled, QSize canvas,
-                  const View &view, int &cursor);
+  bool timerFired(const platform::KeyState &keys, QPoint pointer, bool canvasEnabled, QSize canvas, const View &view,
+                  int &cursor);
 };
 
 // The crop: the frame's inside clipped to the shown picture, in source
 // pixels, and the new centre that keeps the kept part in place on screen.
 struct Crop {
   bool ok = false;
-  QRect source;         // in source pixels, inside 0..srcW x 0..srcH
+  QRect source; // in source pixels, inside 0..srcW x 0..srcH
   qint16 canvX = 0, canvY = 0;
 };
 // coeffDim > 0 multiplies, < 0 divides; echAff is the zoom.

@@ -55,8 +55,7 @@ void Run::indexStage() {
           nav += labels[q - 1];
         else
           nav += QStringLiteral("<a href=\"%1\" target=\"_self\">%2</a>")
-                     .arg(q == 1 ? QStringLiteral("index.html") : QStringLiteral("index%1.html").arg(q),
-                          labels[q - 1]);
+                     .arg(q == 1 ? QStringLiteral("index.html") : QStringLiteral("index%1.html").arg(q), labels[q - 1]);
       }
     }
     QString rowsText;
@@ -160,9 +159,9 @@ void Run::writePicturePage(int n, const QString &indexName) {
   v.insert(QStringLiteral("pictdate"), HtmlEscape(e.date));
   v.insert(QStringLiteral("pictext"), HtmlEscape(e.ext));
   v.insert(QStringLiteral("originalwidthheight"), e.sizeOrg);
-  v.insert(QStringLiteral("pictorg"), s_.copyOrgs ? QStringLiteral("../orgs/") + LinkName(e.copyName)
-                                                  : QStringLiteral("../picts/") + LinkName(e.base) +
-                                                        QStringLiteral(".jpg"));
+  v.insert(QStringLiteral("pictorg"), s_.copyOrgs
+                                          ? QStringLiteral("../orgs/") + LinkName(e.copyName)
+                                          : QStringLiteral("../picts/") + LinkName(e.base) + QStringLiteral(".jpg"));
   const QString name = e.base + QStringLiteral(".html");
   if (!text(FillMarkers(s_.theme.TxtPage, v), pages_, name))
     writeFailure(name);

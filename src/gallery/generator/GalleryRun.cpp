@@ -40,11 +40,15 @@ QString NameByForm(int form, const QString &name, int position) {
 
 namespace {
 
-bool sameText(const QString &a, const char16_t *b) { return a.compare(QStringView(b), Qt::CaseInsensitive) == 0; }
+bool sameText(const QString &a, const char16_t *b) {
+  return a.compare(QStringView(b), Qt::CaseInsensitive) == 0;
+}
 
 } // namespace
 
-Run::Run(const RunSnapshot &s, RunProgress &p) : s_(s), p_(p) { stop_ = p.stop ? p.stop : &Fncts::ArretUrg; }
+Run::Run(const RunSnapshot &s, RunProgress &p) : s_(s), p_(p) {
+  stop_ = p.stop ? p.stop : &Fncts::ArretUrg;
+}
 
 void Run::go() {
   const QDir dest(s_.dest);

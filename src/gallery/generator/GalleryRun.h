@@ -21,11 +21,11 @@ struct RunProgress {
 };
 
 struct RunResult {
-  QString message;      // the run's one message: empty or "no valid picture"
-  QStringList failures; // names that could not be read or written
-  QString internalError; // an exception that ended the run (English), else empty
-  bool stopped = false;  // a stop request was seen
-  int processed = 0;     // pictures in the gallery
+  QString message;           // the run's one message: empty or "no valid picture"
+  QStringList failures;      // names that could not be read or written
+  QString internalError;     // an exception that ended the run (English), else empty
+  bool stopped = false;      // a stop request was seen
+  int processed = 0;         // pictures in the gallery
   int written = 0, kept = 0; // files written, files kept unchanged
   int removed = 0;           // entries the update's clean-up removed
   // What the run produced, for the clean-up of an updated gallery: the

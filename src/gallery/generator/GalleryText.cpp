@@ -56,7 +56,9 @@ QString HtmlEscape(const QString &text) {
   return out;
 }
 
-QString LinkName(const QString &name) { return HtmlEscape(QString::fromLatin1(QUrl::toPercentEncoding(name))); }
+QString LinkName(const QString &name) {
+  return HtmlEscape(QString::fromLatin1(QUrl::toPercentEncoding(name)));
+}
 
 QString FillMarkers(const QString &part, const QHash<QString, QString> &values) {
   const QLatin1StringView open("{Vlmr-Kit:");

@@ -38,7 +38,9 @@ int32_t FieldNumber(const QString &text) {
   return static_cast<int32_t>(v);
 }
 
-QString CanonicalNumber(int32_t value) { return QString::number(value); }
+QString CanonicalNumber(int32_t value) {
+  return QString::number(value);
+}
 
 QString FieldCorrection(const QString &text, int8_t kind) {
   return CanonicalNumber(RetNbreCtrl(FieldNumber(text), kind));

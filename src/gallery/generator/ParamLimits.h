@@ -29,6 +29,8 @@ QString FieldCorrection(const QString &text, int8_t kind);
 
 // The run parameter read from a field's text (no beep; the field is left
 // as it is).
-inline int32_t FieldParam(const QString &text, int8_t kind) { return RetNbreCtrl(FieldNumber(text), kind); }
+inline int32_t FieldParam(const QString &text, int8_t kind) {
+  return RetNbreCtrl(FieldNumber(text), kind);
+}
 
 } // namespace gen

@@ -51,16 +51,15 @@ void Run::picturePass() {
       // Both files must still hold what the record says; else the whole writer.
       auto keep = [&](const QString &folder, const QString &held) {
         return !held.isEmpty() && (held == jpg || RenameCaseOnly(folder, held, jpg)) ? WriteOutcome::Kept
-                                                                                      : WriteOutcome::Failed;
+                                                                                     : WriteOutcome::Failed;
       };
       if (prep.assumedJpg == jpg) { // checked by the worker
         po = keep(picts_, prep.pictHeld);
         to = po == WriteOutcome::Kept ? keep(thumbs_, prep.thumbHeld) : WriteOutcome::Failed;
       } else {
         po = KeepIfHolds(picts_, jpg, prep.record.pictSize, prep.record.pictHash, &names_);
-        to = po == WriteOutcome::Kept
-                 ? KeepIfHolds(thumbs_, jpg, prep.record.thumbSize, prep.record.thumbHash, &names_)
-                 : WriteOutcome::Failed;
+        to = po == WriteOutcome::Kept ? KeepIfHolds(thumbs_, jpg, prep.record.thumbSize, prep.record.thumbHash, &names_)
+                                      : WriteOutcome::Failed;
       }
       if (po != WriteOutcome::Kept || to != WriteOutcome::Kept) {
         prep = PreparePictureGuarded(s_, j, nullptr);

@@ -85,7 +85,12 @@ Prepared PreparePicture(const RunSnapshot &s, int index, const Plan &plan, const
   p.thumbBytes = EncodePicture(thumb, PicFormat::Jpeg);
   p.pictPage = PageSize(plan.pict, q.pctFactor);
   p.thumbPage = PageSize(plan.thumb, q.thbFactor);
-  p.record = {p.source, p.pictPage, p.thumbPage, p.pictBytes.size(), p.thumbBytes.size(), Sha256(p.pictBytes),
+  p.record = {p.source,
+              p.pictPage,
+              p.thumbPage,
+              p.pictBytes.size(),
+              p.thumbBytes.size(),
+              Sha256(p.pictBytes),
               Sha256(p.thumbBytes)};
   return p;
 }

@@ -43,8 +43,8 @@ struct Plan {
   const CachedPicture *record = nullptr;
   SourceHeader header;
   Fit pict, thumb;
-  QSize need;        // the decoding covers both outputs once
-  qint64 bytes = 0;  // working memory at its most
+  QSize need;       // the decoding covers both outputs once
+  qint64 bytes = 0; // working memory at its most
   qint64 early = 0; // of which the decoded picture (and its turned copy), freed once scaled
 };
 
@@ -59,7 +59,6 @@ Prepared PreparePicture(const RunSnapshot &s, int index, const Plan &plan, const
                         const std::function<void()> &decoded = {});
 
 // Both steps at once, an exception logged and giving an unusable picture.
-Prepared PreparePictureGuarded(const RunSnapshot &s, int index, const RunCache *old,
-                               const Targets *where = nullptr);
+Prepared PreparePictureGuarded(const RunSnapshot &s, int index, const RunCache *old, const Targets *where = nullptr);
 
 } // namespace gen

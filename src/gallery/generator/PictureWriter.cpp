@@ -20,9 +20,13 @@ namespace gen {
 
 namespace {
 
-int dpmFromDpi(int dpi) { return static_cast<int>(std::lround(dpi / 0.0254)); }
+int dpmFromDpi(int dpi) {
+  return static_cast<int>(std::lround(dpi / 0.0254));
+}
 
-bool rotatesQuarter(QImageIOHandler::Transformations t) { return t & QImageIOHandler::TransformationRotate90; }
+bool rotatesQuarter(QImageIOHandler::Transformations t) {
+  return t & QImageIOHandler::TransformationRotate90;
+}
 
 } // namespace
 
@@ -208,8 +212,8 @@ WriteOutcome WriteOrKeep(const QByteArray &bytes, const QString &folder, const Q
   return WriteOutcome::Written;
 }
 
-PictureResult SauvImg(const QImage &picture, int maxW, int maxH, int factor, const QString &folder,
-                      const QString &name, bool update, const FolderNames *names, int *systemError) {
+PictureResult SauvImg(const QImage &picture, int maxW, int maxH, int factor, const QString &folder, const QString &name,
+                      bool update, const FolderNames *names, int *systemError) {
   if (systemError)
     *systemError = 0;
   PictureResult r;
@@ -266,7 +270,9 @@ QSize DecodeSize(const SourceHeader &h, int needW, int needH) {
   return h.raw;
 }
 
-QSize SourceSize(const QString &path) { return ReadHeader(path).shown; }
+QSize SourceSize(const QString &path) {
+  return ReadHeader(path).shown;
+}
 
 SourcePicture ReadSource(const QString &path, int needW, int needH) {
   SourcePicture s;

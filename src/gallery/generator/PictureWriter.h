@@ -75,9 +75,8 @@ QString HoldsBytes(const QString &folder, const QString &name, qint64 size, cons
 
 // The whole writer on a picture already in memory (the navigation pictures,
 // the models): fit, scale, encode in the format of the name, write or keep.
-PictureResult SauvImg(const QImage &picture, int maxW, int maxH, int factor, const QString &folder,
-                      const QString &name, bool update, const FolderNames *names = nullptr,
-                      int *systemError = nullptr);
+PictureResult SauvImg(const QImage &picture, int maxW, int maxH, int factor, const QString &folder, const QString &name,
+                      bool update, const FolderNames *names = nullptr, int *systemError = nullptr);
 
 // A source picture read for a run. `size` is the picture's size as shown
 // (orientation applied) at full resolution; `image` is the decoded picture,

@@ -27,7 +27,9 @@ void internalError(const QString &text) {
   Fncts::InternalError(Fncts::InternalErrorText(text));
 }
 
-bool same(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool same(const QString &a, const QString &b) {
+  return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // The visible entries of a folder (links not followed).
 QFileInfoList visibleEntries(const QString &folder) {
@@ -123,9 +125,7 @@ ChecksResult PreRunChecks(const ChecksInput &in, QString &dossDestGal, const Pre
 bool PrepareSubFolders(const QString &dest, bool update, bool copyOrgs, bool anxWanted, QStringList &thTabErr,
                        const PreRunQuestions &ask) {
   const QString destName = QFileInfo(dest).fileName();
-  auto withName = [&](const QString &text) {
-    return Fncts::FracTexte(text, 1) + destName + Fncts::FracTexte(text, 2);
-  };
+  auto withName = [&](const QString &text) { return Fncts::FracTexte(text, 1) + destName + Fncts::FracTexte(text, 2); };
   // The emptiness test looks at each visible entry: the destination counts
   // as empty when every one is a sub-folder (one of the five names, letter
   // case aside, a folder that is no link) holding no visible entry. Hidden
@@ -199,7 +199,8 @@ bool PrepareSubFolders(const QString &dest, bool update, bool copyOrgs, bool anx
   }
   bool go = std::all_of(needed.begin(), needed.end(), [&](const QString &n) { return QFileInfo::exists(path(n)); });
   if (go && !std::all_of(needed.begin(), needed.end(), [&](const QString &n) { return visibleFolder(path(n)); })) {
-    internalError(QStringLiteral("GenererGalDeb, sub-folders should exists and be visibles as this has been tested before!"));
+    internalError(
+        QStringLiteral("GenererGalDeb, sub-folders should exists and be visibles as this has been tested before!"));
     go = false;
   }
   if (!go) {

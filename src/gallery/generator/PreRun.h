@@ -27,10 +27,10 @@ struct PreRunQuestions {
 };
 
 struct ChecksInput {
-  int listLastRow = -1;    // last row index of the picture list (-1: empty)
-  int noElt = 0;           // number of listed pictures
-  int tabEltLast = -1;     // last index of the files table
-  int tabNomPurgLast = -1; // last index of the purged names table
+  int listLastRow = -1;     // last row index of the picture list (-1: empty)
+  int noElt = 0;            // number of listed pictures
+  int tabEltLast = -1;      // last index of the files table
+  int tabNomPurgLast = -1;  // last index of the purged names table
   QString type, head, page; // the loaded theme's layout type, index head, page template ("#": not loaded)
   QString titleField, folderField;
 };

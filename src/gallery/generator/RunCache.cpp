@@ -11,7 +11,9 @@
 
 namespace gen {
 
-QByteArray Sha256(const QByteArray &bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+QByteArray Sha256(const QByteArray &bytes) {
+  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
 
 QByteArray RunCache::KeyOf(const QString &path, const RunParams &q) {
   const QFileInfo f(path);
@@ -37,9 +39,8 @@ QString RunCache::DefaultFile(const QString &gallery) {
   if (base.isEmpty())
     return {};
   const QString canonical = QFileInfo(gallery).canonicalFilePath();
-  const QByteArray id = QCryptographicHash::hash((canonical.isEmpty() ? gallery : canonical).toUtf8(),
-                                                 QCryptographicHash::Sha1)
-                            .toHex();
+  const QByteArray id =
+      QCryptographicHash::hash((canonical.isEmpty() ? gallery : canonical).toUtf8(), QCryptographicHash::Sha1).toHex();
   return base + QStringLiteral("/galleries/") + QString::fromLatin1(id) + QStringLiteral(".txt");
 }
 

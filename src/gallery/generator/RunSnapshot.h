@@ -33,17 +33,17 @@ struct RunPicture {
 
 // The eleven numeric parameters of a run, clamped (see ParamLimits.h).
 struct RunParams {
-  int rows = 3, cols = 4;                     // grid index page
-  int thbW = 200, thbH = 150, thbFactor = 1;  // thumbnail box (page pixels) and density 1..3
+  int rows = 3, cols = 4;                      // grid index page
+  int thbW = 200, thbH = 150, thbFactor = 1;   // thumbnail box (page pixels) and density 1..3
   int pctW = 1000, pctH = 1000, pctFactor = 1; // picture box and density
-  int formThb = 0, formPct = 0, formFich = 0; // naming forms 0..3
+  int formThb = 0, formPct = 0, formFich = 0;  // naming forms 0..3
 };
 
 struct RunSnapshot {
-  QString title;           // at most 50 characters, may be empty
-  QString dest;            // the gallery folder (absolute, exists, sub-folders prepared)
-  bool copyOrgs = false;   // copy the source pictures into "orgs"
-  bool update = false;     // update an existing gallery in place
+  QString title;         // at most 50 characters, may be empty
+  QString dest;          // the gallery folder (absolute, exists, sub-folders prepared)
+  bool copyOrgs = false; // copy the source pictures into "orgs"
+  bool update = false;   // update an existing gallery in place
   bool variableFrame = false;
   RunParams params;
   GalrModels::Theme theme; // the loaded theme, copied whole from the window

@@ -71,7 +71,7 @@ private:
   QString anx_, pages_, thumbs_, picts_, orgs_;
   std::vector<Entry> entries_;
   int cdrW_ = 0, cdrH_ = 0;
-  int sys_ = 0;             // the system's error number of the last failed write
+  int sys_ = 0;              // the system's error number of the last failed write
   bool writeFailed_ = false; // a file of the gallery could not be written
 };
 

@@ -41,8 +41,7 @@ WriteOutcome SauvTxt(const QString &text, const QString &folder, const QString &
   const QString target = QDir(folder).filePath(name);
   if (names && !QFileInfo(target).exists() && isPagesOrAnxSubFolder(folder)) {
     const QString listed = names->caseVariant(folder, name);
-    if (!listed.isEmpty() && QFileInfo(QDir(folder).filePath(listed)).exists() &&
-        !RenameCaseOnly(folder, listed, name))
+    if (!listed.isEmpty() && QFileInfo(QDir(folder).filePath(listed)).exists() && !RenameCaseOnly(folder, listed, name))
       return WriteOutcome::Failed;
   }
   return GalrModels::WriteTextFile(text, target, systemError);

@@ -15,7 +15,8 @@
 namespace GalrList {
 namespace {
 
-const QString kAlbumOpen = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><arbitrary_collection version=\"1\">");
+const QString kAlbumOpen =
+    QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><arbitrary_collection version=\"1\">");
 const QString kAlbumClose = QStringLiteral("</arbitrary_collection>");
 const QString kBridge = QStringLiteral("bridge:fs:");
 
@@ -235,8 +236,8 @@ QList<PathLine> PathLines(const QString &text, ListKind kind, bool *malformed) {
     if (malformed)
       *malformed = true;
     out.clear();
-    const QString open = kind == ListKind::Album ? QStringLiteral("<file uri=\"") + kBridge
-                                                 : QStringLiteral("<File filename=\"");
+    const QString open =
+        kind == ListKind::Album ? QStringLiteral("<file uri=\"") + kBridge : QStringLiteral("<File filename=\"");
     const QString close = kind == ListKind::Album ? QStringLiteral("\"/>") : QStringLiteral("\">");
     const QStringList lines = withLf(text).split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {

@@ -188,9 +188,8 @@ void PictureList::Sort() {
   const int c = sortColumn_;
   const bool up = ascending_;
   if (c == 0) {
-    std::stable_sort(rows_.begin(), rows_.end(), [up](const Row &a, const Row &b) {
-      return up ? a.number < b.number : a.number > b.number;
-    });
+    std::stable_sort(rows_.begin(), rows_.end(),
+                     [up](const Row &a, const Row &b) { return up ? a.number < b.number : a.number > b.number; });
     return;
   }
   std::stable_sort(rows_.begin(), rows_.end(), [c, up](const Row &a, const Row &b) {
@@ -202,9 +201,9 @@ void PictureList::Sort() {
 QList<int> PictureList::MoveRows(QList<int> displayRows, int before) {
   std::sort(displayRows.begin(), displayRows.end());
   displayRows.erase(std::unique(displayRows.begin(), displayRows.end()), displayRows.end());
-  displayRows.erase(std::remove_if(displayRows.begin(), displayRows.end(),
-                                   [this](int r) { return r < 0 || r >= rows_.size(); }),
-                    displayRows.end());
+  displayRows.erase(
+      std::remove_if(displayRows.begin(), displayRows.end(), [this](int r) { return r < 0 || r >= rows_.size(); }),
+      displayRows.end());
   before = std::clamp(before, 0, static_cast<int>(rows_.size()));
   sortColumn_ = -1;
   if (displayRows.isEmpty())

@@ -16,13 +16,13 @@ struct Fold {
 
 // The folding pairs, in order; each text to find is one character.
 constexpr std::array<Fold, 49> kFolds{{
-    {u' ', "_"},  {u'œ', "oe"}, {u'æ', "ae"}, {u'ß', "ss"}, {u'á', "a"},  {u'à', "a"},  {u'â', "a"},
-    {u'ä', "a"},  {u'ç', "c"},  {u'é', "e"},  {u'è', "e"},  {u'ê', "e"},  {u'ë', "e"},  {u'í', "i"},
-    {u'ì', "i"},  {u'î', "i"},  {u'ï', "i"},  {u'ó', "o"},  {u'ò', "o"},  {u'ô', "o"},  {u'ö', "o"},
-    {u'ú', "u"},  {u'ù', "u"},  {u'û', "u"},  {u'ü', "u"},  {u'ÿ', "y"},  {u'Œ', "OE"}, {u'Æ', "AE"},
-    {u'Á', "A"},  {u'À', "A"},  {u'Â', "A"},  {u'Ä', "A"},  {u'Ç', "C"},  {u'É', "E"},  {u'È', "E"},
-    {u'Ê', "E"},  {u'Ë', "E"},  {u'Í', "I"},  {u'Ì', "I"},  {u'Î', "I"},  {u'Ï', "I"},  {u'Ó', "O"},
-    {u'Ò', "O"},  {u'Ô', "O"},  {u'Ö', "O"},  {u'Ú', "U"},  {u'Ù', "U"},  {u'Û', "U"},  {u'Ü', "U"},
+    {u' ', "_"}, {u'œ', "oe"}, {u'æ', "ae"}, {u'ß', "ss"}, {u'á', "a"}, {u'à', "a"},  {u'â', "a"},
+    {u'ä', "a"}, {u'ç', "c"},  {u'é', "e"},  {u'è', "e"},  {u'ê', "e"}, {u'ë', "e"},  {u'í', "i"},
+    {u'ì', "i"}, {u'î', "i"},  {u'ï', "i"},  {u'ó', "o"},  {u'ò', "o"}, {u'ô', "o"},  {u'ö', "o"},
+    {u'ú', "u"}, {u'ù', "u"},  {u'û', "u"},  {u'ü', "u"},  {u'ÿ', "y"}, {u'Œ', "OE"}, {u'Æ', "AE"},
+    {u'Á', "A"}, {u'À', "A"},  {u'Â', "A"},  {u'Ä', "A"},  {u'Ç', "C"}, {u'É', "E"},  {u'È', "E"},
+    {u'Ê', "E"}, {u'Ë', "E"},  {u'Í', "I"},  {u'Ì', "I"},  {u'Î', "I"}, {u'Ï', "I"},  {u'Ó', "O"},
+    {u'Ò', "O"}, {u'Ô', "O"},  {u'Ö', "O"},  {u'Ú', "U"},  {u'Ù', "U"}, {u'Û', "U"},  {u'Ü', "U"},
 }};
 
 bool allowed(char16_t c) {
@@ -58,8 +58,9 @@ const char *foldOf(char16_t c) {
 // Greek letters in Latin letters (lower case, accents already taken off).
 const char *greekOf(char16_t c) {
   static const char *const kGreek[] = {
-      "a", "v", "g", "d", "e", "z", "i", "th", "i", "k", "l", "m", "n", "x", "o", "p", "r", "s", "s",
-      "t", "y", "f", "ch", "ps", "o"}; // U+03B1 alpha .. U+03C9 omega, final sigma at U+03C2
+      "a", "v", "g", "d", "e", "z", "i", "th", "i", "k",  "l",  "m", "n",
+      "x", "o", "p", "r", "s", "s", "t", "y",  "f", "ch", "ps", "o"}; // U+03B1 alpha .. U+03C9 omega, final sigma at
+                                                                      // U+03C2
   if (c >= 0x03B1 && c <= 0x03C9)
     return kGreek[c - 0x03B1];
   return nullptr;
@@ -68,44 +69,70 @@ const char *greekOf(char16_t c) {
 // Cyrillic letters in Latin letters (lower case, after decomposition, so
 // "й" is "и" and a breve, "ё" is "е" and a diaeresis).
 const char *cyrillicOf(char16_t c) {
-  static const char *const kBasic[] = {
-      "a", "b", "v", "g", "d", "e", "zh", "z", "i", "i", "k", "l", "m", "n", "o", "p",
-      "r", "s", "t", "u", "f", "kh", "ts", "ch", "sh", "shch", "", "y", "", "e", "yu", "ya"}; // U+0430 .. U+044F
+  static const char *const kBasic[] = {"a",  "b",  "v",  "g",    "d", "e", "zh", "z", "i",  "i", "k",
+                                       "l",  "m",  "n",  "o",    "p", "r", "s",  "t", "u",  "f", "kh",
+                                       "ts", "ch", "sh", "shch", "",  "y", "",   "e", "yu", "ya"}; // U+0430 .. U+044F
   if (c >= 0x0430 && c <= 0x044F)
     return kBasic[c - 0x0430];
   switch (c) {
-  case 0x0452: return "dj"; // ђ
-  case 0x0453: return "g";  // ѓ
-  case 0x0454: return "ye"; // є
-  case 0x0455: return "dz"; // ѕ
-  case 0x0456: return "i";  // і
-  case 0x0458: return "j";  // ј
-  case 0x0459: return "lj"; // љ
-  case 0x045A: return "nj"; // њ
-  case 0x045B: return "c";  // ћ
-  case 0x045F: return "dz"; // џ
-  case 0x0491: return "g";  // ґ
-  default: return nullptr;
+  case 0x0452:
+    return "dj"; // ђ
+  case 0x0453:
+    return "g"; // ѓ
+  case 0x0454:
+    return "ye"; // є
+  case 0x0455:
+    return "dz"; // ѕ
+  case 0x0456:
+    return "i"; // і
+  case 0x0458:
+    return "j"; // ј
+  case 0x0459:
+    return "lj"; // љ
+  case 0x045A:
+    return "nj"; // њ
+  case 0x045B:
+    return "c"; // ћ
+  case 0x045F:
+    return "dz"; // џ
+  case 0x0491:
+    return "g"; // ґ
+  default:
+    return nullptr;
   }
 }
 
 // Latin letters that do not decompose into a plain letter and marks.
 const char *latinOf(char16_t c) {
   switch (c) {
-  case 0x0131: return "i";  // dotless i
-  case 0x0142: return "l";  // ł
-  case 0x0111: return "d";  // đ
-  case 0x00F0: return "d";  // ð
-  case 0x00F8: return "o";  // ø
-  case 0x00FE: return "th"; // þ
-  case 0x014B: return "ng"; // ŋ
-  case 0x0127: return "h";  // ħ
-  case 0x0138: return "q";  // ĸ
-  case 0x017F: return "s";  // long s
-  case 0x0153: return "oe";
-  case 0x00E6: return "ae";
-  case 0x00DF: return "ss";
-  default: return nullptr;
+  case 0x0131:
+    return "i"; // dotless i
+  case 0x0142:
+    return "l"; // ł
+  case 0x0111:
+    return "d"; // đ
+  case 0x00F0:
+    return "d"; // ð
+  case 0x00F8:
+    return "o"; // ø
+  case 0x00FE:
+    return "th"; // þ
+  case 0x014B:
+    return "ng"; // ŋ
+  case 0x0127:
+    return "h"; // ħ
+  case 0x0138:
+    return "q"; // ĸ
+  case 0x017F:
+    return "s"; // long s
+  case 0x0153:
+    return "oe";
+  case 0x00E6:
+    return "ae";
+  case 0x00DF:
+    return "ss";
+  default:
+    return nullptr;
   }
 }
 
@@ -150,8 +177,7 @@ QString PictureWebName(const QString &display, bool hashed) {
   bool lost = false;
   for (const char32_t u : display.toUcs4())
     lost = lost || lostByPurge(u);
-  if (!hashed && !lost && !purged.isEmpty() && !purged.startsWith(QLatin1Char('.')) &&
-      purged.size() <= kMaxWebName)
+  if (!hashed && !lost && !purged.isEmpty() && !purged.startsWith(QLatin1Char('.')) && purged.size() <= kMaxWebName)
     return purged;
   // Spelt in Latin letters: accents and other marks taken off after the
   // decomposition, then each letter the purge would lose given its spelling.
@@ -166,8 +192,7 @@ QString PictureWebName(const QString &display, bool hashed) {
       spelt += QString::fromUcs4(&u, 1);
       continue;
     }
-    const std::optional<QString> latin =
-        u > 0xFFFF ? std::nullopt : latinSpelling(QChar(char16_t(u)));
+    const std::optional<QString> latin = u > 0xFFFF ? std::nullopt : latinSpelling(QChar(char16_t(u)));
     if (latin)
       spelt += *latin;
     else

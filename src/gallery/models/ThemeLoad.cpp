@@ -169,8 +169,8 @@ int64_t LeadingNumber(const QString &text, bool *fits16) {
   bool negative = false;
   if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
     negative = text[i++] == QLatin1Char('-');
-  QString digits;     // the significant digits, leading zeros dropped
-  int64_t whole = 0;  // how many of them stand before the decimal point
+  QString digits;    // the significant digits, leading zeros dropped
+  int64_t whole = 0; // how many of them stand before the decimal point
   bool any = false;
   for (; digit(i); ++i) {
     any = true;

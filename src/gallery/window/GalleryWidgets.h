@@ -47,4 +47,3 @@ public:
 protected:
   void paintEvent(QPaintEvent *event) override;
 };
-

@@ -6,12 +6,12 @@
 #include "gallery/list/ListFiles.h"
 #include "gallery/list/WebNames.h"
 #include "gallery/window/GalleryWidgets.h"
-#include "util/DropOverlay.h"
 #include "platform/Services.h"
 #include "text/Localisation.h"
+#include "util/DropOverlay.h"
 #include "util/Fncts.h"
-#include "util/OneInstance.h"
 #include "util/Guarded.h"
+#include "util/OneInstance.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -130,11 +130,11 @@ void WinGalr::CreateControls() {
 
   // Keyboard order by tab position; the three "no stop" buttons are skipped.
   const QList<QWidget *> tabOrder = {
-      ListBoxFimg,     PushButtAddAlb,  PushButtAddDoss, PushButtAddFich, PushButtDelElt,  PushButtDelList,
-      PopMenuTheme,    TxtFieldTitreGal, TxtFieldDossGal, TxtFieldGrR,    TxtFieldGrC,     TxtFieldThbW,
-      TxtFieldThbH,    TxtFieldPctW,    TxtFieldPctH,    PopMenuDpiThb,   PopMenuFmNomThb, PopMenuDpiPct,
-      PopMenuFmNomPct, CheckBoxImgOrg,  PopMenuDate,     PopMenuFmNomFich, CheckBoxAvecExt, CheckBoxOuvNav,
-      CheckBoxUpdtGal, BtnDebug,        PushButtGenerGal, CheckBoxCdrVariabl};
+      ListBoxFimg,     PushButtAddAlb,   PushButtAddDoss,  PushButtAddFich,   PushButtDelElt,  PushButtDelList,
+      PopMenuTheme,    TxtFieldTitreGal, TxtFieldDossGal,  TxtFieldGrR,       TxtFieldGrC,     TxtFieldThbW,
+      TxtFieldThbH,    TxtFieldPctW,     TxtFieldPctH,     PopMenuDpiThb,     PopMenuFmNomThb, PopMenuDpiPct,
+      PopMenuFmNomPct, CheckBoxImgOrg,   PopMenuDate,      PopMenuFmNomFich,  CheckBoxAvecExt, CheckBoxOuvNav,
+      CheckBoxUpdtGal, BtnDebug,         PushButtGenerGal, CheckBoxCdrVariabl};
   for (int i = 0; i + 1 < tabOrder.size(); ++i)
     setTabOrder(tabOrder[i], tabOrder[i + 1]);
   for (QWidget *w : {static_cast<QWidget *>(PushButtPressPapList), static_cast<QWidget *>(PushButtAddPressPap),
@@ -294,9 +294,7 @@ void WinGalr::MakeControls() {
 
 void WinGalr::ConnectControls() {
   GalleryListBox *list = listBox();
-  auto guard = [](const char *where, auto fn) {
-    return [where, fn] { Fncts::Guarded(where, fn); };
-  };
+  auto guard = [](const char *where, auto fn) { return [where, fn] { Fncts::Guarded(where, fn); }; };
   connect(PushButtAddDoss, &QPushButton::clicked, this, guard("PushButtAddDoss", [this] { ActButtAddDoss(); }));
   connect(PushButtAddFich, &QPushButton::clicked, this, guard("PushButtAddFich", [this] { ActButtAddFich(); }));
   connect(PushButtAddAlb, &QPushButton::clicked, this, guard("PushButtAddAlb", [this] { ActButtAddAlb(); }));
@@ -320,7 +318,8 @@ void WinGalr::ConnectControls() {
   list->dropObject = [this](const QMimeData *m) { ListBoxFimg_DropObject(m); };
   list->reorderRows = [this](const QList<int> &rows, int before) { ListBoxFimg_DragReorderRows(rows, before); };
   list->cellPressed = [this](int row) { ListBoxFimg_CellPressed(row); };
-  connect(PopMenuTheme, &QComboBox::currentIndexChanged, this, guard("PopMenuTheme", [this] { PopMenuTheme_SelectionChanged(); }));
+  connect(PopMenuTheme, &QComboBox::currentIndexChanged, this,
+          guard("PopMenuTheme", [this] { PopMenuTheme_SelectionChanged(); }));
 }
 
 void WinGalr::layoutControls() {
@@ -384,11 +383,10 @@ void WinGalr::AffCanvDrag(int left, int top, int width, int height, bool lockLef
 void WinGalr::Event_Opening() {
   setWindowTitle(QStringLiteral("Quorvane-") + Localisation::TitreWinGalr());
   const QString eol = GalrList::EndOfLine();
-  PushButtSauvAlb->setToolTip(Localisation::Menu_FichierSauvAlb() + eol + QStringLiteral("⌥⇧ ") +
-                              Localisation::Menu_FichierLtxtAbs() + eol + QStringLiteral("⇧ ") +
-                              Localisation::Menu_FichierLtxtNat() + eol + QStringLiteral("⌥ ") +
-                              Localisation::Menu_FichierLtxtShl() + eol + QStringLiteral("⌃ ") +
-                              Localisation::Menu_FichierLtxtUrl());
+  PushButtSauvAlb->setToolTip(
+      Localisation::Menu_FichierSauvAlb() + eol + QStringLiteral("⌥⇧ ") + Localisation::Menu_FichierLtxtAbs() + eol +
+      QStringLiteral("⇧ ") + Localisation::Menu_FichierLtxtNat() + eol + QStringLiteral("⌥ ") +
+      Localisation::Menu_FichierLtxtShl() + eol + QStringLiteral("⌃ ") + Localisation::Menu_FichierLtxtUrl());
   setGalleryName(Fncts::NrmStgEnc(QStringLiteral("My Gallery")));
   ListBoxFimg->setAcceptDrops(true);
   QStringList widths;
@@ -408,4 +406,3 @@ void WinGalr::Event_Opening() {
   layoutControls();
   AffMasqHelpTag(QString(), QString());
 }
-

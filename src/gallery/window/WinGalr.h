@@ -65,7 +65,9 @@ public:
 
   // ---- Further controls and workers of the layout ----
   QList<QLabel *> LabBlockUIs; // the blocking labels, elements 0 and 1
-  QLabel *LabBlockUI(qint64 index) const { return index >= 0 && index < LabBlockUIs.size() ? LabBlockUIs[index] : nullptr; }
+  QLabel *LabBlockUI(qint64 index) const {
+    return index >= 0 && index < LabBlockUIs.size() ? LabBlockUIs[index] : nullptr;
+  }
   QLabel *LabelGrill = nullptr, *LabelX1 = nullptr, *LabelX2 = nullptr, *LabelX3 = nullptr;
   QLabel *LabelThumb = nullptr, *LabelPict = nullptr, *LabelTitreGal = nullptr, *LabelTheme = nullptr;
   QLabel *LabelDossGal = nullptr;

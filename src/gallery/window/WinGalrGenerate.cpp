@@ -89,7 +89,8 @@ QList<gen::ListRow> listRows(const WinGalr &w) {
 void WinGalr::CreateGenerateControls() {
   connect(TimerProgBarTt, &QTimer::timeout, this,
           [this] { Fncts::Guarded("TimerProgBarTt_Action", [this] { TimerProgBarTt_Action(); }); });
-  connect(TimerThr, &QTimer::timeout, this, [this] { Fncts::Guarded("TimerThr_Action", [this] { TimerThr_Action(); }); });
+  connect(TimerThr, &QTimer::timeout, this,
+          [this] { Fncts::Guarded("TimerThr_Action", [this] { TimerThr_Action(); }); });
   connect(PushButtGenerGal, &QPushButton::clicked, this,
           [this] { Fncts::Guarded("PushButtGenerGal_Pressed", [this] { PushButtGenerGal_Pressed(); }); });
   const std::pair<QLineEdit *, int8_t> fields[] = {{TxtFieldGrR, 0},  {TxtFieldGrC, 1},  {TxtFieldThbW, 2},
@@ -118,15 +119,17 @@ void WinGalr::TxtFieldParam_TextChanged(QLineEdit *field, int8_t kind) {
 }
 
 void WinGalr::TxtFieldDossGal_TextChanged() {
-  const QString want = gen::GalleryFolderName(Fncts::NrmStgEnc(TxtFieldDossGal->text()),
-                                              Fncts::NrmStgEnc(TxtFieldTitreGal->text()));
+  const QString want =
+      gen::GalleryFolderName(Fncts::NrmStgEnc(TxtFieldDossGal->text()), Fncts::NrmStgEnc(TxtFieldTitreGal->text()));
   if (want.compare(TxtFieldDossGal->text(), Qt::CaseInsensitive) != 0) {
     Fncts::BeepNbT(1);
     TxtFieldDossGal->setText(want);
   }
 }
 
-bool WinGalr::GenThreadRunning() const { return genJob_ && genJob_->end.load() == GenRunJob::End::Running; }
+bool WinGalr::GenThreadRunning() const {
+  return genJob_ && genJob_->end.load() == GenRunJob::End::Running;
+}
 
 void WinGalr::PushButtGenerGal_Pressed() {
   App &app = App::get();

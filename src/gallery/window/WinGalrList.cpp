@@ -123,8 +123,8 @@ void WinGalr::AffListFimg(const QStringList *select) {
   QList<QTreeWidgetItem *> selected;
   for (int i = 0; i < rows.size(); ++i) {
     const GalrList::Row &r = rows[i];
-    auto *item = new QTreeWidgetItem(
-        {QString::number(r.number), r.name, r.ext, r.modified, r.created, r.path, QString()});
+    auto *item =
+        new QTreeWidgetItem({QString::number(r.number), r.name, r.ext, r.modified, r.created, r.path, QString()});
     item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
     // Rows can be dragged but never take a drop: they never nest.
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren);
@@ -241,8 +241,7 @@ void WinGalr::ActButtAddAlb() {
   const bool wasEmpty = ListFimg.NoElt() == 0;
   const QString base = wasEmpty ? GalrList::RetNomAlbPrefix(Fncts::Naff(stem, true, true), -1) : QString();
   const int before = ListFimg.NoElt();
-  const bool notAll =
-      GalrList::ContentText(ListFimg, GalrList::LireTxt(file), ext, DerFimgSel, questionsOf(this));
+  const bool notAll = GalrList::ContentText(ListFimg, GalrList::LireTxt(file), ext, DerFimgSel, questionsOf(this));
   if (wasEmpty && !base.isEmpty() && ListFimg.NoElt() != 0)
     setGalleryName(base);
   if (ListFimg.NoElt() == -1) {
@@ -532,8 +531,8 @@ void WinGalr::ActButtSauvAlb(int mode) {
     if (renamed) {
       Fncts::BeepNbT(1);
       const QString question = fill(Localisation::Txt_NomExisteRempl(), Fncts::Naff(QFileInfo(target).fileName()));
-      if (Fncts::MyDialogBox(question, QString(), Localisation::Btn_Remplacer(), Localisation::Btn_Annuler(),
-                             QString(), 0, nullptr) != 1)
+      if (Fncts::MyDialogBox(question, QString(), Localisation::Btn_Remplacer(), Localisation::Btn_Annuler(), QString(),
+                             0, nullptr) != 1)
         return;
     }
   }

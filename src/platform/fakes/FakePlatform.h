@@ -138,7 +138,7 @@ class FakeSounds final : public Sounds {
 public:
   QList<QString> played; // file names, in order
   std::atomic<int> beeps{0};
-  QSet<QString> missing; // file names that fail to load
+  QSet<QString> missing;   // file names that fail to load
   bool beepThrows = false; // a sound device that fails under the beep
   std::shared_ptr<Sound> load(const QString &filePath) override;
   void beep() override {

@@ -11,7 +11,6 @@
 
 namespace capturetest {
 
-
 // An X11 session, whatever the session of the test run.
 inline platform::Session x11Session() {
   platform::Session s;
@@ -30,9 +29,7 @@ public:
     const QString file = dir_.filePath(name);
     QFile f(file);
     f.open(QIODevice::WriteOnly);
-    f.write(QStringLiteral("#!/bin/sh\nfor LAST; do :; done\necho \"$@\" >> %1\n%2\n")
-                .arg(log(), body)
-                .toUtf8());
+    f.write(QStringLiteral("#!/bin/sh\nfor LAST; do :; done\necho \"$@\" >> %1\n%2\n").arg(log(), body).toUtf8());
     f.close();
     f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
     return file;

@@ -100,7 +100,7 @@ inline QByteArray withExif(const QByteArray &jpeg, const QByteArray &tiffBlock) 
 }
 
 inline QByteArray exifResolution(bool bigEndian, quint32 xn, quint32 xd, quint32 yn, quint32 yd, int unit,
-                          int orientation = 0) {
+                                 int orientation = 0) {
   std::vector<Tag> tags;
   if (orientation)
     tags.push_back({0x0112, 3, quint32(orientation)});
@@ -170,6 +170,5 @@ inline std::vector<Case> cases() {
       {"tags.tif", exifResolution(true, 600, 1, 300, 1, 2), QSize(600, 300)},
   };
 }
-
 
 } // namespace resolutioncases

@@ -48,8 +48,7 @@ TEST(CaptureTool, LettersMapToEachToolsOptions) {
   for (const Case &k : cases) {
     const capturetool::Command c = capturetool::command(k.tool, k.letters, f);
     EXPECT_EQ(c.program, k.tool);
-    EXPECT_EQ(c.arguments, k.args) << k.tool << " " << k.letters << ": "
-                                   << c.arguments.join(' ').toStdString();
+    EXPECT_EQ(c.arguments, k.args) << k.tool << " " << k.letters << ": " << c.arguments.join(' ').toStdString();
   }
   EXPECT_EQ(capturetool::lettersOf(" -Cx"), "Cx");
   EXPECT_EQ(capturetool::lettersOf(""), "");
@@ -84,10 +83,10 @@ TEST(CaptureTool, ASessionGetsATakerThatSeesItsScreen) {
     s.sessionType = c.type;
     s.desktop = c.desktop;
     const QStringList installed = c.installed;
-    const Choice got = capturetool::choose(s, c.portal, [&](const QString &name) {
-      return installed.contains(name) ? "/usr/bin/" + name : QString();
-    });
-    const QString what = QString("%1 %2 portal %3 tools %4").arg(c.type, c.desktop).arg(c.portal).arg(installed.join(','));
+    const Choice got = capturetool::choose(
+        s, c.portal, [&](const QString &name) { return installed.contains(name) ? "/usr/bin/" + name : QString(); });
+    const QString what =
+        QString("%1 %2 portal %3 tools %4").arg(c.type, c.desktop).arg(c.portal).arg(installed.join(','));
     EXPECT_EQ(got.kind, c.kind) << what.toStdString();
     EXPECT_EQ(QFileInfo(got.program).fileName(), c.tool) << what.toStdString();
   }
@@ -173,8 +172,7 @@ TEST_F(CaptureOnWayland, APortalThatDoesNotAnswerGivesWayToTheDesktopsTool) {
 TEST_F(CaptureOnWayland, NoPortalAndNoToolThatSeesTheScreen) {
   tools.add("scrot", "exit 0");
   tools.add("maim", "exit 0");
-  EXPECT_EQ(capturetool::choice(session.bus()).kind, capturetool::Choice::None)
-      << "the capture items stay disabled";
+  EXPECT_EQ(capturetool::choice(session.bus()).kind, capturetool::Choice::None) << "the capture items stay disabled";
   EXPECT_FALSE(capturetool::capture("", target, session.bus()));
   EXPECT_EQ(tools.calls(), "");
 }

@@ -80,11 +80,10 @@ TEST(CropFrameHit, CornersSidesInsideAndTheAnchorFlags) {
 }
 
 TEST(CropFrameHit, CursorsOfTheCodes) {
-  const Qt::CursorShape shapes[] = {Qt::ArrowCursor,     Qt::SizeFDiagCursor,   Qt::SizeBDiagCursor,
-                                    Qt::SizeFDiagCursor, Qt::SizeBDiagCursor,   Qt::SizeVerCursor,
-                                    Qt::SizeHorCursor,   Qt::SizeVerCursor,     Qt::SizeHorCursor,
-                                    Qt::SizeAllCursor,   Qt::OpenHandCursor,    Qt::ClosedHandCursor,
-                                    Qt::PointingHandCursor};
+  const Qt::CursorShape shapes[] = {
+      Qt::ArrowCursor,    Qt::SizeFDiagCursor,  Qt::SizeBDiagCursor,   Qt::SizeFDiagCursor, Qt::SizeBDiagCursor,
+      Qt::SizeVerCursor,  Qt::SizeHorCursor,    Qt::SizeVerCursor,     Qt::SizeHorCursor,   Qt::SizeAllCursor,
+      Qt::OpenHandCursor, Qt::ClosedHandCursor, Qt::PointingHandCursor};
   for (int code = 0; code <= 12; ++code)
     EXPECT_EQ(cropframe::cursorShape(code), shapes[code]) << code;
 }

@@ -38,10 +38,10 @@ inline QByteArray withOrientation(const QByteArray &jpegBytes, int orientation) 
   auto u32 = [&](int v) { u16(v & 0xffff), u16((v >> 16) & 0xffff); };
   tiff.append("II*", 3).append('\0');
   u32(8);
-  u16(1);          // one entry
-  u16(0x0112);     // orientation
-  u16(3);          // SHORT
-  u32(1);          // count
+  u16(1);      // one entry
+  u16(0x0112); // orientation
+  u16(3);      // SHORT
+  u32(1);      // count
   u16(orientation);
   u16(0);
   u32(0); // no next IFD

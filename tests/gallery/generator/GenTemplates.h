@@ -14,30 +14,34 @@ inline GalrModels::Theme theme(const QString &type) {
   GalrModels::Theme s;
   s.TxtGtypGal = type;
   const bool grid = type == QLatin1String("GridG");
-  const QString index = QStringLiteral(
-      "<!DOCTYPE html>\n"
-      "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"fr\">\n"
-      "<head>\n"
-      "<meta charset=\"{Vlmr-Kit:HTMLCharset}\" />\n"
-      "<title>{Vlmr-Kit:TitleGal}</title>\n"
-      "<link rel=\"stylesheet\" href=\"anx/styl_gal.css\" />\n"
-      "</head>\n"
-      "<body>\n"
-      "<!-- {Vlmr-Kit:GalType}=") + type + QStringLiteral(" -->\n"
-      "<!-- {Vlmr-Kit:ListAadd}=0120 -->\n"
-      "<h1>{Vlmr-Kit:TitleGal}</h1>\n"
-      "<p class=\"nav\">{Vlmr-Kit:GrpPages}</p>\n"
-      "<p class=\"made\">{Vlmr-Kit:GalCreated} / {Vlmr-Kit:ListAsize}</p>\n"
-      "<table>\n"
-      "<!-- {Vlmr-Kit:RowBegin} -->\n"
-      "<tr>\n"
-      "<!-- {Vlmr-Kit:ColumnBegin} -->\n"
-      "<td style=\"width:{Vlmr-Kit:CdrThumbW}px;height:{Vlmr-Kit:CdrThumbH}px\"><a href=\"{Vlmr-Kit:PictPage}\">"
-      "<img src=\"{Vlmr-Kit:ThumbnailWH}\" /></a><br />{Vlmr-Kit:PictName} {Vlmr-Kit:Running}/{Vlmr-Kit:Total}</td>\n"
-      "<!-- {Vlmr-Kit:ColumnEnd} -->\n"
-      "</tr>\n"
-      "<!-- {Vlmr-Kit:RowEnd} -->\n"
-      "</table>\n") +
+  const QString index =
+      QStringLiteral("<!DOCTYPE html>\n"
+                     "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"fr\">\n"
+                     "<head>\n"
+                     "<meta charset=\"{Vlmr-Kit:HTMLCharset}\" />\n"
+                     "<title>{Vlmr-Kit:TitleGal}</title>\n"
+                     "<link rel=\"stylesheet\" href=\"anx/styl_gal.css\" />\n"
+                     "</head>\n"
+                     "<body>\n"
+                     "<!-- {Vlmr-Kit:GalType}=") +
+      type +
+      QStringLiteral(
+          " -->\n"
+          "<!-- {Vlmr-Kit:ListAadd}=0120 -->\n"
+          "<h1>{Vlmr-Kit:TitleGal}</h1>\n"
+          "<p class=\"nav\">{Vlmr-Kit:GrpPages}</p>\n"
+          "<p class=\"made\">{Vlmr-Kit:GalCreated} / {Vlmr-Kit:ListAsize}</p>\n"
+          "<table>\n"
+          "<!-- {Vlmr-Kit:RowBegin} -->\n"
+          "<tr>\n"
+          "<!-- {Vlmr-Kit:ColumnBegin} -->\n"
+          "<td style=\"width:{Vlmr-Kit:CdrThumbW}px;height:{Vlmr-Kit:CdrThumbH}px\"><a href=\"{Vlmr-Kit:PictPage}\">"
+          "<img src=\"{Vlmr-Kit:ThumbnailWH}\" /></a><br />{Vlmr-Kit:PictName} "
+          "{Vlmr-Kit:Running}/{Vlmr-Kit:Total}</td>\n"
+          "<!-- {Vlmr-Kit:ColumnEnd} -->\n"
+          "</tr>\n"
+          "<!-- {Vlmr-Kit:RowEnd} -->\n"
+          "</table>\n") +
       (grid ? QStringLiteral("<p class=\"cols\">{Vlmr-Kit:NbColumns}</p>\n")
             : QStringLiteral("<p class=\"cols\">{Vlmr-Kit:NbColumns} <a href=\"{Vlmr-Kit:PictPage}\">1</a></p>\n")) +
       QStringLiteral("</body>\n</html>\n");

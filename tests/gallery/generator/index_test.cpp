@@ -1,6 +1,6 @@
-#include "gallery/generator/GalleryRun.h"
 #include "GenFixtures.h"
 #include "GenTemplates.h"
+#include "gallery/generator/GalleryRun.h"
 #include "platform/fakes/FakePlatform.h"
 
 #include <QDir>
@@ -27,8 +27,8 @@ QString gallery(QTemporaryDir &tmp, const QString &layout, int count, int rows, 
   for (int i = 1; i <= count; ++i) {
     const QString f = tmp.filePath(QStringLiteral("%1.jpg").arg(i));
     genfix::writeFile(f, genfix::jpeg(40, heights[(i - 1) % heights.size()]));
-    s.pictures << gen::RunPicture{i, f, QStringLiteral("p%1").arg(i), QStringLiteral("p%1").arg(i),
-                                  QStringLiteral(".jpg"), QString()};
+    s.pictures << gen::RunPicture{
+        i, f, QStringLiteral("p%1").arg(i), QStringLiteral("p%1").arg(i), QStringLiteral(".jpg"), QString()};
   }
   gen::RunProgress p;
   const gen::RunResult r = gen::RunGallery(s, p);
@@ -36,14 +36,17 @@ QString gallery(QTemporaryDir &tmp, const QString &layout, int count, int rows, 
   return s.dest;
 }
 
-QString page(const QString &dest, const char *name) { return QString::fromUtf8(genfix::readFile(dest + u'/' + QLatin1String(name))); }
+QString page(const QString &dest, const char *name) {
+  return QString::fromUtf8(genfix::readFile(dest + u'/' + QLatin1String(name)));
+}
 
 TEST(GenIndex, GridPagesTheirLabelsLinksAndEmptyCells) {
   QTemporaryDir tmp;
   const QString dest = gallery(tmp, QStringLiteral("GridG"), 30, 3, 4);
   const QString second = page(dest, "index2.html");
-  EXPECT_TRUE(second.contains(QStringLiteral("<p class=\"nav\"><a href=\"index.html\" target=\"_self\">1-12</a> | 13-24 | "
-                                             "<a href=\"index3.html\" target=\"_self\">25-30</a></p>")));
+  EXPECT_TRUE(
+      second.contains(QStringLiteral("<p class=\"nav\"><a href=\"index.html\" target=\"_self\">1-12</a> | 13-24 | "
+                                     "<a href=\"index3.html\" target=\"_self\">25-30</a></p>")));
   const QString third = page(dest, "index3.html");
   EXPECT_EQ(third.count(QStringLiteral("?/?")), 2);
   EXPECT_TRUE(third.contains(QStringLiteral("<p class=\"cols\">4</p>")));

@@ -23,9 +23,9 @@ TEST(GenRunNames, EveryScriptGivesVisibleFilesAndKeepsItsNameAsCaption) {
   genfix::makeGalleryFolders(dest);
   // The last two are as long as a file name allows (255 bytes with ".jpg"),
   // and longer once spelt.
-  const QStringList names = {QStringLiteral("日本語"), QStringLiteral("中文"),    QStringLiteral("한국어"),
+  const QStringList names = {QStringLiteral("日本語"),  QStringLiteral("中文"),     QStringLiteral("한국어"),
                              QStringLiteral("Русский"), QStringLiteral("Ελληνικά"), QStringLiteral("Tom & Jerry <3>"),
-                             QString(251, u'a'),         QString(125, QChar(0x0449))};
+                             QString(251, u'a'),        QString(125, QChar(0x0449))};
   for (const QString &n : names)
     ASSERT_TRUE(genfix::writeFile(src + u'/' + n + QStringLiteral(".jpg"), genfix::jpeg(120, 80)));
 
@@ -70,7 +70,9 @@ TEST(GenRunNames, EveryScriptGivesVisibleFilesAndKeepsItsNameAsCaption) {
   // them, escaped.
   const QString index = QString::fromUtf8(genfix::readFile(dest + QStringLiteral("/index.html")));
   for (const QString &n : names) {
-    const QString escaped = QString(n).replace(u'&', QStringLiteral("&amp;")).replace(u'<', QStringLiteral("&lt;"))
+    const QString escaped = QString(n)
+                                .replace(u'&', QStringLiteral("&amp;"))
+                                .replace(u'<', QStringLiteral("&lt;"))
                                 .replace(u'>', QStringLiteral("&gt;"));
     EXPECT_TRUE(index.contains(QStringLiteral("alt=\"") + escaped + u'"')) << n.toStdString();
     EXPECT_TRUE(index.contains(QStringLiteral("<figcaption>") + escaped)) << n.toStdString();

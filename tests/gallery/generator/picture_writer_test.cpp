@@ -1,6 +1,6 @@
+#include "GenFixtures.h"
 #include "gallery/generator/FolderNames.h"
 #include "gallery/generator/PictureWriter.h"
-#include "GenFixtures.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,9 +23,9 @@ TEST(GenPictureWriter, FitsIntoTheBoxAtTheDensity) {
       {1, 800, 600, 500, 300, 500, 300, 72, 500, 300}, // smaller than the box: not enlarged
       {3, 100, 100, 1001, 333, 300, 100, 216, 100, 33},
       {2, 150, 150, 1920, 1080, 300, 169, 144, 150, 84},
-      {1, 200, 150, 1, 5000, 1, 150, 72, 1, 150},      // a strip keeps at least one pixel
+      {1, 200, 150, 1, 5000, 1, 150, 72, 1, 150}, // a strip keeps at least one pixel
       {1, 200, 150, 5000, 1, 200, 1, 72, 200, 1},
-      {0, 0, 0, 37, 21, 37, 21, 84, 37, 21},           // own size; factor 0 never divides
+      {0, 0, 0, 37, 21, 37, 21, 84, 37, 21}, // own size; factor 0 never divides
   };
   for (const FitCase &c : rows) {
     const gen::Fit f = gen::FitBox(c.w, c.h, c.boxW, c.boxH, c.factor, 84);
@@ -60,7 +60,8 @@ TEST(GenPictureWriter, WritesTheFileAtItsSizeAndResolution) {
   }
   // An existing file without update: untouched, failure.
   const QByteArray before = genfix::readFile(dir.filePath(QStringLiteral("a.JPG")));
-  EXPECT_FALSE(gen::SauvImg(QImage(20, 20, QImage::Format_RGB32), 10, 10, 1, dir.path(), QStringLiteral("a.JPG"), false).ok());
+  EXPECT_FALSE(
+      gen::SauvImg(QImage(20, 20, QImage::Format_RGB32), 10, 10, 1, dir.path(), QStringLiteral("a.JPG"), false).ok());
   EXPECT_EQ(genfix::readFile(dir.filePath(QStringLiteral("a.JPG"))), before);
 }
 

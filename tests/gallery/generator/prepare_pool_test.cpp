@@ -95,7 +95,10 @@ TEST(GenPreparePool, WithoutWorkersTakePreparesOnTheCallersThread) {
   const std::thread::id caller = std::this_thread::get_id();
   std::atomic<int> elsewhere{0};
   Pool pool(
-      "test pool", 3, 0, 100, [](int i) { return TestPlan{i, 1, 0}; },
+      "test pool", 3, 0, 100,
+      [](int i) {
+        return TestPlan{i, 1, 0};
+      },
       [&](int i, const TestPlan &plan, const std::function<void()> &release) {
         if (std::this_thread::get_id() != caller)
           elsewhere.fetch_add(1);
@@ -126,7 +129,10 @@ TEST(GenPreparePool, LetsItemsInWithinTheMemoryBudget) {
     std::atomic<int> prepared{0};
     {
       Pool pool(
-          "test pool", 8, 4, 100, [&](int i) { return TestPlan{i, b.bytes, b.early}; },
+          "test pool", 8, 4, 100,
+          [&](int i) {
+            return TestPlan{i, b.bytes, b.early};
+          },
           [&](int i, const TestPlan &plan, const std::function<void()> &release) {
             release();
             prepared.fetch_add(1);
@@ -148,7 +154,10 @@ TEST(GenPreparePool, AStopLeavesTheItemsNotLetInUnstarted) {
   std::atomic<int> started{0};
   {
     Pool pool(
-        "test pool", 100, 4, 100, [](int i) { return TestPlan{i, 100, 0}; },
+        "test pool", 100, 4, 100,
+        [](int i) {
+          return TestPlan{i, 100, 0};
+        },
         [&](int i, const TestPlan &plan, const std::function<void()> &) {
           started.fetch_add(1);
           return TestResult{i, plan.index, 100};

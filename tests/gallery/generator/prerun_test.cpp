@@ -1,5 +1,5 @@
-#include "gallery/generator/PreRun.h"
 #include "GenFixtures.h"
+#include "gallery/generator/PreRun.h"
 #include "platform/fakes/FakePlatform.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
@@ -170,7 +170,8 @@ TEST_F(GenSubFolders, ALeftOverFailureListIsAnInternalErrorAndEmptied) {
   EXPECT_TRUE(gen::PrepareSubFolders(dest, false, false, false, err, asked()));
   EXPECT_TRUE(err.isEmpty());
   EXPECT_EQ(fake.dialogs.texts(),
-            QStringList{QStringLiteral("Error ! Please contact the authors.\nGenererGalDeb, ThTabErr shoud be empty before begin!")});
+            QStringList{QStringLiteral(
+                "Error ! Please contact the authors.\nGenererGalDeb, ThTabErr shoud be empty before begin!")});
 }
 
 class GenPreRun : public ::testing::Test {

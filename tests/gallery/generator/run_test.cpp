@@ -11,16 +11,16 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QMap>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QXmlStreamReader>
-#include <gtest/gtest.h>
 #include <cerrno>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace {
@@ -250,10 +250,9 @@ class SmallDisk {
 public:
   explicit SmallDisk(const QString &at, int kilobytes) : at_(at) {
     QDir().mkpath(at);
-    mounted_ = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
-                                                          QStringLiteral("-o"),
-                                                          QStringLiteral("size=%1k").arg(kilobytes),
-                                                          QStringLiteral("tmpfs"), at}) == 0;
+    mounted_ = QProcess::execute(QStringLiteral("mount"),
+                                 {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                  QStringLiteral("size=%1k").arg(kilobytes), QStringLiteral("tmpfs"), at}) == 0;
   }
   ~SmallDisk() {
     if (mounted_)

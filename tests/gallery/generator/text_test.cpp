@@ -19,8 +19,9 @@ TEST(GenText, EscapesValuesAndEncodesLinks) {
 TEST(GenText, FillsMarkersInOnePassIgnoringLetterCase) {
   const QHash<QString, QString> v{{QStringLiteral("titlegal"), QStringLiteral("{Vlmr-Kit:GalCreated}")},
                                   {QStringLiteral("galcreated"), QStringLiteral("2026-01-01 12:00")}};
-  EXPECT_EQ(gen::FillMarkers(QStringLiteral("<h1>{vlmr-kit:TITLEGAL}</h1>{Vlmr-Kit:GalCreated}|{Vlmr-Kit:GalCreated}"), v),
-            QStringLiteral("<h1>{Vlmr-Kit:GalCreated}</h1>2026-01-01 12:00|2026-01-01 12:00"));
+  EXPECT_EQ(
+      gen::FillMarkers(QStringLiteral("<h1>{vlmr-kit:TITLEGAL}</h1>{Vlmr-Kit:GalCreated}|{Vlmr-Kit:GalCreated}"), v),
+      QStringLiteral("<h1>{Vlmr-Kit:GalCreated}</h1>2026-01-01 12:00|2026-01-01 12:00"));
   EXPECT_EQ(gen::FillMarkers(QStringLiteral("{Vlmr-Kit:Other} {Vlmr-Kit:TitleGal"), v),
             QStringLiteral("{Vlmr-Kit:Other} {Vlmr-Kit:TitleGal"));
 }

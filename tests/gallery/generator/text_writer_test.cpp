@@ -1,6 +1,6 @@
+#include "GenFixtures.h"
 #include "gallery/generator/FolderNames.h"
 #include "gallery/generator/TextWriter.h"
-#include "GenFixtures.h"
 
 #include <QDir>
 #include <QFile>

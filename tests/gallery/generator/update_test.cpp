@@ -1,10 +1,10 @@
+#include "GenFixtures.h"
+#include "GenTemplates.h"
 #include "gallery/generator/CleanUp.h"
 #include "gallery/generator/FolderNames.h"
 #include "gallery/generator/GalleryRun.h"
 #include "gallery/generator/GalleryText.h"
 #include "gallery/generator/PictureWriter.h"
-#include "GenFixtures.h"
-#include "GenTemplates.h"
 #include "platform/fakes/FakePlatform.h"
 #include "util/FnctsTesting.h"
 
@@ -34,7 +34,8 @@ QMap<QString, Stamp> stamps(const QString &root) {
     const QString p = it.next();
     struct stat st {};
     if (::stat(QFile::encodeName(p).constData(), &st) == 0)
-      out.insert(QDir(root).relativeFilePath(p), {qint64(st.st_ino), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec});
+      out.insert(QDir(root).relativeFilePath(p),
+                 {qint64(st.st_ino), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec});
   }
   return out;
 }

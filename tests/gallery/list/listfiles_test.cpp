@@ -28,8 +28,8 @@ protected:
   QTemporaryDir dir;
   PictureList list;
   QList<QString> asked;
-  QList<int> answers;      // answers of the question, in order; 0 when none is left
-  QList<QString> located;  // answers of the locate dialog
+  QList<int> answers;     // answers of the question, in order; 0 when none is left
+  QList<QString> located; // answers of the locate dialog
   QList<QString> locateStarts;
 
   LocateQuestions questions() {
@@ -51,17 +51,15 @@ protected:
     f.write("x");
     return path;
   }
-  void add(const QString &path) {
-    list.AddElt(path, Fncts::Extension_f(path, true), false);
-  }
+  void add(const QString &path) { list.AddElt(path, Fncts::Extension_f(path, true), false); }
   QStringList files() const { return list.TabEltImg(); }
 };
 
 // Awkward names: blanks, quotes, "&", "<", "\", "#", "%", non-ASCII letters,
 // a tab and a line end (which a path list reads as the end of the path).
-const char *kAwkward[] = {"plain.jpg",      "with space.png", "quote\"d.jpg",   "apos'tro.png",
-                          "a&b<c>.jpg",     "back\\slash.png", "hash#1 50%.gif", "été ŒUVRE.tiff",
-                          "x[1]$(y).bmp",   "tab\there.jpg",  "line\nend.png",  "日本語 & co.png"};
+const char *kAwkward[] = {"plain.jpg",    "with space.png",  "quote\"d.jpg",   "apos'tro.png",
+                          "a&b<c>.jpg",   "back\\slash.png", "hash#1 50%.gif", "été ŒUVRE.tiff",
+                          "x[1]$(y).bmp", "tab\there.jpg",   "line\nend.png",  "日本語 & co.png"};
 
 TEST_F(GalFiles, EveryFormRoundTripsAwkwardNames) {
   QStringList made;
@@ -119,9 +117,10 @@ TEST_F(GalFiles, ViewerAlbumsAndCatalogsWithEntitiesAreDecoded) {
                         "\"/>\n  <file uri=\"other:" + c + "\"/>\n</arbitrary_collection>\n";
   EXPECT_FALSE(ContentText(list, album, ".filelist", QString(), questions()));
   EXPECT_EQ(files(), QStringList({a, b}));
-  const QString catalog = "<?xml version=\"1.0\"?>\n<Catalog><Files>\n<File filename=\"" +
-                          QDir::toNativeSeparators(c) + "\"><Date>2020</Date></File>\n"
-                          "<Other filename=\"" + dir.filePath("x.jpg") + "\"/></Files></Catalog>\n";
+  const QString catalog = "<?xml version=\"1.0\"?>\n<Catalog><Files>\n<File filename=\"" + QDir::toNativeSeparators(c) +
+                          "\"><Date>2020</Date></File>\n"
+                          "<Other filename=\"" +
+                          dir.filePath("x.jpg") + "\"/></Files></Catalog>\n";
   EXPECT_FALSE(ContentText(list, catalog, ".xml", QString(), questions()));
   EXPECT_EQ(files(), QStringList({a, b, c}));
 }
@@ -146,8 +145,8 @@ TEST_F(GalFiles, AlbumPicturesSpeltAlikeAreBothTakenInEitherOrder) {
       const QStringList order = speltFirst ? QStringList{spelt, plain} : QStringList{plain, spelt};
       PictureList got;
       asked.clear();
-      EXPECT_FALSE(ContentText(got, AlbumFileText(AlbumLineOf(order[0]) + "\n" + AlbumLineOf(order[1])),
-                               ".filelist", QString(), questions()))
+      EXPECT_FALSE(ContentText(got, AlbumFileText(AlbumLineOf(order[0]) + "\n" + AlbumLineOf(order[1])), ".filelist",
+                               QString(), questions()))
           << c.plain << (speltFirst ? " second" : " first");
       EXPECT_TRUE(asked.isEmpty()) << asked.value(0).toStdString();
       ASSERT_EQ(got.NoElt(), 2) << c.plain << (speltFirst ? " second" : " first");
@@ -215,10 +214,11 @@ TEST_F(GalFiles, ListFilesAreBoundedAndLongReadingsLetTheWindowPaint) {
 // lines, as written (an older "&amp;" found as well).
 TEST_F(GalFiles, MalformedAlbumIsReadByItsLines) {
   const QString a = touch("a.jpg"), b = touch("b&c.jpg"), c = touch("c&d.jpg"), d = touch("d.jpg");
-  const QString album = "<?xml version=\"1.0\"?><arbitrary_collection version=\"1\">\n    <file uri=\"bridge:fs:" +
-                        UrlPath(a) + "\"/>\n  \t<FILE URI=\"BRIDGE:FS:" + AlbumLineOf(b).mid(25) +
-                        "\n    <file uri=\"bridge:fs:" + UrlPath(c).replace("&", "&amp;") +
-                        "\"/>\n    <file uri=\"bridge:fs:" + UrlPath(d) + "\" />\n<oops";
+  const QString album =
+      "<?xml version=\"1.0\"?><arbitrary_collection version=\"1\">\n    <file uri=\"bridge:fs:" + UrlPath(a) +
+      "\"/>\n  \t<FILE URI=\"BRIDGE:FS:" + AlbumLineOf(b).mid(25) +
+      "\n    <file uri=\"bridge:fs:" + UrlPath(c).replace("&", "&amp;") +
+      "\"/>\n    <file uri=\"bridge:fs:" + UrlPath(d) + "\" />\n<oops";
   bool malformed = false;
   EXPECT_FALSE(ContentText(list, album, ".filelist", QString(), questions(), &malformed));
   EXPECT_TRUE(malformed);
@@ -308,7 +308,8 @@ TEST_F(GalFiles, UnknownKindIsReadAsAPathList) {
   const QString a = touch("a.jpg");
   EXPECT_FALSE(ContentText(list, a + "\n", ".lst", QString(), questions()));
   EXPECT_EQ(files(), QStringList({a}));
-  EXPECT_EQ(fake.dialogs.texts().value(0), "Error ! Please contact the authors.\nContentText, which TpTyp ?  TpTyp = '.lst'");
+  EXPECT_EQ(fake.dialogs.texts().value(0),
+            "Error ! Please contact the authors.\nContentText, which TpTyp ?  TpTyp = '.lst'");
 }
 
 TEST_F(GalFiles, RowsWhoseFileIsGoneAreLeftOutAndNamed) {
@@ -352,9 +353,13 @@ TEST_F(GalFiles, NamePrefixes) {
     const char *text;
     int mode;
     const char *out;
-  } cases[] = {{"XnValb Holidays", -1, "Holidays"}, {"xnvalb Holidays", -1, "Holidays"},
-               {"XnValbHolidays", -1, "XnValbHolidays"}, {"PathList XnValb a", -1, "XnValb a"},
-               {"pathlist b", -1, "b"}, {"anything", 1, "XnValb "}, {"anything", 2, "PathList "},
+  } cases[] = {{"XnValb Holidays", -1, "Holidays"},
+               {"xnvalb Holidays", -1, "Holidays"},
+               {"XnValbHolidays", -1, "XnValbHolidays"},
+               {"PathList XnValb a", -1, "XnValb a"},
+               {"pathlist b", -1, "b"},
+               {"anything", 1, "XnValb "},
+               {"anything", 2, "PathList "},
                {"XnValb x", 0, "XnValb x"}};
   for (const auto &c : cases)
     EXPECT_EQ(RetNomAlbPrefix(c.text, c.mode), QString(c.out)) << c.text;

@@ -63,15 +63,15 @@ TEST_F(GalList, AddRuleTable) {
     int count;
   } cases[] = {
       {"vacances 1.jpg", false, false, "", 1},
-      {"vacances_1.png", false, true, "vacances_1", 1}, // purges to the same name
+      {"vacances_1.png", false, true, "vacances_1", 1},    // purges to the same name
       {"VACANCES_1.png", true, true, "VACANCES_1.png", 1}, // missing: reported even when quiet
-      {"DSC_0001.JPG", false, false, "", 2},             // upper-case extension accepted
+      {"DSC_0001.JPG", false, false, "", 2},               // upper-case extension accepted
       {"Photo.Png", false, false, "", 3},
       {"photo.png.txt", false, true, "photo.png.txt", 3},
       {"photo.png.txt", true, false, "", 3}, // not a picture, quiet
-      {"photo", false, true, "photo", 3},     // no extension
+      {"photo", false, true, "photo", 3},    // no extension
       {"photo", true, false, "", 3},
-      {".png", false, true, ".png", 3}, // only an extension
+      {".png", false, true, ".png", 3},         // only an extension
       {"lien.jpg", false, true, "lien.jpg", 3}, // an alias
       {"lien.jpg", true, false, "", 3},
   };
@@ -113,12 +113,8 @@ TEST_F(GalList, NamesInEveryScriptAreEachTaken) {
     const char *file;
     QString web;
   } cases[] = {
-      {"日本語.jpg", NameHash("日本語")},
-      {"中文.jpg", NameHash("中文")},
-      {"한국어.jpg", NameHash("한국어")},
-      {"Русский.jpg", "Russkii"},
-      {"Ελληνικά.jpg", "Ellinika"},
-      {"Été à Paris.jpg", "Ete_a_Paris"},
+      {"日本語.jpg", NameHash("日本語")}, {"中文.jpg", NameHash("中文")}, {"한국어.jpg", NameHash("한국어")},
+      {"Русский.jpg", "Russkii"},         {"Ελληνικά.jpg", "Ellinika"},   {"Été à Paris.jpg", "Ete_a_Paris"},
   };
   for (const auto &c : cases)
     touch(QStringLiteral("walk/") + QString::fromUtf8(c.file));
@@ -139,9 +135,9 @@ TEST_F(GalList, NamesInEveryScriptAreEachTaken) {
     bool reported;
     QString web; // the new web name when added
   } more[] = {
-      {"日本語.png", true, ""},                   // the same name: a duplicate
-      {".hidden.jpg", false, "hidden"},          // from an album: not hidden
-      {"hidden.jpg", false, "hidden"},           // the purge's own name: ".hidden" moves to its hashed form
+      {"日本語.png", true, ""},         // the same name: a duplicate
+      {".hidden.jpg", false, "hidden"}, // from an album: not hidden
+      {"hidden.jpg", false, "hidden"},  // the purge's own name: ".hidden" moves to its hashed form
       {"Mañana.jpg", false, "Manana"},
       {"Maňana.jpg", false, "Manana-" + NameHash("Maňana")}, // spelt alike: told apart
       {"Ελληνικά .jpg", false, "Ellinika_"},
@@ -191,8 +187,8 @@ TEST_F(GalList, FolderWalkSkipsHiddenEntriesAndFollowsLinksWithoutLooping) {
   touch("top/sub/b.png");
   touch("elsewhere/e.png");
   touch("top/sub/deeper/d.gif");
-  QFile::link(dir.filePath("top"), dir.filePath("top/sub/back-to-top"));        // a link to an ancestor
-  QFile::link(dir.filePath("elsewhere"), dir.filePath("top/link1"));            // two links to one folder
+  QFile::link(dir.filePath("top"), dir.filePath("top/sub/back-to-top")); // a link to an ancestor
+  QFile::link(dir.filePath("elsewhere"), dir.filePath("top/link1"));     // two links to one folder
   QFile::link(dir.filePath("elsewhere"), dir.filePath("top/sub/link2"));
   QFile::link(dir.filePath("top/a.jpg"), dir.filePath("top/sub/alias-of-a.jpg")); // a link to a listed picture
   QFile::link(dir.filePath("nowhere"), dir.filePath("top/broken.jpg"));

@@ -28,16 +28,15 @@ TEST_P(GalWebNames, PurgeGivesTheWebSafeName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GalWebNames,
-    ::testing::Values(PurgeCase{"Été 2024 à Paris", true, "Ete_2024_a_Paris"},
-                      PurgeCase{"Été 2024 à Paris", false, "t2024Paris"}, PurgeCase{"My Gallery", true, "My_Gallery"},
-                      PurgeCase{"Œuvre d'art", true, "OEuvre_dart"}, PurgeCase{"l’été", true, "lete"},
-                      PurgeCase{"Straße", true, "Strasse"}, PurgeCase{"Mañana", true, "Maana"},
-                      PurgeCase{"ŸES", true, "ES"}, PurgeCase{"photo#1?.jpg", true, "photo1.jpg"},
-                      PurgeCase{"a*b", true, "ab"}, PurgeCase{"Tom & Jerry", true, "Tom__Jerry"},
-                      PurgeCase{"<b>\"x\"|y:z/w\\v", true, "bxyzwv"}, PurgeCase{"[1](2)~!;@=+$,-_.", true, "1(2)~!;@=+$,-_."},
-                      PurgeCase{"#%?", true, ""}, PurgeCase{"", true, ""}, PurgeCase{"ıstanbul", true, "stanbul"},
-                      PurgeCase{"ÆæœŒÿÇç", true, "AEaeoeOEyCc"}, PurgeCase{"ÀÁÂÄÈÉÊËÌÍÎÏÒÓÔÖÙÚÛÜ", true,
-                                                                         "AAAAEEEEIIIIOOOOUUUU"}),
+    ::testing::Values(
+        PurgeCase{"Été 2024 à Paris", true, "Ete_2024_a_Paris"}, PurgeCase{"Été 2024 à Paris", false, "t2024Paris"},
+        PurgeCase{"My Gallery", true, "My_Gallery"}, PurgeCase{"Œuvre d'art", true, "OEuvre_dart"},
+        PurgeCase{"l’été", true, "lete"}, PurgeCase{"Straße", true, "Strasse"}, PurgeCase{"Mañana", true, "Maana"},
+        PurgeCase{"ŸES", true, "ES"}, PurgeCase{"photo#1?.jpg", true, "photo1.jpg"}, PurgeCase{"a*b", true, "ab"},
+        PurgeCase{"Tom & Jerry", true, "Tom__Jerry"}, PurgeCase{"<b>\"x\"|y:z/w\\v", true, "bxyzwv"},
+        PurgeCase{"[1](2)~!;@=+$,-_.", true, "1(2)~!;@=+$,-_."}, PurgeCase{"#%?", true, ""}, PurgeCase{"", true, ""},
+        PurgeCase{"ıstanbul", true, "stanbul"}, PurgeCase{"ÆæœŒÿÇç", true, "AEaeoeOEyCc"},
+        PurgeCase{"ÀÁÂÄÈÉÊËÌÍÎÏÒÓÔÖÙÚÛÜ", true, "AAAAEEEEIIIIOOOOUUUU"}),
     [](const auto &info) { return std::to_string(info.index); });
 
 // The web name of a picture: the purge's own result where it is usable, a

@@ -16,9 +16,9 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
-#include <QScopeGuard>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -131,7 +131,8 @@ TEST_F(GenWindow, AUserGeneratesAGalleryAndItsFirstPageLinkOpens) {
   EXPECT_FALSE(g->TimerProgBarTt->isActive());
   EXPECT_EQ(g->PushButtGenerGal->text(), Localisation::Btn_GenerGal());
   EXPECT_EQ(App::get().ThrPn1(), -1);
-  EXPECT_EQ(fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Message), 0) << fake.dialogs.texts().join(u'\n').toStdString();
+  EXPECT_EQ(fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Message), 0)
+      << fake.dialogs.texts().join(u'\n').toStdString();
 
   const QString index = QDir(out).filePath(QStringLiteral("Vacances/index.html"));
   ASSERT_EQ(fake.opener.opened, QStringList{QDir::toNativeSeparators(index)});
@@ -316,8 +317,8 @@ TEST_F(GenWindow, ParameterFieldsPutBackTheirClampedFormWithOneBeep) {
     const char *typed, *shown;
     int beeps;
   } rows[] = {
-      {g->TxtFieldGrR, "0", "1", 1},       {g->TxtFieldGrR, "1000", "999", 1}, {g->TxtFieldThbW, "0050", "50", 1},
-      {g->TxtFieldThbW, "250", "250", 0},  {g->TxtFieldPctW, "99999", "4000", 1}, {g->TxtFieldThbH, "", "10", 1},
+      {g->TxtFieldGrR, "0", "1", 1},      {g->TxtFieldGrR, "1000", "999", 1},    {g->TxtFieldThbW, "0050", "50", 1},
+      {g->TxtFieldThbW, "250", "250", 0}, {g->TxtFieldPctW, "99999", "4000", 1}, {g->TxtFieldThbH, "", "10", 1},
   };
   for (const Row &r : rows) {
     r.field->setText(QStringLiteral("20")); // a valid text first: the change is what counts

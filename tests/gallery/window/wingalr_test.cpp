@@ -1,8 +1,8 @@
-#include "util/DropOverlay.h"
 #include "app/App.h"
 #include "gallery/list/ListFiles.h"
 #include "gallery/window/GalleryWidgets.h"
 #include "gallery/window/WinGalr.h"
+#include "util/DropOverlay.h"
 #include "util/Fncts.h"
 
 #include "ShellWindowFixture.h"
@@ -10,18 +10,18 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QTimer>
 #include <QClipboard>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 #include <gtest/gtest.h>

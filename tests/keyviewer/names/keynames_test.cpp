@@ -293,12 +293,22 @@ TEST(ShownKey, ControlCharactersAreShownAsTheirCodesName) {
     QString shown;
   };
   const Case cases[] = {
-      {QString(QChar(27)), "ESC"},          {QString(QChar(16)), "DLE"},   {QString(QChar(0)), "NUL"},
-      {QString(QChar(1)), "SOH"},           {QString(QChar(31)), "US"},    {QString(QChar(127)), "DEL"},
-      {QString(QChar(0x85)), ""},           {QString(QChar(0x9F)), ""},    {"\n", "\n"},
-      {"\r", "\r"},                         {"\t", "\t"},                  {"a", "a"},
-      {" ", " "},                           {QStringLiteral("é"), QStringLiteral("é")},
-      {QStringLiteral("\U0001F600"), QStringLiteral("\U0001F600")}, {QString(QChar(0xA0)), QString(QChar(0xA0))},
+      {QString(QChar(27)), "ESC"},
+      {QString(QChar(16)), "DLE"},
+      {QString(QChar(0)), "NUL"},
+      {QString(QChar(1)), "SOH"},
+      {QString(QChar(31)), "US"},
+      {QString(QChar(127)), "DEL"},
+      {QString(QChar(0x85)), ""},
+      {QString(QChar(0x9F)), ""},
+      {"\n", "\n"},
+      {"\r", "\r"},
+      {"\t", "\t"},
+      {"a", "a"},
+      {" ", " "},
+      {QStringLiteral("é"), QStringLiteral("é")},
+      {QStringLiteral("\U0001F600"), QStringLiteral("\U0001F600")},
+      {QString(QChar(0xA0)), QString(QChar(0xA0))},
       {QString(QChar(27)) + "b", "ESCb"},
   };
   for (const Case &c : cases)

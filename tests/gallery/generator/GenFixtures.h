@@ -1,5 +1,8 @@
 #pragma once
 
+#include "gallery/generator/RunSnapshot.h"
+#include "gallery/list/PictureList.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
@@ -86,6 +89,23 @@ inline bool writeFile(const QString &path, const QByteArray &bytes) {
 inline QByteArray readFile(const QString &path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The pictures of a list in its display order, as a run's snapshot holds
+// them.
+inline QList<gen::RunPicture> picturesOf(const GalrList::PictureList &list) {
+  QList<gen::RunPicture> pictures;
+  for (const GalrList::Row &r : list.rows()) {
+    gen::RunPicture p;
+    p.number = r.number;
+    p.path = list.TabEltImg()[r.number - 1];
+    p.purgedName = list.TabNomPurg()[r.number - 1];
+    p.name = r.name;
+    p.ext = r.ext;
+    p.date = r.modified;
+    pictures << p;
+  }
+  return pictures;
 }
 
 } // namespace genfix

@@ -78,16 +78,7 @@ void layOut(const QStringList &names, int layout, int width, QJsonArray *cells, 
   snap.params.thbW = 200, snap.params.thbH = 200;
   snap.params.pctW = 400, snap.params.pctH = 400;
   snap.workers = 2;
-  for (const GalrList::Row &r : list.rows()) {
-    gen::RunPicture p;
-    p.number = r.number;
-    p.path = list.TabEltImg()[r.number - 1];
-    p.purgedName = list.TabNomPurg()[r.number - 1];
-    p.name = r.name;
-    p.ext = r.ext;
-    p.date = r.modified;
-    snap.pictures << p;
-  }
+  snap.pictures = genfix::picturesOf(list);
   gen::RunProgress progress;
   const gen::RunResult out = gen::RunGallery(snap, progress);
   ASSERT_TRUE(out.failures.isEmpty()) << out.failures.join(u',').toStdString();

@@ -43,16 +43,7 @@ TEST(GenRunNames, EveryScriptGivesVisibleFilesAndKeepsItsNameAsCaption) {
   snap.params.thbW = 60, snap.params.thbH = 45;
   snap.params.pctW = 200, snap.params.pctH = 200;
   snap.workers = 2;
-  for (const GalrList::Row &r : list.rows()) {
-    gen::RunPicture p;
-    p.number = r.number;
-    p.path = list.TabEltImg()[r.number - 1];
-    p.purgedName = list.TabNomPurg()[r.number - 1];
-    p.name = r.name;
-    p.ext = r.ext;
-    p.date = r.modified;
-    snap.pictures << p;
-  }
+  snap.pictures = genfix::picturesOf(list);
   gen::RunProgress progress;
   const gen::RunResult out = gen::RunGallery(snap, progress);
   EXPECT_TRUE(out.failures.isEmpty()) << out.failures.join(u',').toStdString();

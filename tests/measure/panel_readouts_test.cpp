@@ -2,6 +2,7 @@
 // give, in every font of this desktop: the text takes no more than its
 // label's room, and nothing is drawn past the label's left edge.
 #include "panel_fixture.h"
+#include "panel_startup.h"
 
 #include "measure/ReadOutLabel.h"
 
@@ -11,15 +12,6 @@
 #include <QLabel>
 
 namespace {
-
-// Whether a column of the label's picture holds text (a pixel clearly
-// darker than the window's background).
-bool inkInColumn(const QImage &img, int x) {
-  for (int y = 0; y < img.height(); ++y)
-    if (qGray(img.pixel(x, y)) < 200)
-      return true;
-  return false;
-}
 
 bool anyInk(const QImage &img) {
   for (int x = 0; x < img.width(); ++x)

@@ -11,6 +11,7 @@
 
 #include "TestSupport.h"
 #include "XSession.h"
+#include "panel_startup.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -20,29 +21,16 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-namespace {
-
-bool inkInColumn(const QImage &img, int x) {
-  for (int y = 0; y < img.height(); ++y)
-    if (qGray(img.pixel(x, y)) < 200)
-      return true;
-  return false;
-}
-
-} // namespace
-
 TEST(VeilReadOutsX11, AScreenWideRectangleReadsWhole) {
   testsupport::XSession x;
   ASSERT_TRUE(x.isOpen());
   testsupport::ScopedOpenbox wm{x};
   ASSERT_TRUE(wm.running()) << "openbox did not start";
   platform::fakes::FakePlatform fake; // no dialog blocks, no key held
-  WinInfos::setModalRunnerForTests([](WinInfos &w) { w.FermeFentr(); });
-  WinMain &panel = WinMain::get();
-  WinInfos::setModalRunnerForTests(nullptr);
-  ASSERT_TRUE(testsupport::waitUntil([] { return Fncts::AinitProg; }, 10000));
-  panel.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  WinMain *shown = nullptr;
+  startAndShowPanel(shown);
+  ASSERT_NE(shown, nullptr);
+  WinMain &panel = *shown;
   if (!panel.SegButtFront->isChecked())
     QTest::mouseClick(panel.SegButtFront, Qt::LeftButton); // shows the veil
   WinTransp &veil = WinTransp::get();

@@ -14,6 +14,7 @@
 
 #include "TestSupport.h"
 #include "XSession.h"
+#include "panel_startup.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,12 +34,10 @@ protected:
     ASSERT_TRUE(wm.running()) << "openbox did not start";
     // The program's start-up on a fresh home: the About window of the
     // first run is closed at once, the veil is at its default place.
-    WinInfos::setModalRunnerForTests([](WinInfos &w) { w.FermeFentr(); });
-    WinMain &panel = WinMain::get();
-    WinInfos::setModalRunnerForTests(nullptr);
-    ASSERT_TRUE(testsupport::waitUntil([] { return Fncts::AinitProg; }, 10000));
-    panel.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    WinMain *shown = nullptr;
+    startAndShowPanel(shown);
+    ASSERT_NE(shown, nullptr);
+    WinMain &panel = *shown;
     QTest::mouseClick(panel.SegButtFront, Qt::LeftButton); // shows the veil
     WinTransp &veil = WinTransp::get();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil));

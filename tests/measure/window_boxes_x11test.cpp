@@ -19,6 +19,7 @@
 
 #include "TestSupport.h"
 #include "XSession.h"
+#include "panel_startup.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -37,12 +38,9 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(x.isOpen());
     ASSERT_TRUE(wm.running()) << "openbox did not start";
-    WinInfos::setModalRunnerForTests([](WinInfos &w) { w.FermeFentr(); });
-    WinMain &panel = WinMain::get();
-    WinInfos::setModalRunnerForTests(nullptr);
-    ASSERT_TRUE(testsupport::waitUntil([] { return Fncts::AinitProg; }, 10000));
-    panel.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    WinMain *shown = nullptr;
+    startAndShowPanel(shown);
+    ASSERT_NE(shown, nullptr);
   }
   void TearDown() override {
     if (WinKey *viewer = WinKey::existing())

@@ -1,0 +1,36 @@
+#pragma once
+
+// Helpers of the panel's tests under a real display: the program's start-up
+// on a fresh home with the panel shown, and reading a label's picture.
+
+#include "about/WinInfos.h"
+#include "measure/WinMain.h"
+#include "util/Fncts.h"
+
+#include "TestSupport.h"
+
+#include <QImage>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// The program's start-up on a fresh home (the About window of the first run
+// closed at once), then the panel shown. `panel` stays null on a failure.
+inline void startAndShowPanel(WinMain *&panel) {
+  panel = nullptr;
+  WinInfos::setModalRunnerForTests([](WinInfos &w) { w.FermeFentr(); });
+  WinMain &p = WinMain::get();
+  WinInfos::setModalRunnerForTests(nullptr);
+  ASSERT_TRUE(testsupport::waitUntil([] { return Fncts::AinitProg; }, 10000));
+  p.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+  panel = &p;
+}
+
+// Whether a column of a label's picture holds text (a pixel clearly darker
+// than the window's background).
+inline bool inkInColumn(const QImage &img, int x) {
+  for (int y = 0; y < img.height(); ++y)
+    if (qGray(img.pixel(x, y)) < 200)
+      return true;
+  return false;
+}

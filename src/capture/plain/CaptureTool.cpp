@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <atomic>
+
 namespace capturetool {
 
 QStringList linuxTools() {
@@ -63,6 +65,20 @@ bool portalOffered(const platform::Session &session, const BusGetter &bus) {
   return session.isWayland() && platform::portal::offered(bus());
 }
 
+// The session bus's answer, asked once a run: the capture items' enabling
+// asks at every change of state, and a portal that is offered (running or
+// startable) stays so.
+bool sessionPortalOffered(const platform::Session &session) {
+  static std::atomic<int> known{-1};
+  int offered = known.load();
+  if (offered < 0) {
+    offered = portalOffered(session, sessionBus) ? 1 : 0;
+    if (session.isWayland())
+      known.store(offered);
+  }
+  return offered == 1;
+}
+
 bool interactive(const QString &letters) {
   return letters.contains(QLatin1Char('s')) || letters.contains(QLatin1Char('w')) || letters.contains(QLatin1Char('i'));
 }
@@ -86,6 +102,7 @@ bool runTool(const QString &program, const QString &letters, const QString &file
 }
 } // namespace
 
+// `bus` null: the session's bus, whose answer is kept for the run.
 static Choice chooseHere(const BusGetter &bus) {
   Choice c;
   if (platform::isMac()) {
@@ -99,11 +116,11 @@ static Choice chooseHere(const BusGetter &bus) {
   if (platform::isWindows())
     return c;
   const platform::Session session = platform::session();
-  return choose(session, portalOffered(session, bus), onPath);
+  return choose(session, bus ? portalOffered(session, bus) : sessionPortalOffered(session), onPath);
 }
 
 Choice choice() {
-  return chooseHere(sessionBus);
+  return chooseHere(nullptr);
 }
 
 Choice choice(QDBusConnection bus) {
@@ -126,7 +143,8 @@ static bool captureWith(const QString &letters, const QString &file, const BusGe
     c = {Choice::Tool, QStringLiteral("screencapture")};
   bool done = false;
   if (c.kind == Choice::Portal) {
-    const platform::portal::Shot shot = platform::portal::screenshot(bus(), interactive(letters), timeoutMs());
+    const platform::portal::Shot shot =
+        platform::portal::screenshot(bus ? bus() : sessionBus(), interactive(letters), timeoutMs());
     if (shot.outcome == platform::portal::Shot::Saved)
       done = takePortalPicture(shot.file, file);
     else if (shot.outcome == platform::portal::Shot::NoAnswer)
@@ -138,7 +156,7 @@ static bool captureWith(const QString &letters, const QString &file, const BusGe
 }
 
 bool capture(const QString &letters, const QString &file) {
-  return captureWith(letters, file, sessionBus);
+  return captureWith(letters, file, nullptr);
 }
 
 bool capture(const QString &letters, const QString &file, QDBusConnection bus) {

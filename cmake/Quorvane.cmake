@@ -1,5 +1,6 @@
 # The build's functions: one line per source folder makes its library
-# (qv_folder), one line per test folder makes its tests (qv_tests).
+# (qv_folder), one line per test folder makes its tests (qv_tests), one line
+# per fuzz folder its fuzz targets (qv_fuzz).
 
 # qv_library(<target> <sources...> [LIBS <libs...>])
 # A static library.
@@ -191,4 +192,38 @@ function(qv_tests folder)
   if(x11)
     qv_test(test_${name}_x11 ${x11} LIBS ${ARG_LIBS} X11)
   endif()
+endfunction()
+
+# qv_fuzz(<folder> [LIBS <libs...>])
+# The fuzz targets of fuzz/<folder>: each <name>_fuzz.cpp makes fuzz_<name>
+# in build-*/fuzz/, linked with libFuzzer's main, the shared support and the
+# folder's library qv_<folder> (unless LIBS says otherwise). Each target
+# and its dictionary fuzz/<folder>/<name>.dict (when there is one) are
+# listed in build-*/fuzz/targets.txt, which scripts/fuzz reads.
+function(qv_fuzz folder)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  string(REPLACE "/" "_" name ${folder})
+  if(NOT ARG_LIBS)
+    set(ARG_LIBS qv_${name})
+  endif()
+  set(dir ${PROJECT_SOURCE_DIR}/fuzz/${folder})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*_fuzz.cpp)
+  if(NOT sources)
+    message(FATAL_ERROR "fuzz/${folder} has no *_fuzz.cpp")
+  endif()
+  foreach(source ${sources})
+    get_filename_component(stem ${source} NAME_WE)
+    string(REGEX REPLACE "_fuzz$" "" short ${stem})
+    set(target fuzz_${short})
+    add_executable(${target} ${source})
+    target_link_libraries(${target} PRIVATE qv_fuzz_support ${ARG_LIBS})
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    add_dependencies(qv_fuzz_targets ${target})
+    set(dict ${dir}/${short}.dict)
+    if(NOT EXISTS ${dict})
+      set(dict "")
+    endif()
+    file(APPEND ${CMAKE_BINARY_DIR}/fuzz/targets.txt "${target}\t${dict}\n")
+  endforeach()
 endfunction()

@@ -64,7 +64,7 @@ qv_start_xvfb() {
 
 # What the repository holds at its top: a new entry is added here on purpose,
 # so a stray file (a test's output, a dump) is not committed by accident.
-QV_ROOT_NAMES=(.ci .clang-format .gitignore CMakeLists.txt README.md bench cmake docs resources scripts src tests)
+QV_ROOT_NAMES=(.ci .clang-format .gitignore CMakeLists.txt README.md bench cmake docs fuzz resources scripts src tests)
 
 # Fails, naming them, when the repository tracks anything at its top that is
 # not in QV_ROOT_NAMES.
@@ -86,7 +86,7 @@ qv_check_root() {
 # new and not ignored. NUL-separated paths relative to QV_ROOT.
 qv_cxx_files() {
   local f
-  git -C "$QV_ROOT" ls-files -z --cached --others --exclude-standard -- src tests bench cmake |
+  git -C "$QV_ROOT" ls-files -z --cached --others --exclude-standard -- src tests bench fuzz cmake |
     while IFS= read -r -d '' f; do
       case $f in
       *.cpp | *.h) if [ -f "$QV_ROOT/$f" ]; then printf '%s\0' "$f"; fi ;;

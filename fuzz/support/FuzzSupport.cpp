@@ -1,0 +1,105 @@
+#include "FuzzSupport.h"
+
+#include "util/plain/FnctsPlain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace qvfuzz {
+namespace {
+
+std::string &scratchPath() {
+  static std::string path;
+  return path;
+}
+
+void removeScratch() {
+  if (scratchPath().empty())
+    return;
+  std::error_code ignored;
+  std::filesystem::remove_all(scratchPath(), ignored);
+}
+
+// Qt's warnings about broken inputs would bury libFuzzer's own lines; a
+// fatal message still ends the run.
+void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message) {
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr, "Qt fatal: %s\n", qPrintable(message));
+    std::abort();
+  }
+  if (std::getenv("QV_FUZZ_VERBOSE"))
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+int writeSeedsTo(const QString &folder) {
+  if (!QDir().mkpath(folder)) {
+    std::fprintf(stderr, "cannot make the seed folder %s\n", qPrintable(folder));
+    return 1;
+  }
+  int failures = 0;
+  writeSeeds([&](const QString &name, const QByteArray &bytes) {
+    QFile file(QDir(folder).filePath(name));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+      std::fprintf(stderr, "cannot write the seed %s\n", qPrintable(file.fileName()));
+      ++failures;
+    }
+  });
+  return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+const QString &scratchFolder() {
+  static const QString folder = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qv-fuzz-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      std::perror("mkdtemp");
+      std::abort();
+    }
+    scratchPath() = pattern;
+    std::atexit(removeScratch);
+    return QString::fromStdString(pattern);
+  }();
+  return folder;
+}
+
+QString writeScratchFile(const QString &name, const QByteArray &bytes) {
+  const QString path = QDir(scratchFolder()).filePath(name);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+    fail(__FILE__, __LINE__, "the scratch file could not be written", path);
+  return path;
+}
+
+void fail(const char *file, int line, const char *what, const QString &detail) {
+  std::fprintf(stderr, "\n==== Fuzz check failed at %s:%d: %s\n", file, line, what);
+  if (!detail.isEmpty())
+    std::fprintf(stderr, "     %s\n", qPrintable(detail));
+  std::fflush(stderr);
+  std::abort();
+}
+
+} // namespace qvfuzz
+
+// Before the first input: the program's handlers for internal errors and
+// beeps made silent (they report to a window that a target does not have;
+// an internal error on a strange input is the program's answer, not a
+// finding), Qt's warnings hushed, local time made UTC (the same reading on
+// every machine, and no look at the zone file at every date), and the seeds
+// written when asked for.
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  setenv("TZ", "UTC", 1);
+  Fncts::SetInternalErrorHandler([](const QString &) {});
+  Fncts::SetBeepHandler([](int16_t) {});
+  qInstallMessageHandler(qvfuzz::quietMessages);
+  if (const char *folder = std::getenv("QV_FUZZ_WRITE_SEEDS"))
+    std::exit(qvfuzz::writeSeedsTo(QString::fromLocal8Bit(folder)));
+  return 0;
+}

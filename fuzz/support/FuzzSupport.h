@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+// What every fuzz target shares. A target is one file,
+// fuzz/<folder>/<name>_fuzz.cpp, built as fuzz_<name> against the library of
+// src/<folder>; it defines libFuzzer's LLVMFuzzerTestOneInput and
+// qvfuzz::writeSeeds. <name>.dict beside it, when present, is its
+// dictionary. scripts/fuzz builds and runs them all.
+namespace qvfuzz {
+
+// put(name, bytes) writes one seed input.
+using SeedSink = std::function<void(const QString &name, const QByteArray &bytes)>;
+
+// Defined by every target: the inputs its corpus starts from, made in code
+// (small, and always in the current form of what the program writes).
+// scripts/fuzz asks for them by running the target with QV_FUZZ_WRITE_SEEDS
+// set to a folder.
+void writeSeeds(const SeedSink &put);
+
+// The input as a byte array of its own (the fuzzer's buffer is not ours to
+// keep).
+inline QByteArray bytes(const uint8_t *data, size_t size) {
+  return QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+}
+
+// A folder of this process's own, removed at exit, for readers that take a
+// path.
+const QString &scratchFolder();
+
+// Writes bytes to the file `name` of the scratch folder (replacing it) and
+// gives its path.
+QString writeScratchFile(const QString &name, const QByteArray &bytes);
+
+// Ends the run as a finding: prints where and what broke, then aborts, so
+// libFuzzer keeps the input.
+[[noreturn]] void fail(const char *file, int line, const char *what, const QString &detail = {});
+
+} // namespace qvfuzz
+
+// A property every input must keep; a broken one is a finding.
+#define QV_FUZZ_CHECK(condition) ((condition) ? void(0) : ::qvfuzz::fail(__FILE__, __LINE__, #condition))
+#define QV_FUZZ_CHECK_SAID(condition, detail)                                                                          \
+  ((condition) ? void(0) : ::qvfuzz::fail(__FILE__, __LINE__, #condition, (detail)))

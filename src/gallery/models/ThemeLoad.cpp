@@ -97,7 +97,9 @@ void prepare(LoadOutcome &out, QString index) {
     t.TxtGfin.clear();
   }
   const QString page = t.TxtPage;
-  if (!page.isEmpty()) {
+  // A page of only the missing mark would read as no page template while
+  // its defaults were set and nothing reported: it is none.
+  if (!page.isEmpty() && page != QLatin1String(kFailed)) {
     d.hasPage = true;
     d.pictW = numberDefault(page, "DefPictWidth", 4, out.problems);
     d.pictH = numberDefault(page, "DefPictHeight", 5, out.problems);

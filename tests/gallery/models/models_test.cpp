@@ -177,6 +177,17 @@ TEST_F(Models, BrokenModelsAreMarkedAndReported) {
   EXPECT_EQ(LoadModel(tmp.filePath("none"), "Voyage").status, LoadStatus::ModelsFolderMissing);
 }
 
+// "#" is the loader's mark of a missing template: a page file holding only
+// that is no page template and is reported as one, never a theme that loads
+// without a word and then cannot be used.
+TEST_F(Models, PageOfOnlyTheMissingMarkIsReportedAsMissing) {
+  makeModel("Mark", kIndex, "#");
+  const LoadOutcome out = LoadModel(models, "Mark");
+  EXPECT_EQ(out.problems, QStringList{"media.html"});
+  EXPECT_FALSE(out.defaults.hasPage);
+  EXPECT_FALSE(out.theme.usable());
+}
+
 TEST_F(Models, NamesThatLeaveTheFolderAreRefused) {
   for (const char *bad : {"", ".", "..", "../x", "a/b", "a\\b", "x\ny"}) {
     EXPECT_FALSE(IsSafeModelName(bad)) << bad;

@@ -4,13 +4,13 @@
 QV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 QV_PACKAGES=(
-  cmake ninja-build g++ libtsan2 clang clang-format pkg-config
+  cmake ninja-build g++ clang clang-format pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openssl libx11-6 libxtst6 tidy
   openbox wmctrl xdotool pulseaudio gdb qt6-translations-l10n libx11-dev
   scrot libimage-exiftool-perl x11-xkb-utils
-  qt6-wayland weston xwayland x11-utils dbus-daemon chromium
+  qt6-wayland weston xwayland x11-utils dbus-daemon chromium libtsan2
 )
 
 # Installs the Debian packages that are missing (and only those).

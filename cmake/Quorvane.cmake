@@ -139,11 +139,15 @@ function(qv_link_checks)
   endforeach()
 endfunction()
 
-# qv_test(<target> <sources...> [LIBS <libs...>] [X11])
+# qv_test(<target> <sources...> [LIBS <libs...>] [X11] [THREADS <suites...>])
 # A GoogleTest executable with the shared test main. Offscreen by default;
 # X11 marks tests that need a real display (run under Xvfb by scripts/test).
+# THREADS names the test suites that run threads of ours (workers, the
+# hand-over to the user-interface thread): their tests get the label
+# "threads" beside the other, and the executable is built by the target
+# qv_thread_tests, which the ThreadSanitizer build (QV_TSAN) builds alone.
 function(qv_test target)
-  cmake_parse_arguments(ARG "X11" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "X11" "" "LIBS;THREADS" ${ARGN})
   add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QV_RUNTIME_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} qv_test_support GTest::gtest)
@@ -169,16 +173,55 @@ function(qv_test target)
     PROPERTIES LABELS ${label} TIMEOUT 120 ${lock}
                ENVIRONMENT "QT_QPA_PLATFORM=${qpa}"
   )
+  if(ARG_THREADS)
+    # Discovery gives one label only (its properties are split on ';'), so
+    # a file CTest reads after the discovered tests labels the threaded
+    # suites' tests, parameterised and typed ones included.
+    string(REPLACE ";" "|" suites "${ARG_THREADS}")
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_threads.cmake)
+    file(WRITE ${file}
+         "foreach(test IN LISTS ${target}_TESTS)\n"
+         "  if(test MATCHES \"^([^/.]*/)?(${suites})(/[0-9]+)?[.]\")\n"
+         "    set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${label};threads\")\n"
+         "  endif()\n"
+         "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+    if(NOT TARGET qv_thread_tests)
+      add_custom_target(qv_thread_tests)
+    endif()
+    add_dependencies(qv_thread_tests ${target})
+  endif()
 endfunction()
 
-# qv_tests(<folder> [LIBS <libs...>])
+# qv_suites_in(<files> <suites> <out_var>)
+# Those of <suites> that some of <files> define (TEST, TEST_F, TEST_P or
+# TYPED_TEST lines).
+function(qv_suites_in files suites out_var)
+  set(found)
+  foreach(file ${files})
+    file(STRINGS ${file} lines REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST)\\(")
+    foreach(suite ${suites})
+      foreach(line ${lines})
+        if(line MATCHES "^[A-Z_]+\\(${suite},")
+          list(APPEND found ${suite})
+          break()
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES found)
+  set(${out_var} "${found}" PARENT_SCOPE)
+endfunction()
+
+# qv_tests(<folder> [LIBS <libs...>] [THREADS <suites...>])
 # The tests of tests/<folder>: its *_test.cpp files make test_<name>
 # (offscreen), its *_x11test.cpp files test_<name>_x11 (under Xvfb), <name>
 # being the folder with "/" turned into "_". They link the folder's own
 # library qv_<name> (and so only what it depends on) unless LIBS says
-# otherwise.
+# otherwise. THREADS names the folder's test suites that run threads (see
+# qv_test); each must be defined in one of its files.
 function(qv_tests folder)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;THREADS" ${ARGN})
   string(REPLACE "/" "_" name ${folder})
   if(NOT ARG_LIBS)
     set(ARG_LIBS qv_${name})
@@ -186,11 +229,18 @@ function(qv_tests folder)
   set(dir ${PROJECT_SOURCE_DIR}/tests/${folder})
   file(GLOB offscreen CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   file(GLOB x11 CONFIGURE_DEPENDS ${dir}/*_x11test.cpp)
+  qv_suites_in("${offscreen}" "${ARG_THREADS}" offscreen_threads)
+  qv_suites_in("${x11}" "${ARG_THREADS}" x11_threads)
+  foreach(suite ${ARG_THREADS})
+    if(NOT suite IN_LIST offscreen_threads AND NOT suite IN_LIST x11_threads)
+      message(FATAL_ERROR "qv_tests(${folder}): no test suite ${suite} in tests/${folder}")
+    endif()
+  endforeach()
   if(offscreen)
-    qv_test(test_${name} ${offscreen} LIBS ${ARG_LIBS})
+    qv_test(test_${name} ${offscreen} LIBS ${ARG_LIBS} THREADS ${offscreen_threads})
   endif()
   if(x11)
-    qv_test(test_${name}_x11 ${x11} LIBS ${ARG_LIBS} X11)
+    qv_test(test_${name}_x11 ${x11} LIBS ${ARG_LIBS} X11 THREADS ${x11_threads})
   endif()
 endfunction()
 

@@ -10,7 +10,7 @@ QV_PACKAGES=(
   xvfb xauth openssl libx11-6 libxtst6 tidy
   openbox wmctrl xdotool pulseaudio gdb qt6-translations-l10n libx11-dev
   scrot libimage-exiftool-perl x11-xkb-utils
-  qt6-wayland weston xwayland x11-utils dbus-daemon chromium
+  qt6-wayland weston xwayland x11-utils dbus-daemon chromium libtsan2
 )
 
 # Installs the Debian packages that are missing (and only those).

@@ -1,6 +1,14 @@
 #include "TestSupport.h"
 
 #include <QThread>
+#include <cerrno>
+#include <csignal>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char **environ;
 
 namespace testsupport {
 
@@ -17,6 +25,30 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs) {
 
 QString resourcesDir() {
   return QCoreApplication::applicationDirPath() + "/resources";
+}
+
+int runHelper(const QString &program, const QStringList &args, int timeoutMs) {
+  std::vector<std::string> words{program.toStdString()};
+  for (const QString &a : args)
+    words.push_back(a.toStdString());
+  std::vector<char *> argv;
+  for (std::string &w : words)
+    argv.push_back(w.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    return -1;
+  QDeadlineTimer deadline(timeoutMs);
+  int status = 0;
+  pid_t done = 0;
+  while (((done = waitpid(pid, &status, WNOHANG)) == 0 || (done < 0 && errno == EINTR)) && !deadline.hasExpired())
+    QThread::msleep(5);
+  if (done != pid) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace testsupport

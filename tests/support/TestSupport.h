@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace testsupport {
@@ -13,5 +14,15 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
 
 // The folder that holds the program's resources beside the test executables.
 QString resourcesDir();
+
+// Runs a helper program (mount, umount) from an argument list, found on the
+// PATH, and waits for it, bounded; gives its exit code, or -1 when it could
+// not start, ended by a signal or did not end in time (it is then killed).
+// For tests that run threads afterwards: QProcess starts its child with a
+// clone ThreadSanitizer does not follow, and the child's calls in the
+// shared memory leave it misjudging the locks of the threads that come
+// after (a correct mutex-guarded pool is then reported as a race), so
+// these tests start their helpers with posix_spawn.
+int runHelper(const QString &program, const QStringList &args, int timeoutMs = 20000);
 
 } // namespace testsupport

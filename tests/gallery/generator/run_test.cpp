@@ -1,5 +1,6 @@
 #include "GenFixtures.h"
 #include "GenTemplates.h"
+#include "TestSupport.h"
 #include "gallery/generator/GalleryRun.h"
 #include "gallery/generator/GalleryText.h"
 #include "gallery/generator/PictureWriter.h"
@@ -250,13 +251,13 @@ class SmallDisk {
 public:
   explicit SmallDisk(const QString &at, int kilobytes) : at_(at) {
     QDir().mkpath(at);
-    mounted_ = QProcess::execute(QStringLiteral("mount"),
-                                 {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                  QStringLiteral("size=%1k").arg(kilobytes), QStringLiteral("tmpfs"), at}) == 0;
+    mounted_ = testsupport::runHelper(QStringLiteral("mount"),
+                                      {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                       QStringLiteral("size=%1k").arg(kilobytes), QStringLiteral("tmpfs"), at}) == 0;
   }
   ~SmallDisk() {
     if (mounted_)
-      QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), at_});
+      testsupport::runHelper(QStringLiteral("umount"), {QStringLiteral("-l"), at_});
   }
   bool mounted() const { return mounted_; }
 

@@ -14,7 +14,6 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -293,10 +292,13 @@ TEST_F(GenWindow, EscapeStopsTheRunAndAltOpensTheLastGallery) {
 TEST_F(GenWindow, AFullDiskIsNamedInTheReportAndLeavesNoIndex) {
   const QString disk = dir.filePath(QStringLiteral("disk"));
   QDir().mkpath(disk);
-  if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                  QStringLiteral("size=160k"), QStringLiteral("tmpfs"), disk}) != 0)
+  if (testsupport::runHelper(QStringLiteral("mount"),
+                             {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                              QStringLiteral("size=160k"), QStringLiteral("tmpfs"), disk}) != 0)
     GTEST_SKIP() << "a tmpfs cannot be mounted here (not root)";
-  const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), disk}); });
+  const auto unmount = qScopeGuard([&] {
+    testsupport::runHelper(QStringLiteral("umount"), {QStringLiteral("-l"), disk});
+  });
   photosOf(40);
   prepare();
   g->CheckBoxOuvNav->setChecked(false);

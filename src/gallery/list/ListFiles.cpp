@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace GalrList {
 namespace {
 
@@ -133,9 +135,20 @@ QString LireTxt(const QString &file) {
   QFile f(file);
   if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxListBytes)
     return QString();
-  // Read to the bound only, whatever the size said (a growing file, a device).
-  const QByteArray bytes = f.read(kMaxListBytes + 1);
-  if (bytes.size() > kMaxListBytes)
+  // Read to the bound only, whatever the size said (a growing file, a
+  // device), in pieces: memory in the measure of the file, not of the bound.
+  QByteArray bytes;
+  bytes.reserve(std::min<qint64>(f.size(), kMaxListBytes) + 1);
+  for (;;) {
+    const qint64 room = kMaxListBytes + 1 - bytes.size();
+    const QByteArray piece = f.read(std::min<qint64>(room, 64 * 1024));
+    if (piece.isEmpty())
+      break;
+    bytes += piece;
+    if (bytes.size() > kMaxListBytes)
+      return QString();
+  }
+  if (f.error() != QFileDevice::NoError)
     return QString();
   return withLf(Fncts::NettoiBadEncod(bytes));
 }

@@ -330,13 +330,16 @@ bool ContentText(PictureList &list, const QString &text, const QString &kind, co
     }
     QString suffix;
     bool failed = false;
+    // Only the line's own text may make it the passed-over header; a line
+    // whose locate dialog was cancelled is a line not added.
+    bool located = false;
     for (;;) {
       enum { Added, Refused, NotFound, Full, Silent } outcome;
       if (!item.isEmpty()) {
         outcome = list.AddElt(item, Fncts::Extension_f(item, true), false) ? Refused : Added;
         if (list.NoElt() == -1)
           outcome = Full;
-      } else if (*mode == ListKind::Plain && line.line == 0 && !line.path.contains(QLatin1Char('.'))) {
+      } else if (!located && *mode == ListKind::Plain && line.line == 0 && !line.path.contains(QLatin1Char('.'))) {
         outcome = Silent;
       } else {
         outcome = NotFound;
@@ -351,6 +354,7 @@ bool ContentText(PictureList &list, const QString &text, const QString &kind, co
       }
       const int answer = questions.ask(Localisation::Txt_FichPlusLocalis() + suffix, line.path);
       if (answer == 1) {
+        located = true;
         if (outcome == Refused && !list.ThTabErr.isEmpty())
           list.ThTabErr.removeLast();
         const QString chosen = questions.locate ? questions.locate(outcome == Refused ? item : start) : QString();

@@ -348,6 +348,18 @@ TEST_F(GalFiles, LocateReplacesRefusedAndCancelledLines) {
   EXPECT_EQ(locateStarts, QStringList({dir.filePath("sub")}));
 }
 
+// A first line that names a folder (no "." in it, as a copied folder path)
+// is refused and asked for; a locate dialog then cancelled leaves the line
+// not added, and the reading says so: the line is not the passed-over header.
+TEST_F(GalFiles, AFirstLineLocatedThenCancelledCountsAsNotAdded) {
+  const QString folder = dir.filePath("Photos");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  answers = {1, 2};
+  EXPECT_TRUE(ContentText(list, folder + "\n", ".txt", QString(), questions()));
+  EXPECT_TRUE(files().isEmpty());
+  EXPECT_EQ(asked.size(), 2) << "the question comes back after the cancelled dialog";
+}
+
 TEST_F(GalFiles, AFullListStopsTheReadingWithoutAQuestion) {
   for (int i = 0; i < 998; ++i)
     add(touch(QString("full/p%1.png").arg(i)));

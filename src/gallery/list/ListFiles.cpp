@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace GalrList {
 namespace {
 
@@ -133,9 +135,20 @@ QString LireTxt(const QString &file) {
   QFile f(file);
   if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxListBytes)
     return QString();
-  // Read to the bound only, whatever the size said (a growing file, a device).
-  const QByteArray bytes = f.read(kMaxListBytes + 1);
-  if (bytes.size() > kMaxListBytes)
+  // Read to the bound only, whatever the size said (a growing file, a
+  // device), in pieces: memory in the measure of the file, not of the bound.
+  QByteArray bytes;
+  bytes.reserve(std::min<qint64>(f.size(), kMaxListBytes) + 1);
+  for (;;) {
+    const qint64 room = kMaxListBytes + 1 - bytes.size();
+    const QByteArray piece = f.read(std::min<qint64>(room, 64 * 1024));
+    if (piece.isEmpty())
+      break;
+    bytes += piece;
+    if (bytes.size() > kMaxListBytes)
+      return QString();
+  }
+  if (f.error() != QFileDevice::NoError)
     return QString();
   return withLf(Fncts::NettoiBadEncod(bytes));
 }
@@ -317,13 +330,16 @@ bool ContentText(PictureList &list, const QString &text, const QString &kind, co
     }
     QString suffix;
     bool failed = false;
+    // Only the line's own text may make it the passed-over header; a line
+    // whose locate dialog was cancelled is a line not added.
+    bool located = false;
     for (;;) {
       enum { Added, Refused, NotFound, Full, Silent } outcome;
       if (!item.isEmpty()) {
         outcome = list.AddElt(item, Fncts::Extension_f(item, true), false) ? Refused : Added;
         if (list.NoElt() == -1)
           outcome = Full;
-      } else if (*mode == ListKind::Plain && line.line == 0 && !line.path.contains(QLatin1Char('.'))) {
+      } else if (!located && *mode == ListKind::Plain && line.line == 0 && !line.path.contains(QLatin1Char('.'))) {
         outcome = Silent;
       } else {
         outcome = NotFound;
@@ -338,6 +354,7 @@ bool ContentText(PictureList &list, const QString &text, const QString &kind, co
       }
       const int answer = questions.ask(Localisation::Txt_FichPlusLocalis() + suffix, line.path);
       if (answer == 1) {
+        located = true;
         if (outcome == Refused && !list.ThTabErr.isEmpty())
           list.ThTabErr.removeLast();
         const QString chosen = questions.locate ? questions.locate(outcome == Refused ? item : start) : QString();

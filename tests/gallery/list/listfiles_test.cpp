@@ -12,9 +12,47 @@
 
 #include "QtPrint.h"
 
+#include <atomic>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QV_TEST_ALLOCATION_HOOKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_TEST_ALLOCATION_HOOKS 1
+#endif
+#endif
+#if defined(QV_TEST_ALLOCATION_HOOKS)
+// The sanitizer runtime's hook, as its interface header declares it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void *, size_t),
+                                                         void (*free_hook)(const volatile void *));
+#endif
+
 using namespace GalrList;
 
 namespace {
+
+#if defined(QV_TEST_ALLOCATION_HOOKS)
+// The largest block asked for while watching (the sanitizer's hooks, put in
+// place once for the process).
+std::atomic<size_t> &largestBlock() {
+  static std::atomic<size_t> largest{0};
+  return largest;
+}
+std::atomic<bool> &watchingBlocks() {
+  static std::atomic<bool> watching{false};
+  static const bool installed = [] {
+    __sanitizer_install_malloc_and_free_hooks(
+        [](const volatile void *, size_t size) {
+          if (watchingBlocks().load(std::memory_order_relaxed) && size > largestBlock().load())
+            largestBlock().store(size);
+        },
+        [](const volatile void *) {});
+    return true;
+  }();
+  (void)installed;
+  return watching;
+}
+#endif
 
 class GalFiles : public ::testing::Test {
 protected:
@@ -210,6 +248,24 @@ TEST_F(GalFiles, ListFilesAreBoundedAndLongReadingsLetTheWindowPaint) {
   EXPECT_GE(calls, 5000 / 64);
 }
 
+// Reading a small list file takes memory in the measure of the file, not of
+// the bound: no block near the size of the bound is ever asked for.
+TEST_F(GalFiles, ReadingASmallListTakesNoBlockNearTheBound) {
+#if defined(QV_TEST_ALLOCATION_HOOKS)
+  const QString a = touch("a.jpg");
+  const QString file = dir.filePath("small.filelist");
+  ASSERT_TRUE(SauvListText(file, AlbumFileText(AlbumLineOf(a))));
+  largestBlock().store(0);
+  watchingBlocks().store(true);
+  const QString text = LireTxt(file);
+  watchingBlocks().store(false);
+  EXPECT_TRUE(text.contains("a.jpg"));
+  EXPECT_LT(largestBlock().load(), size_t(kMaxListBytes / 16));
+#else
+  GTEST_SKIP() << "needs the sanitizer's allocation hooks";
+#endif
+}
+
 // An album that is not well-formed XML is still read by its whole album
 // lines, as written (an older "&amp;" found as well).
 TEST_F(GalFiles, MalformedAlbumIsReadByItsLines) {
@@ -290,6 +346,18 @@ TEST_F(GalFiles, LocateReplacesRefusedAndCancelledLines) {
   answers = {1};
   EXPECT_TRUE(ContentText(list, "nothing.jpg\nnothing.jpg\n", ".txt", dir.filePath("sub"), questions()));
   EXPECT_EQ(locateStarts, QStringList({dir.filePath("sub")}));
+}
+
+// A first line that names a folder (no "." in it, as a copied folder path)
+// is refused and asked for; a locate dialog then cancelled leaves the line
+// not added, and the reading says so: the line is not the passed-over header.
+TEST_F(GalFiles, AFirstLineLocatedThenCancelledCountsAsNotAdded) {
+  const QString folder = dir.filePath("Photos");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  answers = {1, 2};
+  EXPECT_TRUE(ContentText(list, folder + "\n", ".txt", QString(), questions()));
+  EXPECT_TRUE(files().isEmpty());
+  EXPECT_EQ(asked.size(), 2) << "the question comes back after the cancelled dialog";
 }
 
 TEST_F(GalFiles, AFullListStopsTheReadingWithoutAQuestion) {

@@ -3,6 +3,7 @@
 #include "util/Fncts.h"
 #include "util/FnctsTesting.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -345,3 +346,38 @@ TEST_F(PrefFolder, AFileInTheWayFails) {
 }
 
 } // namespace
+
+// A bounded read gives everything up to the bound, from where the device
+// stands, and nothing past it; the pieces it reads in leave no seam.
+TEST(ReadAtMost, GivesTheWholeContentUpToTheBoundAndNothingPastIt) {
+  QByteArray content(200'000, Qt::Uninitialized);
+  for (qsizetype i = 0; i < content.size(); ++i)
+    content[i] = char(i * 7 + i / 251);
+  struct Case {
+    qsizetype size;
+    qint64 bound;
+    qint64 start;
+    bool read;
+  };
+  const Case cases[] = {
+      {0, 0, 0, true},
+      {1, 0, 0, false},
+      {65'536, 65'536, 0, true},
+      {65'537, 65'536, 0, false},
+      {65'537, 65'537, 0, true},
+      {200'000, 1'000'000, 0, true},
+      {200'000, 150'000, 0, false},
+      {200'000, 150'000, 50'000, true},
+  };
+  for (const Case &c : cases) {
+    QBuffer device;
+    device.setData(content.left(c.size));
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(device.seek(c.start));
+    const std::optional<QByteArray> got = Fncts::ReadAtMost(device, c.bound);
+    EXPECT_EQ(got.has_value(), c.read) << c.size << " bytes, bound " << c.bound;
+    if (got && c.read) {
+      EXPECT_EQ(*got, content.mid(c.start, c.size - c.start)) << c.size << " bytes, bound " << c.bound;
+    }
+  }
+}

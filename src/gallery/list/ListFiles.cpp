@@ -136,21 +136,11 @@ QString LireTxt(const QString &file) {
   if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxListBytes)
     return QString();
   // Read to the bound only, whatever the size said (a growing file, a
-  // device), in pieces: memory in the measure of the file, not of the bound.
-  QByteArray bytes;
-  bytes.reserve(std::min<qint64>(f.size(), kMaxListBytes) + 1);
-  for (;;) {
-    const qint64 room = kMaxListBytes + 1 - bytes.size();
-    const QByteArray piece = f.read(std::min<qint64>(room, 64 * 1024));
-    if (piece.isEmpty())
-      break;
-    bytes += piece;
-    if (bytes.size() > kMaxListBytes)
-      return QString();
-  }
-  if (f.error() != QFileDevice::NoError)
+  // device).
+  const std::optional<QByteArray> bytes = Fncts::ReadAtMost(f, kMaxListBytes);
+  if (!bytes)
     return QString();
-  return withLf(Fncts::NettoiBadEncod(bytes));
+  return withLf(Fncts::NettoiBadEncod(*bytes));
 }
 
 bool SauvListText(const QString &file, const QString &text, QString *why) {

@@ -1,6 +1,7 @@
 #include "prefs/file/PrefsFile.h"
 
 #include "util/plain/AtomicWrite.h"
+#include "util/plain/FnctsPlain.h"
 
 #include "platform/Os.h"
 
@@ -229,13 +230,11 @@ ReadResult readFile(const QString &path) {
   if (file.isSequential())
     return fail(QStringLiteral("is not a plain file"));
   // A file still growing is read no further than the bound.
-  const QByteArray bytes = file.read(MaxFileBytes + 1);
-  if (file.error() != QFileDevice::NoError)
-    return fail(file.errorString());
-  if (bytes.size() > MaxFileBytes)
-    return fail(QStringLiteral("is too large"));
+  const std::optional<QByteArray> bytes = Fncts::ReadAtMost(file, MaxFileBytes);
+  if (!bytes)
+    return fail(file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("is too large"));
   result.status = ReadStatus::Ok;
-  result.parsed = parse(bytes);
+  result.parsed = parse(*bytes);
   return result;
 }
 

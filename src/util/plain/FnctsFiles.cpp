@@ -12,7 +12,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 namespace Fncts {
 namespace {
@@ -420,6 +422,24 @@ bool IsAlias_f(const QString &item) {
     return false;
   const QFileInfo fi(item);
   return fi.isSymLink() || fi.isJunction();
+}
+
+std::optional<QByteArray> ReadAtMost(QIODevice &device, qint64 maxBytes) {
+  constexpr qint64 kPiece = 64 * 1024;
+  QByteArray bytes;
+  if (!device.isSequential())
+    bytes.reserve(std::clamp<qint64>(device.size() - device.pos(), 0, maxBytes) + 1);
+  std::vector<char> piece(kPiece);
+  for (;;) {
+    const qint64 got = device.read(piece.data(), std::min(kPiece, maxBytes + 1 - bytes.size()));
+    if (got < 0)
+      return std::nullopt;
+    if (got == 0)
+      return bytes;
+    bytes.append(piece.data(), got);
+    if (bytes.size() > maxBytes)
+      return std::nullopt;
+  }
 }
 
 bool RemoveFileOrFolder(const QString &item, bool honourStop) {

@@ -18,6 +18,8 @@
 // File items are held as absolute paths in Qt's form ("/" separators, as
 // QFileInfo::absoluteFilePath gives them); an empty text means none. An
 // item need not exist.
+class QIODevice;
+
 namespace Fncts {
 
 // ---------------------------------------------------------------------------
@@ -111,6 +113,11 @@ bool IsBundle_f(const QString &item);
 // Whether the item is an alias: a symbolic link, a Windows shortcut or a
 // junction.
 bool IsAlias_f(const QString &item);
+// Reads the device from where it stands to its end, in pieces of 64 KB,
+// holding at most maxBytes + 1 bytes: memory in the measure of what is read
+// (Qt's read(n) sets aside n bytes at once, however little comes). Nothing
+// when more than maxBytes come or a read fails. Any thread.
+std::optional<QByteArray> ReadAtMost(QIODevice &device, qint64 maxBytes);
 // Deletes a file, or a folder with everything in it (files first, then
 // sub-folders, then the folder). A link is removed as a link; what it
 // points to is never touched. True when something remains, a deletion

@@ -10,49 +10,12 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "LargestBlock.h"
 #include "QtPrint.h"
-
-#include <atomic>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QV_TEST_ALLOCATION_HOOKS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QV_TEST_ALLOCATION_HOOKS 1
-#endif
-#endif
-#if defined(QV_TEST_ALLOCATION_HOOKS)
-// The sanitizer runtime's hook, as its interface header declares it.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void *, size_t),
-                                                         void (*free_hook)(const volatile void *));
-#endif
 
 using namespace GalrList;
 
 namespace {
-
-#if defined(QV_TEST_ALLOCATION_HOOKS)
-// The largest block asked for while watching (the sanitizer's hooks, put in
-// place once for the process).
-std::atomic<size_t> &largestBlock() {
-  static std::atomic<size_t> largest{0};
-  return largest;
-}
-std::atomic<bool> &watchingBlocks() {
-  static std::atomic<bool> watching{false};
-  static const bool installed = [] {
-    __sanitizer_install_malloc_and_free_hooks(
-        [](const volatile void *, size_t size) {
-          if (watchingBlocks().load(std::memory_order_relaxed) && size > largestBlock().load())
-            largestBlock().store(size);
-        },
-        [](const volatile void *) {});
-    return true;
-  }();
-  (void)installed;
-  return watching;
-}
-#endif
 
 class GalFiles : public ::testing::Test {
 protected:
@@ -251,19 +214,15 @@ TEST_F(GalFiles, ListFilesAreBoundedAndLongReadingsLetTheWindowPaint) {
 // Reading a small list file takes memory in the measure of the file, not of
 // the bound: no block near the size of the bound is ever asked for.
 TEST_F(GalFiles, ReadingASmallListTakesNoBlockNearTheBound) {
-#if defined(QV_TEST_ALLOCATION_HOOKS)
+  if (!testsupport::LargestBlockWatch::available())
+    GTEST_SKIP() << "needs the sanitizer's allocation hooks";
   const QString a = touch("a.jpg");
   const QString file = dir.filePath("small.filelist");
   ASSERT_TRUE(SauvListText(file, AlbumFileText(AlbumLineOf(a))));
-  largestBlock().store(0);
-  watchingBlocks().store(true);
+  testsupport::LargestBlockWatch watch;
   const QString text = LireTxt(file);
-  watchingBlocks().store(false);
   EXPECT_TRUE(text.contains("a.jpg"));
-  EXPECT_LT(largestBlock().load(), size_t(kMaxListBytes / 16));
-#else
-  GTEST_SKIP() << "needs the sanitizer's allocation hooks";
-#endif
+  EXPECT_LT(watch.largestBlock(), size_t(kMaxListBytes / 16));
 }
 
 // An album that is not well-formed XML is still read by its whole album

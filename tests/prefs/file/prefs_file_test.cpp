@@ -10,6 +10,8 @@
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
 
+#include "LargestBlock.h"
+
 #include <csignal>
 #include <limits>
 #include <sys/resource.h>
@@ -359,4 +361,21 @@ TEST(PrefsFile, AWriteKilledBeforeItsRenameLeavesNothingForLong) {
   EXPECT_TRUE(QFileInfo(dir.filePath(fileName() + ".Fold3r")).isDir());
   EXPECT_EQ(readAll(outside), "kept");
   EXPECT_EQ(readAll(path), compose(sampleValues()));
+}
+
+// A preferences file is a few kilobytes: reading one sets aside memory in
+// its measure, not a block of the whole bound.
+TEST(PrefsFile, ReadingTheFileTakesNoBlockNearTheBound) {
+  if (!testsupport::LargestBlockWatch::available())
+    GTEST_SKIP() << "needs the sanitizer's allocation hooks";
+  QTemporaryDir dir;
+  const QString path = dir.filePath(fileName());
+  Values values;
+  values.set(Key::VolumeSonore, intText(20));
+  ASSERT_TRUE(writeFile(path, compose(values)));
+  testsupport::LargestBlockWatch watch;
+  const ReadResult read = readFile(path);
+  EXPECT_EQ(read.status, ReadStatus::Ok);
+  EXPECT_EQ(read.parsed.values.text(Key::VolumeSonore), "20");
+  EXPECT_LT(watch.largestBlock(), size_t(MaxFileBytes / 16));
 }

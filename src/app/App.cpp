@@ -33,7 +33,7 @@ App *App::existing() {
   return Instance::existing();
 }
 
-App::App() {
+App::App() : postBox_(new Fncts::UiPostBox(this)) {
   Instance::adopt(this);
   setObjectName(QStringLiteral("App"));
   // Help tags of every window: line ends kept, long lines wrapped.
@@ -188,13 +188,12 @@ void App::MailboxIdle() {
   thrPn1_ = -1;
 }
 
-void App::PostToUi(std::function<void()> fn) {
+bool App::PostToUi(std::function<void()> fn) {
   if (QThread::currentThread() == thread()) {
     fn();
-    return;
+    return true;
   }
-  QMetaObject::invokeMethod(
-      this, [fn = std::move(fn)] { Fncts::Guarded("App::PostToUi", fn); }, Qt::QueuedConnection);
+  return postBox_->post([fn = std::move(fn)] { Fncts::Guarded("App::PostToUi", fn); });
 }
 
 QString App::UpdateCheckUrl() {

@@ -3,6 +3,9 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+
+#include "util/plain/UiPostBox.h"
+
 #include <array>
 #include <atomic>
 #include <functional>
@@ -90,9 +93,10 @@ public:
   void TimerActArm(int periodMs, bool multiple);
   void TimerActOff();
   // Runs the function on the user-interface thread (queued when called from
-  // another thread, at once otherwise). For a worker's hand-over that must
-  // change the mailbox and the timer in one step.
-  void PostToUi(std::function<void()> fn);
+  // another thread, in call order; at once otherwise). For a worker's
+  // hand-over that must change the mailbox and the timer in one step. False
+  // when it could not be queued.
+  bool PostToUi(std::function<void()> fn);
   // Whether TimerAct is on; safe from any thread.
   bool TimerActIsOn() const { return timerActOn_.load(); }
   // Kept current by the user-interface thread whenever TimerAct changes.
@@ -156,6 +160,7 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+  Fncts::UiPostBox *postBox_; // the workers' hand-overs, a child of this
   mutable std::mutex mailboxMutex_;
   QString thrPt1_, thrPt2_, thrPt3_, thrPf1_;
   std::atomic<qint16> thrPn1_{0};

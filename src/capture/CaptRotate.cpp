@@ -74,30 +74,27 @@ void WinCapt::ThreadPivotImg_Run(QImage source, int) {
 void WinCapt::postRotationEnd(const QImage &result) {
   // The hand-over runs on the user-interface thread in one step: the new
   // picture, the state word and the timer change together. The editor is
-  // its context: a window deleted meanwhile drops it.
-  QMetaObject::invokeMethod(
-      this,
-      [this, result] {
-        Fncts::Guarded("ThreadPivotImg hand-over", [&] {
-          App &a = App::get();
-          if (!result.isNull()) {
-            imgCapt_ = result;
-            ImgC_W = result.width();
-            ImgC_H = result.height();
-            if (result.dotsPerMeterX() > 0)
-              ImgC_DpiH = captfiles::dpiFromDpm(result.dotsPerMeterX());
-            if (result.dotsPerMeterY() > 0)
-              ImgC_DpiV = captfiles::dpiFromDpm(result.dotsPerMeterY());
-            DrapSauverImg = true;
-          } else {
-            Fncts::ArretUrg = true;
-          }
-          a.TimerActOff();
-          a.setThrPt1(QStringLiteral("PivotImg-Fin"));
-          a.TimerActArm(10, false);
-        });
-      },
-      Qt::QueuedConnection);
+  // its box's owner: a window deleted meanwhile drops it.
+  rotationBox_->post([this, result] {
+    Fncts::Guarded("ThreadPivotImg hand-over", [&] {
+      App &a = App::get();
+      if (!result.isNull()) {
+        imgCapt_ = result;
+        ImgC_W = result.width();
+        ImgC_H = result.height();
+        if (result.dotsPerMeterX() > 0)
+          ImgC_DpiH = captfiles::dpiFromDpm(result.dotsPerMeterX());
+        if (result.dotsPerMeterY() > 0)
+          ImgC_DpiV = captfiles::dpiFromDpm(result.dotsPerMeterY());
+        DrapSauverImg = true;
+      } else {
+        Fncts::ArretUrg = true;
+      }
+      a.TimerActOff();
+      a.setThrPt1(QStringLiteral("PivotImg-Fin"));
+      a.TimerActArm(10, false);
+    });
+  });
 }
 
 void WinCapt::PivotImgB() {

@@ -12,6 +12,7 @@
 #include "app/MainWindowBase.h"
 #include "capture/CaptWidgets.h"
 #include "capture/plain/CropFrame.h"
+#include "util/plain/UiPostBox.h"
 
 class QLineEdit;
 class QPushButton;
@@ -210,6 +211,8 @@ private:
   QString memNomSauv_;  // the last save name accepted or written
   int noMouseCurs_ = 0; // the cursor code set last
   std::thread ThreadPivotImg;
+  // The turn's end, handed from its worker; a child of the window.
+  Fncts::UiPostBox *rotationBox_ = new Fncts::UiPostBox(this);
   // Set while a new turn starts or the window goes: the worker of the last
   // turn stops waiting and lets the old picture go at once.
   std::atomic<bool> pivotLetGo_{false};

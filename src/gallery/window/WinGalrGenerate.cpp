@@ -252,17 +252,14 @@ void WinGalr::GenerGalDeb() {
     j->done = true;
     // The last step: on the user-interface thread, stop the progress timer,
     // arm the finishing timer and mark the run ended, all in one step.
-    const bool asked = QMetaObject::invokeMethod(
-        qApp,
-        [self, weak] {
-          const std::shared_ptr<GenRunJob> job = weak.lock();
-          if (!self || !job)
-            return;
-          self->TimerProgBarTt->stop();
-          self->TimerThr->start();
-          job->end = GenRunJob::End::Armed;
-        },
-        Qt::QueuedConnection);
+    const bool asked = App::get().PostToUi([self, weak] {
+      const std::shared_ptr<GenRunJob> job = weak.lock();
+      if (!self || !job)
+        return;
+      self->TimerProgBarTt->stop();
+      self->TimerThr->start();
+      job->end = GenRunJob::End::Armed;
+    });
     if (!asked)
       j->end = GenRunJob::End::Lost;
   });

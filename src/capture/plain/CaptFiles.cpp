@@ -25,17 +25,17 @@ Opened openPicture(const QString &file, qint64 byteLimit) {
   QImageReader reader(file);
   reader.setAutoTransform(true);
   const QSize size = reader.size();
-  if (size.isValid() && qint64(size.width()) * size.height() * 4 > byteLimit) {
+  // Counted in what the reader decodes to: a 16-bit PNG takes 8 bytes a
+  // pixel.
+  const int pixelBytes = Fncts::PicturePixelBytes(reader);
+  if (size.isValid() && qint64(size.width()) * size.height() * pixelBytes > byteLimit) {
     r.error = Opened::Error::TooLarge;
     return r;
   }
   Fncts::RaisePictureReadLimit();
   r.picture = reader.read();
   if (r.picture.isNull()) {
-    r.error = reader.error() == QImageReader::InvalidDataError && size.isValid() &&
-                      qint64(size.width()) * size.height() * 4 > byteLimit
-                  ? Opened::Error::TooLarge
-                  : Opened::Error::Unreadable;
+    r.error = Opened::Error::Unreadable;
     return r;
   }
   // The resolution the file itself records, not Qt's: Qt reads no EXIF

@@ -241,13 +241,14 @@ bool readable(const QString &path) {
 
 } // namespace
 
-SourceHeader ReadHeader(const QString &path) {
+SourceHeader ReadHeader(const QString &path, qint64 byteLimit) {
   SourceHeader h;
   if (!readable(path))
     return h;
   QImageReader reader(path);
   h.raw = reader.size();
-  if (!h.raw.isValid() || !Fncts::PictureSizeAllowed(h.raw))
+  h.pixelBytes = Fncts::PicturePixelBytes(reader);
+  if (!h.raw.isValid() || !Fncts::PictureSizeAllowed(h.raw, byteLimit, h.pixelBytes))
     return h;
   const QImageIOHandler::Transformations t = reader.transformation();
   h.jpeg = reader.format() == "jpeg";
@@ -274,9 +275,9 @@ QSize SourceSize(const QString &path) {
   return ReadHeader(path).shown;
 }
 
-SourcePicture ReadSource(const QString &path, int needW, int needH) {
+SourcePicture ReadSource(const QString &path, int needW, int needH, qint64 byteLimit) {
   SourcePicture s;
-  const SourceHeader h = ReadHeader(path);
+  const SourceHeader h = ReadHeader(path, byteLimit);
   if (h.raw.isValid() && !h.shown.isValid())
     return s; // a header claiming more than any picture may take: unreadable
   if (!readable(path))

@@ -1,5 +1,6 @@
 #include "util/plain/PictureLimits.h"
 
+#include <QImage>
 #include <QImageReader>
 #include <algorithm>
 #include <climits>
@@ -27,7 +28,23 @@ qint64 PictureByteLimit() {
 }
 
 bool PictureSizeAllowed(const QSize &size) {
-  return size.width() > 0 && size.height() > 0 && qint64(size.width()) * size.height() * 4 <= PictureByteLimit();
+  return PictureSizeAllowed(size, PictureByteLimit());
+}
+
+bool PictureSizeAllowed(const QSize &size, qint64 byteLimit, int pixelBytes) {
+  return size.width() > 0 && size.height() > 0 && qint64(size.width()) * size.height() * pixelBytes <= byteLimit;
+}
+
+int PicturePixelBytes(const QImageReader &reader) {
+  // Qt's JPEG reader gives 8 bits a channel at most, and before decoding a
+  // damaged file it can answer with a form it never set.
+  if (reader.format() == "jpeg")
+    return 4;
+  // Taken as a number: a reader may answer with one that names no form.
+  const int format = int(reader.imageFormat());
+  if (format <= int(QImage::Format_Invalid) || format >= int(QImage::NImageFormats))
+    return 4;
+  return std::max(4, (QImage::toPixelFormat(QImage::Format(format)).bitsPerPixel() + 7) / 8);
 }
 
 void RaisePictureReadLimit() {

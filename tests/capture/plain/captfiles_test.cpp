@@ -40,4 +40,29 @@ TEST(CaptFiles, APictureBeyondQtsDefaultLimitOpensAndOneBeyondOursIsRefused) {
   EXPECT_TRUE(o.picture.isNull());
 }
 
+// The limit counts the bytes of what the file decodes to: a PNG of 16 bits a
+// channel takes 8 bytes a pixel, and one byte short of them refuses it.
+TEST(CaptFiles, TheByteLimitCountsWhatThePictureDecodesTo) {
+  QTemporaryDir dir;
+  struct Case {
+    const char *name;
+    QImage::Format format;
+    qint64 decodedBytes;
+  };
+  const Case cases[] = {{"deep.png", QImage::Format_RGBA64, 40 * 30 * 8},
+                        {"plain.png", QImage::Format_ARGB32, 40 * 30 * 4}};
+  for (const Case &c : cases) {
+    QImage picture(40, 30, c.format);
+    picture.fill(Qt::darkCyan);
+    const QString file = dir.filePath(c.name);
+    ASSERT_TRUE(picture.save(file, "PNG"));
+    captfiles::Opened o = captfiles::openPicture(file, c.decodedBytes);
+    EXPECT_EQ(o.error, captfiles::Opened::Error::None) << c.name;
+    EXPECT_LE(o.picture.sizeInBytes(), c.decodedBytes) << c.name;
+    o = captfiles::openPicture(file, c.decodedBytes - 1);
+    EXPECT_EQ(o.error, captfiles::Opened::Error::TooLarge) << c.name;
+    EXPECT_TRUE(o.picture.isNull()) << c.name;
+  }
+}
+
 } // namespace

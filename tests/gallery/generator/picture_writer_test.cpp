@@ -1,5 +1,6 @@
 #include "GenFixtures.h"
 #include "gallery/generator/FolderNames.h"
+#include "gallery/generator/PicturePrep.h"
 #include "gallery/generator/PictureWriter.h"
 
 #include <QDir>
@@ -151,4 +152,38 @@ TEST(GenPictureWriter, ReadsAPictureLargerThanQtsDefaultDecodingLimit) {
   ASSERT_FALSE(s.image.isNull());
   EXPECT_EQ(s.size, QSize(4200, 4200));
   EXPECT_FALSE(gen::LireImg(path).isNull());
+}
+
+// A source's limit and the memory its preparation is planned with count the
+// bytes of what it decodes to: 8 a pixel for a PNG of 16 bits a channel.
+TEST(GenPictureWriter, TheLimitAndThePlanCountWhatTheSourceDecodesTo) {
+  QTemporaryDir dir;
+  struct Case {
+    const char *name;
+    QImage::Format format;
+    qint64 decodedBytes;
+  };
+  const Case cases[] = {{"deep.png", QImage::Format_RGBA64, 40 * 30 * 8},
+                        {"plain.png", QImage::Format_ARGB32, 40 * 30 * 4}};
+  for (const Case &c : cases) {
+    const QString path = dir.filePath(QLatin1String(c.name));
+    QImage picture(40, 30, c.format);
+    picture.fill(QColor(30, 120, 200));
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    EXPECT_EQ(gen::ReadHeader(path, c.decodedBytes).shown, QSize(40, 30)) << c.name;
+    EXPECT_FALSE(gen::ReadHeader(path, c.decodedBytes - 1).shown.isValid()) << c.name;
+    EXPECT_TRUE(gen::ReadSource(path, 40, 30, c.decodedBytes - 1).image.isNull()) << c.name;
+    const gen::SourcePicture s = gen::ReadSource(path, 40, 30, c.decodedBytes);
+    ASSERT_FALSE(s.image.isNull()) << c.name;
+    EXPECT_LE(s.image.sizeInBytes(), c.decodedBytes) << c.name;
+
+    gen::RunSnapshot snap;
+    snap.params.pctW = snap.params.pctH = 1000;
+    gen::RunPicture row;
+    row.path = path;
+    snap.pictures << row;
+    const gen::Plan plan = gen::PlanPicture(snap, 0, nullptr);
+    ASSERT_EQ(plan.need, QSize(40, 30)) << c.name;
+    EXPECT_GE(plan.early, s.image.sizeInBytes()) << c.name;
+  }
 }

@@ -24,9 +24,9 @@ Opened openPicture(const QString &file, qint64 byteLimit) {
   }
   QImageReader reader(file);
   reader.setAutoTransform(true);
-  const QSize size = reader.size();
-  // Counted in what the reader decodes to: a 16-bit PNG takes 8 bytes a
-  // pixel.
+  const QSize size = Fncts::PictureHeaderSize(reader);
+  // Counted in what the reader decodes to: a GIF at its logical screen, a
+  // 16-bit PNG at 8 bytes a pixel.
   const int pixelBytes = Fncts::PicturePixelBytes(reader);
   if (size.isValid() && qint64(size.width()) * size.height() * pixelBytes > byteLimit) {
     r.error = Opened::Error::TooLarge;

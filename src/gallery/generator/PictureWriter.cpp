@@ -246,7 +246,7 @@ SourceHeader ReadHeader(const QString &path, qint64 byteLimit) {
   if (!readable(path))
     return h;
   QImageReader reader(path);
-  h.raw = reader.size();
+  h.raw = Fncts::PictureHeaderSize(reader);
   h.pixelBytes = Fncts::PicturePixelBytes(reader);
   if (!h.raw.isValid() || !Fncts::PictureSizeAllowed(h.raw, byteLimit, h.pixelBytes))
     return h;

@@ -1,5 +1,6 @@
 #include "util/plain/PictureLimits.h"
 
+#include <QIODevice>
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
@@ -33,6 +34,29 @@ bool PictureSizeAllowed(const QSize &size) {
 
 bool PictureSizeAllowed(const QSize &size, qint64 byteLimit, int pixelBytes) {
   return size.width() > 0 && size.height() > 0 && qint64(size.width()) * size.height() * pixelBytes <= byteLimit;
+}
+
+QSize PictureHeaderSize(QImageReader &reader) {
+  QSize size = reader.size();
+  QIODevice *device = reader.device();
+  if (!size.isValid() || reader.format() != "gif" || !device || device->isSequential())
+    return size;
+  // "GIF89a", then the logical screen's width and height (16 bits, least
+  // significant byte first), which Qt's decoder takes as they are. A side of
+  // 0 it takes from the first frame, as its size does.
+  const qint64 at = device->pos();
+  QByteArray head;
+  if (device->seek(0))
+    head = device->read(10);
+  device->seek(at);
+  if (head.size() < 10)
+    return size;
+  const int w = uchar(head[6]) | uchar(head[7]) << 8, h = uchar(head[8]) | uchar(head[9]) << 8;
+  if (w > 0)
+    size.setWidth(w);
+  if (h > 0)
+    size.setHeight(h);
+  return size;
 }
 
 int PicturePixelBytes(const QImageReader &reader) {

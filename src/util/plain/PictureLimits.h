@@ -21,6 +21,13 @@ qint64 PictureByteLimitFor(qint64 physicalMemoryBytes);
 bool PictureSizeAllowed(const QSize &size);
 bool PictureSizeAllowed(const QSize &size, qint64 byteLimit, int pixelBytes = 4);
 
+// The size the picture `reader` is about to decode is made at, from its
+// header: QImageReader::size(), except where Qt's reader says less than its
+// decoder then makes. A GIF is made at its logical screen, which Qt's size
+// disbelieves when it is much larger than the first frame: its sides are
+// read from the file's own header. Invalid when the header tells nothing.
+QSize PictureHeaderSize(QImageReader &reader);
+
 // The bytes a pixel of the picture `reader` is about to decode takes, as
 // its header tells: 4, the 32-bit forms every picture of ours is held in,
 // or more for the deeper forms Qt gives some files in (8 for a PNG of 16

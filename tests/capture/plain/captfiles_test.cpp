@@ -3,6 +3,7 @@
 #include "capture/plain/CaptFiles.h"
 #include "util/plain/PictureLimits.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -63,6 +64,27 @@ TEST(CaptFiles, TheByteLimitCountsWhatThePictureDecodesTo) {
     EXPECT_EQ(o.error, captfiles::Opened::Error::TooLarge) << c.name;
     EXPECT_TRUE(o.picture.isNull()) << c.name;
   }
+}
+
+// A GIF is made at its logical screen: a small file whose screen is far
+// larger than its one frame is refused past the limit, not decoded.
+TEST(CaptFiles, AGifIsWeighedAtItsLogicalScreen) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("wide.gif");
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    // Screen 3000 x 2000, one frame of 1 x 1.
+    f.write(
+        QByteArray("GIF89a\xb8\x0b\xd0\x07\x80\0\0\xff\xff\xff\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;", 35));
+  }
+  const qint64 decoded = qint64(3000) * 2000 * 4;
+  captfiles::Opened o = captfiles::openPicture(file, decoded - 1);
+  EXPECT_EQ(o.error, captfiles::Opened::Error::TooLarge);
+  EXPECT_TRUE(o.picture.isNull());
+  o = captfiles::openPicture(file, decoded);
+  EXPECT_EQ(o.error, captfiles::Opened::Error::None);
+  EXPECT_EQ(o.picture.size(), QSize(3000, 2000));
 }
 
 } // namespace

@@ -187,3 +187,22 @@ TEST(GenPictureWriter, TheLimitAndThePlanCountWhatTheSourceDecodesTo) {
     EXPECT_GE(plan.early, s.image.sizeInBytes()) << c.name;
   }
 }
+
+// A GIF is made at its logical screen: the header gives that size, and a
+// small file whose screen is far larger than its one frame is refused past
+// the limit, not decoded.
+TEST(GenPictureWriter, AGifSourceIsWeighedAtItsLogicalScreen) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("wide.gif"));
+  // Screen 3000 x 2000, one frame of 1 x 1.
+  ASSERT_TRUE(genfix::writeFile(
+      path,
+      QByteArray("GIF89a\xb8\x0b\xd0\x07\x80\0\0\xff\xff\xff\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;", 35)));
+  const qint64 decoded = qint64(3000) * 2000 * 4;
+  EXPECT_FALSE(gen::ReadHeader(path, decoded - 1).shown.isValid());
+  EXPECT_TRUE(gen::ReadSource(path, 200, 150, decoded - 1).image.isNull());
+  EXPECT_EQ(gen::ReadHeader(path, decoded).shown, QSize(3000, 2000));
+  const gen::SourcePicture s = gen::ReadSource(path, 200, 150, decoded);
+  EXPECT_EQ(s.size, QSize(3000, 2000));
+  EXPECT_EQ(s.image.size(), QSize(3000, 2000));
+}

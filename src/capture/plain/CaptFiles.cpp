@@ -23,6 +23,10 @@ Opened openPicture(const QString &file, qint64 byteLimit) {
     return r;
   }
   QImageReader reader(file);
+  // Read as what the file holds, whatever its name says (Qt's reader for a
+  // name's format can decode in full while only testing whether it can
+  // read, before any limit is looked at).
+  reader.setDecideFormatFromContent(true);
   reader.setAutoTransform(true);
   const QSize size = Fncts::PictureHeaderSize(reader);
   // Counted in what the reader decodes to: a GIF at its logical screen, a

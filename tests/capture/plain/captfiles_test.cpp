@@ -87,4 +87,32 @@ TEST(CaptFiles, AGifIsWeighedAtItsLogicalScreen) {
   EXPECT_EQ(o.picture.size(), QSize(3000, 2000));
 }
 
+// A file is read as what it holds, whatever its name says: a PNG named
+// .gif opens, and a broken PNG whose bytes would also make a GIF of
+// 2586 x 10 is not decoded as one.
+TEST(CaptFiles, AFileIsReadAsWhatItHoldsWhateverItsName) {
+  QTemporaryDir dir;
+  QImage png(16, 12, QImage::Format_RGB32);
+  png.fill(Qt::darkCyan);
+  ASSERT_TRUE(png.save(dir.filePath("picture.png"), "PNG"));
+  ASSERT_TRUE(QFile::rename(dir.filePath("picture.png"), dir.filePath("picture.gif")));
+  {
+    QFile f(dir.filePath("signature.gif"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        QByteArray("\x89PNG\r\n\x1a\n\x0a\0\x80\0\0\xff\xff\xff\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;", 35));
+  }
+  const struct {
+    const char *name;
+    captfiles::Opened::Error error;
+    QSize size; // 0 x 0: no picture
+  } cases[] = {{"picture.gif", captfiles::Opened::Error::None, QSize(16, 12)},
+               {"signature.gif", captfiles::Opened::Error::Unreadable, QSize(0, 0)}};
+  for (const auto &c : cases) {
+    const captfiles::Opened o = captfiles::openPicture(dir.filePath(c.name), qint64(1) << 20);
+    EXPECT_EQ(o.error, c.error) << c.name;
+    EXPECT_EQ(o.picture.size(), c.size) << c.name;
+  }
+}
+
 } // namespace

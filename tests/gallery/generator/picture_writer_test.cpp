@@ -206,3 +206,23 @@ TEST(GenPictureWriter, AGifSourceIsWeighedAtItsLogicalScreen) {
   EXPECT_EQ(s.size, QSize(3000, 2000));
   EXPECT_EQ(s.image.size(), QSize(3000, 2000));
 }
+
+// A source is read as what it holds, whatever its name says: a PNG named
+// .gif is a picture, and a broken PNG whose bytes would also make a GIF of
+// 2586 x 10 is not decoded as one.
+TEST(GenPictureWriter, ASourceIsReadAsWhatItHoldsWhateverItsName) {
+  QTemporaryDir dir;
+  const QString png = dir.filePath(QStringLiteral("picture.gif")), odd = dir.filePath(QStringLiteral("signature.gif"));
+  {
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(QColor(30, 120, 200));
+    ASSERT_TRUE(picture.save(png, "PNG"));
+  }
+  ASSERT_TRUE(genfix::writeFile(
+      odd,
+      QByteArray("\x89PNG\r\n\x1a\n\x0a\0\x80\0\0\xff\xff\xff\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;", 35)));
+  EXPECT_EQ(gen::SourceSize(png), QSize(30, 20));
+  EXPECT_EQ(gen::ReadSource(png, 200, 150).image.size(), QSize(30, 20));
+  EXPECT_FALSE(gen::SourceSize(odd).isValid());
+  EXPECT_TRUE(gen::ReadSource(odd, 200, 150).image.isNull());
+}

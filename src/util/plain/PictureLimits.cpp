@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <mutex>
 
 #if defined(Q_OS_UNIX)
@@ -38,6 +39,11 @@ bool PictureSizeAllowed(const QSize &size, qint64 byteLimit, int pixelBytes) {
 
 QSize PictureHeaderSize(QImageReader &reader) {
   QSize size = reader.size();
+  // A BMP stored top down gives its height negative, as its header holds it.
+  if (size != QSize() && (size.width() < 0 || size.height() < 0)) {
+    auto side = [](int v) { return v == INT_MIN ? INT_MAX : std::abs(v); };
+    size = QSize(side(size.width()), side(size.height()));
+  }
   QIODevice *device = reader.device();
   if (!size.isValid() || reader.format() != "gif" || !device || device->isSequential())
     return size;

@@ -25,7 +25,9 @@ bool PictureSizeAllowed(const QSize &size, qint64 byteLimit, int pixelBytes = 4)
 // header: QImageReader::size(), except where Qt's reader says less than its
 // decoder then makes. A GIF is made at its logical screen, which Qt's size
 // disbelieves when it is much larger than the first frame: its sides are
-// read from the file's own header. Invalid when the header tells nothing.
+// read from the file's own header. A BMP stored top down, whose height Qt
+// gives negative, is made at that height. Invalid when the header tells
+// nothing.
 QSize PictureHeaderSize(QImageReader &reader);
 
 // The bytes a pixel of the picture `reader` is about to decode takes, as

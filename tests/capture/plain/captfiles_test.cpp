@@ -115,4 +115,28 @@ TEST(CaptFiles, AFileIsReadAsWhatItHoldsWhateverItsName) {
   }
 }
 
+// A BMP stored top down (its header's height negative) is weighed at its
+// height like any other: one byte short of what it decodes to refuses it.
+TEST(CaptFiles, ABmpStoredTopDownIsWeighedLikeAnyOther) {
+  QTemporaryDir dir;
+  QImage picture(40, 300, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
+  const QString file = dir.filePath("topdown.bmp");
+  ASSERT_TRUE(picture.save(file, "BMP"));
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(22); // the height, 32 bits, least significant byte first
+    const qint32 height = -300;
+    f.write(reinterpret_cast<const char *>(&height), 4);
+  }
+  const qint64 decoded = qint64(40) * 300 * 4;
+  captfiles::Opened o = captfiles::openPicture(file, decoded - 1);
+  EXPECT_EQ(o.error, captfiles::Opened::Error::TooLarge);
+  EXPECT_TRUE(o.picture.isNull());
+  o = captfiles::openPicture(file, decoded);
+  EXPECT_EQ(o.error, captfiles::Opened::Error::None);
+  EXPECT_EQ(o.picture.size(), QSize(40, 300));
+}
+
 } // namespace

@@ -226,3 +226,27 @@ TEST(GenPictureWriter, ASourceIsReadAsWhatItHoldsWhateverItsName) {
   EXPECT_FALSE(gen::SourceSize(odd).isValid());
   EXPECT_TRUE(gen::ReadSource(odd, 200, 150).image.isNull());
 }
+
+// A BMP stored top down (its header's height negative) has a size before
+// decoding like any other, and is weighed at it.
+TEST(GenPictureWriter, ABmpSourceStoredTopDownIsWeighedLikeAnyOther) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("topdown.bmp"));
+  {
+    QImage picture(40, 300, QImage::Format_RGB32);
+    picture.fill(QColor(30, 120, 200));
+    ASSERT_TRUE(picture.save(path, "BMP"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(22); // the height, 32 bits, least significant byte first
+    const qint32 height = -300;
+    f.write(reinterpret_cast<const char *>(&height), 4);
+  }
+  const qint64 decoded = qint64(40) * 300 * 4;
+  EXPECT_FALSE(gen::ReadHeader(path, decoded - 1).shown.isValid());
+  EXPECT_TRUE(gen::ReadSource(path, 200, 150, decoded - 1).image.isNull());
+  EXPECT_EQ(gen::ReadHeader(path, decoded).shown, QSize(40, 300));
+  const gen::SourcePicture s = gen::ReadSource(path, 200, 150, decoded);
+  EXPECT_EQ(s.size, QSize(40, 300));
+  EXPECT_EQ(s.image.size(), QSize(40, 300));
+}

@@ -159,6 +159,14 @@ QByteArray gif(int w, int h, int fw, int fh) {
   return g;
 }
 
+// The BMP stored top down: its header's height made negative.
+QByteArray topDown(QByteArray bmp) {
+  const qint32 height = -(uchar(bmp[22]) | uchar(bmp[23]) << 8 | uchar(bmp[24]) << 16 | uchar(bmp[25]) << 24);
+  for (int i = 0; i < 4; ++i)
+    bmp[22 + i] = char(quint32(height) >> (8 * i));
+  return bmp;
+}
+
 } // namespace
 
 void qvfuzz::writeSeeds(const SeedSink &put) {
@@ -179,6 +187,7 @@ void qvfuzz::writeSeeds(const SeedSink &put) {
   seed("jpeg-huge-header", 1, withClaimedSize(jpeg, 65500, 65500));
   seed("jpeg-broken", 1, jpeg.left(jpeg.size() / 2));
   seed("bmp", 3, encoded(field(7, 3, QImage::Format_RGB32, 150), "BMP"));
+  seed("bmp-top-down", 3, topDown(encoded(field(7, 3, QImage::Format_RGB32, 150), "BMP")));
   seed("gif", 4, gif(1, 1, 1, 1));
   seed("gif-huge-header", 4, gif(65535, 65535, 65535, 65535));
   seed("gif-wide-screen", 4, gif(3000, 2000, 1, 1));

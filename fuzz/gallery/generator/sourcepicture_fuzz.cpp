@@ -126,6 +126,14 @@ QByteArray gif(int w, int h, int fw, int fh) {
   return g;
 }
 
+// The BMP stored top down: its header's height made negative.
+QByteArray topDown(QByteArray bmp) {
+  const qint32 height = -(uchar(bmp[22]) | uchar(bmp[23]) << 8 | uchar(bmp[24]) << 16 | uchar(bmp[25]) << 24);
+  for (int i = 0; i < 4; ++i)
+    bmp[22 + i] = char(quint32(height) >> (8 * i));
+  return bmp;
+}
+
 } // namespace
 
 void qvfuzz::writeSeeds(const SeedSink &put) {
@@ -146,6 +154,7 @@ void qvfuzz::writeSeeds(const SeedSink &put) {
   seed("png-16bit", 1, 0, encoded(field(4, 3, QImage::Format_RGBA64), "PNG"));
   seed("png-huge-header", 1, 0, withPngSize(png, 9000, 8000));
   seed("bmp", 2, 4, encoded(field(12, 10), "BMP"));
+  seed("bmp-top-down", 2, 4, topDown(encoded(field(12, 10), "BMP")));
   seed("gif", 3, 0, gif(1, 1, 1, 1));
   seed("gif-wide-screen", 3, 0, gif(3000, 2000, 1, 1));
   seed("gif-frame-only", 3, 1, gif(0, 0, 40, 30));

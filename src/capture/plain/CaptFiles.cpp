@@ -23,19 +23,23 @@ Opened openPicture(const QString &file, qint64 byteLimit) {
     return r;
   }
   QImageReader reader(file);
+  // Read as what the file holds, whatever its name says (Qt's reader for a
+  // name's format can decode in full while only testing whether it can
+  // read, before any limit is looked at).
+  reader.setDecideFormatFromContent(true);
   reader.setAutoTransform(true);
-  const QSize size = reader.size();
-  if (size.isValid() && qint64(size.width()) * size.height() * 4 > byteLimit) {
+  const QSize size = Fncts::PictureHeaderSize(reader);
+  // Counted in what the reader decodes to: a GIF at its logical screen, a
+  // 16-bit PNG at 8 bytes a pixel.
+  const int pixelBytes = Fncts::PicturePixelBytes(reader);
+  if (size.isValid() && qint64(size.width()) * size.height() * pixelBytes > byteLimit) {
     r.error = Opened::Error::TooLarge;
     return r;
   }
   Fncts::RaisePictureReadLimit();
   r.picture = reader.read();
   if (r.picture.isNull()) {
-    r.error = reader.error() == QImageReader::InvalidDataError && size.isValid() &&
-                      qint64(size.width()) * size.height() * 4 > byteLimit
-                  ? Opened::Error::TooLarge
-                  : Opened::Error::Unreadable;
+    r.error = Opened::Error::Unreadable;
     return r;
   }
   // The resolution the file itself records, not Qt's: Qt reads no EXIF

@@ -7,8 +7,6 @@
 
 namespace gen {
 
-constexpr qint64 kPixelBytes = 4;
-
 Plan PlanPicture(const RunSnapshot &s, int index, const RunCache *old) {
   Plan plan;
   const RunParams &q = s.params;
@@ -29,13 +27,16 @@ Plan PlanPicture(const RunSnapshot &s, int index, const RunCache *old) {
   plan.thumb = FitBox(full.width(), full.height(), q.thbW, q.thbH, q.thbFactor);
   plan.need = QSize(std::max(plan.pict.width, plan.thumb.width), std::max(plan.pict.height, plan.thumb.height));
   const QSize d = DecodeSize(plan.header, plan.need.width(), plan.need.height());
-  const qint64 decoded = qint64(d.width()) * d.height() * kPixelBytes;
-  const qint64 pict = qint64(plan.pict.width) * plan.pict.height * kPixelBytes;
-  const qint64 thumb = qint64(plan.thumb.width) * plan.thumb.height * kPixelBytes;
+  // The scaled pictures keep the decoded picture's form (8 bytes a pixel
+  // for a 16-bit PNG) until they are encoded.
+  const qint64 px = plan.header.pixelBytes;
+  const qint64 decoded = qint64(d.width()) * d.height() * px;
+  const qint64 pict = qint64(plan.pict.width) * plan.pict.height * px;
+  const qint64 thumb = qint64(plan.thumb.width) * plan.thumb.height * px;
   // The decoded picture with its turned copy, or beside the scaled picture;
   // then the thumbnail and the encoded files (at most about a byte a pixel).
   plan.early = decoded + (plan.header.turned ? decoded : 0);
-  plan.bytes = decoded + std::max(plan.header.turned ? decoded : 0, pict) + thumb + (pict + thumb) / kPixelBytes;
+  plan.bytes = decoded + std::max(plan.header.turned ? decoded : 0, pict) + thumb + (pict + thumb) / px;
   return plan;
 }
 

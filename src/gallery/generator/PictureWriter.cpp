@@ -241,13 +241,18 @@ bool readable(const QString &path) {
 
 } // namespace
 
-SourceHeader ReadHeader(const QString &path) {
+SourceHeader ReadHeader(const QString &path, qint64 byteLimit) {
   SourceHeader h;
   if (!readable(path))
     return h;
   QImageReader reader(path);
-  h.raw = reader.size();
-  if (!h.raw.isValid() || !Fncts::PictureSizeAllowed(h.raw))
+  // Read as what the file holds, whatever its name says (Qt's reader for a
+  // name's format can decode in full while only testing whether it can
+  // read, before any limit is looked at).
+  reader.setDecideFormatFromContent(true);
+  h.raw = Fncts::PictureHeaderSize(reader);
+  h.pixelBytes = Fncts::PicturePixelBytes(reader);
+  if (!h.raw.isValid() || !Fncts::PictureSizeAllowed(h.raw, byteLimit, h.pixelBytes))
     return h;
   const QImageIOHandler::Transformations t = reader.transformation();
   h.jpeg = reader.format() == "jpeg";
@@ -274,15 +279,16 @@ QSize SourceSize(const QString &path) {
   return ReadHeader(path).shown;
 }
 
-SourcePicture ReadSource(const QString &path, int needW, int needH) {
+SourcePicture ReadSource(const QString &path, int needW, int needH, qint64 byteLimit) {
   SourcePicture s;
-  const SourceHeader h = ReadHeader(path);
+  const SourceHeader h = ReadHeader(path, byteLimit);
   if (h.raw.isValid() && !h.shown.isValid())
     return s; // a header claiming more than any picture may take: unreadable
   if (!readable(path))
     return s;
   Fncts::RaisePictureReadLimit();
   QImageReader reader(path);
+  reader.setDecideFormatFromContent(true); // as ReadHeader reads it
   reader.setAutoTransform(true);
   const QSize decode = DecodeSize(h, needW, needH);
   // The exact scaled size of the DCT scale, so that libjpeg does the work
@@ -303,6 +309,7 @@ QImage LireImg(const QString &path) {
     return {};
   Fncts::RaisePictureReadLimit();
   QImageReader reader(path);
+  reader.setDecideFormatFromContent(true); // as ReadHeader reads it
   reader.setAutoTransform(true);
   return reader.read();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gallery/generator/TextWriter.h"
+#include "util/plain/PictureLimits.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -83,7 +84,8 @@ PictureResult SauvImg(const QImage &picture, int maxW, int maxH, int factor, con
 // oriented, possibly smaller than `size` (a JPEG is decoded at the smallest
 // DCT scale that still gives at least `needW` x `needH`). Null image for a
 // missing, linked or unreadable file, and for one whose header claims more
-// than the picture-size limit (Fncts::PictureSizeAllowed).
+// than the picture-size limit (Fncts::PictureSizeAllowed; `byteLimit`, the
+// machine's Fncts::PictureByteLimit unless the caller gives its own).
 struct SourcePicture {
   QImage image;
   QSize size;
@@ -95,8 +97,9 @@ struct SourceHeader {
   QSize shown;         // orientation applied; invalid when unreadable or past the limit
   bool jpeg = false;   // decodes at a DCT scale
   bool turned = false; // the orientation makes a second copy while reading
+  int pixelBytes = 4;  // of the decoded picture, as the header tells (Fncts::PicturePixelBytes)
 };
-SourceHeader ReadHeader(const QString &path);
+SourceHeader ReadHeader(const QString &path, qint64 byteLimit = Fncts::PictureByteLimit());
 // The size the source decodes at (in its stored orientation) to give at
 // least needW x needH as shown: a JPEG at the smallest DCT scale (1/8, 1/4,
 // 1/2) that still does, anything else at its own size.
@@ -104,7 +107,7 @@ QSize DecodeSize(const SourceHeader &header, int needW, int needH);
 // The size of the source as shown, without decoding it (invalid when it
 // cannot be read or is past the limit).
 QSize SourceSize(const QString &path);
-SourcePicture ReadSource(const QString &path, int needW, int needH);
+SourcePicture ReadSource(const QString &path, int needW, int needH, qint64 byteLimit = Fncts::PictureByteLimit());
 // The whole picture (LireImg): null for a missing, linked or unreadable file.
 QImage LireImg(const QString &path);
 

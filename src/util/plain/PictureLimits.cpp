@@ -1,8 +1,11 @@
 #include "util/plain/PictureLimits.h"
 
+#include <QIODevice>
+#include <QImage>
 #include <QImageReader>
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <mutex>
 
 #if defined(Q_OS_UNIX)
@@ -27,7 +30,51 @@ qint64 PictureByteLimit() {
 }
 
 bool PictureSizeAllowed(const QSize &size) {
-  return size.width() > 0 && size.height() > 0 && qint64(size.width()) * size.height() * 4 <= PictureByteLimit();
+  return PictureSizeAllowed(size, PictureByteLimit());
+}
+
+bool PictureSizeAllowed(const QSize &size, qint64 byteLimit, int pixelBytes) {
+  return size.width() > 0 && size.height() > 0 && qint64(size.width()) * size.height() * pixelBytes <= byteLimit;
+}
+
+QSize PictureHeaderSize(QImageReader &reader) {
+  QSize size = reader.size();
+  // A BMP stored top down gives its height negative, as its header holds it.
+  if (size != QSize() && (size.width() < 0 || size.height() < 0)) {
+    auto side = [](int v) { return v == INT_MIN ? INT_MAX : std::abs(v); };
+    size = QSize(side(size.width()), side(size.height()));
+  }
+  QIODevice *device = reader.device();
+  if (!size.isValid() || reader.format() != "gif" || !device || device->isSequential())
+    return size;
+  // "GIF89a", then the logical screen's width and height (16 bits, least
+  // significant byte first), which Qt's decoder takes as they are. A side of
+  // 0 it takes from the first frame, as its size does.
+  const qint64 at = device->pos();
+  QByteArray head;
+  if (device->seek(0))
+    head = device->read(10);
+  device->seek(at);
+  if (head.size() < 10)
+    return size;
+  const int w = uchar(head[6]) | uchar(head[7]) << 8, h = uchar(head[8]) | uchar(head[9]) << 8;
+  if (w > 0)
+    size.setWidth(w);
+  if (h > 0)
+    size.setHeight(h);
+  return size;
+}
+
+int PicturePixelBytes(const QImageReader &reader) {
+  // Qt's JPEG reader gives 8 bits a channel at most, and before decoding a
+  // damaged file it can answer with a form it never set.
+  if (reader.format() == "jpeg")
+    return 4;
+  // Taken as a number: a reader may answer with one that names no form.
+  const int format = int(reader.imageFormat());
+  if (format <= int(QImage::Format_Invalid) || format >= int(QImage::NImageFormats))
+    return 4;
+  return std::max(4, (QImage::toPixelFormat(QImage::Format(format)).bitsPerPixel() + 7) / 8);
 }
 
 void RaisePictureReadLimit() {

@@ -3,6 +3,8 @@
 #include <QSize>
 #include <QtGlobal>
 
+class QImageReader;
+
 namespace Fncts {
 
 // The most bytes one decoded picture may take: a quarter of the machine's
@@ -14,7 +16,25 @@ qint64 PictureByteLimitFor(qint64 physicalMemoryBytes);
 // decoded: its full-size decoded bytes (4 a pixel) within PictureByteLimit.
 // Readers that decode at a reduced scale test the full size all the same,
 // so a small file claiming a huge picture is refused before any decoding.
+// The second form takes the limit from its caller (a reader given one) and
+// the bytes a pixel of what the reader decodes (PicturePixelBytes).
 bool PictureSizeAllowed(const QSize &size);
+bool PictureSizeAllowed(const QSize &size, qint64 byteLimit, int pixelBytes = 4);
+
+// The size the picture `reader` is about to decode is made at, from its
+// header: QImageReader::size(), except where Qt's reader says less than its
+// decoder then makes. A GIF is made at its logical screen, which Qt's size
+// disbelieves when it is much larger than the first frame: its sides are
+// read from the file's own header. A BMP stored top down, whose height Qt
+// gives negative, is made at that height. Invalid when the header tells
+// nothing.
+QSize PictureHeaderSize(QImageReader &reader);
+
+// The bytes a pixel of the picture `reader` is about to decode takes, as
+// its header tells: 4, the 32-bit forms every picture of ours is held in,
+// or more for the deeper forms Qt gives some files in (8 for a PNG of 16
+// bits a channel). 4 when the header does not tell.
+int PicturePixelBytes(const QImageReader &reader);
 
 // Qt refuses to decode past its own limit (a few hundred MB), which turns an
 // ordinary large photograph or a 16-bit picture into an unreadable file.

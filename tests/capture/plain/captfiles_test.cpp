@@ -3,6 +3,7 @@
 #include "capture/plain/CaptFiles.h"
 #include "util/plain/PictureLimits.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -38,6 +39,104 @@ TEST(CaptFiles, APictureBeyondQtsDefaultLimitOpensAndOneBeyondOursIsRefused) {
   o = captfiles::openPicture(file, qint64(100) << 20);
   EXPECT_EQ(o.error, captfiles::Opened::Error::TooLarge);
   EXPECT_TRUE(o.picture.isNull());
+}
+
+// The limit counts the bytes of what the file decodes to: a PNG of 16 bits a
+// channel takes 8 bytes a pixel, and one byte short of them refuses it.
+TEST(CaptFiles, TheByteLimitCountsWhatThePictureDecodesTo) {
+  QTemporaryDir dir;
+  struct Case {
+    const char *name;
+    QImage::Format format;
+    qint64 decodedBytes;
+  };
+  const Case cases[] = {{"deep.png", QImage::Format_RGBA64, 40 * 30 * 8},
+                        {"plain.png", QImage::Format_ARGB32, 40 * 30 * 4}};
+  for (const Case &c : cases) {
+    QImage picture(40, 30, c.format);
+    picture.fill(Qt::darkCyan);
+    const QString file = dir.filePath(c.name);
+    ASSERT_TRUE(picture.save(file, "PNG"));
+    captfiles::Opened o = captfiles::openPicture(file, c.decodedBytes);
+    EXPECT_EQ(o.error, captfiles::Opened::Error::None) << c.name;
+    EXPECT_LE(o.picture.sizeInBytes(), c.decodedBytes) << c.name;
+    o = captfiles::openPicture(file, c.decodedBytes - 1);
+    EXPECT_EQ(o.error, captfiles::Opened::Error::TooLarge) << c.name;
+    EXPECT_TRUE(o.picture.isNull()) << c.name;
+  }
+}
+
+// A GIF is made at its logical screen: a small file whose screen is far
+// larger than its one frame is refused past the limit, not decoded.
+TEST(CaptFiles, AGifIsWeighedAtItsLogicalScreen) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("wide.gif");
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    // Screen 3000 x 2000, one frame of 1 x 1.
+    f.write(
+        QByteArray("GIF89a\xb8\x0b\xd0\x07\x80\0\0\xff\xff\xff\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;", 35));
+  }
+  const qint64 decoded = qint64(3000) * 2000 * 4;
+  captfiles::Opened o = captfiles::openPicture(file, decoded - 1);
+  EXPECT_EQ(o.error, captfiles::Opened::Error::TooLarge);
+  EXPECT_TRUE(o.picture.isNull());
+  o = captfiles::openPicture(file, decoded);
+  EXPECT_EQ(o.error, captfiles::Opened::Error::None);
+  EXPECT_EQ(o.picture.size(), QSize(3000, 2000));
+}
+
+// A file is read as what it holds, whatever its name says: a PNG named
+// .gif opens, and a broken PNG whose bytes would also make a GIF of
+// 2586 x 10 is not decoded as one.
+TEST(CaptFiles, AFileIsReadAsWhatItHoldsWhateverItsName) {
+  QTemporaryDir dir;
+  QImage png(16, 12, QImage::Format_RGB32);
+  png.fill(Qt::darkCyan);
+  ASSERT_TRUE(png.save(dir.filePath("picture.png"), "PNG"));
+  ASSERT_TRUE(QFile::rename(dir.filePath("picture.png"), dir.filePath("picture.gif")));
+  {
+    QFile f(dir.filePath("signature.gif"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        QByteArray("\x89PNG\r\n\x1a\n\x0a\0\x80\0\0\xff\xff\xff\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;", 35));
+  }
+  const struct {
+    const char *name;
+    captfiles::Opened::Error error;
+    QSize size; // 0 x 0: no picture
+  } cases[] = {{"picture.gif", captfiles::Opened::Error::None, QSize(16, 12)},
+               {"signature.gif", captfiles::Opened::Error::Unreadable, QSize(0, 0)}};
+  for (const auto &c : cases) {
+    const captfiles::Opened o = captfiles::openPicture(dir.filePath(c.name), qint64(1) << 20);
+    EXPECT_EQ(o.error, c.error) << c.name;
+    EXPECT_EQ(o.picture.size(), c.size) << c.name;
+  }
+}
+
+// A BMP stored top down (its header's height negative) is weighed at its
+// height like any other: one byte short of what it decodes to refuses it.
+TEST(CaptFiles, ABmpStoredTopDownIsWeighedLikeAnyOther) {
+  QTemporaryDir dir;
+  QImage picture(40, 300, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
+  const QString file = dir.filePath("topdown.bmp");
+  ASSERT_TRUE(picture.save(file, "BMP"));
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(22); // the height, 32 bits, least significant byte first
+    const qint32 height = -300;
+    f.write(reinterpret_cast<const char *>(&height), 4);
+  }
+  const qint64 decoded = qint64(40) * 300 * 4;
+  captfiles::Opened o = captfiles::openPicture(file, decoded - 1);
+  EXPECT_EQ(o.error, captfiles::Opened::Error::TooLarge);
+  EXPECT_TRUE(o.picture.isNull());
+  o = captfiles::openPicture(file, decoded);
+  EXPECT_EQ(o.error, captfiles::Opened::Error::None);
+  EXPECT_EQ(o.picture.size(), QSize(40, 300));
 }
 
 } // namespace

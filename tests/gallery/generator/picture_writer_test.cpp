@@ -1,5 +1,6 @@
 #include "GenFixtures.h"
 #include "gallery/generator/FolderNames.h"
+#include "gallery/generator/PicturePrep.h"
 #include "gallery/generator/PictureWriter.h"
 
 #include <QDir>
@@ -151,4 +152,101 @@ TEST(GenPictureWriter, ReadsAPictureLargerThanQtsDefaultDecodingLimit) {
   ASSERT_FALSE(s.image.isNull());
   EXPECT_EQ(s.size, QSize(4200, 4200));
   EXPECT_FALSE(gen::LireImg(path).isNull());
+}
+
+// A source's limit and the memory its preparation is planned with count the
+// bytes of what it decodes to: 8 a pixel for a PNG of 16 bits a channel.
+TEST(GenPictureWriter, TheLimitAndThePlanCountWhatTheSourceDecodesTo) {
+  QTemporaryDir dir;
+  struct Case {
+    const char *name;
+    QImage::Format format;
+    qint64 decodedBytes;
+  };
+  const Case cases[] = {{"deep.png", QImage::Format_RGBA64, 40 * 30 * 8},
+                        {"plain.png", QImage::Format_ARGB32, 40 * 30 * 4}};
+  for (const Case &c : cases) {
+    const QString path = dir.filePath(QLatin1String(c.name));
+    QImage picture(40, 30, c.format);
+    picture.fill(QColor(30, 120, 200));
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    EXPECT_EQ(gen::ReadHeader(path, c.decodedBytes).shown, QSize(40, 30)) << c.name;
+    EXPECT_FALSE(gen::ReadHeader(path, c.decodedBytes - 1).shown.isValid()) << c.name;
+    EXPECT_TRUE(gen::ReadSource(path, 40, 30, c.decodedBytes - 1).image.isNull()) << c.name;
+    const gen::SourcePicture s = gen::ReadSource(path, 40, 30, c.decodedBytes);
+    ASSERT_FALSE(s.image.isNull()) << c.name;
+    EXPECT_LE(s.image.sizeInBytes(), c.decodedBytes) << c.name;
+
+    gen::RunSnapshot snap;
+    snap.params.pctW = snap.params.pctH = 1000;
+    gen::RunPicture row;
+    row.path = path;
+    snap.pictures << row;
+    const gen::Plan plan = gen::PlanPicture(snap, 0, nullptr);
+    ASSERT_EQ(plan.need, QSize(40, 30)) << c.name;
+    EXPECT_GE(plan.early, s.image.sizeInBytes()) << c.name;
+  }
+}
+
+// A GIF is made at its logical screen: the header gives that size, and a
+// small file whose screen is far larger than its one frame is refused past
+// the limit, not decoded.
+TEST(GenPictureWriter, AGifSourceIsWeighedAtItsLogicalScreen) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("wide.gif"));
+  // Screen 3000 x 2000, one frame of 1 x 1.
+  ASSERT_TRUE(genfix::writeFile(
+      path,
+      QByteArray("GIF89a\xb8\x0b\xd0\x07\x80\0\0\xff\xff\xff\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;", 35)));
+  const qint64 decoded = qint64(3000) * 2000 * 4;
+  EXPECT_FALSE(gen::ReadHeader(path, decoded - 1).shown.isValid());
+  EXPECT_TRUE(gen::ReadSource(path, 200, 150, decoded - 1).image.isNull());
+  EXPECT_EQ(gen::ReadHeader(path, decoded).shown, QSize(3000, 2000));
+  const gen::SourcePicture s = gen::ReadSource(path, 200, 150, decoded);
+  EXPECT_EQ(s.size, QSize(3000, 2000));
+  EXPECT_EQ(s.image.size(), QSize(3000, 2000));
+}
+
+// A source is read as what it holds, whatever its name says: a PNG named
+// .gif is a picture, and a broken PNG whose bytes would also make a GIF of
+// 2586 x 10 is not decoded as one.
+TEST(GenPictureWriter, ASourceIsReadAsWhatItHoldsWhateverItsName) {
+  QTemporaryDir dir;
+  const QString png = dir.filePath(QStringLiteral("picture.gif")), odd = dir.filePath(QStringLiteral("signature.gif"));
+  {
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(QColor(30, 120, 200));
+    ASSERT_TRUE(picture.save(png, "PNG"));
+  }
+  ASSERT_TRUE(genfix::writeFile(
+      odd,
+      QByteArray("\x89PNG\r\n\x1a\n\x0a\0\x80\0\0\xff\xff\xff\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;", 35)));
+  EXPECT_EQ(gen::SourceSize(png), QSize(30, 20));
+  EXPECT_EQ(gen::ReadSource(png, 200, 150).image.size(), QSize(30, 20));
+  EXPECT_FALSE(gen::SourceSize(odd).isValid());
+  EXPECT_TRUE(gen::ReadSource(odd, 200, 150).image.isNull());
+}
+
+// A BMP stored top down (its header's height negative) has a size before
+// decoding like any other, and is weighed at it.
+TEST(GenPictureWriter, ABmpSourceStoredTopDownIsWeighedLikeAnyOther) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("topdown.bmp"));
+  {
+    QImage picture(40, 300, QImage::Format_RGB32);
+    picture.fill(QColor(30, 120, 200));
+    ASSERT_TRUE(picture.save(path, "BMP"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(22); // the height, 32 bits, least significant byte first
+    const qint32 height = -300;
+    f.write(reinterpret_cast<const char *>(&height), 4);
+  }
+  const qint64 decoded = qint64(40) * 300 * 4;
+  EXPECT_FALSE(gen::ReadHeader(path, decoded - 1).shown.isValid());
+  EXPECT_TRUE(gen::ReadSource(path, 200, 150, decoded - 1).image.isNull());
+  EXPECT_EQ(gen::ReadHeader(path, decoded).shown, QSize(40, 300));
+  const gen::SourcePicture s = gen::ReadSource(path, 200, 150, decoded);
+  EXPECT_EQ(s.size, QSize(40, 300));
+  EXPECT_EQ(s.image.size(), QSize(40, 300));
 }

@@ -1,0 +1,201 @@
+// The editor's picture opening on any file: the first byte picks the name's
+// extension (one the editor's file types list), the rest is the file. Checks
+// that openPicture gives a picture exactly when it says it opened one, that
+// the picture is within the byte limit (256 MB, and again at one byte under
+// the size of what it gave, which must be refused or kept within), and that
+// its resolution is the one the file records (72 dpi when none), each side
+// within 1..1e9 dots per metre; and that storedDpi reads the same bytes the
+// same way from the file and from memory, giving only finite positive values.
+#include "FuzzSupport.h"
+
+#include "capture/plain/CaptFiles.h"
+#include "capture/plain/StoredResolution.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <QSize>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+constexpr qint64 kByteLimit = qint64(256) << 20;
+
+const char *const kExtensions[] = {".png", ".jpg", ".jpeg", ".bmp", ".gif", ".tif", ".tiff", ".pct", ".pict", ".ico"};
+
+int dpm(double dotsPerInch) {
+  return int(std::clamp(std::round(dotsPerInch / 0.0254), 1.0, 1e9));
+}
+
+QString describe(const QImage &picture) {
+  return QStringLiteral("%1 x %2, format %3, %4 bytes")
+      .arg(picture.width())
+      .arg(picture.height())
+      .arg(int(picture.format()))
+      .arg(picture.sizeInBytes());
+}
+
+void checkOpened(const captfiles::Opened &o, qint64 limit) {
+  using Error = captfiles::Opened::Error;
+  QV_FUZZ_CHECK((o.error == Error::None) == !o.picture.isNull());
+  QV_FUZZ_CHECK(o.error != Error::Missing);
+  if (!o.picture.isNull())
+    QV_FUZZ_CHECK_SAID(o.picture.sizeInBytes() <= limit,
+                       describe(o.picture) + QStringLiteral(" past a limit of %1").arg(limit));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (size == 0)
+    return 0;
+  const QByteArray bytes = qvfuzz::bytes(data + 1, size - 1);
+  const QString name = QStringLiteral("in") + QLatin1String(kExtensions[data[0] % std::size(kExtensions)]);
+  const QString file = qvfuzz::writeScratchFile(name, bytes);
+
+  QByteArray copy = bytes;
+  QBuffer buffer(&copy);
+  buffer.open(QIODevice::ReadOnly);
+  const std::optional<QSizeF> dpi = captfiles::storedDpi(buffer);
+  QV_FUZZ_CHECK(dpi == captfiles::storedDpi(file));
+  if (dpi)
+    QV_FUZZ_CHECK(std::isfinite(dpi->width()) && std::isfinite(dpi->height()) && dpi->width() > 0 && dpi->height() > 0);
+
+  const captfiles::Opened o = captfiles::openPicture(file, kByteLimit);
+  checkOpened(o, kByteLimit);
+  if (o.picture.isNull())
+    return 0;
+  const QSizeF stored = dpi.value_or(QSizeF(72, 72));
+  const int x = o.picture.dotsPerMeterX(), y = o.picture.dotsPerMeterY();
+  const bool asStored = x == dpm(stored.width()) && y == dpm(stored.height());
+  const bool turned = x == dpm(stored.height()) && y == dpm(stored.width());
+  QV_FUZZ_CHECK_SAID(asStored || turned, QStringLiteral("%1 x %2 dots per metre").arg(x).arg(y));
+
+  // The limit holds at any value, not only far above the picture: one byte
+  // under what it takes, it must not come back.
+  const qint64 tight = o.picture.sizeInBytes() - 1;
+  checkOpened(captfiles::openPicture(file, tight), tight);
+  return 0;
+}
+
+namespace {
+
+QByteArray encoded(const QImage &picture, const char *format) {
+  QByteArray out;
+  QBuffer buffer(&out);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter(&buffer, format).write(picture);
+  return out;
+}
+
+QImage field(int w, int h, QImage::Format format, int dpi) {
+  QImage p(w, h, format);
+  p.fill(Qt::darkCyan);
+  p.setPixelColor(0, 0, Qt::red);
+  p.setDotsPerMeterX(qRound(dpi / 0.0254));
+  p.setDotsPerMeterY(qRound(dpi / 0.0254));
+  return p;
+}
+
+// The size in a JPEG's frame header replaced: as small a file, claiming w x h.
+QByteArray withClaimedSize(QByteArray jpeg, int w, int h) {
+  for (int i = 2; i + 8 < jpeg.size(); ++i) {
+    const uchar m = uchar(jpeg[i + 1]);
+    if (uchar(jpeg[i]) == 0xff && (m == 0xc0 || m == 0xc2)) {
+      jpeg[i + 5] = char(h >> 8), jpeg[i + 6] = char(h & 0xff);
+      jpeg[i + 7] = char(w >> 8), jpeg[i + 8] = char(w & 0xff);
+      break;
+    }
+  }
+  return jpeg;
+}
+
+// The size in a PNG's IHDR replaced (its check sum left as it was: libpng
+// reads the header all the same and warns).
+QByteArray withPngSize(QByteArray png, quint32 w, quint32 h) {
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = char(w >> (24 - 8 * i));
+    png[20 + i] = char(h >> (24 - 8 * i));
+  }
+  return png;
+}
+
+// A camera's EXIF block: orientation, resolution 300 x 150 per inch.
+QByteArray exifSegment(int orientation) {
+  QByteArray t("II*\0\x08\0\0\0", 8);
+  auto u16 = [&](int v) { t.append(char(v & 0xff)).append(char((v >> 8) & 0xff)); };
+  auto u32 = [&](quint32 v) { u16(int(v & 0xffff)), u16(int(v >> 16)); };
+  u16(4);
+  const quint32 values = 8 + 2 + 4 * 12 + 4;
+  u16(0x0112), u16(3), u32(1), u16(orientation), u16(0);
+  u16(0x011A), u16(5), u32(1), u32(values);
+  u16(0x011B), u16(5), u32(1), u32(values + 8);
+  u16(0x0128), u16(3), u32(1), u16(2), u16(0);
+  u32(0);
+  u32(300), u32(1), u32(150), u32(1);
+  const QByteArray payload = QByteArray("Exif\0\0", 6) + t;
+  const int length = int(payload.size()) + 2;
+  return QByteArray("\xff\xe1", 2) + char(length >> 8) + char(length & 0xff) + payload;
+}
+
+QByteArray withExif(const QByteArray &jpeg, int orientation) {
+  const int at = 4 + ((uchar(jpeg[4]) << 8) | uchar(jpeg[5])); // after the JFIF segment
+  return jpeg.left(at) + exifSegment(orientation) + jpeg.mid(at);
+}
+
+// One-pixel GIF with a two-colour table, claiming a screen of w x h and a
+// frame of fw x fh.
+QByteArray gif(int w, int h, int fw, int fh) {
+  QByteArray g("GIF89a");
+  auto u16 = [&](int v) { g.append(char(v & 0xff)).append(char((v >> 8) & 0xff)); };
+  u16(w), u16(h);
+  g.append("\x80\0\0\xff\xff\xff\0\0\0", 9);
+  g.append(',');
+  u16(0), u16(0), u16(fw), u16(fh);
+  g.append("\0\x02\x02\x44\x01\0;", 7);
+  return g;
+}
+
+// The BMP stored top down: its header's height made negative.
+QByteArray topDown(QByteArray bmp) {
+  const qint32 height = -(uchar(bmp[22]) | uchar(bmp[23]) << 8 | uchar(bmp[24]) << 16 | uchar(bmp[25]) << 24);
+  for (int i = 0; i < 4; ++i)
+    bmp[22 + i] = char(quint32(height) >> (8 * i));
+  return bmp;
+}
+
+} // namespace
+
+void qvfuzz::writeSeeds(const SeedSink &put) {
+  // The first byte is the extension's index in kExtensions.
+  auto seed = [&](const char *name, char extension, const QByteArray &bytes) {
+    put(QString::fromLatin1(name), extension + bytes);
+  };
+  const QByteArray jpeg = encoded(field(16, 12, QImage::Format_RGB32, 300), "JPEG");
+  const QByteArray png = encoded(field(8, 6, QImage::Format_ARGB32, 200), "PNG");
+  seed("png", 0, png);
+  seed("png-16bit", 0, encoded(field(4, 3, QImage::Format_RGBA64, 96), "PNG"));
+  seed("png-indexed", 0,
+       encoded(field(5, 5, QImage::Format_RGB32, 72).convertToFormat(QImage::Format_Indexed8), "PNG"));
+  seed("png-huge-header", 0, withPngSize(png, 9000, 8000));
+  seed("png-broken", 0, png.left(png.size() / 2));
+  seed("jpeg", 1, jpeg);
+  seed("jpeg-exif-turned", 2, withExif(jpeg, 6));
+  seed("jpeg-huge-header", 1, withClaimedSize(jpeg, 65500, 65500));
+  seed("jpeg-broken", 1, jpeg.left(jpeg.size() / 2));
+  seed("bmp", 3, encoded(field(7, 3, QImage::Format_RGB32, 150), "BMP"));
+  seed("bmp-top-down", 3, topDown(encoded(field(7, 3, QImage::Format_RGB32, 150), "BMP")));
+  seed("gif", 4, gif(1, 1, 1, 1));
+  seed("gif-huge-header", 4, gif(65535, 65535, 65535, 65535));
+  seed("gif-wide-screen", 4, gif(3000, 2000, 1, 1));
+  seed("tiff-tags", 5,
+       QByteArray("MM\0*\0\0\0\x08", 8) + QByteArray("\0\x01\x01\x28\0\x03\0\0\0\x01\0\x03\0\0\0\0\0\0", 18));
+  seed("ico", 9, encoded(field(16, 16, QImage::Format_ARGB32, 72), "ICO"));
+  seed("ppm-as-pict", 7, QByteArray("P6\n2 2\n255\n") + QByteArray(12, '\x7f'));
+  seed("pbm-huge-header", 0, QByteArray("P4\n60000 60000\n") + QByteArray(8, '\xaa'));
+  seed("xpm", 8, encoded(field(3, 2, QImage::Format_RGB32, 72), "XPM"));
+  seed("empty", 0, QByteArray());
+}

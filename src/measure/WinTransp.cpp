@@ -1,5 +1,7 @@
 #include "measure/WinTransp.h"
 
+#include "util/plain/PictureLimits.h"
+
 #include "app/App.h"
 #include "app/SharedResources.h"
 #include "measure/WinMain.h"
@@ -13,7 +15,6 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -210,9 +211,7 @@ void WinTransp::AjouImgDeFond(const QString &item, bool remember) {
     return;
   try {
     const QString file = Fncts::IsAlias_f(item) ? Fncts::GetItemMoT_f(item, true) : item;
-    QImageReader reader(file);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
+    const QImage image = Fncts::ReadPictureWithin(file, Fncts::PictureByteLimit());
     if (image.isNull())
       throw std::runtime_error("not a readable picture");
     QPixmap picture = QPixmap::fromImage(image);

@@ -307,11 +307,7 @@ SourcePicture ReadSource(const QString &path, int needW, int needH, qint64 byteL
 QImage LireImg(const QString &path) {
   if (!readable(path))
     return {};
-  Fncts::RaisePictureReadLimit();
-  QImageReader reader(path);
-  reader.setDecideFormatFromContent(true); // as ReadHeader reads it
-  reader.setAutoTransform(true);
-  return reader.read();
+  return Fncts::ReadPictureWithin(path, Fncts::PictureByteLimit());
 }
 
 } // namespace gen

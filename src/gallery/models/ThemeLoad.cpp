@@ -1,5 +1,7 @@
 #include "gallery/models/ThemeLoad.h"
 
+#include "util/plain/PictureLimits.h"
+
 #include "gallery/list/ListFiles.h"
 #include "gallery/list/WebNames.h"
 #include "gallery/models/ModelFolder.h"
@@ -313,7 +315,7 @@ QImage LireImg(const QString &file) {
   const QFileInfo fi(file);
   if (!fi.exists() || !fi.isFile() || Fncts::IsAlias_f(file))
     return QImage();
-  return QImage(file);
+  return Fncts::ReadPictureWithin(file, Fncts::PictureByteLimit());
 }
 
 LoadOutcome LoadModel(const QString &modelsFolder, const QString &name) {

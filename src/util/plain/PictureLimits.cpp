@@ -86,4 +86,20 @@ void RaisePictureReadLimit() {
   });
 }
 
+QImage ReadPictureWithin(const QString &file, qint64 byteLimit) {
+  RaisePictureReadLimit();
+  QImageReader reader(file);
+  // Qt otherwise picks its reader by the name, and some (GIF) decode the
+  // whole file to answer size(), before any limit of ours.
+  reader.setDecideFormatFromContent(true);
+  reader.setAutoTransform(true);
+  const QSize size = PictureHeaderSize(reader);
+  if (size.isValid() && !PictureSizeAllowed(size, byteLimit, PicturePixelBytes(reader)))
+    return QImage();
+  QImage picture = reader.read();
+  if (picture.sizeInBytes() > byteLimit)
+    return QImage();
+  return picture;
+}
+
 } // namespace Fncts

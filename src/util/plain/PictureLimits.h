@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QImage>
 #include <QSize>
+#include <QString>
 #include <QtGlobal>
 
 class QImageReader;
@@ -35,6 +37,13 @@ QSize PictureHeaderSize(QImageReader &reader);
 // or more for the deeper forms Qt gives some files in (8 for a PNG of 16
 // bits a channel). 4 when the header does not tell.
 int PicturePixelBytes(const QImageReader &reader);
+
+// A whole picture file read as what it holds (whatever its name says),
+// turned as its header asks: refused before any decoding when its header
+// size, in the bytes a pixel it decodes to, is past byteLimit, and dropped
+// when what it decoded to is. Null then, or when it cannot be read. For the
+// readers that need nothing but the picture. Any thread.
+QImage ReadPictureWithin(const QString &file, qint64 byteLimit);
 
 // Qt refuses to decode past its own limit (a few hundred MB), which turns an
 // ordinary large photograph or a 16-bit picture into an unreadable file.

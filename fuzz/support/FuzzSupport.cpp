@@ -56,6 +56,28 @@ int writeSeedsTo(const QString &folder) {
 
 } // namespace
 
+QString text(const uint8_t *data, size_t size) {
+  if (size == 0)
+    return QString();
+  if ((data[0] & 1) == 0)
+    return QString::fromUtf8(reinterpret_cast<const char *>(data + 1), static_cast<qsizetype>(size - 1));
+  QString units;
+  for (size_t i = 1; i + 1 < size; i += 2)
+    units += QChar(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
+  return units;
+}
+
+QByteArray utf8Input(const QByteArray &utf8) {
+  return QByteArray(1, '\0') + utf8;
+}
+
+QByteArray utf16Input(std::u16string_view units) {
+  QByteArray input(1, '\1');
+  for (const char16_t u : units)
+    input.append(static_cast<char>(u & 0xFF)).append(static_cast<char>(u >> 8));
+  return input;
+}
+
 const QString &scratchFolder() {
   static const QString folder = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "qv-fuzz-XXXXXX").string();

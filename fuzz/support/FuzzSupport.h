@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 // What every fuzz target shares. A target is one file,
 // fuzz/<folder>/<name>_fuzz.cpp, built as fuzz_<name> against the library of
@@ -28,6 +29,14 @@ void writeSeeds(const SeedSink &put);
 inline QByteArray bytes(const uint8_t *data, size_t size) {
   return QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
 }
+
+// The input as a text: after a first byte whose lowest bit chooses, the
+// rest read as UTF-8 (bit clear) or as raw UTF-16 units, least significant
+// byte first (bit set: any unit, lone surrogates among them).
+QString text(const uint8_t *data, size_t size);
+// The inputs text() reads back as these UTF-8 bytes or these UTF-16 units.
+QByteArray utf8Input(const QByteArray &utf8);
+QByteArray utf16Input(std::u16string_view units);
 
 // A folder of this process's own, removed at exit, for readers that take a
 // path.

@@ -9,23 +9,14 @@
 // of them, never empty and never only dots.
 #include "FuzzSupport.h"
 
+#include <iterator>
+
 #include "gallery/generator/GalleryText.h"
 #include "gallery/list/WebNames.h"
 
 #include <string_view>
 
 namespace {
-
-QString textOf(const uint8_t *data, size_t size) {
-  if (size == 0)
-    return QString();
-  if ((data[0] & 1) == 0)
-    return QString::fromUtf8(reinterpret_cast<const char *>(data + 1), static_cast<qsizetype>(size - 1));
-  QString text;
-  for (size_t i = 1; i + 1 < size; i += 2)
-    text += QChar(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
-  return text;
-}
 
 bool unreserved(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
@@ -121,7 +112,7 @@ void checkFolderNames(const QString &field, const QString &title) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  const QString text = textOf(data, size);
+  const QString text = qvfuzz::text(data, size);
   checkLinkName(text);
   checkHtmlEscape(text);
   const qsizetype nul = text.indexOf(QChar(0));
@@ -136,14 +127,9 @@ void qvfuzz::writeSeeds(const SeedSink &put) {
       "..\0Été"sv,  "/\0?"sv,    "日本語 🌅 %41"sv,    "[1](2)~!;@=+$,-_."sv};
   int i = 0;
   for (const std::string_view t : texts)
-    put(QStringLiteral("utf8-%1").arg(i++), QByteArray(1, '\0') + QByteArray(t.data(), qsizetype(t.size())));
-  put(QStringLiteral("long"), QByteArray(1, '\0') + QByteArray(80, 'x'));
+    put(QStringLiteral("utf8-%1").arg(i++), qvfuzz::utf8Input(QByteArray(t.data(), qsizetype(t.size()))));
+  put(QStringLiteral("long"), qvfuzz::utf8Input(QByteArray(80, 'x')));
   const char16_t units[] = {u'a', 0xD83C, u'&', u'<', 0xDC00};
-  QByteArray wide(1, '\1');
-  for (const char16_t u : units) {
-    wide += static_cast<char>(u & 0xFF);
-    wide += static_cast<char>(u >> 8);
-  }
-  put(QStringLiteral("utf16"), wide);
+  put(QStringLiteral("utf16"), qvfuzz::utf16Input({units, std::size(units)}));
   put(QStringLiteral("empty"), QByteArray());
 }

@@ -9,20 +9,11 @@
 // hexadecimal digits, the same for every normalisation form of the name.
 #include "FuzzSupport.h"
 
+#include <iterator>
+
 #include "gallery/list/WebNames.h"
 
 namespace {
-
-QString nameOf(const uint8_t *data, size_t size) {
-  if (size == 0)
-    return QString();
-  if ((data[0] & 1) == 0)
-    return QString::fromUtf8(reinterpret_cast<const char *>(data + 1), static_cast<qsizetype>(size - 1));
-  QString name;
-  for (size_t i = 1; i + 1 < size; i += 2)
-    name += QChar(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
-  return name;
-}
 
 bool onlyAllowed(const QString &text) {
   for (const QChar c : text)
@@ -77,7 +68,7 @@ void checkWebName(const QString &name) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  const QString name = nameOf(data, size);
+  const QString name = qvfuzz::text(data, size);
   checkPurge(name);
   checkWebName(name);
   return 0;
@@ -100,16 +91,11 @@ void qvfuzz::writeSeeds(const SeedSink &put) {
                          "e\xCC\x81t\xC3\xA9"}; // "e" and a combining accent, then "é"
   int i = 0;
   for (const char *n : names)
-    put(QStringLiteral("utf8-%1").arg(i++), QByteArray(1, '\0') + QByteArray(n));
+    put(QStringLiteral("utf8-%1").arg(i++), qvfuzz::utf8Input(QByteArray(n)));
   // A long name, cut to the bound with its hash.
-  put(QStringLiteral("long"), QByteArray(1, '\0') + QByteArray(300, 'a') + "é");
+  put(QStringLiteral("long"), qvfuzz::utf8Input(QByteArray(300, 'a') + "é"));
   // UTF-16 with a lone high surrogate in the middle and one at the end.
   const char16_t units[] = {u'a', 0xD83C, u'b', u' ', 0x0436, 0xDC00};
-  QByteArray wide(1, '\1');
-  for (const char16_t u : units) {
-    wide += static_cast<char>(u & 0xFF);
-    wide += static_cast<char>(u >> 8);
-  }
-  put(QStringLiteral("utf16"), wide);
+  put(QStringLiteral("utf16"), qvfuzz::utf16Input({units, std::size(units)}));
   put(QStringLiteral("empty"), QByteArray());
 }

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "PictureFixtures.h"
 #include <utility>
 
 namespace {
@@ -74,9 +76,7 @@ TEST(CaptFiles, AGifIsWeighedAtItsLogicalScreen) {
   {
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    // Screen 3000 x 2000, one frame of 1 x 1.
-    f.write(
-        QByteArray("GIF89a\xb8\x0b\xd0\x07\x80\0\0\xff\xff\xff\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;", 35));
+    f.write(testsupport::wideScreenGif());
   }
   const qint64 decoded = qint64(3000) * 2000 * 4;
   captfiles::Opened o = captfiles::openPicture(file, decoded - 1);
@@ -162,9 +162,7 @@ TEST(PictureLimits, AWholePictureIsReadAsWhatItHoldsWithinItsLimit) {
   deep.fill(Qt::darkCyan);
   const QString pngNamedGif = saved("png.png", plain, "PNG");
   ASSERT_TRUE(QFile::rename(pngNamedGif, dir.filePath("png.gif")));
-  const QString wideGif = write(
-      "wide.gif",
-      QByteArray("GIF89a\xb8\x0b\xd0\x07\x80\0\0\xff\xff\xff\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;", 35));
+  const QString wideGif = write("wide.gif", testsupport::wideScreenGif());
   const QString deepPng = saved("deep.png", deep, "PNG");
   const QString garbage = write("garbage.jpg", QByteArray("not a picture at all"));
   const struct {

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "PictureFixtures.h"
+
 using gen::WriteOutcome;
 
 namespace {
@@ -194,10 +196,7 @@ TEST(GenPictureWriter, TheLimitAndThePlanCountWhatTheSourceDecodesTo) {
 TEST(GenPictureWriter, AGifSourceIsWeighedAtItsLogicalScreen) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("wide.gif"));
-  // Screen 3000 x 2000, one frame of 1 x 1.
-  ASSERT_TRUE(genfix::writeFile(
-      path,
-      QByteArray("GIF89a\xb8\x0b\xd0\x07\x80\0\0\xff\xff\xff\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;", 35)));
+  ASSERT_TRUE(genfix::writeFile(path, testsupport::wideScreenGif()));
   const qint64 decoded = qint64(3000) * 2000 * 4;
   EXPECT_FALSE(gen::ReadHeader(path, decoded - 1).shown.isValid());
   EXPECT_TRUE(gen::ReadSource(path, 200, 150, decoded - 1).image.isNull());

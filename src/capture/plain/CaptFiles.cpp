@@ -32,7 +32,7 @@ Opened openPicture(const QString &file, qint64 byteLimit) {
   // Counted in what the reader decodes to: a GIF at its logical screen, a
   // 16-bit PNG at 8 bytes a pixel.
   const int pixelBytes = Fncts::PicturePixelBytes(reader);
-  if (size.isValid() && qint64(size.width()) * size.height() * pixelBytes > byteLimit) {
+  if (!size.isEmpty() && !Fncts::PictureSizeAllowed(size, byteLimit, pixelBytes)) {
     r.error = Opened::Error::TooLarge;
     return r;
   }

@@ -66,7 +66,7 @@ Prepared PreparePicture(const RunSnapshot &s, int index, const Plan &plan, const
   if (!plan.need.isValid())
     return p;
   // Decoded once, covering the larger of the two outputs on each side.
-  SourcePicture src = ReadSource(path, plan.need.width(), plan.need.height());
+  SourcePicture src = ReadSource(path, plan.header, plan.need.width(), plan.need.height());
   if (src.image.isNull() || src.size.width() < 10 || src.size.height() < 10)
     return p;
   p.usable = true;

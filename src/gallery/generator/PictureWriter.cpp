@@ -280,8 +280,11 @@ QSize SourceSize(const QString &path) {
 }
 
 SourcePicture ReadSource(const QString &path, int needW, int needH, qint64 byteLimit) {
+  return ReadSource(path, ReadHeader(path, byteLimit), needW, needH);
+}
+
+SourcePicture ReadSource(const QString &path, const SourceHeader &h, int needW, int needH) {
   SourcePicture s;
-  const SourceHeader h = ReadHeader(path, byteLimit);
   if (h.raw.isValid() && !h.shown.isValid())
     return s; // a header claiming more than any picture may take: unreadable
   if (!readable(path))
@@ -302,12 +305,6 @@ SourcePicture ReadSource(const QString &path, int needW, int needH, qint64 byteL
   s.size = h.shown.isValid() ? h.shown : img.size();
   s.image = std::move(img);
   return s;
-}
-
-QImage LireImg(const QString &path) {
-  if (!readable(path))
-    return {};
-  return Fncts::ReadPictureWithin(path, Fncts::PictureByteLimit());
 }
 
 } // namespace gen

@@ -108,7 +108,7 @@ QSize DecodeSize(const SourceHeader &header, int needW, int needH);
 // cannot be read or is past the limit).
 QSize SourceSize(const QString &path);
 SourcePicture ReadSource(const QString &path, int needW, int needH, qint64 byteLimit = Fncts::PictureByteLimit());
-// The whole picture (LireImg): null for a missing, linked or unreadable file.
-QImage LireImg(const QString &path);
+// The same with the header the caller has already read (a run's plan).
+SourcePicture ReadSource(const QString &path, const SourceHeader &header, int needW, int needH);
 
 } // namespace gen

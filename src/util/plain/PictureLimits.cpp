@@ -94,7 +94,7 @@ QImage ReadPictureWithin(const QString &file, qint64 byteLimit) {
   reader.setDecideFormatFromContent(true);
   reader.setAutoTransform(true);
   const QSize size = PictureHeaderSize(reader);
-  if (size.isValid() && !PictureSizeAllowed(size, byteLimit, PicturePixelBytes(reader)))
+  if (!size.isEmpty() && !PictureSizeAllowed(size, byteLimit, PicturePixelBytes(reader)))
     return QImage();
   QImage picture = reader.read();
   if (picture.sizeInBytes() > byteLimit)

@@ -2,6 +2,7 @@
 #include "gallery/generator/FolderNames.h"
 #include "gallery/generator/PicturePrep.h"
 #include "gallery/generator/PictureWriter.h"
+#include "gallery/models/ThemeLoad.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -135,7 +136,7 @@ TEST(GenPictureWriter, DecodesAJpegAtTheSmallestDctScaleThatStillGivesTheNeededS
   EXPECT_TRUE(gen::ReadSource(dir.filePath(QStringLiteral("none.jpg")), 10, 10).image.isNull());
   ASSERT_TRUE(QFile::link(path, dir.filePath(QStringLiteral("link.jpg"))));
   EXPECT_TRUE(gen::ReadSource(dir.filePath(QStringLiteral("link.jpg")), 10, 10).image.isNull());
-  EXPECT_TRUE(gen::LireImg(dir.filePath(QStringLiteral("link.jpg"))).isNull());
+  EXPECT_TRUE(GalrModels::LireImg(dir.filePath(QStringLiteral("link.jpg"))).isNull());
 }
 
 } // namespace
@@ -153,7 +154,7 @@ TEST(GenPictureWriter, ReadsAPictureLargerThanQtsDefaultDecodingLimit) {
   const gen::SourcePicture s = gen::ReadSource(path, 400, 400);
   ASSERT_FALSE(s.image.isNull());
   EXPECT_EQ(s.size, QSize(4200, 4200));
-  EXPECT_FALSE(gen::LireImg(path).isNull());
+  EXPECT_FALSE(GalrModels::LireImg(path).isNull());
 }
 
 // A source's limit and the memory its preparation is planned with count the

@@ -16,7 +16,12 @@ done
 runtime= home= compositor= pid=
 stop_all() {
   [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-  [ -n "$compositor" ] && kill "$compositor" 2>/dev/null
+  if [ -n "$compositor" ]; then
+    # A compositor that does not end within 5 s of being asked is killed.
+    kill "$compositor" 2>/dev/null
+    for _ in $(seq 1 50); do kill -0 "$compositor" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$compositor" 2>/dev/null
+  fi
   wait 2>/dev/null
   rm -rf "$runtime" "$home"
   pid= compositor=

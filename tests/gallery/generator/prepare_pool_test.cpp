@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -24,17 +26,6 @@ struct TestResult {
   qint64 held = 0;
   qint64 heldBytes() const { return held; }
 };
-
-// Waits, at most two seconds, until `done` holds.
-bool waitFor(const std::function<bool()> &done) {
-  const auto end = std::chrono::steady_clock::now() + 2s;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end)
-      return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
 
 using Pool = gen::PreparePool<TestPlan, TestResult>;
 
@@ -138,13 +129,13 @@ TEST(GenPreparePool, LetsItemsInWithinTheMemoryBudget) {
             prepared.fetch_add(1);
             return TestResult{i, plan.index, b.held};
           });
-      ASSERT_TRUE(waitFor([&] { return prepared.load() >= b.letIn; })) << "bytes " << b.bytes;
+      ASSERT_TRUE(testsupport::waitUntil([&] { return prepared.load() >= b.letIn; })) << "bytes " << b.bytes;
       std::this_thread::sleep_for(50ms); // nothing more is let in
       EXPECT_EQ(prepared.load(), b.letIn) << "bytes " << b.bytes << " early " << b.early << " held " << b.held;
       // Taking an item frees what it held: the next comes in.
       if (b.letIn < 8) {
         EXPECT_EQ(pool.take(0).index, 0);
-        EXPECT_TRUE(waitFor([&] { return prepared.load() > b.letIn; })) << "bytes " << b.bytes;
+        EXPECT_TRUE(testsupport::waitUntil([&] { return prepared.load() > b.letIn; })) << "bytes " << b.bytes;
       }
     }
   }
@@ -162,11 +153,11 @@ TEST(GenPreparePool, AStopLeavesTheItemsNotLetInUnstarted) {
           started.fetch_add(1);
           return TestResult{i, plan.index, 100};
         });
-    ASSERT_TRUE(waitFor([&] { return started.load() == 1; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return started.load() == 1; }));
     EXPECT_EQ(pool.take(0).index, 0);
-    ASSERT_TRUE(waitFor([&] { return started.load() == 2; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return started.load() == 2; }));
     EXPECT_EQ(pool.take(1).index, 1);
-    ASSERT_TRUE(waitFor([&] { return started.load() == 3; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return started.load() == 3; }));
     // The pool ends with three workers waiting to let items in.
   }
   EXPECT_EQ(started.load(), 3);

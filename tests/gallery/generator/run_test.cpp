@@ -345,10 +345,10 @@ TEST(GenRun, AStoppedRunWritesNoIndexPage) {
   progress.stop = &stop;
   gen::RunResult r;
   std::thread run([&] { r = gen::RunGallery(fx.snap, progress); });
-  while (progress.counter.load() < 1)
-    std::this_thread::yield();
+  const bool counted = testsupport::waitUntil([&] { return progress.counter.load() >= 1; }, 60'000);
   stop = true;
   run.join();
+  ASSERT_TRUE(counted) << "the run counted no picture";
   EXPECT_TRUE(r.stopped);
   EXPECT_EQ(r.message, Localisation::Txt_AucuneImgValid());
   EXPECT_FALSE(QFileInfo::exists(fx.dest + "/index.html"));

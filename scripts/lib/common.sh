@@ -69,13 +69,14 @@ QV_ROOT_NAMES=(.ci .clang-format .gitignore CMakeLists.txt README.md bench cmake
 # Fails, naming them, when the repository tracks anything at its top that is
 # not in QV_ROOT_NAMES.
 qv_check_root() {
-  local name allowed stray=()
+  local name allowed names stray=()
+  names=$(git -C "$QV_ROOT" ls-files | cut -d/ -f1 | sort -u) || { echo "Could not list the repository's files" >&2; return 1; }
   while IFS= read -r name; do
     for allowed in "${QV_ROOT_NAMES[@]}"; do
       [ "$name" = "$allowed" ] && continue 2
     done
     stray+=("$name")
-  done < <(git -C "$QV_ROOT" ls-files | cut -d/ -f1 | sort -u)
+  done <<<"$names"
   [ ${#stray[@]} -eq 0 ] && return 0
   echo "Not the project's files, at the top of the repository (remove them, or add them to QV_ROOT_NAMES in scripts/lib/common.sh):" >&2
   printf '  %s\n' "${stray[@]}" >&2

@@ -8,7 +8,7 @@
 #include "prefs/WinPref.h"
 #include "shell/Shell.h"
 #include "util/Fncts.h"
-#include "util/FnctsTesting.h"
+#include "util/plain/FnctsTesting.h"
 
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"

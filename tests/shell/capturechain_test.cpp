@@ -3,7 +3,7 @@
 
 #include "measure/veil/VeilShape.h"
 #include "platform/Os.h"
-#include "util/FnctsTesting.h"
+#include "util/plain/FnctsTesting.h"
 
 #include <QComboBox>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "QtPrint.h"
 #include "platform/fakes/FakePlatform.h"
 #include "util/Fncts.h"
-#include "util/FnctsTesting.h"
+#include "util/plain/FnctsTesting.h"
 
 #include <QBuffer>
 #include <QDir>

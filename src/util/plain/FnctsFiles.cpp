@@ -1,7 +1,7 @@
 // File and path functions, the path text, the preferences folder.
 #include "BuildSettings.h"
-#include "util/FnctsTesting.h"
 #include "util/plain/FnctsPlain.h"
+#include "util/plain/FnctsTesting.h"
 
 #include "platform/Os.h"
 #include "platform/Services.h"

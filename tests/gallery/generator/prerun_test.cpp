@@ -3,7 +3,7 @@
 #include "platform/fakes/FakePlatform.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
-#include "util/FnctsTesting.h"
+#include "util/plain/FnctsTesting.h"
 
 #include <QDir>
 #include <QFileInfo>

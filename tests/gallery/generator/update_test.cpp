@@ -6,7 +6,7 @@
 #include "gallery/generator/GalleryText.h"
 #include "gallery/generator/PictureWriter.h"
 #include "platform/fakes/FakePlatform.h"
-#include "util/FnctsTesting.h"
+#include "util/plain/FnctsTesting.h"
 
 #include <QDir>
 #include <QDirIterator>

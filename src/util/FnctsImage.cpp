@@ -2,6 +2,7 @@
 // between several threads.
 #include "util/Fncts.h"
 #include "util/Guarded.h"
+#include "util/ImagesTesting.h"
 
 #include <QColorSpace>
 #if defined(__SSE2__)
@@ -29,6 +30,11 @@ constexpr qint64 kThreadedPixels = qint64(1) << 16;
 // Columns per step of a quarter turn, rows per step of the other operations.
 constexpr int kColumnBand = 64;
 constexpr int kRowBand = 16;
+
+std::function<void()> &turnBandHook() {
+  static std::function<void()> hook;
+  return hook;
+}
 
 int machineThreads() {
   const unsigned n = std::thread::hardware_concurrency();
@@ -299,7 +305,12 @@ QImage PivotImg(const QImage &picture, int8_t mode, bool honourStop) {
   const Planes p{src.constBits(), src.bytesPerLine(), out.bits(), out.bytesPerLine(), w, h};
   const bool clockwise = mode == 1;
   const auto stop = [honourStop] { return honourStop && ArretUrg.load(); };
-  const auto count = [](int n) { FnctsPivImgNbre.fetch_add(n); };
+  const std::function<void()> &bandHook = turnBandHook();
+  const auto count = [&bandHook](int n) {
+    FnctsPivImgNbre.fetch_add(n);
+    if (bandHook)
+      bandHook();
+  };
   const int units = quarter ? w : h, band = quarter ? kColumnBand : kRowBand;
   bool done = false;
   if (src.depth() == 1) {
@@ -329,5 +340,11 @@ QImage PivotImg(const QImage &picture, int8_t mode, bool honourStop) {
   }
   return done ? out : QImage();
 }
+
+namespace testing {
+void SetTurnBandHook(std::function<void()> hook) {
+  turnBandHook() = std::move(hook);
+}
+} // namespace testing
 
 } // namespace Fncts

@@ -10,6 +10,7 @@
 
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
+#include "TurnHold.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -682,19 +683,22 @@ TEST_F(Rotation, AStopInTheMiddleKeepsThePictureAsItWas) {
   ASSERT_TRUE(gradient(4000, 2500).save(dir.filePath("turn.png")));
   c->ActOuvrF(dir.filePath("turn.png"));
   const QImage before = c->ImgCapt();
-  c->PivotImgA(1);
-  EXPECT_FALSE(Fncts::DrapMenu);
-  EXPECT_TRUE(c->ProgBarCalcul->isVisibleTo(c));
-  EXPECT_EQ(c->ProgBarCalcul->maximum(), 4000);
-  // The interface keeps running while the worker turns.
-  ASSERT_TRUE(testsupport::waitUntil([] { return Fncts::FnctsPivImgNbre.load() >= 20; }, 60000));
-  EXPECT_LT(Fncts::FnctsPivImgNbre.load(), 4000) << "the stop comes in the middle";
-  // Escape held, a key press on the editor: the stop request.
-  fake.keys.keysDown = {platform::keynum::Escape};
-  QTest::keyClick(c, Qt::Key_Escape);
-  fake.keys.keysDown.clear();
-  EXPECT_TRUE(Fncts::ArretUrg.load());
-  ASSERT_TRUE(ended());
+  {
+    testsupport::ScopedTurnHold hold(20);
+    c->PivotImgA(1);
+    EXPECT_FALSE(Fncts::DrapMenu);
+    EXPECT_TRUE(c->ProgBarCalcul->isVisibleTo(c));
+    EXPECT_EQ(c->ProgBarCalcul->maximum(), 4000);
+    // The interface keeps running while the worker turns.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return hold.reached(); }, 60000));
+    EXPECT_LT(Fncts::FnctsPivImgNbre.load(), 4000) << "the stop comes in the middle";
+    // Escape held, a key press on the editor: the stop request.
+    fake.keys.keysDown = {platform::keynum::Escape};
+    QTest::keyClick(c, Qt::Key_Escape);
+    fake.keys.keysDown.clear();
+    EXPECT_TRUE(Fncts::ArretUrg.load());
+    ASSERT_TRUE(ended());
+  }
   c->PivotImgB();
   EXPECT_TRUE(Fncts::DrapMenu);
   EXPECT_FALSE(Fncts::ArretUrg);

@@ -1,12 +1,10 @@
 #include "QtPrint.h"
+#include "TurnHold.h"
 #include "util/Fncts.h"
-#include "util/ImagesTesting.h"
 
 #include <QImage>
 #include <QTransform>
 #include <atomic>
-#include <chrono>
-#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -35,10 +33,7 @@ bool samePixels(const QImage &a, const QImage &b) {
 
 class Images : public ::testing::Test {
 protected:
-  void TearDown() override {
-    Fncts::testing::SetTurnBandHook(nullptr);
-    Fncts::ArretUrg = false;
-  }
+  void TearDown() override { Fncts::ArretUrg = false; }
 };
 
 TEST_F(Images, PairsThatUndoEachOther) {
@@ -156,43 +151,23 @@ TEST_F(Images, CounterEndsAtTheStepsOnSeveralThreads) {
   EXPECT_EQ(Fncts::FnctsPivImgNbre, 777);
 }
 
-// Waits on a plain thread (no event loop) until the condition holds, for at
-// most ten seconds; gives the condition.
-bool spinUntil(const std::function<bool()> &condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline)
-      return condition();
-    std::this_thread::yield();
-  }
-  return true;
-}
-
 // A stop asked while the bands are turning (the key handler sets the flag
 // on the user-interface thread): no picture, and the counter holds the
-// steps done, short of the end. The bands finished past the 64th step wait
-// until the other thread has asked, so the stop always lands mid-turn.
+// steps done, short of the end.
 TEST_F(Images, StopInTheMiddleOfATurn) {
   for (int8_t mode : {1, 2}) {
     const QImage src = sample(3000, 3000);
-    std::atomic<bool> reached{false};
     Fncts::ArretUrg = false;
     Fncts::FnctsPivImgNbre = -1; // the turn sets 0 first
-    Fncts::testing::SetTurnBandHook([&] {
-      if (Fncts::FnctsPivImgNbre.load() < 64)
-        return;
-      reached = true;
-      spinUntil([] { return Fncts::ArretUrg.load(); });
-    });
+    testsupport::ScopedTurnHold hold(64);
     std::thread keyHandler([&] {
-      spinUntil([&] { return reached.load() || Fncts::ArretUrg.load(); });
+      testsupport::spinUntil([&] { return hold.reached() || Fncts::ArretUrg.load(); });
       Fncts::ArretUrg = true;
     });
     const QImage out = Fncts::PivotImg(src, mode, true);
     Fncts::ArretUrg = true; // lets the other thread end if the turn never got there
     keyHandler.join();
-    Fncts::testing::SetTurnBandHook(nullptr);
-    EXPECT_TRUE(reached) << int(mode);
+    EXPECT_TRUE(hold.reached()) << int(mode);
     EXPECT_TRUE(out.isNull()) << int(mode);
     EXPECT_GE(Fncts::FnctsPivImgNbre.load(), 64) << int(mode);
     EXPECT_LT(Fncts::FnctsPivImgNbre.load(), 3000) << int(mode);

@@ -338,8 +338,10 @@ TEST(GenRun, AStoppedRunWritesNoIndexPage) {
     EXPECT_TRUE(QDir(fx.dest + "/picts").isEmpty());
     EXPECT_FALSE(QFileInfo::exists(fx.dest + "/index.html"));
   }
-  // Stopped while the pictures are being written.
-  Fixture fx(QStringLiteral("GridG"), 24);
+  // Stopped while the pictures are being written: enough of them that the
+  // run is still going when the stop comes, even on a loaded machine.
+  constexpr int kPictures = 120;
+  Fixture fx(QStringLiteral("GridG"), kPictures);
   std::atomic<bool> stop{false};
   gen::RunProgress progress;
   progress.stop = &stop;
@@ -352,7 +354,7 @@ TEST(GenRun, AStoppedRunWritesNoIndexPage) {
   EXPECT_TRUE(r.stopped);
   EXPECT_EQ(r.message, Localisation::Txt_AucuneImgValid());
   EXPECT_FALSE(QFileInfo::exists(fx.dest + "/index.html"));
-  EXPECT_LT(QDir(fx.dest + "/picts").entryList(QDir::Files).size(), 24);
+  EXPECT_LT(QDir(fx.dest + "/picts").entryList(QDir::Files).size(), kPictures);
 }
 
 TEST(GenRun, AnUnchangedSecondRunInUpdateModeKeepsEveryFile) {

@@ -67,25 +67,21 @@ int Frame::RetSelRectCrop(int x, int y, bool &oxHit, bool &oyHit) const {
   auto near = [](int c, int v) { return v - 4 < c && c < v + 4; };
   const bool vBand = top - 4 < y && y < bottom + 4;
   const bool hBand = left - 4 < x && x < right + 4;
-  enum { None, Lo, Hi } vSide = None, hSide = None; // Lo: left or top; Hi: right or bottom
-  if (near(x, OrgX) && vBand) {
-    oxHit = true;
-    vSide = OrgX < RectX ? Lo : Hi;
-  } else if (near(x, RectX) && vBand) {
-    oxHit = false;
-    vSide = OrgX < RectX ? Hi : Lo;
-  } else {
-    oxHit = true;
-  }
-  if (near(y, OrgY) && hBand) {
-    oyHit = true;
-    hSide = OrgY < RectY ? Lo : Hi;
-  } else if (near(y, RectY) && hBand) {
-    oyHit = false;
-    hSide = OrgY < RectY ? Hi : Lo;
-  } else {
-    oyHit = true;
-  }
+  enum Side { None, Lo, Hi }; // Lo: left or top; Hi: right or bottom
+  // The side of one axis whose edge c is near, the origin's edge first;
+  // originHit tells whether it is the origin's (true when none is near).
+  const auto side = [&near](int c, int origin, int corner, bool inBand, bool &originHit) {
+    originHit = true;
+    if (inBand && near(c, origin))
+      return origin < corner ? Lo : Hi;
+    if (inBand && near(c, corner)) {
+      originHit = false;
+      return origin < corner ? Hi : Lo;
+    }
+    return None;
+  };
+  const Side vSide = side(x, OrgX, RectX, vBand, oxHit);
+  const Side hSide = side(y, OrgY, RectY, hBand, oyHit);
   if (hSide == Lo && vSide == Lo)
     return 1;
   if (hSide == Lo && vSide == Hi)

@@ -47,14 +47,7 @@ TEST(CaptFiles, APictureBeyondQtsDefaultLimitOpensAndOneBeyondOursIsRefused) {
 // channel takes 8 bytes a pixel, and one byte short of them refuses it.
 TEST(CaptFiles, TheByteLimitCountsWhatThePictureDecodesTo) {
   QTemporaryDir dir;
-  struct Case {
-    const char *name;
-    QImage::Format format;
-    qint64 decodedBytes;
-  };
-  const Case cases[] = {{"deep.png", QImage::Format_RGBA64, 40 * 30 * 8},
-                        {"plain.png", QImage::Format_ARGB32, 40 * 30 * 4}};
-  for (const Case &c : cases) {
+  for (const testsupport::DecodedPng &c : testsupport::kDecodedPngs) {
     QImage picture(40, 30, c.format);
     picture.fill(Qt::darkCyan);
     const QString file = dir.filePath(c.name);
@@ -99,8 +92,7 @@ TEST(CaptFiles, AFileIsReadAsWhatItHoldsWhateverItsName) {
   {
     QFile f(dir.filePath("signature.gif"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(
-        QByteArray("\x89PNG\r\n\x1a\n\x0a\0\x80\0\0\xff\xff\xff\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;", 35));
+    f.write(testsupport::pngSignatureThenGif());
   }
   const struct {
     const char *name;
@@ -119,16 +111,11 @@ TEST(CaptFiles, AFileIsReadAsWhatItHoldsWhateverItsName) {
 // height like any other: one byte short of what it decodes to refuses it.
 TEST(CaptFiles, ABmpStoredTopDownIsWeighedLikeAnyOther) {
   QTemporaryDir dir;
-  QImage picture(40, 300, QImage::Format_RGB32);
-  picture.fill(Qt::darkCyan);
   const QString file = dir.filePath("topdown.bmp");
-  ASSERT_TRUE(picture.save(file, "BMP"));
   {
     QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    f.seek(22); // the height, 32 bits, least significant byte first
-    const qint32 height = -300;
-    f.write(reinterpret_cast<const char *>(&height), 4);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(testsupport::topDownBmp(40, 300));
   }
   const qint64 decoded = qint64(40) * 300 * 4;
   captfiles::Opened o = captfiles::openPicture(file, decoded - 1);

@@ -161,14 +161,7 @@ TEST(GenPictureWriter, ReadsAPictureLargerThanQtsDefaultDecodingLimit) {
 // bytes of what it decodes to: 8 a pixel for a PNG of 16 bits a channel.
 TEST(GenPictureWriter, TheLimitAndThePlanCountWhatTheSourceDecodesTo) {
   QTemporaryDir dir;
-  struct Case {
-    const char *name;
-    QImage::Format format;
-    qint64 decodedBytes;
-  };
-  const Case cases[] = {{"deep.png", QImage::Format_RGBA64, 40 * 30 * 8},
-                        {"plain.png", QImage::Format_ARGB32, 40 * 30 * 4}};
-  for (const Case &c : cases) {
+  for (const testsupport::DecodedPng &c : testsupport::kDecodedPngs) {
     const QString path = dir.filePath(QLatin1String(c.name));
     QImage picture(40, 30, c.format);
     picture.fill(QColor(30, 120, 200));
@@ -218,9 +211,7 @@ TEST(GenPictureWriter, ASourceIsReadAsWhatItHoldsWhateverItsName) {
     picture.fill(QColor(30, 120, 200));
     ASSERT_TRUE(picture.save(png, "PNG"));
   }
-  ASSERT_TRUE(genfix::writeFile(
-      odd,
-      QByteArray("\x89PNG\r\n\x1a\n\x0a\0\x80\0\0\xff\xff\xff\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;", 35)));
+  ASSERT_TRUE(genfix::writeFile(odd, testsupport::pngSignatureThenGif()));
   EXPECT_EQ(gen::SourceSize(png), QSize(30, 20));
   EXPECT_EQ(gen::ReadSource(png, 200, 150).image.size(), QSize(30, 20));
   EXPECT_FALSE(gen::SourceSize(odd).isValid());
@@ -232,16 +223,7 @@ TEST(GenPictureWriter, ASourceIsReadAsWhatItHoldsWhateverItsName) {
 TEST(GenPictureWriter, ABmpSourceStoredTopDownIsWeighedLikeAnyOther) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("topdown.bmp"));
-  {
-    QImage picture(40, 300, QImage::Format_RGB32);
-    picture.fill(QColor(30, 120, 200));
-    ASSERT_TRUE(picture.save(path, "BMP"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    f.seek(22); // the height, 32 bits, least significant byte first
-    const qint32 height = -300;
-    f.write(reinterpret_cast<const char *>(&height), 4);
-  }
+  ASSERT_TRUE(genfix::writeFile(path, testsupport::topDownBmp(40, 300)));
   const qint64 decoded = qint64(40) * 300 * 4;
   EXPECT_FALSE(gen::ReadHeader(path, decoded - 1).shown.isValid());
   EXPECT_TRUE(gen::ReadSource(path, 200, 150, decoded - 1).image.isNull());

@@ -64,25 +64,7 @@ QHash<QString, QString> valuesOf(const Outside &o) {
 }
 
 std::array<qsizetype, 4> specialCounts(const QString &text) {
-  std::array<qsizetype, 4> n{};
-  for (const QChar c : text)
-    switch (c.unicode()) {
-    case u'<':
-      ++n[0];
-      break;
-    case u'>':
-      ++n[1];
-      break;
-    case u'"':
-      ++n[2];
-      break;
-    case u'\'':
-      ++n[3];
-      break;
-    default:
-      break;
-    }
-  return n;
+  return {text.count(u'<'), text.count(u'>'), text.count(u'"'), text.count(u'\'')};
 }
 
 // Marks in place of values: characters of the private use area, one per

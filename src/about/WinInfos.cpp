@@ -279,12 +279,12 @@ void WinInfos::ConnectControls() {
   for (QWidget *w :
        std::initializer_list<QWidget *>{StaticTextVersion, Web2, Web1, Email2, Email1, BevButtDon, CanvDevLogo})
     w->installEventFilter(this);
-  connect(BoutonOk, &QPushButton::clicked, this,
-          [this] { Fncts::Guarded("WinInfos::BoutonOk_Pressed", [this] { BoutonOk_Pressed(); }); });
-  connect(BevButtDon, &QPushButton::clicked, this,
-          [this] { Fncts::Guarded("WinInfos::BevButtDon_Pressed", [this] { BevButtDon_Pressed(); }); });
-  connect(BevButtDejDon, &QPushButton::clicked, this,
-          [this] { Fncts::Guarded("WinInfos::BevButtDejDon_Pressed", [this] { BevButtDejDon_Pressed(); }); });
+  Fncts::ConnectGuarded(this, BoutonOk, &QPushButton::clicked, "WinInfos::BoutonOk_Pressed",
+                        &WinInfos::BoutonOk_Pressed);
+  Fncts::ConnectGuarded(this, BevButtDon, &QPushButton::clicked, "WinInfos::BevButtDon_Pressed",
+                        &WinInfos::BevButtDon_Pressed);
+  Fncts::ConnectGuarded(this, BevButtDejDon, &QPushButton::clicked, "WinInfos::BevButtDejDon_Pressed",
+                        &WinInfos::BevButtDejDon_Pressed);
   CanvDevLogo->paint = [this](QPainter &g) { CanvDevLogo_Paint(g); };
   CanvIcon->paint = [this](QPainter &g) { CanvIcon_Paint(g); };
 }

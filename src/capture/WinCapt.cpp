@@ -150,7 +150,7 @@ void WinCapt::CreateControls() {
 
   // Handlers: every one is a user-interface boundary.
   auto on = [this](auto *sender, auto signal, const char *where, void (WinCapt::*handler)()) {
-    connect(sender, signal, this, [this, where, handler] { Fncts::Guarded(where, [&] { (this->*handler)(); }); });
+    Fncts::ConnectGuarded(this, sender, signal, where, handler);
   };
   on(PushButtSymAxeH, &QPushButton::clicked, "PushButtSymAxeH_Pressed", &WinCapt::PushButtSymAxeH_Pressed);
   on(PushButtSymAxeV, &QPushButton::clicked, "PushButtSymAxeV_Pressed", &WinCapt::PushButtSymAxeV_Pressed);

@@ -240,23 +240,22 @@ void WinMain::CreateControls() {
   CheckBoxQtLoupe->setToolTip(Localisation::ChBoxQtLoupe_HT());
 
   // Connect.
-  connect(SegButtFront, &QToolButton::clicked, this,
-          [this] { Fncts::Guarded("SegButtFront_Pressed", [this] { SegButtFront_Pressed(); }); });
-  connect(PushButtSelColRect, &QPushButton::clicked, this,
-          [this] { Fncts::Guarded("PushButtSelColRect_Pressed", [this] { PushButtSelColRect_Pressed(); }); });
-  connect(PushButtImgFd, &QPushButton::clicked, this,
-          [this] { Fncts::Guarded("PushButtImgFd_Pressed", [this] { PushButtImgFd_Pressed(); }); });
-  connect(SliderTransp, &QSlider::valueChanged, this,
-          [this] { Fncts::Guarded("SliderTransp_ValueChanged", [this] { SliderTransp_ValueChanged(); }); });
+  Fncts::ConnectGuarded(this, SegButtFront, &QToolButton::clicked, "SegButtFront_Pressed",
+                        &WinMain::SegButtFront_Pressed);
+  Fncts::ConnectGuarded(this, PushButtSelColRect, &QPushButton::clicked, "PushButtSelColRect_Pressed",
+                        &WinMain::PushButtSelColRect_Pressed);
+  Fncts::ConnectGuarded(this, PushButtImgFd, &QPushButton::clicked, "PushButtImgFd_Pressed",
+                        &WinMain::PushButtImgFd_Pressed);
+  Fncts::ConnectGuarded(this, SliderTransp, &QSlider::valueChanged, "SliderTransp_ValueChanged",
+                        &WinMain::SliderTransp_ValueChanged);
   for (QLabel *l : {StTextTaillRect, StTextDiagRect, StTextAngRect})
     l->installEventFilter(this);
-  connect(DisclosTriang, &QToolButton::toggled, this,
-          [this] { Fncts::Guarded("DisclosTriang_ValueChanged", [this] { DisclosTriang_ValueChanged(); }); });
-  connect(CheckBoxLcLoupe, &QCheckBox::toggled, this,
-          [this] { Fncts::Guarded("CheckBoxLcLoupe_ValueChanged", [this] { CheckBoxLcLoupe_ValueChanged(); }); });
+  Fncts::ConnectGuarded(this, DisclosTriang, &QToolButton::toggled, "DisclosTriang_ValueChanged",
+                        &WinMain::DisclosTriang_ValueChanged);
+  Fncts::ConnectGuarded(this, CheckBoxLcLoupe, &QCheckBox::toggled, "CheckBoxLcLoupe_ValueChanged",
+                        &WinMain::CheckBoxLcLoupe_ValueChanged);
   // TimerQuit and TimerAct are bound to their actions by the opening.
-  connect(TimerVerMaJ, &QTimer::timeout, this,
-          [this] { Fncts::Guarded("TimerVerMaJ_Action", [this] { TimerVerMaJ_Action(); }); });
+  Fncts::ConnectGuarded(this, TimerVerMaJ, &QTimer::timeout, "TimerVerMaJ_Action", &WinMain::TimerVerMaJ_Action);
   connect(URLCnctVerMaJ, &URLConnection::contentReceived, this,
           [this](const QString &url, qint64 status, const QByteArray &content) {
             Fncts::Guarded("URLCnctVerMaJ_ContentReceived",

@@ -249,14 +249,12 @@ void WinPref::MakeControls() {
 }
 
 void WinPref::ConnectControls() {
-  connect(CheckBoxAffHlpTg, &QCheckBox::toggled, this, [this] {
-    Fncts::Guarded("WinPref::CheckBoxAffHlpTg_ValueChanged", [this] { CheckBoxAffHlpTg_ValueChanged(); });
-  });
-  connect(PushButt_ChoiDossCapt, &QPushButton::clicked, this, [this] {
-    Fncts::Guarded("WinPref::PushButt_ChoiDossCapt_Pressed", [this] { PushButt_ChoiDossCapt_Pressed(); });
-  });
-  connect(SliderVol, &QSlider::valueChanged, this,
-          [this] { Fncts::Guarded("WinPref::SliderVol_ValueChanged", [this] { SliderVol_ValueChanged(); }); });
+  Fncts::ConnectGuarded(this, CheckBoxAffHlpTg, &QCheckBox::toggled, "WinPref::CheckBoxAffHlpTg_ValueChanged",
+                        &WinPref::CheckBoxAffHlpTg_ValueChanged);
+  Fncts::ConnectGuarded(this, PushButt_ChoiDossCapt, &QPushButton::clicked, "WinPref::PushButt_ChoiDossCapt_Pressed",
+                        &WinPref::PushButt_ChoiDossCapt_Pressed);
+  Fncts::ConnectGuarded(this, SliderVol, &QSlider::valueChanged, "WinPref::SliderVol_ValueChanged",
+                        &WinPref::SliderVol_ValueChanged);
 }
 
 QLabel *WinPref::LabBlockUIAt(int index) const {

@@ -87,12 +87,11 @@ QList<gen::ListRow> listRows(const WinGalr &w) {
 // The run's timers are made with the layout (off); here they and the
 // run's controls get their handlers.
 void WinGalr::CreateGenerateControls() {
-  connect(TimerProgBarTt, &QTimer::timeout, this,
-          [this] { Fncts::Guarded("TimerProgBarTt_Action", [this] { TimerProgBarTt_Action(); }); });
-  connect(TimerThr, &QTimer::timeout, this,
-          [this] { Fncts::Guarded("TimerThr_Action", [this] { TimerThr_Action(); }); });
-  connect(PushButtGenerGal, &QPushButton::clicked, this,
-          [this] { Fncts::Guarded("PushButtGenerGal_Pressed", [this] { PushButtGenerGal_Pressed(); }); });
+  Fncts::ConnectGuarded(this, TimerProgBarTt, &QTimer::timeout, "TimerProgBarTt_Action",
+                        &WinGalr::TimerProgBarTt_Action);
+  Fncts::ConnectGuarded(this, TimerThr, &QTimer::timeout, "TimerThr_Action", &WinGalr::TimerThr_Action);
+  Fncts::ConnectGuarded(this, PushButtGenerGal, &QPushButton::clicked, "PushButtGenerGal_Pressed",
+                        &WinGalr::PushButtGenerGal_Pressed);
   const std::pair<QLineEdit *, int8_t> fields[] = {{TxtFieldGrR, 0},  {TxtFieldGrC, 1},  {TxtFieldThbW, 2},
                                                    {TxtFieldThbH, 3}, {TxtFieldPctW, 4}, {TxtFieldPctH, 5}};
   for (const auto &[field, kind] : fields) {
@@ -102,8 +101,8 @@ void WinGalr::CreateGenerateControls() {
     connect(f, &QLineEdit::textChanged, this,
             [this, f, k] { Fncts::Guarded("TxtFieldParam_TextChanged", [&] { TxtFieldParam_TextChanged(f, k); }); });
   }
-  connect(TxtFieldDossGal, &QLineEdit::textChanged, this,
-          [this] { Fncts::Guarded("TxtFieldDossGal_TextChanged", [this] { TxtFieldDossGal_TextChanged(); }); });
+  Fncts::ConnectGuarded(this, TxtFieldDossGal, &QLineEdit::textChanged, "TxtFieldDossGal_TextChanged",
+                        &WinGalr::TxtFieldDossGal_TextChanged);
 }
 
 void WinGalr::TxtFieldParam_TextChanged(QLineEdit *field, int8_t kind) {

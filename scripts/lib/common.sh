@@ -49,16 +49,21 @@ qv_build() {
 # Starts Xvfb on a free display and exports DISPLAY; stops it when the
 # calling script exits. The wait for the server is bounded.
 qv_start_xvfb() {
-  local n=90 i
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  local numfile i n=
+  # Xvfb picks a free display itself and writes its number (-displayfd), so
+  # two runs started together never share one.
+  numfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
   QV_XVFB_PID=$!
   trap 'kill $QV_XVFB_PID 2>/dev/null' EXIT
   for i in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
+    n=$(tr -dc 0-9 <"$numfile")
+    [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "$QV_XVFB_PID" 2>/dev/null || break
     sleep 0.1
   done
-  [ -e "/tmp/.X11-unix/X$n" ] || { echo "Xvfb did not start" >&2; return 1; }
+  rm -f "$numfile"
+  [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] || { echo "Xvfb did not start" >&2; return 1; }
   export DISPLAY=":$n"
 }
 
@@ -83,8 +88,8 @@ qv_check_root() {
   return 1
 }
 
-# Our own C++ files (sources, tests, benchmarks, build helpers): tracked, or
-# new and not ignored. NUL-separated paths relative to QV_ROOT.
+# Our own C++ files (sources, tests, benchmarks, fuzz targets, build
+# helpers): tracked, or new and not ignored. NUL-separated paths relative to QV_ROOT.
 qv_cxx_files() {
   local f
   git -C "$QV_ROOT" ls-files -z --cached --others --exclude-standard -- src tests bench fuzz cmake |

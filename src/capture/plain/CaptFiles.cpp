@@ -23,24 +23,16 @@ Opened openPicture(const QString &file, qint64 byteLimit) {
     return r;
   }
   QImageReader reader(file);
-  // Read as what the file holds, whatever its name says (Qt's reader for a
-  // name's format can decode in full while only testing whether it can
-  // read, before any limit is looked at).
-  reader.setDecideFormatFromContent(true);
-  reader.setAutoTransform(true);
-  const QSize size = Fncts::PictureHeaderSize(reader);
-  // Counted in what the reader decodes to: a GIF at its logical screen, a
-  // 16-bit PNG at 8 bytes a pixel.
-  const int pixelBytes = Fncts::PicturePixelBytes(reader);
-  if (!size.isEmpty() && !Fncts::PictureSizeAllowed(size, byteLimit, pixelBytes)) {
+  Fncts::ReadByContent(reader);
+  switch (Fncts::ReadPictureWithin(reader, byteLimit, r.picture)) {
+  case Fncts::PictureRead::TooLarge:
     r.error = Opened::Error::TooLarge;
     return r;
-  }
-  Fncts::RaisePictureReadLimit();
-  r.picture = reader.read();
-  if (r.picture.isNull()) {
+  case Fncts::PictureRead::Unreadable:
     r.error = Opened::Error::Unreadable;
     return r;
+  case Fncts::PictureRead::Read:
+    break;
   }
   // The resolution the file itself records, not Qt's: Qt reads no EXIF
   // resolution and, where a file records none, gives the screen's 96 dpi.

@@ -24,8 +24,8 @@ struct Opened {
 };
 // Reads a picture file with its orientation applied and the resolution the
 // file records (storedDpi; 72 dpi when it records none); a picture that
-// would take more than `byteLimit` bytes is refused without being decoded
-// (its size from the header, in the bytes a pixel the reader decodes to).
+// would take more than `byteLimit` bytes is refused (Fncts::ReadPictureWithin:
+// before decoding when its header gives its size).
 Opened openPicture(const QString &file, qint64 byteLimit);
 
 // Dots per metre -> whole dots per inch within 1..32767 (72 when unset).

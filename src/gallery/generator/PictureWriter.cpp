@@ -246,10 +246,7 @@ SourceHeader ReadHeader(const QString &path, qint64 byteLimit) {
   if (!readable(path))
     return h;
   QImageReader reader(path);
-  // Read as what the file holds, whatever its name says (Qt's reader for a
-  // name's format can decode in full while only testing whether it can
-  // read, before any limit is looked at).
-  reader.setDecideFormatFromContent(true);
+  Fncts::ReadByContent(reader);
   h.raw = Fncts::PictureHeaderSize(reader);
   h.pixelBytes = Fncts::PicturePixelBytes(reader);
   if (!h.raw.isValid() || !Fncts::PictureSizeAllowed(h.raw, byteLimit, h.pixelBytes))
@@ -291,8 +288,7 @@ SourcePicture ReadSource(const QString &path, const SourceHeader &h, int needW, 
     return s;
   Fncts::RaisePictureReadLimit();
   QImageReader reader(path);
-  reader.setDecideFormatFromContent(true); // as ReadHeader reads it
-  reader.setAutoTransform(true);
+  Fncts::ReadByContent(reader); // as ReadHeader reads it
   const QSize decode = DecodeSize(h, needW, needH);
   // The exact scaled size of the DCT scale, so that libjpeg does the work
   // and Qt adds no scaling of its own.

@@ -86,19 +86,33 @@ void RaisePictureReadLimit() {
   });
 }
 
-QImage ReadPictureWithin(const QString &file, qint64 byteLimit) {
-  RaisePictureReadLimit();
-  QImageReader reader(file);
-  // Qt otherwise picks its reader by the name, and some (GIF) decode the
-  // whole file to answer size(), before any limit of ours.
+void ReadByContent(QImageReader &reader) {
   reader.setDecideFormatFromContent(true);
   reader.setAutoTransform(true);
+}
+
+PictureRead ReadPictureWithin(QImageReader &reader, qint64 byteLimit, QImage &picture) {
+  picture = QImage();
+  // Counted in what the reader decodes to: a GIF at its logical screen, a
+  // 16-bit PNG at 8 bytes a pixel.
   const QSize size = PictureHeaderSize(reader);
   if (!size.isEmpty() && !PictureSizeAllowed(size, byteLimit, PicturePixelBytes(reader)))
-    return QImage();
-  QImage picture = reader.read();
-  if (picture.sizeInBytes() > byteLimit)
-    return QImage();
+    return PictureRead::TooLarge;
+  RaisePictureReadLimit();
+  QImage read = reader.read();
+  if (read.isNull())
+    return PictureRead::Unreadable;
+  if (read.sizeInBytes() > byteLimit)
+    return PictureRead::TooLarge;
+  picture = std::move(read);
+  return PictureRead::Read;
+}
+
+QImage ReadPictureWithin(const QString &file, qint64 byteLimit) {
+  QImageReader reader(file);
+  ReadByContent(reader);
+  QImage picture;
+  ReadPictureWithin(reader, byteLimit, picture);
   return picture;
 }
 

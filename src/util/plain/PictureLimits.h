@@ -38,11 +38,22 @@ QSize PictureHeaderSize(QImageReader &reader);
 // bits a channel). 4 when the header does not tell.
 int PicturePixelBytes(const QImageReader &reader);
 
-// A whole picture file read as what it holds (whatever its name says),
-// turned as its header asks: refused before any decoding when its header
-// size, in the bytes a pixel it decodes to, is past byteLimit, and dropped
-// when what it decoded to is. Null then, or when it cannot be read. For the
-// readers that need nothing but the picture. Any thread.
+// Sets `reader` up to read its file as what it holds, whatever its name
+// says (Qt otherwise picks its reader by the name, and some, GIF's, decode
+// the whole file to answer size(), before any limit of ours), turned as its
+// header asks. Every reader of pictures is set up so.
+void ReadByContent(QImageReader &reader);
+
+// The picture a reader set up by ReadByContent holds, read within
+// byteLimit into `picture`: refused before any decoding when its header
+// size, in the bytes a pixel it decodes to, is past the limit, and dropped
+// when what it decoded to is (a header that told no size). The reader
+// still answers for its file afterwards (transformation()). Any thread.
+enum class PictureRead { Read, TooLarge, Unreadable };
+PictureRead ReadPictureWithin(QImageReader &reader, qint64 byteLimit, QImage &picture);
+
+// A whole picture file read so: null when refused or unreadable. For the
+// readers that need nothing but the picture.
 QImage ReadPictureWithin(const QString &file, qint64 byteLimit);
 
 // Qt refuses to decode past its own limit (a few hundred MB), which turns an

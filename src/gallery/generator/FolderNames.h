@@ -7,7 +7,9 @@
 // The names the gallery's sub-folders held when a run started, so that a
 // writer that keeps an existing file can give it the letter case it asks
 // for. One record per run, filled on the generation thread before the first
-// write; only that thread uses it.
+// write and never changed while the picture workers run: they read it
+// (through Targets) to check a recorded picture's files, the generation
+// thread alone writes it.
 namespace gen {
 
 class FolderNames {

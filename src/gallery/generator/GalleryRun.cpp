@@ -1,6 +1,7 @@
 #include "gallery/generator/GalleryRun.h"
 
 #include "gallery/generator/CleanUp.h"
+#include "gallery/generator/PagePlan.h"
 #include "gallery/generator/RunState.h"
 #include "text/Localisation.h"
 #include "util/plain/FnctsPlain.h"
@@ -37,14 +38,6 @@ QString NameByForm(int form, const QString &name, int position) {
     return QStringLiteral("### Error ###");
   }
 }
-
-namespace {
-
-bool sameText(const QString &a, const char16_t *b) {
-  return a.compare(QStringView(b), Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
 
 Run::Run(const RunSnapshot &s, RunProgress &p) : s_(s), p_(p) {
   stop_ = p.stop ? p.stop : &Fncts::ArretUrg;
@@ -98,8 +91,9 @@ void Run::writeAnx() {
     if (!text(t.TxtCss, anx_, QStringLiteral("styl_gal.css")))
       writeFailure(QStringLiteral("styl_gal.css"));
   }
-  const bool grid = sameText(t.TxtGtypGal, u"GridG"), listV = sameText(t.TxtGtypGal, u"ListV"),
-             listH = sameText(t.TxtGtypGal, u"ListH");
+  // The end pictures the layout's index pages link to, as they are laid out.
+  const IndexLayout layout = LayoutOf(t.TxtGtypGal);
+  const bool grid = layout == IndexLayout::Grid, listV = layout == IndexLayout::ListV;
   struct Row {
     const QImage *pic;
     bool when;
@@ -109,8 +103,8 @@ void Run::writeAnx() {
       {&t.GImgPrv, true, "ImgPrv.png"},
       {&t.GImgGal, grid, "ImgGal.png"},
       {&t.GImgNxt, true, "ImgNxt.png"},
-      {&t.GImgFin, listV || listH, listV ? "ImgDwn.png" : "ImgRht.png"},
-      {&t.GImgDeb, listV || listH, listV ? "ImgUpw.png" : "ImgLft.png"},
+      {&t.GImgFin, !grid, listV ? "ImgDwn.png" : "ImgRht.png"},
+      {&t.GImgDeb, !grid, listV ? "ImgUpw.png" : "ImgLft.png"},
       {&t.GImgZum, true, "ImgZum.png"},
       {&t.GImgHom, true, "ImgHom.png"},
       {&t.GImgMdw, true, "ImgMdw.png"},

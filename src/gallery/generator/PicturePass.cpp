@@ -62,7 +62,7 @@ void Run::picturePass() {
                                       : WriteOutcome::Failed;
       }
       if (po != WriteOutcome::Kept || to != WriteOutcome::Kept) {
-        prep = PreparePictureGuarded(s_, j, nullptr);
+        prep = PreparePictureGuarded(s_, j);
         if (!prep.usable) {
           r_.failures << sourceName;
           continue;

@@ -96,9 +96,10 @@ Prepared PreparePicture(const RunSnapshot &s, int index, const Plan &plan, const
   return p;
 }
 
-Prepared PreparePictureGuarded(const RunSnapshot &s, int index, const RunCache *old, const Targets *where) {
+Prepared PreparePictureGuarded(const RunSnapshot &s, int index) {
   Prepared p;
-  Fncts::Guarded("gallery picture worker", [&] { p = PreparePicture(s, index, PlanPicture(s, index, old), where); });
+  Fncts::Guarded("gallery picture worker",
+                 [&] { p = PreparePicture(s, index, PlanPicture(s, index, nullptr), nullptr); });
   return p;
 }
 

@@ -58,7 +58,10 @@ Plan PlanPicture(const RunSnapshot &s, int index, const RunCache *old);
 Prepared PreparePicture(const RunSnapshot &s, int index, const Plan &plan, const Targets *where,
                         const std::function<void()> &decoded = {});
 
-// Both steps at once, an exception logged and giving an unusable picture.
-Prepared PreparePictureGuarded(const RunSnapshot &s, int index, const RunCache *old, const Targets *where = nullptr);
+// Both steps at once, from no record, an exception logged and giving an
+// unusable picture: for a recorded picture whose files turned out not to
+// hold it. Decoded on the calling thread, outside the worker pool's memory
+// budget.
+Prepared PreparePictureGuarded(const RunSnapshot &s, int index);
 
 } // namespace gen

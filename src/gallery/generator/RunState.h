@@ -15,7 +15,9 @@
 // The state of one generation run, shared by its steps: GalleryRun.cpp (the
 // run's order and the "anx" files), PicturePass.cpp (the pictures, their
 // thumbnails and copies) and GalleryPages.cpp (the index and picture
-// pages). Generation thread only.
+// pages). Generation thread only, but for the folder names and the
+// sub-folders, which the picture workers read while the pass runs (see
+// FolderNames).
 namespace gen {
 
 // What the pass keeps of every processed picture (the per-picture lists).

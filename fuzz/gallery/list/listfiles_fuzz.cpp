@@ -31,6 +31,7 @@
 #include "gallery/list/ListFiles.h"
 #include "gallery/list/PictureList.h"
 #include "util/plain/FnctsPlain.h"
+#include "util/plain/PictureExtensions.h"
 
 #include <QDir>
 #include <QFile>
@@ -222,8 +223,9 @@ void checkAdded(const PictureList &list, int from) {
     const QString &file = list.TabEltImg()[k];
     const QFileInfo info(file);
     QV_FUZZ_CHECK_SAID(info.isFile() && !info.isSymLink(), file);
-    QV_FUZZ_CHECK_SAID(
-        PictureExtensions().contains(Fncts::Extension_f(file, true), Qt::CaseInsensitive) && info.isAbsolute(), file);
+    QV_FUZZ_CHECK_SAID(Fncts::PictureExtensions().contains(Fncts::Extension_f(file, true), Qt::CaseInsensitive) &&
+                           info.isAbsolute(),
+                       file);
   }
 }
 

@@ -31,10 +31,6 @@ QString Row::cell(int column) const {
   }
 }
 
-const QStringList &PictureExtensions() {
-  return Fncts::PictureExtensions();
-}
-
 QString PathText(const QString &file) {
   const QString text = Fncts::AbsPath_f(file, true);
   return text.isEmpty() ? QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()) : text;
@@ -101,7 +97,7 @@ bool PictureList::AddElt(const QString &file, const QString &ext, bool quiet) {
     return report(name.isEmpty() ? file : name);
   if (Fncts::IsAlias_f(file))
     return quiet ? false : report(name);
-  if (!Fncts::RetAcceptFilDrop(false, false, ext, false, false, PictureExtensions()))
+  if (!Fncts::RetAcceptFilDrop(false, false, ext, false, false, Fncts::PictureExtensions()))
     return quiet ? false : report(name);
   const QString display = Fncts::Naff(name.left(name.size() - ext.size()), true, true);
   // The web name; when it is held and the purge alone did not make it (the

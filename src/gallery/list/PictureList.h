@@ -33,9 +33,6 @@ struct Row {
   QString cell(int column) const;
 };
 
-// The picture extensions the add rule accepts (Fncts::PictureExtensions,
-// which FileTypes::Images has too).
-const QStringList &PictureExtensions();
 // The path text of cell 5: Fncts::AbsPath_f, or the native path where a
 // name holds "\" and the path text cannot be written.
 QString PathText(const QString &file);

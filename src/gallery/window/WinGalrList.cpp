@@ -14,6 +14,7 @@
 #include "text/Localisation.h"
 #include "util/DropOverlay.h"
 #include "util/Fncts.h"
+#include "util/plain/PictureExtensions.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -52,7 +53,7 @@ const QStringList &dropListExtensions() {
 
 // A drag over the list: pictures and list files.
 const QStringList &dragExtensions() {
-  static const QStringList exts = GalrList::PictureExtensions() + dropListExtensions();
+  static const QStringList exts = Fncts::PictureExtensions() + dropListExtensions();
   return exts;
 }
 

@@ -1,6 +1,7 @@
 // Loading, the shown picture, the zoom, DPI and size steps, flips and crop.
 #include "capture/WinCapt.h"
 
+#include "app/Alert.h"
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "capture/CaptInternal.h"
@@ -216,11 +217,9 @@ void WinCapt::ActOuvrF(const QString &fileIn) {
   // editor as it was, and the user is told.
   const captfiles::Opened o = captfiles::openPicture(file, Fncts::PictureByteLimit());
   if (o.error != captfiles::Opened::Error::None) {
-    Fncts::BeepNbT(1);
     const QString q = o.error == captfiles::Opened::Error::TooLarge ? Localisation::Txt_ImgTropGrande()
                                                                     : Localisation::Txt_ImgIllisible();
-    Fncts::MyDialogBox(Fncts::FracTexte(q, 1) + QFileInfo(file).fileName() + Fncts::FracTexte(q, 2), QString(),
-                       Localisation::Btn_Ok(), QString(), QString(), 0, nullptr, true);
+    BeepAlert(Fncts::FracTexte(q, 1) + QFileInfo(file).fileName() + Fncts::FracTexte(q, 2));
     return;
   }
   // The new picture's own name, never the previous one: characters a save

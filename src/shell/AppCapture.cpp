@@ -47,10 +47,9 @@ void Shell::CmdShellCaptEcrA(const QString &options, bool veil) {
   // The tool writes its file there: a folder it cannot write would give a
   // capture that does nothing, so the user is told which folder it is.
   if (!Fncts::IsWritableFolder(app.DossImg)) {
-    Fncts::BeepNbT(1);
     const QString q = Localisation::Txt_DossCaptNonInscr();
-    Fncts::MyDialogBox(Fncts::FracTexte(q, 1) + QDir::toNativeSeparators(app.DossImg) + Fncts::FracTexte(q, 2),
-                       QString(), Localisation::Btn_Ok(), QString(), QString(), 1, nullptr, true);
+    BeepAlert(Fncts::FracTexte(q, 1) + QDir::toNativeSeparators(app.DossImg) + Fncts::FracTexte(q, 2), QString(),
+              nullptr, 1);
     return;
   }
   WinCapt &c = WinCapt::get();

@@ -51,9 +51,6 @@ struct GenRunJob {
 
 namespace {
 
-// The rows of the picture list in display order as a run reads them:
-// number, name, extension and the chosen date. The files and their purged,
-// unique names are the model's own arrays (TabEltImg, TabNomPurg).
 // The preparation's questions, through the dialog wrappers over the window.
 gen::PreRunQuestions preRunQuestions(QWidget *parent) {
   gen::PreRunQuestions q;
@@ -68,6 +65,9 @@ gen::PreRunQuestions preRunQuestions(QWidget *parent) {
   return q;
 }
 
+// The rows of the picture list in display order as a run reads them:
+// number, name, extension and the chosen date. The files and their purged,
+// unique names are the model's own arrays (TabEltImg, TabNomPurg).
 QList<gen::ListRow> listRows(const WinGalr &w) {
   QList<gen::ListRow> rows;
   const bool creation = w.PopMenuDate && w.PopMenuDate->currentIndex() == 1;
@@ -292,10 +292,7 @@ void WinGalr::TimerThr_Action() {
     BeepAlert(app.ThrPt1(), QString(), this);
     ListFimg.ThTabErr.clear();
   } else if (!ListFimg.ThTabErr.isEmpty()) {
-    Fncts::BeepNbT(1);
-    const QString list = ListFimg.RetStgErr(true);
-    Fncts::MyDialogBox(Localisation::Txt_ErreurGal(), list, Localisation::Btn_Ok(), QString(), QString(), 0, this,
-                       true);
+    BeepAlert(Localisation::Txt_ErreurGal(), ListFimg.RetStgErr(true), this);
   }
   if (CheckBoxOuvNav->isChecked() && !DossDestGal.isEmpty()) {
     const QString index = QDir(DossDestGal).filePath(QStringLiteral("index.html"));

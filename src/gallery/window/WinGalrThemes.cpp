@@ -166,12 +166,11 @@ void WinGalr::themeApply(const GalrModels::LoadOutcome &out) {
 
 bool WinGalr::themeDeleteAsked() {
   themeCheckCommandRow(Localisation::Btn_SuppModelGal());
-  Fncts::BeepNbT(1);
   if (isBuiltIn(DerTheme)) {
-    Fncts::MyDialogBox(Localisation::Txt_ErrOuvGal_B(), QString(), Localisation::Btn_Ok(), QString(), QString(), 0,
-                       this, true);
+    BeepAlert(Localisation::Txt_ErrOuvGal_B(), QString(), this);
     return false;
   }
+  Fncts::BeepNbT(1);
   const int answer =
       Fncts::MyDialogBox(fill(Localisation::Txt_SurEffModGal(), DerTheme), QString(), Localisation::Btn_SuppModelGal(),
                          Localisation::Btn_Annuler(), QString(), 0, this, true);

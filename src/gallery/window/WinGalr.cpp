@@ -294,23 +294,25 @@ void WinGalr::MakeControls() {
 
 void WinGalr::ConnectControls() {
   GalleryListBox *list = listBox();
-  auto guard = [](const char *where, auto fn) { return [where, fn] { Fncts::Guarded(where, fn); }; };
-  connect(PushButtAddDoss, &QPushButton::clicked, this, guard("PushButtAddDoss", [this] { ActButtAddDoss(); }));
-  connect(PushButtAddFich, &QPushButton::clicked, this, guard("PushButtAddFich", [this] { ActButtAddFich(); }));
-  connect(PushButtAddAlb, &QPushButton::clicked, this, guard("PushButtAddAlb", [this] { ActButtAddAlb(); }));
-  connect(PushButtDelElt, &QPushButton::clicked, this, guard("PushButtDelElt", [this] { PushButtDelElt_Pressed(); }));
-  connect(PushButtDelList, &QPushButton::clicked, this,
-          guard("PushButtDelList", [this] { PushButtDelList_Pressed(); }));
-  connect(PushButtPressPapList, &QPushButton::clicked, this,
-          guard("PushButtPressPapList", [this] { PushButtPressPapList_Pressed(); }));
-  connect(PushButtAddPressPap, &QPushButton::clicked, this,
-          guard("PushButtAddPressPap", [this] { PushButtAddPressPap_Pressed(); }));
-  connect(PushButtSauvAlb, &QPushButton::clicked, this,
-          guard("PushButtSauvAlb", [this] { PushButtSauvAlb_Pressed(); }));
-  connect(BtnDebug, &QPushButton::clicked, this, guard("BtnDebug", [] {
-            Fncts::DrapMenu = !Fncts::DrapMenu;
-            App::get().EnableMenuBoutons();
-          }));
+  Fncts::ConnectGuarded(this, PushButtAddDoss, &QPushButton::clicked, "PushButtAddDoss", &WinGalr::ActButtAddDoss);
+  Fncts::ConnectGuarded(this, PushButtAddFich, &QPushButton::clicked, "PushButtAddFich", &WinGalr::ActButtAddFich);
+  Fncts::ConnectGuarded(this, PushButtAddAlb, &QPushButton::clicked, "PushButtAddAlb", &WinGalr::ActButtAddAlb);
+  Fncts::ConnectGuarded(this, PushButtDelElt, &QPushButton::clicked, "PushButtDelElt",
+                        &WinGalr::PushButtDelElt_Pressed);
+  Fncts::ConnectGuarded(this, PushButtDelList, &QPushButton::clicked, "PushButtDelList",
+                        &WinGalr::PushButtDelList_Pressed);
+  Fncts::ConnectGuarded(this, PushButtPressPapList, &QPushButton::clicked, "PushButtPressPapList",
+                        &WinGalr::PushButtPressPapList_Pressed);
+  Fncts::ConnectGuarded(this, PushButtAddPressPap, &QPushButton::clicked, "PushButtAddPressPap",
+                        &WinGalr::PushButtAddPressPap_Pressed);
+  Fncts::ConnectGuarded(this, PushButtSauvAlb, &QPushButton::clicked, "PushButtSauvAlb",
+                        &WinGalr::PushButtSauvAlb_Pressed);
+  connect(BtnDebug, &QPushButton::clicked, this, [] {
+    Fncts::Guarded("BtnDebug", [] {
+      Fncts::DrapMenu = !Fncts::DrapMenu;
+      App::get().EnableMenuBoutons();
+    });
+  });
   connect(ListBoxFimg->header(), &QHeaderView::sectionClicked, this,
           [this](int column) { Fncts::Guarded("ListBoxFimg header", [&] { ListBoxFimg_HeaderClicked(column); }); });
   list->dragEnter = [this](const QMimeData *m) { return ListBoxFimg_DragEnter(m); };
@@ -318,8 +320,8 @@ void WinGalr::ConnectControls() {
   list->dropObject = [this](const QMimeData *m) { ListBoxFimg_DropObject(m); };
   list->reorderRows = [this](const QList<int> &rows, int before) { ListBoxFimg_DragReorderRows(rows, before); };
   list->cellPressed = [this](int row) { ListBoxFimg_CellPressed(row); };
-  connect(PopMenuTheme, &QComboBox::currentIndexChanged, this,
-          guard("PopMenuTheme", [this] { PopMenuTheme_SelectionChanged(); }));
+  Fncts::ConnectGuarded(this, PopMenuTheme, &QComboBox::currentIndexChanged, "PopMenuTheme",
+                        &WinGalr::PopMenuTheme_SelectionChanged);
 }
 
 void WinGalr::layoutControls() {

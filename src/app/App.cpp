@@ -193,7 +193,7 @@ bool App::PostToUi(std::function<void()> fn) {
     fn();
     return true;
   }
-  return postBox_->post([fn = std::move(fn)] { Fncts::Guarded("App::PostToUi", fn); });
+  return postBox_->post("App::PostToUi", std::move(fn));
 }
 
 QString App::UpdateCheckUrl() {

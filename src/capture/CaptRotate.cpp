@@ -54,12 +54,11 @@ void WinCapt::ThreadPivotImg_Run(QImage source, int) {
       const int mode = app.ThrPn1();
       result = Fncts::PivotImg(source, int8_t(mode), true);
     });
-    turned = !result.isNull();
-    postRotationEnd(result);
+    turned = postRotationEnd(result) && !result.isNull();
   });
-  if (!done) { // the hand-over could not be posted: end the job as a stopped one
+  if (!done) { // the turn or its hand-over failed: the job ends as a stopped one
     turned = false;
-    postRotationEnd(QImage());
+    Fncts::Guarded("ThreadPivotImg_Run stopped end", [this] { postRotationEnd(QImage()); });
   }
   // The picture from before the turn is freed here, off the user-interface
   // thread (a large one takes tens of milliseconds to give back): the worker
@@ -71,29 +70,27 @@ void WinCapt::ThreadPivotImg_Run(QImage source, int) {
   });
 }
 
-void WinCapt::postRotationEnd(const QImage &result) {
+bool WinCapt::postRotationEnd(const QImage &result) {
   // The hand-over runs on the user-interface thread in one step: the new
   // picture, the state word and the timer change together. The editor is
   // its box's owner: a window deleted meanwhile drops it.
-  rotationBox_->post([this, result] {
-    Fncts::Guarded("ThreadPivotImg hand-over", [&] {
-      App &a = App::get();
-      if (!result.isNull()) {
-        imgCapt_ = result;
-        ImgC_W = result.width();
-        ImgC_H = result.height();
-        if (result.dotsPerMeterX() > 0)
-          ImgC_DpiH = captfiles::dpiFromDpm(result.dotsPerMeterX());
-        if (result.dotsPerMeterY() > 0)
-          ImgC_DpiV = captfiles::dpiFromDpm(result.dotsPerMeterY());
-        DrapSauverImg = true;
-      } else {
-        Fncts::ArretUrg = true;
-      }
-      a.TimerActOff();
-      a.setThrPt1(QStringLiteral("PivotImg-Fin"));
-      a.TimerActArm(10, false);
-    });
+  return rotationBox_->post("ThreadPivotImg hand-over", [this, result] {
+    App &a = App::get();
+    if (!result.isNull()) {
+      imgCapt_ = result;
+      ImgC_W = result.width();
+      ImgC_H = result.height();
+      if (result.dotsPerMeterX() > 0)
+        ImgC_DpiH = captfiles::dpiFromDpm(result.dotsPerMeterX());
+      if (result.dotsPerMeterY() > 0)
+        ImgC_DpiV = captfiles::dpiFromDpm(result.dotsPerMeterY());
+      DrapSauverImg = true;
+    } else {
+      Fncts::ArretUrg = true;
+    }
+    a.TimerActOff();
+    a.setThrPt1(QStringLiteral("PivotImg-Fin"));
+    a.TimerActArm(10, false);
   });
 }
 

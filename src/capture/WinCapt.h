@@ -197,7 +197,7 @@ private:
   void Event_Opening();
   void layoutControls();
   void ThreadPivotImg_Run(QImage source, int mode);
-  void postRotationEnd(const QImage &result);
+  bool postRotationEnd(const QImage &result);
   // Judges the zoom field's text as a finished value.
   void judgeTypedZoom();
   // Loads a picture already read (null = none) as DebutCapt does.

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -28,7 +30,7 @@ TEST(UiPostBox, CallsFromWorkersRunOnTheBoxsThreadInTheirOrder) {
     workers.emplace_back([&, w] {
       for (int i = 0; i < kCalls; ++i) {
         auto made = std::make_shared<std::vector<int>>(64, i); // plain data, written here
-        ASSERT_TRUE(box.post([&, w, made] {
+        ASSERT_TRUE(box.post("worker call", [&, w, made] {
           if (QThread::currentThread() != uiThread)
             ++offThread;
           seen[w].push_back(made->back());
@@ -60,7 +62,7 @@ TEST(UiPostBox, ABoxDeletedFirstDropsItsWaitingCalls) {
   int ran = 0;
   std::thread worker([&, held] {
     for (int i = 0; i < 3; ++i)
-      box->post([&ran, held] { ++ran; });
+      box->post("dropped call", [&ran, held] { ++ran; });
   });
   worker.join();
   EXPECT_GT(held.use_count(), 1);
@@ -68,6 +70,26 @@ TEST(UiPostBox, ABoxDeletedFirstDropsItsWaitingCalls) {
   EXPECT_EQ(held.use_count(), 1);
   QCoreApplication::processEvents();
   EXPECT_EQ(ran, 0);
+}
+
+// A posted call that throws is its own boundary: the failure is logged
+// under the name it was posted with, and the calls after it still run.
+TEST(UiPostBox, ACallThatThrowsIsLoggedUnderItsNameAndTheNextOnesRun) {
+  static std::vector<std::string> logged; // the handler takes no capture
+  logged.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext &, const QString &text) { logged.push_back(text.toStdString()); });
+  Fncts::UiPostBox box;
+  int ran = 0;
+  std::thread worker([&] {
+    box.post("failing hand-over", [] { throw std::runtime_error("no room"); });
+    box.post("next hand-over", [&ran] { ++ran; });
+  });
+  worker.join();
+  EXPECT_TRUE(testsupport::waitUntil([&] { return ran == 1; }));
+  qInstallMessageHandler(previous);
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_EQ(logged[0].rfind("failing hand-over", 0), 0u) << logged[0];
 }
 
 } // namespace

@@ -9,9 +9,10 @@
 namespace Fncts {
 
 // Calls handed from worker threads to the thread the box lives on (the
-// user-interface thread), run there in the order they were posted. A box
-// deleted first drops the calls still waiting: a window's own box makes its
-// hand-overs die with it.
+// user-interface thread), run there in the order they were posted, each as
+// an event-handler boundary (Guarded, logged under the name it was posted
+// with). A box deleted first drops the calls still waiting: a window's own
+// box makes its hand-overs die with it.
 //
 // The calls wait in the box under a standard mutex and are fetched by a
 // queued call made by name, so each hand-over is ordered by a lock that
@@ -22,15 +23,19 @@ class UiPostBox final : public QObject {
 public:
   explicit UiPostBox(QObject *parent = nullptr);
 
-  // Any thread. False when the queued call could not be made (the box's
-  // thread has no event loop left).
-  bool post(std::function<void()> call);
+  // Any thread. False, the call dropped, when Qt refused to queue the
+  // event that runs it.
+  bool post(const char *where, std::function<void()> call);
 
 private:
   Q_INVOKABLE void runPosted();
 
+  struct Posted {
+    const char *where;
+    std::function<void()> call;
+  };
   std::mutex mutex_;
-  std::deque<std::function<void()>> calls_;
+  std::deque<Posted> calls_;
 };
 
 } // namespace Fncts

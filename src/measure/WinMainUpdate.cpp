@@ -8,26 +8,18 @@
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 
-#include <QStringDecoder>
 #include <QTimer>
 
 void WinMain::URLCnctVerMaJ_ContentReceived(const QString &url, qint64, const QByteArray &content) {
-  const QByteArray bytes = url.toUtf8() + versioncheck::lineEnd().toUtf8() + content;
-  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-  QString text = decoder(bytes);
-  if (decoder.hasError())
-    text = Fncts::NettoiBadEncod(bytes, QStringConverter::Utf8);
-  Fncts::TexteVerMaJ = text;
-  ++answersStored_;
-  TimerVerMaJ->setSingleShot(true);
-  TimerVerMaJ->start();
+  StoreUpdateAnswer(versioncheck::answerHandOver(url, content));
 }
 
 void WinMain::URLCnctVerMaJ_Error(qint64 errorNumber, const QString &message) {
-  QString text = QString::number(errorNumber) + QLatin1Char(' ') + message;
-  text.remove(QLatin1Char('\r'));
-  text.remove(QLatin1Char('\n'));
-  Fncts::TexteVerMaJ = text;
+  StoreUpdateAnswer(versioncheck::failureHandOver(errorNumber, message));
+}
+
+void WinMain::StoreUpdateAnswer(const QString &handOver) {
+  Fncts::TexteVerMaJ = handOver;
   ++answersStored_;
   TimerVerMaJ->setSingleShot(true);
   TimerVerMaJ->start();

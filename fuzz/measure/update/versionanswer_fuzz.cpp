@@ -34,16 +34,6 @@ constexpr size_t kMaxBodyBytes = size_t(1) << 20;
 
 const QString kAddress = QStringLiteral("https://quorvane.example/Brenlow/NtVers/Quorvane_V.txt");
 
-// The hand-over text of an answer, as the panel makes it.
-QString handOverOf(const QByteArray &body, const QString &lineEnd) {
-  const QByteArray bytes = kAddress.toUtf8() + lineEnd.toUtf8() + body;
-  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-  QString text = decoder(bytes);
-  if (decoder.hasError())
-    text = Fncts::NettoiBadEncod(bytes, QStringConverter::Utf8);
-  return text;
-}
-
 bool startsCi(const QString &text, const char *prefix) {
   return text.startsWith(QLatin1String(prefix), Qt::CaseInsensitive);
 }
@@ -130,9 +120,8 @@ void checkAnswer(const QString &handOver, const QString &running) {
 void checkFailureLine(const QByteArray &input) {
   // A failed request: the error number and the client's message on one
   // line (the panel takes the line ends out).
-  QString line = QStringLiteral("99 ") + QString::fromUtf8(input);
-  line.remove(QLatin1Char('\r'));
-  line.remove(QLatin1Char('\n'));
+  const QString line = versioncheck::failureHandOver(99, QString::fromUtf8(input));
+  QV_FUZZ_CHECK(singleLine(line) && line.startsWith(QLatin1String("99 ")));
   const Evaluation e = versioncheck::evaluate(line, QStringLiteral("1.5.3"));
   QV_FUZZ_CHECK(e.outcome == Outcome::TransportFailure);
   QV_FUZZ_CHECK(e.failureText == line);
@@ -146,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size > kMaxBodyBytes)
     return 0;
   const QByteArray body = qvfuzz::bytes(data, size);
-  const QString handOver = handOverOf(body, QStringLiteral("\n"));
+  const QString handOver = versioncheck::answerHandOver(kAddress, body, QStringLiteral("\n"));
   for (const QString &running : {QStringLiteral("1.5.3"), QStringLiteral("2.0"), QString()})
     checkAnswer(handOver, running);
 

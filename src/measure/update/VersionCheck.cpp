@@ -4,6 +4,7 @@
 #include "platform/Services.h"
 #include "util/plain/FnctsPlain.h"
 
+#include <QStringDecoder>
 #include <QStringList>
 #include <QUrl>
 
@@ -39,6 +40,20 @@ void openAddress(const QString &address) {
 
 QString lineEnd() {
   return platform::isWindows() ? QStringLiteral("\r\n") : QStringLiteral("\n");
+}
+
+QString answerHandOver(const QString &address, const QByteArray &body, const QString &lineEnd) {
+  const QByteArray bytes = address.toUtf8() + lineEnd.toUtf8() + body;
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  const QString text = decoder(bytes);
+  return decoder.hasError() ? Fncts::NettoiBadEncod(bytes, QStringConverter::Utf8) : text;
+}
+
+QString failureHandOver(qint64 errorNumber, const QString &message) {
+  QString text = QString::number(errorNumber) + QLatin1Char(' ') + message;
+  text.remove(QLatin1Char('\r'));
+  text.remove(QLatin1Char('\n'));
+  return text;
 }
 
 QString historyUrl(const QString &versionFileAddress) {

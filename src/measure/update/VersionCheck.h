@@ -70,4 +70,14 @@ void openAddress(const QString &address);
 // The platform's line end ("\r\n" on Windows, "\n" elsewhere).
 QString lineEnd();
 
+// The hand-over text of an answer: the address asked, a line end and the
+// body, read as UTF-8 (a body that is not UTF-8 is made readable by
+// Fncts::NettoiBadEncod).
+QString answerHandOver(const QString &address, const QByteArray &body,
+                       const QString &lineEnd = versioncheck::lineEnd());
+
+// The hand-over text of a failed request: the error number, a blank and the
+// message, on one line (its line ends taken out).
+QString failureHandOver(qint64 errorNumber, const QString &message);
+
 } // namespace versioncheck

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
@@ -156,4 +157,9 @@ private:
   int limitsBarHeight_ = 0;
   // Answers stored by the connection's events, counted.
   quint64 answersStored_ = 0;
+  // The help tags the panel's controls hold while they are hidden.
+  QStringList helpTagStore_;
+
+  // An answer's or a failure's hand-over text kept for the timer's step.
+  void StoreUpdateAnswer(const QString &handOver);
 };

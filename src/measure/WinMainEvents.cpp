@@ -27,7 +27,12 @@ void WinMain::DisclosTriang_ValueChanged() {
 }
 
 void WinMain::ClearPrefsFoldBack() {
-  WinPref::get().DpRabaissDisclosTriang = false;
+  if (WinPref *prefs = WinPref::existing())
+    prefs->DpRabaissDisclosTriang = false;
+}
+
+void WinMain::AffMasqHelpTag(const QString &key, const QString &tag) {
+  helpTagStore_ = Fncts::CmAffMasqHelpTag(this, helpTagStore_, key, tag);
 }
 
 void WinMain::Event_Resized() {

@@ -124,11 +124,6 @@ void WinMain::VerifCheckLoupe(bool atStart) {
     CheckBoxQtLoupe->setEnabled(false);
 }
 
-void WinMain::AffMasqHelpTag(const QString &key, const QString &tag) {
-  static QStringList MemRctCtrlNomHlpTgTxt;
-  MemRctCtrlNomHlpTgTxt = Fncts::CmAffMasqHelpTag(this, MemRctCtrlNomHlpTgTxt, key, tag);
-}
-
 bool WinMain::LoupeRunning() const {
   return loupe_ && loupe_->isRunning();
 }

@@ -67,13 +67,16 @@ std::shared_ptr<Sound> FakeSounds::load(const QString &filePath) {
 }
 
 namespace {
+// A started program runs while its opener says so; once that opener is
+// gone (a window may keep the program past its test), it has ended.
 class FakeRunning final : public RunningProgram {
 public:
-  explicit FakeRunning(const bool *running) : running_(running) {}
-  bool isRunning() const override { return *running_; }
+  FakeRunning(const bool *running, std::weak_ptr<const int> opener) : running_(running), opener_(std::move(opener)) {}
+  bool isRunning() const override { return !opener_.expired() && *running_; }
 
 private:
   const bool *running_;
+  std::weak_ptr<const int> opener_;
 };
 } // namespace
 
@@ -81,7 +84,7 @@ std::shared_ptr<RunningProgram> FakeOpener::start(const QString &program, const 
   started.append({program, arguments});
   if (!startSucceeds)
     return nullptr;
-  return std::make_shared<FakeRunning>(&programsKeepRunning);
+  return std::make_shared<FakeRunning>(&programsKeepRunning, life_);
 }
 
 FakePlatform::FakePlatform() : guard_(Overrides{&keys, &ticks, &dialogs, &sounds, &opener, &screens, &clock}) {}

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <variant>
@@ -179,6 +180,10 @@ public:
     runs.append({program, arguments});
     return runResult;
   }
+
+private:
+  // Tells the programs it started whether it is still there.
+  std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
 };
 
 // All fakes, in place from construction to destruction.

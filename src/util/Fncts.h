@@ -24,15 +24,11 @@ namespace platform {
 class Sound;
 }
 
-// The shared utilities: program-wide flags, the message, file and folder
-// dialogs with the modal-state stack, file and path functions, colour text,
-// picture flips and rotations, control layout checks, help tags, sounds,
-// beeps, pauses, the clipboard and the cutting of texts at their insertion
-// points.
-//
-// File items are held as absolute paths in Qt's form ("/" separators, as
-// QFileInfo::absoluteFilePath gives them); an empty text means none. An
-// item need not exist.
+// The shared utilities that need windows, over the windowless ones of
+// util/plain/FnctsPlain.h (the program-wide flags, file and path functions,
+// text helpers): the message, file and folder dialogs with the modal-state
+// stack, colour text, picture flips and rotations, control layout checks,
+// help tags, sounds, beeps, pauses and the clipboard.
 //
 // Threads: everything is for the user-interface thread unless its comment
 // says otherwise. ArretUrg and FnctsPivImgNbre are shared with workers and

@@ -4,6 +4,7 @@
 #include "platform/AppLifetime.h"
 #include "platform/Os.h"
 #include "platform/Services.h"
+#include "util/Guarded.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -52,7 +53,7 @@ void systemBeep() {
   } else if (auto *app = QCoreApplication::instance()) {
     // The platform's beep belongs to the user-interface thread.
     QMetaObject::invokeMethod(
-        app, [] { platform::sounds().beep(); }, Qt::QueuedConnection);
+        app, [] { Fncts::Guarded("systemBeep", [] { platform::sounds().beep(); }); }, Qt::QueuedConnection);
   }
 }
 

@@ -49,8 +49,11 @@ void SetBeepHandler(std::function<void(int16_t count)> handler) {
 }
 
 void InternalError(const QString &text) {
-  if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread())
+  // Off the user-interface thread no box is shown: the error is logged.
+  if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread()) {
+    qWarning("%s", qUtf8Printable(text));
     return;
+  }
   std::function<void(const QString &)> handler;
   {
     const std::lock_guard<std::mutex> lock(handlersMutex());
@@ -204,8 +207,7 @@ QString NettoiBadEncod(const QByteArray &bytes, QStringConverter::Encoding encod
 QString FracTexte(const QString &text, int16_t part) {
   const QStringList pieces = text.split(QStringLiteral("¿%"));
   if (part < 1 || part > pieces.size()) {
-    InternalError(
-        QStringLiteral("Error ! Please contact the authors.\nFracTexte. Partie = %1\n \n%2").arg(part).arg(text));
+    InternalError(InternalErrorText(QStringLiteral("FracTexte. Partie = %1\n \n%2").arg(part).arg(text)));
     return QString();
   }
   return pieces.at(part - 1);

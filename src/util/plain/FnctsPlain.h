@@ -58,7 +58,7 @@ inline std::atomic<int32_t> FnctsPivImgNbre{0};
 // installed (the window utilities show a plain box with the modal state
 // pushed, like every dialog, so nothing runs under it and the interface is
 // free again after it); until one is installed, a log line.
-// The program goes on. Off the user-interface thread it reports nothing: a
+// The program goes on. Off the user-interface thread it is only logged: a
 // worker never opens a dialog.
 void InternalError(const QString &text);
 // "Error ! Please contact the authors.", a line end, then the detail.

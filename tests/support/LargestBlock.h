@@ -57,8 +57,13 @@ private:
     static const bool installed = [] {
       __sanitizer_install_malloc_and_free_hooks(
           [](const volatile void *, size_t size) {
-            if (watching().load(std::memory_order_relaxed) && size > largest().load())
-              largest().store(size);
+            if (!watching().load(std::memory_order_relaxed))
+              return;
+            // Only ever grows, whichever of two threads allocating at once
+            // comes last.
+            size_t seen = largest().load();
+            while (size > seen && !largest().compare_exchange_weak(seen, size)) {
+            }
           },
           [](const volatile void *) {});
       return true;

@@ -1,6 +1,7 @@
 #include "gallery/generator/RunCache.h"
 
 #include "util/plain/AtomicWrite.h"
+#include "util/plain/FnctsPlain.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -49,7 +50,14 @@ void RunCache::load(const QString &file) {
   QFile f(file);
   if (file.isEmpty() || !f.open(QIODevice::ReadOnly))
     return;
-  const QList<QByteArray> lines = f.readAll().split('\n');
+  // A record holds a line of about two hundred bytes a picture; one far
+  // larger is not ours, and a run without a record only writes its files
+  // again.
+  constexpr qint64 kMaxRecordBytes = qint64(16) << 20;
+  const std::optional<QByteArray> content = Fncts::ReadAtMost(f, kMaxRecordBytes);
+  if (!content)
+    return;
+  const QList<QByteArray> lines = content->split('\n');
   for (const QByteArray &line : lines) {
     const QList<QByteArray> p = line.split('\t');
     if (p.size() != 11)

@@ -245,8 +245,10 @@ QString BuiltInLayouts::text(const QString &fileName) {
   ++reads_;
   QFile f(QDir(folder_).filePath(fileName));
   QString t;
-  if (f.size() <= kMaxTemplateBytes && f.open(QIODevice::ReadOnly))
-    t = Fncts::NettoiBadEncod(f.readAll());
+  if (f.open(QIODevice::ReadOnly)) {
+    if (const std::optional<QByteArray> bytes = Fncts::ReadAtMost(f, kMaxTemplateBytes))
+      t = Fncts::NettoiBadEncod(*bytes);
+  }
   texts_.insert(fileName, t);
   return t;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/fakes/FakePlatform.h"
 #include "util/Fncts.h"
+#include "util/ScopedValue.h"
 
 #include <gtest/gtest.h>
 
@@ -19,16 +20,10 @@ QString answer(const QString &file) {
 
 class VrfVerMaJTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    Fncts::DrapMenu = true;
-    Fncts::AlertVerAjour = true;
-    Fncts::TexteVerMaJ.clear();
-  }
-  void TearDown() override {
-    Fncts::TexteVerMaJ.clear();
-    Fncts::DrapMenu = false;
-    Fncts::AlertVerAjour = false;
-  }
+  // The flags as the panel's check finds them, given back afterwards.
+  ScopedValue<bool> menu_{Fncts::DrapMenu, true};
+  ScopedValue<bool> alert_{Fncts::AlertVerAjour, true};
+  ScopedValue<QString> answer_{Fncts::TexteVerMaJ, QString()};
   bool run() { return Fncts::VrfVerMaJ("1.5.3", "UP", "NEW", "IMPOSSIBLE", "Ok", "Historique", "Site Web", "Fermer"); }
   platform::fakes::FakePlatform fake;
 };

@@ -1,5 +1,5 @@
-// The tools that take captures in a few sessions: the portal on a private
-// bus, fake tools on PATH and the real process runner.
+// What the capture-tool tests play: an X11 session and fake tools put first
+// on PATH.
 #pragma once
 
 #include "platform/Os.h"

@@ -1,0 +1,54 @@
+#include "PictureFixtures.h"
+#include "QtPrint.h"
+#include "util/plain/PictureLimits.h"
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The readers that need the picture alone (the veil's backdrop, a model's
+// pictures, the gallery's) read it as what it holds and within their limit,
+// weighed as the editor weighs it.
+TEST(PictureLimits, AWholePictureIsReadAsWhatItHoldsWithinItsLimit) {
+  QTemporaryDir dir;
+  auto write = [&](const QString &name, const QByteArray &bytes) {
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return f.fileName();
+  };
+  auto saved = [&](const QString &name, const QImage &picture, const char *format) {
+    EXPECT_TRUE(picture.save(dir.filePath(name), format));
+    return dir.filePath(name);
+  };
+  QImage plain(16, 12, QImage::Format_RGB32);
+  plain.fill(Qt::darkCyan);
+  QImage deep(40, 30, QImage::Format_RGBA64);
+  deep.fill(Qt::darkCyan);
+  const QString pngNamedGif = saved("png.png", plain, "PNG");
+  ASSERT_TRUE(QFile::rename(pngNamedGif, dir.filePath("png.gif")));
+  const QString wideGif = write("wide.gif", testsupport::wideScreenGif());
+  const QString deepPng = saved("deep.png", deep, "PNG");
+  const QString garbage = write("garbage.jpg", QByteArray("not a picture at all"));
+  const struct {
+    QString file;
+    qint64 limit;
+    QSize size; // invalid: no picture
+  } cases[] = {
+      {dir.filePath("png.gif"), 1 << 20, QSize(16, 12)},
+      {wideGif, qint64(3000) * 2000 * 4 - 1, QSize()},
+      {wideGif, qint64(3000) * 2000 * 4, QSize(3000, 2000)},
+      {deepPng, 40 * 30 * 8 - 1, QSize()},
+      {deepPng, 40 * 30 * 8, QSize(40, 30)},
+      {garbage, 1 << 20, QSize()},
+      {dir.filePath("missing.png"), 1 << 20, QSize()},
+  };
+  for (const auto &c : cases) {
+    const QImage picture = Fncts::ReadPictureWithin(c.file, c.limit);
+    EXPECT_EQ(picture.isNull() ? QSize() : picture.size(), c.size) << qPrintable(c.file) << " within " << c.limit;
+  }
+}
+
+} // namespace

@@ -5,8 +5,7 @@
 #include "util/Fncts.h"
 #include "util/WinModalColor.h"
 
-std::optional<QColor> FrameColourPressed(const QColor &current, const QColor &defaultColour,
-                                         const std::function<QString()> &pick) {
+std::optional<QColor> FrameColourPressed(const QColor &current, const std::function<QString()> &pick) {
   platform::KeyState &k = platform::keys();
   if (k.altOrSuper()) {
     Fncts::MyDialogBox(Localisation::Txt_CodeCoul() + Fncts::ColConvEcrire(current), QString(), Localisation::Btn_Ok(),
@@ -14,7 +13,7 @@ std::optional<QColor> FrameColourPressed(const QColor &current, const QColor &de
     return std::nullopt;
   }
   if (k.shift())
-    return defaultColour;
+    return kDefaultFrameColour;
   const QString picked = pick();
   if (picked.isEmpty())
     return std::nullopt;

@@ -309,7 +309,7 @@ void CaptGlyphButton::paintEvent(QPaintEvent *) {
 // ---------------------------------------------------------------- colour --
 
 void WinCapt::InitCoulCapt() {
-  WC_RectColor = QColor(0x7F, 0x00, 0x7F);
+  WC_RectColor = kDefaultFrameColour;
   Fncts::ColConvLire(WC_RectColor, TxtFieldDim->text());
   if (WC_RectColor.alpha() != 255) {
     Fncts::InternalError(QStringLiteral("Error ! Please contact the authors, WinMain.Open - PrefsCharger\n"
@@ -321,7 +321,7 @@ void WinCapt::InitCoulCapt() {
 }
 
 void WinCapt::PushButtSelColRect_Pressed() {
-  const std::optional<QColor> chosen = FrameColourPressed(WC_RectColor, QColor(0x7F, 0x00, 0x7F), [this] {
+  const std::optional<QColor> chosen = FrameColourPressed(WC_RectColor, [this] {
     // The picker opens over the swatch, in screen coordinates.
     const QRect b = PushButtSelColRect->geometry();
     const QPoint origin = centralWidget()->mapToGlobal(b.topLeft());

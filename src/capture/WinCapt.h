@@ -9,6 +9,7 @@
 #include <atomic>
 #include <thread>
 
+#include "app/FrameColourButton.h"
 #include "app/MainWindowBase.h"
 #include "capture/CaptWidgets.h"
 #include "capture/plain/CropFrame.h"
@@ -53,7 +54,7 @@ public:
   qint16 &RectY = Frame.RectY;
   bool AffEnCours = false;
   bool DrapSauverImg = false; // unsaved changes
-  QColor WC_RectColor{127, 0, 127};
+  QColor WC_RectColor = kDefaultFrameColour;
   QString MemDefNomSauv;
 
   // ---- Controls whose state the shell sets ----

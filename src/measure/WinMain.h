@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FrameColourButton.h"
+
 #include <QColor>
 #include <QLabel>
 #include <QList>
@@ -80,7 +82,7 @@ public:
   // that file's folder. Empty = none.
   QString ImgFondElt;
   // Colour of the veil's measuring shape, always opaque.
-  QColor WT_RectColor{0x7F, 0x00, 0x7F};
+  QColor WT_RectColor = kDefaultFrameColour;
 
   // Height of the menu bar inside the window (0 when it is native or absent).
   int menuBarInsideHeight() const;

@@ -23,12 +23,6 @@
 #include <QSlider>
 #include <QToolButton>
 
-namespace {
-
-const QColor kDefaultShapeColour(0x7F, 0x00, 0x7F);
-
-} // namespace
-
 void WinMain::SegButtFront_Pressed() {
   platform::KeyState &k = platform::keys();
   if (Fncts::AinitProg) {
@@ -75,8 +69,7 @@ void WinMain::ChgtPleinEcr(bool fullScreen) {
 }
 
 void WinMain::PushButtSelColRect_Pressed() {
-  const std::optional<QColor> chosen =
-      FrameColourPressed(WT_RectColor, kDefaultShapeColour, [this] { return PickShapeColour(); });
+  const std::optional<QColor> chosen = FrameColourPressed(WT_RectColor, [this] { return PickShapeColour(); });
   if (!chosen)
     return;
   WT_RectColor = *chosen;

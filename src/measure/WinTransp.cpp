@@ -1,8 +1,7 @@
 #include "measure/WinTransp.h"
 
-#include "util/plain/PictureLimits.h"
-
 #include "app/App.h"
+#include "app/FrameColourButton.h"
 #include "app/SharedResources.h"
 #include "measure/WinMain.h"
 #include "measure/WindowStacking.h"
@@ -12,6 +11,7 @@
 #include "util/Guarded.h"
 #include "util/OneInstance.h"
 #include "util/WindowBoxes.h"
+#include "util/plain/PictureLimits.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -313,7 +313,7 @@ void WinTransp::paintEvent(QPaintEvent *event) {
       p.drawPixmap(r.topLeft(), backdrop_, r);
   }
   const WinMain *panel = WinMain::existing();
-  veil::paintFrame(p, shape_.frame(), panel ? panel->WT_RectColor : QColor(0x7F, 0x00, 0x7F));
+  veil::paintFrame(p, shape_.frame(), panel ? panel->WT_RectColor : kDefaultFrameColour);
 }
 
 void WinTransp::mousePressEvent(QMouseEvent *event) {

@@ -1,6 +1,7 @@
 // The panel's opening: the rest of the program's start.
 #include "about/WinInfos.h"
 #include "app/App.h"
+#include "app/FrameColourButton.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "keyviewer/WinKey.h"
@@ -79,7 +80,7 @@ bool screenAndFolderUsable(WinMain &panel) {
 bool readPreferences(Shell &shell, WinMain &panel) {
   const bool first = shell.PrefsCharger();
   panel.AffMasqHelpTag(QString(), QString());
-  panel.WT_RectColor = QColor(0x7F, 0x00, 0x7F);
+  panel.WT_RectColor = kDefaultFrameColour;
   Fncts::ColConvLire(panel.WT_RectColor, panel.StTextCoordMouse->text());
   if (panel.WT_RectColor.alpha() != 255) {
     Fncts::InternalError(QStringLiteral("Error ! Please contact the authors, WinMain.Open - PrefsCharger\n"

@@ -103,7 +103,7 @@ void WinMain::LabBlockUI_Opening(QLabel *label) {
         next->setVisible(!first->isHidden());
         return LabBlockUI.emplace_back(next);
       },
-      versioncheck::lineEnd());
+      Fncts::LineEnd());
 }
 
 bool WinMain::event(QEvent *e) {

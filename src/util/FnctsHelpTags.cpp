@@ -13,9 +13,7 @@
 namespace Fncts {
 
 QString HelpTagShown(const QString &tag, int width) {
-  QString text = tag;
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  const QString text = WithLf(tag);
   if (width < 1)
     return text;
   QStringList out;

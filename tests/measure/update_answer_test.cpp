@@ -45,7 +45,7 @@ TEST_F(VrfVerMaJTest, NewVersionWebSiteOpensThePage) {
   EXPECT_FALSE(run());
   ASSERT_EQ(fake.dialogs.shown.size(), 1);
   const platform::MessageRequest &m = fake.dialogs.shown.at(0).message;
-  EXPECT_EQ(m.body, Fncts::FoldDialogText("NEW", "v.1.6.0" + versioncheck::lineEnd() + "• one\n• two"));
+  EXPECT_EQ(m.body, Fncts::FoldDialogText("NEW", "v.1.6.0" + Fncts::LineEnd() + "• one\n• two"));
   EXPECT_EQ(m.action, "Site Web");
   EXPECT_EQ(m.cancel, "Fermer");
   EXPECT_EQ(m.alternate, "Historique");

@@ -112,8 +112,8 @@ TEST_F(UpdateCheckTest, NewerVersionShowsItsNotesAndTheHistoryPage) {
   fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Alternate);
   const auto *shown = checkAndWait();
   ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(body(shown), Fncts::FoldDialogText(Localisation::Txt_Ver_Nouv(),
-                                               "v.1.6.0" + versioncheck::lineEnd() + "• faster\n• safer"));
+  EXPECT_EQ(body(shown),
+            Fncts::FoldDialogText(Localisation::Txt_Ver_Nouv(), "v.1.6.0" + Fncts::LineEnd() + "• faster\n• safer"));
   ASSERT_EQ(fake.opener.urls.size(), 1);
   EXPECT_EQ(fake.opener.urls.at(0).toString(),
             QStringLiteral("https://127.0.0.1:%1/Brenlow/NtVers/Quorvane_AffV.html").arg(server->serverPort()));
@@ -180,7 +180,7 @@ TEST_F(UpdateCheckTest, InvalidUtf8IsDroppedAndTheRestKept) {
   const auto *shown = checkAndWait();
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(body(shown), Fncts::FoldDialogText(Localisation::Txt_Ver_Nouv(),
-                                               "v.1.6.0" + versioncheck::lineEnd() + QStringLiteral("djà  vu")));
+                                               "v.1.6.0" + Fncts::LineEnd() + QStringLiteral("djà  vu")));
 }
 
 TEST_F(UpdateCheckTest, AnEndlessAnswerIsCutOff) {
@@ -217,7 +217,7 @@ TEST_F(UpdateCheckTest, SecondAnswerDuringTheDialogIsDeliveredNext) {
   panel->URLCnctVerMaJ->send(QStringLiteral("Get"), kVersionFileUrl, 10);
   ASSERT_TRUE(testsupport::waitUntil([&] { return fake.dialogs.shown.size() >= 2; }, 15000));
   EXPECT_EQ(fake.dialogs.shown.at(0).message.body,
-            Fncts::FoldDialogText(Localisation::Txt_Ver_Nouv(), "v.1.6.0" + versioncheck::lineEnd()));
+            Fncts::FoldDialogText(Localisation::Txt_Ver_Nouv(), "v.1.6.0" + Fncts::LineEnd()));
   EXPECT_EQ(fake.dialogs.shown.at(1).message.body, Fncts::FoldDialogText(Localisation::Txt_Ver_a_jour(), "v.1.5.3"));
   EXPECT_TRUE(testsupport::waitUntil([&] { return !panel->TimerVerMaJ->isActive(); }, 3000));
   EXPECT_EQ(panel->TimerVerMaJ->interval(), 1);

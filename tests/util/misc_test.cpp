@@ -1,4 +1,5 @@
 #include "QtPrint.h"
+#include "platform/Os.h"
 #include "platform/fakes/FakePlatform.h"
 #include "util/Fncts.h"
 
@@ -61,6 +62,17 @@ TEST(Utf8Cleaner, OneLinearPassOverALargeText) {
   const QString out = Fncts::NettoiBadEncod(big);
   EXPECT_EQ(out.size(), 200000);
   EXPECT_EQ(Fncts::CleanUtf8(big).size(), 400000);
+}
+
+// The line end the program writes follows the system it runs on (played
+// here), and every form of line end reads as a line feed.
+TEST(SmallHelpers, LineEnds) {
+  EXPECT_EQ(Fncts::LineEnd(), QStringLiteral("\n"));
+  {
+    platform::ScopedOs windows(platform::Os::Windows);
+    EXPECT_EQ(Fncts::LineEnd(), QStringLiteral("\r\n"));
+  }
+  EXPECT_EQ(Fncts::WithLf(QStringLiteral("a\r\nb\rc\nd\r\r\n")), QStringLiteral("a\nb\nc\nd\n\n"));
 }
 
 TEST(SmallHelpers, DigitsCheck) {

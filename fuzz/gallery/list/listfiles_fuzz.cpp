@@ -261,7 +261,7 @@ void checkRoundTrip(PictureList &list, int from, int form) {
   int kind = form == AlbumLine ? Album : PathList;
   QString text;
   if (clipboard) {
-    lines.chop(EndOfLine().size());
+    lines.chop(Fncts::LineEnd().size());
     text = lines;
     kind = Clipboard;
   } else {
@@ -357,7 +357,7 @@ void qvfuzz::writeSeeds(const SeedSink &put) {
     // ends as another system writes them.
     QString clip = FaireListPath(list, form, false,
                                  {form * 6, form * 6 + 1, form * 6 + 2, form * 6 + 3, form * 6 + 4, form * 6 + 5});
-    clip.chop(EndOfLine().size());
+    clip.chop(Fncts::LineEnd().size());
     seed(QStringLiteral("clipboard%1").arg(form), Clipboard | 64, clip.replace(QLatin1Char('\n'), "\r\n"));
   }
   // The album again into a nearly full list, sorted by path downwards; a

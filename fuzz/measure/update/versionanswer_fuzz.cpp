@@ -79,7 +79,7 @@ void checkPlans(const Evaluation &e) {
       break;
     case Outcome::NewVersion:
       QV_FUZZ_CHECK(p.message == kCaptions.newVersion);
-      QV_FUZZ_CHECK(p.explanation == e.versionLine + versioncheck::lineEnd() + e.notes);
+      QV_FUZZ_CHECK(p.explanation == e.versionLine + Fncts::LineEnd() + e.notes);
       break;
     }
   }

@@ -26,12 +26,6 @@ QString internalError(const QString &what) {
   return Fncts::InternalErrorText(what);
 }
 
-QString withLf(QString text) {
-  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return text;
-}
-
 bool presentNoFollow(const QString &path) {
   const QFileInfo fi(path);
   return fi.isSymLink() || fi.exists();
@@ -60,14 +54,6 @@ bool equalsName(QStringView a, const char *b) {
 }
 
 } // namespace
-
-QString EndOfLine() {
-#if defined(Q_OS_WIN)
-  return QStringLiteral("\r\n");
-#else
-  return QStringLiteral("\n");
-#endif
-}
 
 QString ShellPath(const QString &file) {
   const QString native = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
@@ -116,14 +102,14 @@ QString PathOf(const QString &file, int form) {
 }
 
 QString AlbumFileText(const QString &albumLines) {
-  QString lines = withLf(albumLines);
+  QString lines = Fncts::WithLf(albumLines);
   if (!lines.isEmpty() && !lines.endsWith(QLatin1Char('\n')))
     lines += QLatin1Char('\n');
   return kAlbumOpen + QLatin1Char('\n') + lines + kAlbumClose + QLatin1Char('\n');
 }
 
 QString PathListFileText(const QString &pathLines) {
-  QString lines = withLf(pathLines);
+  QString lines = Fncts::WithLf(pathLines);
   if (!lines.isEmpty() && !lines.endsWith(QLatin1Char('\n')))
     lines += QLatin1Char('\n');
   return QLatin1String(kPathListHeader) + QLatin1Char('\n') + lines;
@@ -140,11 +126,11 @@ QString LireTxt(const QString &file) {
   const std::optional<QByteArray> bytes = Fncts::ReadAtMost(f, kMaxListBytes);
   if (!bytes)
     return QString();
-  return withLf(Fncts::NettoiBadEncod(*bytes));
+  return Fncts::WithLf(Fncts::NettoiBadEncod(*bytes));
 }
 
 bool SauvListText(const QString &file, const QString &text, QString *why) {
-  QString body = withLf(text);
+  QString body = Fncts::WithLf(text);
   if (!body.endsWith(QLatin1Char('\n')))
     body += QLatin1Char('\n');
   const QFileInfo target(file);
@@ -199,7 +185,7 @@ QList<PathLine> PathLines(const QString &text, ListKind kind, bool *malformed) {
   if (malformed)
     *malformed = false;
   if (kind == ListKind::Plain) {
-    const QStringList lines = withLf(text).split(QLatin1Char('\n'));
+    const QStringList lines = Fncts::WithLf(text).split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
       QString p = lines[i];
       qsizetype start = 0;
@@ -242,7 +228,7 @@ QList<PathLine> PathLines(const QString &text, ListKind kind, bool *malformed) {
     const QString open =
         kind == ListKind::Album ? QStringLiteral("<file uri=\"") + kBridge : QStringLiteral("<File filename=\"");
     const QString close = kind == ListKind::Album ? QStringLiteral("\"/>") : QStringLiteral("\">");
-    const QStringList lines = withLf(text).split(QLatin1Char('\n'));
+    const QStringList lines = Fncts::WithLf(text).split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
       const QString t = lines[i].trimmed();
       if (t.size() <= open.size() + close.size() || !t.startsWith(open, Qt::CaseInsensitive) ||
@@ -351,7 +337,7 @@ bool ContentText(PictureList &list, const QString &text, const QString &kind, co
         if (!chosen.isEmpty()) {
           item = chosen;
           start = Fncts::GetItemMoT_f(chosen, false);
-          suffix = EndOfLine() + QLatin1Char(' ') + EndOfLine() + Localisation::Txt_FichRemplNonValid();
+          suffix = Fncts::LineEnd() + QLatin1Char(' ') + Fncts::LineEnd() + Localisation::Txt_FichRemplNonValid();
         } else {
           item.clear();
         }
@@ -397,7 +383,7 @@ QString FaireListPath(PictureList &list, int form, bool all, const QList<int> &s
     // tab or a line end is written in the URL form, which reads back.
     if (form != AlbumLine && line.contains(QRegularExpression(QStringLiteral("[\\t\\r\\n]"))))
       line = UrlPath(fresh);
-    out += line + EndOfLine();
+    out += line + Fncts::LineEnd();
   }
   return out;
 }

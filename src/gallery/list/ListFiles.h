@@ -14,9 +14,6 @@ namespace GalrList {
 // The forms of one picture's path.
 enum PathForm : int { Absolute = 0, Native = 1, Shell = 2, Url = 3, AlbumLine = 4 };
 
-// The platform's line end ("\r\n" on Windows, "\n" elsewhere).
-QString EndOfLine();
-
 // The form of a file's path (PathForm 0..4). The absolute form is the path
 // text of cell 5; the shell form is the native path with every character a
 // POSIX shell treats specially escaped by "\" (on Windows: the native path
@@ -99,7 +96,7 @@ bool ContentText(PictureList &list, const QString &text, const QString &kind, co
                  const LocateQuestions &questions, bool *malformed = nullptr);
 
 // The lines of the taken rows in display order (all, or the selected rows
-// and all when none is selected), each ended by EndOfLine(); a path holding
+// and all when none is selected), each ended by Fncts::LineEnd(); a path holding
 // a tab or a line end is written in the URL form whatever the form asked. A row whose
 // file is gone, or whose path text no longer equals cell 5, is left out and
 // its name appended to ThTabErr.

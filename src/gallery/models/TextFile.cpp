@@ -11,9 +11,7 @@
 namespace GalrModels {
 
 QByteArray TextFileBytes(const QString &text) {
-  QString t = text;
-  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  t.replace(u'\r', u'\n');
+  QString t = Fncts::WithLf(text);
   if (!t.endsWith(u'\n'))
     t.append(u'\n');
   return t.toUtf8();

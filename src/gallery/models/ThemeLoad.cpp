@@ -27,12 +27,6 @@ QString key(const char *name) {
   return Marker(QLatin1String(name)) + QLatin1Char('=');
 }
 
-QString normaliseLineEnds(QString t) {
-  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return t;
-}
-
 // A number key: the problem entry is the key and the first ten characters
 // of its value when the value had to be corrected.
 int numberDefault(const QString &text, const char *name, int kind, QStringList &problems) {
@@ -56,9 +50,9 @@ int popupDefault(const QString &text, const char *name, int index, int rows, QSt
 // Sections 5 and 6 of a load: line ends, the cut, the defaults.
 void prepare(LoadOutcome &out, QString index) {
   Theme &t = out.theme;
-  index = normaliseLineEnds(index);
-  t.TxtPage = normaliseLineEnds(t.TxtPage);
-  t.TxtCss = normaliseLineEnds(t.TxtCss);
+  index = Fncts::WithLf(index);
+  t.TxtPage = Fncts::WithLf(t.TxtPage);
+  t.TxtCss = Fncts::WithLf(t.TxtCss);
   Defaults &d = out.defaults;
   if (!index.isEmpty()) {
     const IndexPieces p = CreerTxtG(index);

@@ -384,7 +384,7 @@ void WinGalr::AffCanvDrag(int left, int top, int width, int height, bool lockLef
 
 void WinGalr::Event_Opening() {
   setWindowTitle(QStringLiteral("Quorvane-") + Localisation::TitreWinGalr());
-  const QString eol = GalrList::EndOfLine();
+  const QString eol = Fncts::LineEnd();
   PushButtSauvAlb->setToolTip(
       Localisation::Menu_FichierSauvAlb() + eol + QStringLiteral("⌥⇧ ") + Localisation::Menu_FichierLtxtAbs() + eol +
       QStringLiteral("⇧ ") + Localisation::Menu_FichierLtxtNat() + eol + QStringLiteral("⌥ ") +

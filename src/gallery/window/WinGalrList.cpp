@@ -165,7 +165,7 @@ void WinGalr::ActButtAddDoss() {
   const QString name = QFileInfo(folder).fileName();
   if (ListFimg.NoElt() == -1) {
     ListFimg.RestoreCount();
-    tellList(fill(Localisation::Txt_DossPasAjoutes(), name) + GalrList::EndOfLine() + listFull());
+    tellList(fill(Localisation::Txt_DossPasAjoutes(), name) + Fncts::LineEnd() + listFull());
   } else if (refused) {
     tellList(fill(Localisation::Txt_DossPasAjoutes(), name));
   } else if (ListFimg.NoElt() == before) {
@@ -189,7 +189,7 @@ void WinGalr::ActButtAddFich() {
   const bool refused = ListFimg.AddElt(file, Fncts::Extension_f(file, true), false);
   if (ListFimg.NoElt() == -1) {
     ListFimg.RestoreCount();
-    tellList(Localisation::Txt_FichPasAjoutes() + GalrList::EndOfLine() + listFull());
+    tellList(Localisation::Txt_FichPasAjoutes() + Fncts::LineEnd() + listFull());
   } else if (refused) {
     tellList(Localisation::Txt_FichPasAjoutes());
   } else {
@@ -247,7 +247,7 @@ void WinGalr::ActButtAddAlb() {
     setGalleryName(base);
   if (ListFimg.NoElt() == -1) {
     ListFimg.RestoreCount();
-    tellList(fill(Localisation::Txt_AlbPasAjoutes(), stem) + GalrList::EndOfLine() + listFull());
+    tellList(fill(Localisation::Txt_AlbPasAjoutes(), stem) + Fncts::LineEnd() + listFull());
   } else if (notAll) {
     tellList(fill(Localisation::Txt_AlbPasAjoutes(), stem));
   } else if (ListFimg.NoElt() == before) {
@@ -271,13 +271,13 @@ void WinGalr::PushButtAddPressPap_Pressed() {
     QString text = data->text();
     if (text.size() > GalrList::kMaxListBytes) // no real path list is that long
       text.clear();
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text = Fncts::WithLf(text);
     notAll = GalrList::ContentText(ListFimg, text, FileTypes::QueText()->extensionList().value(0), DerFimgSel,
                                    questionsOf(this));
   }
   if (ListFimg.NoElt() == -1) {
     ListFimg.RestoreCount();
-    tellList(Localisation::Txt_PressPapPasAjoutes() + GalrList::EndOfLine() + listFull());
+    tellList(Localisation::Txt_PressPapPasAjoutes() + Fncts::LineEnd() + listFull());
   } else if (notAll) {
     tellList(Localisation::Txt_PressPapPasAjoutes());
   } else if (ListFimg.NoElt() == before) {
@@ -371,7 +371,7 @@ void WinGalr::ListBoxFimg_DropObject(const QMimeData *data) {
     setGalleryName(title);
   if (ListFimg.NoElt() == -1) {
     ListFimg.RestoreCount();
-    tellList(Localisation::Txt_FichPasAjoutes() + GalrList::EndOfLine() + listFull());
+    tellList(Localisation::Txt_FichPasAjoutes() + Fncts::LineEnd() + listFull());
   } else if (refused) {
     tellList(Localisation::Txt_FichPasAjoutes());
   } else if (ListFimg.NoElt() == before) {
@@ -567,7 +567,7 @@ void WinGalr::PushButtPressPapList_Pressed() {
     Fncts::PlayT(Whit(), false);
     return;
   }
-  text.chop(GalrList::EndOfLine().size());
+  text.chop(Fncts::LineEnd().size());
   Fncts::PlayT(Bip(), false);
   Fncts::PressPapTxt(text);
 }

@@ -18,12 +18,6 @@ bool startsWithCi(const QString &text, const QString &prefix) {
   return text.startsWith(prefix, Qt::CaseInsensitive);
 }
 
-QString normaliseLineEnds(QString text) {
-  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return text;
-}
-
 // Only a well-formed https address with a host is handed to the browser.
 bool openable(const QString &address) {
   const QUrl url(address, QUrl::StrictMode);
@@ -36,10 +30,6 @@ bool openable(const QString &address) {
 void openAddress(const QString &address) {
   if (openable(address))
     platform::opener().openUrl(QUrl(address, QUrl::StrictMode));
-}
-
-QString lineEnd() {
-  return platform::isWindows() ? QStringLiteral("\r\n") : QStringLiteral("\n");
 }
 
 QString answerHandOver(const QString &address, const QByteArray &body, const QString &lineEnd) {
@@ -62,7 +52,7 @@ QString historyUrl(const QString &versionFileAddress) {
 
 Evaluation evaluate(const QString &handOver, const QString &runningVersion) {
   Evaluation e;
-  const QString text = normaliseLineEnds(handOver);
+  const QString text = Fncts::WithLf(handOver);
   const qsizetype firstLf = text.indexOf(QLatin1Char('\n'));
   if (firstLf < 0) {
     e.outcome = Outcome::TransportFailure;
@@ -138,7 +128,7 @@ DialogPlan plan(const Evaluation &e, bool alert, const Captions &c) {
     p.show = true;
     p.beep = !alert;
     p.message = c.newVersion;
-    p.explanation = e.versionLine + lineEnd() + e.notes;
+    p.explanation = e.versionLine + Fncts::LineEnd() + e.notes;
     p.action = c.web;
     p.cancel = c.close;
     p.alternate = c.history;

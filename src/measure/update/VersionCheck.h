@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/plain/FnctsPlain.h"
+
 #include <QString>
 
 // The answer of the update check and what the program makes of it.
@@ -67,14 +69,10 @@ DialogPlan plan(const Evaluation &evaluation, bool alert, const Captions &captio
 // with a host; anything else opens nothing.
 void openAddress(const QString &address);
 
-// The platform's line end ("\r\n" on Windows, "\n" elsewhere).
-QString lineEnd();
-
 // The hand-over text of an answer: the address asked, a line end and the
 // body, read as UTF-8 (a body that is not UTF-8 is made readable by
 // Fncts::NettoiBadEncod).
-QString answerHandOver(const QString &address, const QByteArray &body,
-                       const QString &lineEnd = versioncheck::lineEnd());
+QString answerHandOver(const QString &address, const QByteArray &body, const QString &lineEnd = Fncts::LineEnd());
 
 // The hand-over text of a failed request: the error number, a blank and the
 // message, on one line (its line ends taken out).

@@ -82,10 +82,6 @@ std::optional<Key> keyFromText(const QString &text) {
   return std::nullopt;
 }
 
-QString platformLineEnd() {
-  return platform::isWindows() ? QStringLiteral("\r\n") : QStringLiteral("\n");
-}
-
 QString boolText(bool value) {
   return value ? QStringLiteral("True") : QStringLiteral("False");
 }

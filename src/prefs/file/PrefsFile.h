@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/plain/FnctsPlain.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QPoint>
@@ -84,9 +86,6 @@ inline int indexOf(Key key) {
   return static_cast<int>(key);
 }
 
-// The platform's line end: CR LF on Windows, LF elsewhere.
-QString platformLineEnd();
-
 // ---- Value texts, as written ----
 QString boolText(bool value);          // "True" / "False"
 QString intText(int value);            // plain decimal, "-" when negative
@@ -134,7 +133,7 @@ private:
 };
 
 // The exact bytes of the file: UTF-8 without a byte-order mark, 40 lines.
-QByteArray compose(const Values &values, const QString &lineEnd = platformLineEnd());
+QByteArray compose(const Values &values, const QString &lineEnd = Fncts::LineEnd());
 
 struct Parsed {
   Values values;

@@ -1,6 +1,7 @@
 // Small helpers: texts, Booleans, numbers, drops, the UTF-8 cleaner.
 #include "util/plain/FnctsPlain.h"
 
+#include "platform/Os.h"
 #include "platform/Services.h"
 
 #include <QCoreApplication>
@@ -188,6 +189,16 @@ QByteArray CleanUtf8(const QByteArray &bytes) {
     }
   }
   return out;
+}
+
+QString LineEnd() {
+  return platform::isWindows() ? QStringLiteral("\r\n") : QStringLiteral("\n");
+}
+
+QString WithLf(QString text) {
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
 }
 
 QString NettoiBadEncod(const QByteArray &bytes, QStringConverter::Encoding encoding) {

@@ -174,5 +174,12 @@ bool VerifNbreEnt(const QString &text, int16_t last);
 QString NettoiBadEncod(const QByteArray &bytes, QStringConverter::Encoding encoding = QStringConverter::Utf8);
 // The well-formed UTF-8 bytes of the input, in order.
 QByteArray CleanUtf8(const QByteArray &bytes);
+// The line end of the files and texts the program writes: "\r\n" on
+// Windows, "\n" elsewhere (as platform::isWindows says, so a test may play
+// either). Any thread.
+QString LineEnd();
+// The text with its CR LF and lone CR line ends made line feeds. Any
+// thread.
+QString WithLf(QString text);
 
 } // namespace Fncts

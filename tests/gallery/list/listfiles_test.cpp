@@ -346,16 +346,16 @@ TEST_F(GalFiles, RowsWhoseFileIsGoneAreLeftOutAndNamed) {
   add(c);
   QFile::remove(b);
   const QString text = FaireListPath(list, 0, true);
-  EXPECT_EQ(text, PathText(a) + EndOfLine() + PathText(c) + EndOfLine());
+  EXPECT_EQ(text, PathText(a) + Fncts::LineEnd() + PathText(c) + Fncts::LineEnd());
   EXPECT_EQ(list.ThTabErr, QStringList({"b"}));
   list.ThTabErr.clear();
   // Selected rows only; every row when none is selected.
-  EXPECT_EQ(FaireListPath(list, 3, false, {2}), UrlPath(c) + EndOfLine());
-  EXPECT_EQ(FaireListPath(list, 3, false, {}).count(EndOfLine()), 2);
+  EXPECT_EQ(FaireListPath(list, 3, false, {2}), UrlPath(c) + Fncts::LineEnd());
+  EXPECT_EQ(FaireListPath(list, 3, false, {}).count(Fncts::LineEnd()), 2);
   list.ThTabErr.clear();
   // A renamed file no longer matches its row.
   QFile::rename(c, dir.filePath("c2.jpg"));
-  EXPECT_EQ(FaireListPath(list, 1, true), QDir::toNativeSeparators(a) + EndOfLine());
+  EXPECT_EQ(FaireListPath(list, 1, true), QDir::toNativeSeparators(a) + Fncts::LineEnd());
   EXPECT_EQ(list.ThTabErr, QStringList({"b", "c"}));
 }
 

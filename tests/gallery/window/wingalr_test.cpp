@@ -398,7 +398,7 @@ TEST_F(Gallery, ClipboardListsOutAndIn) {
   const QString a = picture("c/a.png"), b = picture("c/b.png"), c = picture("c/c.png");
   addFolder(dir.filePath("c"));
   QTest::mouseClick(g->PushButtPressPapList, Qt::LeftButton);
-  const QString eol = GalrList::EndOfLine();
+  const QString eol = Fncts::LineEnd();
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             GalrList::PathText(a) + eol + GalrList::PathText(b) + eol + GalrList::PathText(c));
   g->ListBoxFimg->topLevelItem(1)->setSelected(true);

@@ -123,7 +123,7 @@ TEST(VersionFile, PlansFollowTheAlertFlag) {
   DialogPlan n = versioncheck::plan(newer, true, captions());
   EXPECT_FALSE(n.beep);
   EXPECT_EQ(n.message, "NEW");
-  EXPECT_EQ(n.explanation, "v.1.6.0" + versioncheck::lineEnd() + "• a");
+  EXPECT_EQ(n.explanation, "v.1.6.0" + Fncts::LineEnd() + "• a");
   EXPECT_EQ(n.action, "Site Web");
   EXPECT_EQ(n.cancel, "Fermer");
   EXPECT_EQ(n.alternate, "Historique");

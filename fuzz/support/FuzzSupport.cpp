@@ -110,16 +110,14 @@ void fail(const char *file, int line, const char *what, const QString &detail) {
 
 } // namespace qvfuzz
 
-// Before the first input: the program's handlers for internal errors and
-// beeps made silent (they report to a window that a target does not have;
-// an internal error on a strange input is the program's answer, not a
-// finding), Qt's warnings hushed, local time made UTC (the same reading on
-// every machine, and no look at the zone file at every date), and the seeds
-// written when asked for.
+// Before the first input: Qt's warnings hushed (the targets link no window,
+// so the program's internal errors are log lines too: an internal error on
+// a strange input is the program's answer, not a finding; QV_FUZZ_VERBOSE
+// shows them), local time made UTC (the same reading on every machine, and
+// no look at the zone file at every date), and the seeds written when asked
+// for.
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   setenv("TZ", "UTC", 1);
-  Fncts::SetInternalErrorHandler([](const QString &) {});
-  Fncts::SetBeepHandler([](int16_t) {});
   qInstallMessageHandler(qvfuzz::quietMessages);
   if (const char *folder = std::getenv("QV_FUZZ_WRITE_SEEDS"))
     std::exit(qvfuzz::writeSeedsTo(QString::fromLocal8Bit(folder)));

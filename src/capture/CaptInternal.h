@@ -14,8 +14,4 @@ inline int roundHalfUp(double v) {
   return cropframe::round(v);
 }
 
-inline int dpmFromDpi(int dpi) {
-  return roundHalfUp(dpi / 0.0254);
-}
-
 } // namespace captinternal

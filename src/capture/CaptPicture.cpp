@@ -56,8 +56,8 @@ void WinCapt::loadPicture(QImage picture, bool veil, bool capture) {
       const qreal scale = platform::screens().scaleFactor(this);
       CoeffDpi = qint16(std::clamp(roundHalfUp(scale), 1, 2));
       ImgC_DpiH = ImgC_DpiV = qint16(72 * CoeffDpi);
-      picture.setDotsPerMeterX(dpmFromDpi(ImgC_DpiH));
-      picture.setDotsPerMeterY(dpmFromDpi(ImgC_DpiV));
+      picture.setDotsPerMeterX(captfiles::dpmFromDpi(ImgC_DpiH));
+      picture.setDotsPerMeterY(captfiles::dpmFromDpi(ImgC_DpiV));
     } else {
       ImgC_DpiH = captfiles::dpiFromDpm(picture.dotsPerMeterX());
       ImgC_DpiV = captfiles::dpiFromDpm(picture.dotsPerMeterY());
@@ -101,8 +101,8 @@ QImage WinCapt::CropImg(const QImage &source, qint16 dpiH, qint16 dpiV, int x, i
     Fncts::InternalError(
         QStringLiteral("Error ! Please contact the authors, CropImgCapt\nAffEnCours should be True !"));
   QImage out = source.copy(x, y, width, height);
-  out.setDotsPerMeterX(dpmFromDpi(dpiH));
-  out.setDotsPerMeterY(dpmFromDpi(dpiV));
+  out.setDotsPerMeterX(captfiles::dpmFromDpi(dpiH));
+  out.setDotsPerMeterY(captfiles::dpmFromDpi(dpiV));
   return out;
 }
 
@@ -183,8 +183,8 @@ void WinCapt::FaireImgDest(bool display, bool centre) {
                        ? imgCapt_
                        : imgCapt_.scaled(sw, sh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
       if (!out.isNull()) {
-        out.setDotsPerMeterX(dpmFromDpi(dpiH));
-        out.setDotsPerMeterY(dpmFromDpi(dpiV));
+        out.setDotsPerMeterX(captfiles::dpmFromDpi(dpiH));
+        out.setDotsPerMeterY(captfiles::dpmFromDpi(dpiV));
       }
       ImgDest = out;
     }

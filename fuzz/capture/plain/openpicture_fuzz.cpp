@@ -1,6 +1,6 @@
 // The editor's picture opening on any file: the first byte picks the name's
-// extension (one the editor's file types list), the rest is the file. Checks
-// that openPicture gives a picture exactly when it says it opened one, that
+// extension (one the editor's file types list, or .ico, a name it does not
+// offer), the rest is the file. Checks that openPicture gives a picture exactly when it says it opened one, that
 // the picture is within the byte limit (256 MB, and again at one byte under
 // the size of what it gave, which must be refused or kept within), and that
 // its resolution is the one the file records (72 dpi when none), each side
@@ -25,10 +25,6 @@ namespace {
 constexpr qint64 kByteLimit = qint64(256) << 20;
 
 const char *const kExtensions[] = {".png", ".jpg", ".jpeg", ".bmp", ".gif", ".tif", ".tiff", ".pct", ".pict", ".ico"};
-
-int dpm(double dotsPerInch) {
-  return int(std::clamp(std::round(dotsPerInch / 0.0254), 1.0, 1e9));
-}
 
 QString describe(const QImage &picture) {
   return QStringLiteral("%1 x %2, format %3, %4 bytes")
@@ -70,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     return 0;
   const QSizeF stored = dpi.value_or(QSizeF(72, 72));
   const int x = o.picture.dotsPerMeterX(), y = o.picture.dotsPerMeterY();
-  const bool asStored = x == dpm(stored.width()) && y == dpm(stored.height());
-  const bool turned = x == dpm(stored.height()) && y == dpm(stored.width());
+  const bool asStored = x == captfiles::dpmFromDpi(stored.width()) && y == captfiles::dpmFromDpi(stored.height());
+  const bool turned = x == captfiles::dpmFromDpi(stored.height()) && y == captfiles::dpmFromDpi(stored.width());
   QV_FUZZ_CHECK_SAID(asStored || turned, QStringLiteral("%1 x %2 dots per metre").arg(x).arg(y));
 
   // The limit holds at any value, not only far above the picture: one byte

@@ -39,11 +39,14 @@ Opened openPicture(const QString &file, qint64 byteLimit) {
   QSizeF dpi = storedDpi(file).value_or(QSizeF(72, 72));
   if (reader.transformation() & QImageIOHandler::TransformationRotate90)
     dpi.transpose(); // turned upright: the sides exchange their resolutions
-  auto dpm = [](double dotsPerInch) { return int(std::clamp(std::round(dotsPerInch / 0.0254), 1.0, 1e9)); };
-  r.picture.setDotsPerMeterX(dpm(dpi.width()));
-  r.picture.setDotsPerMeterY(dpm(dpi.height()));
+  r.picture.setDotsPerMeterX(dpmFromDpi(dpi.width()));
+  r.picture.setDotsPerMeterY(dpmFromDpi(dpi.height()));
   r.error = Opened::Error::None;
   return r;
+}
+
+int dpmFromDpi(double dotsPerInch) {
+  return int(std::clamp(std::round(dotsPerInch / 0.0254), 1.0, 1e9));
 }
 
 qint16 dpiFromDpm(int dotsPerMetre) {

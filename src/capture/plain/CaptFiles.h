@@ -30,6 +30,8 @@ Opened openPicture(const QString &file, qint64 byteLimit);
 
 // Dots per metre -> whole dots per inch within 1..32767 (72 when unset).
 qint16 dpiFromDpm(int dotsPerMetre);
+// Dots per inch -> whole dots per metre, rounded half up, at least 1.
+int dpmFromDpi(double dotsPerInch);
 
 // A save name the editor refuses: "." or "..", or a name holding ":", "\",
 // "/", a control character, or on Windows a character its file systems

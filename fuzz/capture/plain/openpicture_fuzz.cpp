@@ -1,9 +1,9 @@
 // The editor's picture opening on any file: the first byte picks the name's
 // extension (one the editor's file types list, or .ico, a name it does not
-// offer), the rest is the file. Checks that openPicture gives a picture exactly when it says it opened one, that
-// the picture is within the byte limit (256 MB, and again at one byte under
-// the size of what it gave, which must be refused or kept within), and that
-// its resolution is the one the file records (72 dpi when none), each side
+// offer), the rest is the file. Checks that openPicture gives a picture
+// exactly when it says it opened one, that the picture is within the byte
+// limit (256 MB, and again at one byte under the size of what it gave, which
+// must be refused or kept within), and that its resolution is the one the file records (72 dpi when none), each side
 // within 1..1e9 dots per metre; and that storedDpi reads the same bytes the
 // same way from the file and from memory, giving only finite positive values.
 #include "FuzzSupport.h"

@@ -18,12 +18,32 @@
 // Geometry is in the parent's coordinates, as QWidget::setGeometry takes it,
 // for the window at its design size. A window that can grow passes how much
 // it has grown, and each control follows as its line says.
+// How a control follows a window grown along one axis: it stays, moves
+// with the far edge (the right or the bottom), or grows with the window.
+enum class AxisFollow { Stay, Move, Grow };
+
+// The rectangle `design` of a window at its design size, for the window
+// `grown` larger (a negative size takes a placed rectangle back to the
+// design size).
+inline QRect Followed(QRect design, AxisFollow x, AxisFollow y, QSize grown) {
+  if (x == AxisFollow::Move)
+    design.translate(grown.width(), 0);
+  else if (x == AxisFollow::Grow)
+    design.setWidth(design.width() + grown.width());
+  if (y == AxisFollow::Move)
+    design.translate(0, grown.height());
+  else if (y == AxisFollow::Grow)
+    design.setHeight(design.height() + grown.height());
+  return design;
+}
+
 struct ControlPlace {
   enum Follow {
     Fixed,       // stays where the table puts it
     Bottom,      // keeps its distance to the bottom edge
     BottomRight, // keeps its distances to the bottom and right edges
     Stretch,     // grows with the window, its top-left corner fixed
+    BottomWide,  // keeps its distance to the bottom edge and grows in width
   };
   QWidget *control = nullptr;
   QRect geometry;
@@ -37,20 +57,24 @@ inline void PlaceControls(std::initializer_list<ControlPlace> table, QSize grown
   for (const ControlPlace &place : table) {
     if (!place.control)
       continue;
-    QRect r = place.geometry;
+    AxisFollow x = AxisFollow::Stay, y = AxisFollow::Stay;
     switch (place.follow) {
     case ControlPlace::Fixed:
       break;
     case ControlPlace::Bottom:
-      r.translate(0, grown.height());
+      y = AxisFollow::Move;
       break;
     case ControlPlace::BottomRight:
-      r.translate(grown.width(), grown.height());
+      x = y = AxisFollow::Move;
       break;
     case ControlPlace::Stretch:
-      r.setSize(r.size() + grown);
+      x = y = AxisFollow::Grow;
+      break;
+    case ControlPlace::BottomWide:
+      x = AxisFollow::Grow;
+      y = AxisFollow::Move;
       break;
     }
-    place.control->setGeometry(r);
+    place.control->setGeometry(Followed(place.geometry, x, y, grown));
   }
 }

@@ -38,20 +38,6 @@ QString builtInRow(const QString &type) {
   return QStringLiteral(":Gallery Template ") + type + QStringLiteral(":");
 }
 
-// Edges a control keeps: bit 0 stretch in width, bit 1 right, bit 2 bottom,
-// bit 3 stretch in height.
-int edgesOf(bool left, bool top, bool right, bool bottom) {
-  int e = 0;
-  if (left && right)
-    e |= 0b0001;
-  else if (right)
-    e |= 0b0010;
-  if (top && bottom)
-    e |= 0b1000;
-  else if (bottom)
-    e |= 0b0100;
-  return e;
-}
 } // namespace
 
 WinGalr &WinGalr::get() {
@@ -77,56 +63,11 @@ WinGalr::~WinGalr() {
   Instance::forget(this);
 }
 
-// Make, place, connect: the controls are made, placed from one table (each
-// line a control, its geometry in the designed size and the edges it follows
-// when the window grows: 0b1000 the height, 0b0100 the bottom, 0b0010 the
-// right, 0b0001 the width) and connected to their handlers.
+// Make, place, connect: the controls are made, placed from one table
+// (layoutControls, which follows the window as it grows) and connected to
+// their handlers.
 void WinGalr::CreateControls() {
   MakeControls();
-  places_ = {
-      {LabBlockUIs.front(), {0, 0, 16, 16}, 0},
-      {ListBoxFimg, {20, 14, 708, 153}, 0b1001},
-      {PushButtAddDoss, {615, 172, 26, 20}, 0b0110},
-      {PushButtAddFich, {644, 172, 26, 20}, 0b0110},
-      {PushButtDelElt, {673, 172, 26, 20}, 0b0110},
-      {PushButtDelList, {702, 172, 26, 20}, 0b0110},
-      {LabelGrill, {20, 300, 190, 20}, 0b0100},
-      {TxtFieldGrC, {312, 299, 80, 22}, 0b0100},
-      {TxtFieldGrR, {215, 299, 80, 22}, 0b0100},
-      {PopMenuDpiThb, {404, 332, 110, 20}, 0b0100},
-      {LabelX1, {296, 300, 15, 20}, 0b0100},
-      {LabelX2, {296, 332, 15, 20}, 0b0100},
-      {LabelThumb, {20, 332, 190, 20}, 0b0100},
-      {TxtFieldThbW, {215, 331, 80, 22}, 0b0100},
-      {TxtFieldThbH, {312, 331, 80, 22}, 0b0100},
-      {LabelX3, {296, 364, 15, 20}, 0b0100},
-      {LabelPict, {20, 364, 190, 20}, 0b0100},
-      {TxtFieldPctW, {215, 363, 80, 22}, 0b0100},
-      {TxtFieldPctH, {312, 363, 80, 22}, 0b0100},
-      {CheckBoxOuvNav, {20, 428, 275, 20}, 0b0100},
-      {PushButtGenerGal, {574, 460, 154, 20}, 0b0110},
-      {LabelTitreGal, {20, 236, 190, 20}, 0b0100},
-      {TxtFieldTitreGal, {215, 235, 299, 22}, 0b0100},
-      {PopMenuTheme, {215, 204, 299, 20}, 0b0100},
-      {LabelTheme, {20, 204, 190, 20}, 0b0100},
-      {BtnDebug, {501, 481, 80, 19}, 0b0110},
-      {PushButtAddAlb, {586, 172, 26, 20}, 0b0110},
-      {PushButtPressPapList, {20, 172, 26, 20}, 0b0100},
-      {PushButtAddPressPap, {557, 172, 26, 20}, 0b0110},
-      {CheckBoxImgOrg, {20, 396, 275, 20}, 0b0100},
-      {PopMenuDpiPct, {404, 364, 110, 20}, 0b0100},
-      {CheckBoxAvecExt, {404, 428, 150, 20}, 0b0100},
-      {PopMenuDate, {312, 396, 202, 20}, 0b0100},
-      {PushButtSauvAlb, {49, 172, 26, 20}, 0b0100},
-      {CheckBoxUpdtGal, {574, 428, 154, 20}, 0b0110},
-      {ProgBarGal, {20, 460, 542, 20}, 0b0101},
-      {LabelDossGal, {20, 266, 190, 20}, 0b0100},
-      {TxtFieldDossGal, {215, 265, 299, 22}, 0b0100},
-      {PopMenuFmNomThb, {526, 332, 202, 20}, 0b0100},
-      {PopMenuFmNomPct, {526, 364, 202, 20}, 0b0100},
-      {PopMenuFmNomFich, {526, 396, 202, 20}, 0b0100},
-      {CheckBoxCdrVariabl, {404, 300, 324, 20}, 0b0100},
-  };
 
   // Keyboard order by tab position; the three "no stop" buttons are skipped.
   const QList<QWidget *> tabOrder = {
@@ -328,22 +269,57 @@ void WinGalr::layoutControls() {
   QWidget *c = centralWidget();
   if (!c)
     return;
-  const int dw = c->width() - kWidth, dh = c->height() - kHeight;
-  auto place = [dw, dh](QRect r, int edges) {
-    if (edges & 0b1000)
-      r.setHeight(r.height() + dh);
-    else if (edges & 0b0100)
-      r.moveTop(r.top() + dh);
-    if (edges & 0b0001)
-      r.setWidth(r.width() + dw);
-    else if (edges & 0b0010)
-      r.moveLeft(r.left() + dw);
-    return r;
-  };
-  for (const Placed &p : places_)
-    p.w->setGeometry(place(p.r, p.edges));
+  // Where each control sits in the 748 x 500 design, and how it follows a
+  // larger window.
+  const QSize grown(c->width() - kWidth, c->height() - kHeight);
+  PlaceControls(
+      {
+          {LabBlockUIs.front(), {0, 0, 16, 16}},
+          {ListBoxFimg, {20, 14, 708, 153}, ControlPlace::Stretch},
+          {PushButtAddDoss, {615, 172, 26, 20}, ControlPlace::BottomRight},
+          {PushButtAddFich, {644, 172, 26, 20}, ControlPlace::BottomRight},
+          {PushButtDelElt, {673, 172, 26, 20}, ControlPlace::BottomRight},
+          {PushButtDelList, {702, 172, 26, 20}, ControlPlace::BottomRight},
+          {LabelGrill, {20, 300, 190, 20}, ControlPlace::Bottom},
+          {TxtFieldGrC, {312, 299, 80, 22}, ControlPlace::Bottom},
+          {TxtFieldGrR, {215, 299, 80, 22}, ControlPlace::Bottom},
+          {PopMenuDpiThb, {404, 332, 110, 20}, ControlPlace::Bottom},
+          {LabelX1, {296, 300, 15, 20}, ControlPlace::Bottom},
+          {LabelX2, {296, 332, 15, 20}, ControlPlace::Bottom},
+          {LabelThumb, {20, 332, 190, 20}, ControlPlace::Bottom},
+          {TxtFieldThbW, {215, 331, 80, 22}, ControlPlace::Bottom},
+          {TxtFieldThbH, {312, 331, 80, 22}, ControlPlace::Bottom},
+          {LabelX3, {296, 364, 15, 20}, ControlPlace::Bottom},
+          {LabelPict, {20, 364, 190, 20}, ControlPlace::Bottom},
+          {TxtFieldPctW, {215, 363, 80, 22}, ControlPlace::Bottom},
+          {TxtFieldPctH, {312, 363, 80, 22}, ControlPlace::Bottom},
+          {CheckBoxOuvNav, {20, 428, 275, 20}, ControlPlace::Bottom},
+          {PushButtGenerGal, {574, 460, 154, 20}, ControlPlace::BottomRight},
+          {LabelTitreGal, {20, 236, 190, 20}, ControlPlace::Bottom},
+          {TxtFieldTitreGal, {215, 235, 299, 22}, ControlPlace::Bottom},
+          {PopMenuTheme, {215, 204, 299, 20}, ControlPlace::Bottom},
+          {LabelTheme, {20, 204, 190, 20}, ControlPlace::Bottom},
+          {BtnDebug, {501, 481, 80, 19}, ControlPlace::BottomRight},
+          {PushButtAddAlb, {586, 172, 26, 20}, ControlPlace::BottomRight},
+          {PushButtPressPapList, {20, 172, 26, 20}, ControlPlace::Bottom},
+          {PushButtAddPressPap, {557, 172, 26, 20}, ControlPlace::BottomRight},
+          {CheckBoxImgOrg, {20, 396, 275, 20}, ControlPlace::Bottom},
+          {PopMenuDpiPct, {404, 364, 110, 20}, ControlPlace::Bottom},
+          {CheckBoxAvecExt, {404, 428, 150, 20}, ControlPlace::Bottom},
+          {PopMenuDate, {312, 396, 202, 20}, ControlPlace::Bottom},
+          {PushButtSauvAlb, {49, 172, 26, 20}, ControlPlace::Bottom},
+          {CheckBoxUpdtGal, {574, 428, 154, 20}, ControlPlace::BottomRight},
+          {ProgBarGal, {20, 460, 542, 20}, ControlPlace::BottomWide},
+          {LabelDossGal, {20, 266, 190, 20}, ControlPlace::Bottom},
+          {TxtFieldDossGal, {215, 265, 299, 22}, ControlPlace::Bottom},
+          {PopMenuFmNomThb, {526, 332, 202, 20}, ControlPlace::Bottom},
+          {PopMenuFmNomPct, {526, 364, 202, 20}, ControlPlace::Bottom},
+          {PopMenuFmNomFich, {526, 396, 202, 20}, ControlPlace::Bottom},
+          {CheckBoxCdrVariabl, {404, 300, 324, 20}, ControlPlace::Bottom},
+      },
+      grown);
   if (CanvDrag) {
-    CanvDrag->setGeometry(place(canvDesign_, canvEdges_));
+    CanvDrag->setGeometry(Followed(canvDesign_, canvFollowX_, canvFollowY_, grown));
     CanvDrag->raise();
   }
 }
@@ -356,27 +332,25 @@ void WinGalr::resizeEvent(QResizeEvent *event) {
 void WinGalr::AffCanvDrag(int left, int top, int width, int height, bool lockLeft, bool lockTop, bool lockRight,
                           bool lockBottom) {
   QWidget *c = centralWidget();
+  // A side locked to each edge grows with the window; to the far edge alone,
+  // moves with it.
+  auto follow = [](bool nearSide, bool farSide) {
+    return nearSide && farSide ? AxisFollow::Grow : farSide ? AxisFollow::Move : AxisFollow::Stay;
+  };
   if (width < 0 || height < 0) {
     CanvDrag->hide();
     CanvDrag->update();
     canvDesign_ = QRect(0, 18, 16, 16);
-    canvEdges_ = edgesOf(true, true, false, false);
+    canvFollowX_ = canvFollowY_ = AxisFollow::Stay;
     layoutControls();
     return;
   }
   // Back to design coordinates, so the highlight follows the window's size.
-  const int dw = c->width() - kWidth, dh = c->height() - kHeight;
-  canvEdges_ = edgesOf(lockLeft, lockTop, lockRight, lockBottom);
-  QRect r(left, top, width, height);
-  if (canvEdges_ & 0b1000)
-    r.setHeight(height - dh);
-  else if (canvEdges_ & 0b0100)
-    r.moveTop(top - dh);
-  if (canvEdges_ & 0b0001)
-    r.setWidth(width - dw);
-  else if (canvEdges_ & 0b0010)
-    r.moveLeft(left - dw);
-  canvDesign_ = r;
+  canvFollowX_ = follow(lockLeft, lockRight);
+  canvFollowY_ = follow(lockTop, lockBottom);
+  const QSize grown(c->width() - kWidth, c->height() - kHeight);
+  canvDesign_ =
+      Followed(QRect(left, top, width, height), canvFollowX_, canvFollowY_, QSize(-grown.width(), -grown.height()));
   layoutControls();
   CanvDrag->show();
   CanvDrag->raise();

@@ -3,6 +3,7 @@
 #include "app/MainWindowBase.h"
 #include "gallery/list/PictureList.h"
 #include "gallery/models/ThemeLoad.h"
+#include "util/ControlPlacement.h"
 
 #include <QList>
 #include <QRect>
@@ -176,17 +177,11 @@ private:
   void setGalleryName(const QString &name);
   bool addAllowed() const;
   GalleryListBox *listBox() const;
+  // The drop highlight in design coordinates, and how it follows the window.
   QRect canvDesign_{0, 18, 16, 16};
-  int canvEdges_ = 0;
+  AxisFollow canvFollowX_ = AxisFollow::Stay, canvFollowY_ = AxisFollow::Stay;
   void CreateGenerateControls();      // the run's handlers
   std::shared_ptr<GenRunJob> genJob_; // the running or last run
-
-  struct Placed {
-    QWidget *w;
-    QRect r;
-    int edges;
-  };
-  QList<Placed> places_;
 
   // ---- Theme pop-up and models (WinGalrThemes.cpp) ----
   GalrModels::BuiltInLayouts builtInLayouts_;

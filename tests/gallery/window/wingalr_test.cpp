@@ -437,6 +437,21 @@ TEST_F(Gallery, DropsOfEachKindWithTheHighlight) {
   EXPECT_FALSE(g->ListBoxFimg_DragEnter(both.get()));
   EXPECT_TRUE(g->CanvDrag->isVisibleTo(g));
   EXPECT_EQ(g->CanvDrag->geometry(), g->ListBoxFimg->geometry());
+  // The highlight, locked to every side, follows the list as the window
+  // grows and shrinks while the drag lasts, also when the drag came in over
+  // a window already grown.
+  g->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(g));
+  const QSize size = g->size(), list = g->ListBoxFimg->size();
+  g->resize(size + QSize(60, 40));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(g->ListBoxFimg->size(), list + QSize(60, 40));
+  EXPECT_EQ(g->CanvDrag->geometry(), g->ListBoxFimg->geometry());
+  EXPECT_FALSE(g->ListBoxFimg_DragEnter(both.get()));
+  g->resize(size);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(g->CanvDrag->geometry(), g->ListBoxFimg->geometry());
+  g->hide();
   g->ListBoxFimg_DropObject(both.get());
   EXPECT_FALSE(g->CanvDrag->isVisibleTo(g));
   EXPECT_EQ(g->CanvDrag->geometry(), QRect(0, 18, 16, 16));

@@ -91,7 +91,6 @@ void WinCapt::CreateControls() {
   TxtFieldEch = field("TxtFieldEch", false, Qt::AlignRight);
   UpDownArowEch = arrows("UpDownArowEch");
   PushButtCentrImg = button("PushButtCentrImg", QStringLiteral("⚀"));
-  PushButtCrop = button("PushButtCrop", QStringLiteral("✄"));
   TxtFieldCrop = field("TxtFieldCrop", true, Qt::AlignRight);
   PushButtSaveFich = button("PushButtSaveFich", Localisation::Menu_CaptEnreg());
   PopMenuTypImg = new QComboBox(c);
@@ -113,6 +112,9 @@ void WinCapt::CreateControls() {
     b->setAutoDefault(false);
     return b;
   };
+  // The scissors drawn as large and dark as the arrows: the font's own ✄ is
+  // a few pixels of grey at the button's size, which reads as disabled.
+  PushButtCrop = glyphButton("PushButtCrop", QStringLiteral("✄"));
   PushButtRotC = glyphButton("PushButtRotC", QStringLiteral("⤸"));
   PushButtRotD = glyphButton("PushButtRotD", QStringLiteral("⤼"));
   PushButtRotG = glyphButton("PushButtRotG", QStringLiteral("⤽"));

@@ -320,6 +320,24 @@ TEST_F(EditorX11, TheRotationArrowsAreDrawnLargeEnoughToTellApart) {
   keepShot(c, "wincapt-arrows.png");
 }
 
+TEST_F(EditorX11, TheCropScissorsAreDrawnAsLargeAndDarkAsTheArrows) {
+  ASSERT_TRUE(gradient(400, 300).save(dir.filePath("crop.png")));
+  c->ActOuvrF(dir.filePath("crop.png"));
+  c->OrgX = 30;
+  c->OrgY = 30;
+  c->RectX = 90;
+  c->RectY = 80;
+  App::get().EnableMenuBoutons();
+  ASSERT_TRUE(c->PushButtCrop->isEnabled());
+  EXPECT_EQ(c->PushButtCrop->text(), QStringLiteral("✄"));
+  const QRect ink = inkOf(c->PushButtCrop);
+  // Dark ink (below mid-grey) over most of the face, not a few pixels of grey.
+  EXPECT_GE(std::max(ink.width(), ink.height()), 14) << "inks " << ink.width() << " x " << ink.height();
+  EXPECT_GE(std::min(ink.width(), ink.height()), 9) << "inks " << ink.width() << " x " << ink.height();
+  EXPECT_TRUE(QRect(QPoint(0, 0), c->PushButtCrop->size()).adjusted(1, 1, -1, -1).contains(ink));
+  keepShot(c, "wincapt-crop.png");
+}
+
 // Real captures with Debian's scrot under this display.
 class RealCapture : public EditorX11 {
 protected:

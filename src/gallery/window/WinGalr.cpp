@@ -24,7 +24,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScrollBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
@@ -162,7 +161,8 @@ void WinGalr::MakeControls() {
   const int fixed[] = {40, 130, 50, 150, 150};
   for (int i = 0; i < 5; ++i)
     header->resizeSection(i, fixed[i]);
-  header->resizeSection(5, qMax(10, 708 - 520 - ListBoxFimg->verticalScrollBar()->sizeHint().width() - 4));
+  // "*": "Chemin" takes whatever width the list has left, as the window grows.
+  header->setSectionResizeMode(5, QHeaderView::Stretch);
   header->resizeSection(6, 0);
   ListBoxFimg->setColumnHidden(6, true);
   if (QTreeWidgetItem *h = ListBoxFimg->headerItem())

@@ -125,6 +125,16 @@ TEST_F(Gallery, OpensWithItsDefaultsTextsAndColumns) {
   EXPECT_EQ(g->ListBoxFimg->width(), 808);
   EXPECT_EQ(g->PushButtDelList->x(), 802);
   EXPECT_EQ(g->PushButtSauvAlb->x(), 49);
+  // "Chemin" is the "*" of the widths: whatever the width, it takes the rest
+  // of the list, and the five columns before it keep theirs.
+  QHeaderView *header = g->ListBoxFimg->header();
+  for (const int extra : {100, 400, 0}) {
+    g->resize(g->minimumWidth() + extra, g->minimumHeight());
+    QApplication::processEvents();
+    EXPECT_EQ(header->sectionSize(1), 130);
+    EXPECT_EQ(header->sectionPosition(5) + header->sectionSize(5), g->ListBoxFimg->viewport()->width())
+        << "window " << g->width() << " wide";
+  }
   g->hide();
 }
 

@@ -315,8 +315,8 @@ TEST(GenRun, AWriteFailureLineNamesTheSystemsReason) {
   };
   for (const auto &r : rows)
     EXPECT_EQ(gen::WriteFailureLine(QStringLiteral("a.jpg"), r.error), QString::fromUtf8(r.line)) << r.error;
-  EXPECT_FALSE(gen::WriteFailureReason(EIO).isEmpty());
-  EXPECT_FALSE(gen::WriteFailureReason(EXDEV).isEmpty()); // any other: the system's own words
+  EXPECT_FALSE(Localisation::RaisonSysteme(EIO).isEmpty());
+  EXPECT_FALSE(Localisation::RaisonSysteme(EXDEV).isEmpty()); // any other: the system's own words
 }
 
 TEST(GenRun, NoUsablePictureGivesTheOneMessageAndNoIndex) {

@@ -20,7 +20,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -294,14 +293,9 @@ TEST_F(GenWindow, EscapeStopsTheRunAndAltOpensTheLastGallery) {
 // for the test (root only).
 TEST_F(GenWindow, AFullDiskIsNamedInTheReportAndLeavesNoIndex) {
   const QString disk = dir.filePath(QStringLiteral("disk"));
-  QDir().mkpath(disk);
-  if (testsupport::runHelper(QStringLiteral("mount"),
-                             {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                              QStringLiteral("size=160k"), QStringLiteral("tmpfs"), disk}) != 0)
+  const testsupport::ScopedTmpfs mounted(disk, QStringLiteral("size=160k"));
+  if (!mounted.mounted())
     GTEST_SKIP() << "a tmpfs cannot be mounted here (not root)";
-  const auto unmount = qScopeGuard([&] {
-    testsupport::runHelper(QStringLiteral("umount"), {QStringLiteral("-l"), disk});
-  });
   photosOf(40);
   prepare();
   g->CheckBoxOuvNav->setChecked(false);

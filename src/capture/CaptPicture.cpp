@@ -400,10 +400,14 @@ void WinCapt::ChgtEchDpiDim(int zoomStep, int dpiStep, int sizeStep, bool fine) 
   FaireImgDest(true, false);
 }
 
+// The arrows take no focus, so a zoom still being typed has not been judged:
+// it is taken (or put back) as on Return, and the step starts from it.
 void WinCapt::UpDownArowEch_UpPressed() {
+  TxtFieldEch_EditingFinished();
   ChgtEchDpiDim(1, 0, 0, platform::keys().altOrSuper());
 }
 void WinCapt::UpDownArowEch_DownPressed() {
+  TxtFieldEch_EditingFinished();
   ChgtEchDpiDim(-1, 0, 0, platform::keys().altOrSuper());
 }
 void WinCapt::UpDownArowDpi_UpPressed() {

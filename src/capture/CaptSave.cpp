@@ -133,8 +133,9 @@ bool mayWrite(const SaveTarget &target) {
 
 // Writes the picture at its true size and saved resolution; the old file
 // is replaced only once the new one is written whole. Gives the failure's
-// text, empty when the file is written.
-QString writePicture(WinCapt &c, const QString &path, const captfiles::Format &format) {
+// text, empty when the file is written, and in `systemError` the system's
+// reason for a write it refused (0 for none).
+QString writePicture(WinCapt &c, const QString &path, const captfiles::Format &format, int &systemError) {
   BusyCursor busy;
   c.AffEnCours = true;
   c.FaireImgDest(false, false);
@@ -147,7 +148,7 @@ QString writePicture(WinCapt &c, const QString &path, const captfiles::Format &f
     QString error;
     if (bytes.isEmpty())
       failure = QStringLiteral("ActSauvF, UnSupported Format : ") + c.PopMenuTypImg->currentText();
-    else if (!Fncts::WriteFileAtomic(path, bytes, &error))
+    else if (!Fncts::WriteFileAtomic(path, bytes, &error, &systemError))
       failure = QStringLiteral("ActSauvF, unable to write the file : ") + error;
   }
   c.ImgDest = QImage(); // the true-size picture goes before the display is rebuilt
@@ -170,10 +171,18 @@ void WinCapt::ActSauvF(bool withDialog) {
     AffEnCours = false;
     return;
   }
-  const QString failure = writePicture(*this, target->path, format);
+  int systemError = 0;
+  const QString failure = writePicture(*this, target->path, format, systemError);
   if (failure.isEmpty()) {
     DrapSauverImg = false;
     Fncts::PlayT(Msg(), false);
+  } else if (systemError != 0) {
+    // A folder the system refuses to write (read-only, full, not the user's)
+    // is the user's to mend: which folder, and the system's reason.
+    const QString q = Localisation::Txt_DossSauvNonInscr();
+    BeepAlert(Fncts::FracTexte(q, 1) + QDir::toNativeSeparators(QFileInfo(target->path).absolutePath()) +
+                  Fncts::FracTexte(q, 2) + Localisation::RaisonSysteme(systemError) + Fncts::FracTexte(q, 3),
+              QString(), nullptr, 1);
   } else {
     Fncts::BeepNbT(1);
     Fncts::InternalError(QStringLiteral("Error ! Please contact the authors.\n") + failure);

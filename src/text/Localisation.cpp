@@ -3,6 +3,9 @@
 
 #include "platform/Os.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 // A help tag's "⌥" where the Super key does what Alt does: it says so.
@@ -505,6 +508,9 @@ QString Txt_DossCaptNonInscr() {
   return QStringLiteral("Le dossier de destination choisi pour les captures “¿%” n’est pas accessible en écriture, "
                         "la capture est impossible.");
 }
+QString Txt_DossSauvNonInscr() {
+  return QStringLiteral("L’image n’a pas été enregistrée : le dossier “¿%” n’est pas accessible en écriture (¿%).");
+}
 QString Txt_ErrCopiGal() {
   return QStringLiteral("Il y a eu un problème lors de la copie de la galerie. Si un dossier (un modèle de galerie) "
                         "avec le nom “¿%” existe, renommez-le avant de recommencer l'opération.");
@@ -643,6 +649,28 @@ QString Txt_RaisonNomTropLong() {
 }
 QString Txt_RaisonEntreeSortie() {
   return QStringLiteral("erreur d'entrée-sortie");
+}
+QString RaisonSysteme(int systemError) {
+  switch (systemError) {
+  case 0:
+    return {};
+  case ENOSPC:
+#ifdef EDQUOT
+  case EDQUOT:
+#endif
+    return Txt_RaisonDisquePlein();
+  case EACCES:
+  case EPERM:
+    return Txt_RaisonPermission();
+  case EROFS:
+    return Txt_RaisonLectureSeule();
+  case ENAMETOOLONG:
+    return Txt_RaisonNomTropLong();
+  case EIO:
+    return Txt_RaisonEntreeSortie();
+  default:
+    return QString::fromLocal8Bit(std::strerror(systemError));
+  }
 }
 QString ListBoxFimgTitre() {
   return QStringLiteral("No\tNom\tExt\tModifié\tCréé\tChemin\t6");
@@ -813,6 +841,7 @@ const std::vector<NamedText> &allTexts() {
       {"Txt_CodeCoul", &Txt_CodeCoul},
       {"Txt_DerUtilisee", &Txt_DerUtilisee},
       {"Txt_DossCaptNonInscr", &Txt_DossCaptNonInscr},
+      {"Txt_DossSauvNonInscr", &Txt_DossSauvNonInscr},
       {"Txt_DossDoitVide", &Txt_DossDoitVide},
       {"Txt_DossImgPb", &Txt_DossImgPb},
       {"Txt_DossPasAjoutes", &Txt_DossPasAjoutes},

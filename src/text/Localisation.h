@@ -150,6 +150,8 @@ QString Txt_ImgIllisible();
 QString Txt_ImgTropGrande();
 // A capture cannot be written into the capture folder ("¿%": its path).
 QString Txt_DossCaptNonInscr();
+// A picture the editor could not write: its folder and the system's reason.
+QString Txt_DossSauvNonInscr();
 QString Txt_ErrCopiGal();
 QString Txt_ErrFichListe();
 QString Txt_ErrGal_ExistePas();
@@ -193,6 +195,9 @@ QString Txt_RaisonPermission();
 QString Txt_RaisonLectureSeule();
 QString Txt_RaisonNomTropLong();
 QString Txt_RaisonEntreeSortie();
+// The system's reason for a failed write (an errno value) in those words;
+// the system's own words for another; empty when the system gave none (0).
+QString RaisonSysteme(int systemError);
 
 // Labels, sliders, lists and the preferences
 QString ListBoxFimgTitre();

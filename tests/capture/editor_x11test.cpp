@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "capture/UpDownArrows.h"
 #include "capture/WinCapt.h"
 #include "capture/plain/CaptFiles.h"
 #include "capture/plain/CaptureTool.h"
@@ -234,6 +235,45 @@ TEST_F(EditorXInput, TheZoomFieldTakesTheTypedValueWhenTheEditEnds) {
     EXPECT_TRUE(testsupport::waitUntil([&] { return field->text() == QLatin1String("5%"); }, 3000)) << bad;
     EXPECT_DOUBLE_EQ(c->EchAff, 0.05) << bad;
     EXPECT_EQ(fake.sounds.beeps, beeps + 1) << bad;
+  }
+}
+
+// A zoom still being typed when an arrow is clicked: the arrows take no
+// focus, so the edit has not ended; the click judges the typed value first,
+// as Return would, and steps from it.
+TEST_F(EditorXInput, AnArrowClickedWhileAZoomIsTypedStepsFromTheTypedValue) {
+  ASSERT_TRUE(gradient(400, 300).save(dir.filePath("arrow.png")));
+  c->ActOuvrF(dir.filePath("arrow.png"));
+  QLineEdit *field = c->TxtFieldEch;
+  QWidget *arrows = c->UpDownArowEch;
+  const QPoint up = arrows->mapToGlobal(QPoint(arrows->width() / 2, arrows->height() / 4));
+  const QPoint down = arrows->mapToGlobal(QPoint(arrows->width() / 2, arrows->height() * 3 / 4));
+  const struct {
+    const char *typed;
+    bool up;
+    double zoom;
+    const char *shown;
+    int beeps;
+  } cases[] = {{"200", true, 3, "300%", 0},
+               {"200", false, 1.5, "150%", 0},
+               {"12.5", true, 0.15, "15%", 0},
+               {"4", true, 0.1, "10%", 1}}; // refused: put back to 5 %, then one step
+  for (const auto &k : cases) {
+    field->setText("5");
+    ASSERT_DOUBLE_EQ(c->EchAff, 0.05);
+    clickOn(field);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return field->hasFocus(); }, 3000)) << k.typed;
+    field->selectAll();
+    const int beeps = fake.sounds.beeps;
+    QTest::keyClicks(field, k.typed);
+    ASSERT_EQ(field->text(), QLatin1String(k.typed));
+    ASSERT_DOUBLE_EQ(c->EchAff, 0.05) << k.typed << ": nothing applied while typing";
+    x.click(k.up ? up : down);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return field->text() == QLatin1String(k.shown); }, 3000))
+        << k.typed << (k.up ? " up" : " down") << " shows " << field->text().toStdString();
+    EXPECT_DOUBLE_EQ(c->EchAff, k.zoom) << k.typed;
+    EXPECT_EQ(fake.sounds.beeps, beeps + k.beeps) << k.typed;
+    EXPECT_TRUE(field->hasFocus()) << "the arrows leave the focus in the field";
   }
 }
 

@@ -590,6 +590,60 @@ TEST_F(Editor, OpeningAPictureAlwaysTakesItsOwnName) {
   EXPECT_EQ(QImage(dir.filePath("x.png")).size(), QSize(6, 6));
 }
 
+// A folder the system refuses to write, a read-only or a full disk, is the
+// user's to mend, not a fault of the program: the quick save (the button)
+// and the save dialog (the menu) alike say in French which folder and why,
+// and the picture stays unsaved.
+TEST_F(Editor, ASaveIntoAFolderThatCannotBeWrittenSaysWhichFolderAndWhy) {
+  c->show();
+  // Noise: no encoding makes it smaller than the full disk.
+  QImage noise(160, 160, QImage::Format_RGB32);
+  quint32 seed = 7;
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < noise.width(); ++x)
+      noise.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
+  ASSERT_TRUE(noise.save(dir.filePath("bruit.png")));
+  c->ActOuvrF(dir.filePath("bruit.png"));
+  ASSERT_EQ(c->ImgC_W, 160);
+  const struct {
+    const char *options, *reason;
+  } disks[] = {{"ro", "disque en lecture seule"}, {"size=16k", "disque plein"}};
+  for (const auto &d : disks)
+    for (const bool withDialog : {false, true}) {
+      const QString folder = dir.filePath(QStringLiteral("disque %1 %2").arg(d.options).arg(withDialog));
+      const testsupport::ScopedTmpfs disk(folder, QString::fromLatin1(d.options));
+      if (!disk.mounted())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (not root)";
+      App::get().DossImg = folder;
+      c->DrapSauverImg = true;
+      fake.dialogs.shown.clear();
+      const int beeps = fake.sounds.beeps;
+      if (withDialog) {
+        fake.dialogs.fileAnswers.enqueue(QDir(folder).filePath("vue.png"));
+        App::get().Event_MenuBarSelected();
+        EXPECT_TRUE(Shell::get().DispatchMenuItem("CaptEnregSs"));
+      } else {
+        c->TxtFieldNomSauv->setText("vue");
+        QTest::mouseClick(c->PushButtSaveFich, Qt::LeftButton);
+      }
+      const std::string what = std::string(d.options) + (withDialog ? " through the dialog" : " quick");
+      EXPECT_EQ(fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Plain), 0)
+          << what << ": no internal-error box: " << fake.dialogs.texts().join("|").toStdString();
+      ASSERT_EQ(fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Message), 1) << what;
+      EXPECT_EQ(fake.dialogs.texts().last(),
+                Fncts::FoldDialogText(QStringLiteral("L’image n’a pas été enregistrée : le dossier “") +
+                                          QDir::toNativeSeparators(folder) +
+                                          QStringLiteral("” n’est pas accessible en écriture (") +
+                                          QString::fromUtf8(d.reason) + QStringLiteral(")."),
+                                      QString()))
+          << what;
+      EXPECT_EQ(fake.sounds.beeps, beeps + 1) << what;
+      EXPECT_TRUE(c->DrapSauverImg) << what;
+      EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty()) << what << ": nothing left behind";
+    }
+  App::get().DossImg = dir.path();
+}
+
 TEST_F(Editor, QuickSaveWithoutAUsableFolderWritesNothing) {
   c->ActOuvrF(picture("n.png", 8, 8, 72));
   App::get().DossImg = dir.filePath("gone");

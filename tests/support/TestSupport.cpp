@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QThread>
 #include <cerrno>
 #include <csignal>
@@ -49,6 +50,17 @@ int runHelper(const QString &program, const QStringList &args, int timeoutMs) {
     return -1;
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+ScopedTmpfs::ScopedTmpfs(const QString &at, const QString &options) : at_(at) {
+  QDir().mkpath(at);
+  mounted_ = runHelper(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                 options, QStringLiteral("tmpfs"), at}) == 0;
+}
+
+ScopedTmpfs::~ScopedTmpfs() {
+  if (mounted_)
+    runHelper(QStringLiteral("umount"), {QStringLiteral("-l"), at_});
 }
 
 } // namespace testsupport

@@ -25,4 +25,21 @@ QString resourcesDir();
 // these tests start their helpers with posix_spawn.
 int runHelper(const QString &program, const QStringList &args, int timeoutMs = 20000);
 
+// A small file system of its own, mounted at `at` (made when missing) for
+// the object's life through runHelper (root only): a tmpfs with the given
+// mount options ("ro" for a read-only disk, "size=16k" for one that fills
+// up). Unmounted at the end even when busy.
+class ScopedTmpfs {
+public:
+  ScopedTmpfs(const QString &at, const QString &options);
+  ~ScopedTmpfs();
+  ScopedTmpfs(const ScopedTmpfs &) = delete;
+  ScopedTmpfs &operator=(const ScopedTmpfs &) = delete;
+  bool mounted() const { return mounted_; }
+
+private:
+  QString at_;
+  bool mounted_ = false;
+};
+
 } // namespace testsupport

@@ -26,7 +26,7 @@ QString textOf(const char *name) {
 
 TEST(Localisation, ListsEveryTextOnceUnderItsOwnName) {
   const auto &texts = Localisation::allTexts();
-  EXPECT_EQ(texts.size(), 180u);
+  EXPECT_EQ(texts.size(), 181u);
   QSet<QByteArray> names;
   QSet<QString> values;
   QSet<QString (*)()> functions;
@@ -170,7 +170,7 @@ TEST(Localisation, InsertionPointsAreWhereTheCallersFillThem) {
       {"Txt_AlbVide", 1},          {"Txt_DossPasAjoutes", 1}, {"Txt_DossVide", 1},       {"Txt_ErrCopiGal", 1},
       {"Txt_ErrGal_ExistePas", 1}, {"Txt_ErrOuvGal_A", 1},    {"Txt_ErrSuppGal", 1},     {"Txt_ListePleine", 1},
       {"Txt_SurEffModGal", 1},     {"Txt_DossDoitVide", 1},   {"Txt_TsSerontEff", 1},    {"Txt_DossCaptNonInscr", 1},
-      {"Txt_ImgIllisible", 1},     {"Txt_ImgTropGrande", 1},
+      {"Txt_DossSauvNonInscr", 2}, {"Txt_ImgIllisible", 1},   {"Txt_ImgTropGrande", 1},
   };
   for (const Localisation::NamedText &t : Localisation::allTexts()) {
     const auto it = expected.find(t.name);

@@ -105,8 +105,12 @@ void checkFolderNames(const QString &field, const QString &title) {
   }
   const QString folder = gen::GalleryFolderName(field, title);
   checkFolderName(folder);
-  // The field's own name whenever it gives one.
-  QV_FUZZ_CHECK(purged.isEmpty() || folder == purged);
+  // The field's own name whenever it gives one: its purge, or for a name in
+  // another script its spelling (or hash), as a picture's.
+  if (GalrList::PurgeLosesLetters(field))
+    QV_FUZZ_CHECK_SAID(folder == GalrList::PictureWebName(field).left(50), folder);
+  else
+    QV_FUZZ_CHECK(purged.isEmpty() || folder == purged);
 }
 
 } // namespace

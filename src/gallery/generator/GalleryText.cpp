@@ -20,10 +20,20 @@ QString PurgeFolderName(const QString &text) {
   return OnlyDots(p) ? QString() : p;
 }
 
+namespace {
+
+// One text's folder name: the purge where it loses no letter; otherwise the
+// picture names' rule, which never comes out empty nor begins with ".".
+QString folderNameOf(const QString &text) {
+  return GalrList::PurgeLosesLetters(text) ? GalrList::PictureWebName(text).left(50) : PurgeFolderName(text);
+}
+
+} // namespace
+
 QString GalleryFolderName(const QString &fieldText, const QString &titleText) {
-  QString n = PurgeFolderName(fieldText);
+  QString n = folderNameOf(fieldText);
   if (n.isEmpty())
-    n = PurgeFolderName(titleText);
+    n = folderNameOf(titleText);
   if (n.isEmpty())
     n = PurgeFolderName(QStringLiteral("My Gallery"));
   return n;

@@ -12,7 +12,9 @@ namespace gen {
 // The gallery folder name from a field's text: purged (GalrList::EpurSaufCarAutoris), first 50
 // characters. A result made only of dots ("." or "..", which name no
 // folder of its own) counts as empty: the purged title is taken, then the
-// purged "My Gallery".
+// purged "My Gallery". A text the purge would rob of letters (another
+// script than Latin) is spelt in Latin letters, else given its hash, as
+// the picture names are (GalrList::PictureWebName), and then cut.
 QString PurgeFolderName(const QString &text);
 QString GalleryFolderName(const QString &fieldText, const QString &titleText);
 bool OnlyDots(const QString &text);

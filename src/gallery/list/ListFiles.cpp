@@ -324,6 +324,13 @@ bool ContentText(PictureList &list, const QString &text, const QString &kind, co
         break;
       if (outcome == Full)
         return true;
+      // A line naming a file the list already holds (an album that repeats
+      // a line, or read twice) is a duplicate like any other: the file is
+      // there, so nothing is asked; the add rule has named it.
+      if (outcome == Refused && !located && list.HoldsFile(item)) {
+        failed = true;
+        break;
+      }
       if (!asking || !questions.ask) {
         failed = true;
         break;

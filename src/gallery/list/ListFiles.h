@@ -89,7 +89,9 @@ struct LocateQuestions {
 // Adds the pictures a text names (kind: the file's extension; an unknown
 // kind is an internal error and reads as a path list). Each path goes
 // through the add rule; a path that is refused or not found asks the
-// question (until "do not ask again"). Stops when the list is full. True
+// question (until "do not ask again"), but for a file the list already
+// holds: a duplicate, left named in ThTabErr without a question. Stops when
+// the list is full. True
 // when some path was not added. malformed: an album or catalog that is not
 // well-formed XML (its whole album lines are still read).
 bool ContentText(PictureList &list, const QString &text, const QString &kind, const QString &startPlace,

@@ -67,6 +67,15 @@ bool PictureList::HoldsPurged(const QString &purged) const {
   return purgedKeys_.contains(purged.toCaseFolded());
 }
 
+QString PictureList::itemOf(const QString &file) {
+  const QString item = Fncts::GetItemMoT_f(file, true);
+  return item.isEmpty() ? QFileInfo(file).absoluteFilePath() : item;
+}
+
+bool PictureList::HoldsFile(const QString &file) const {
+  return !file.isEmpty() && files_.contains(itemOf(file));
+}
+
 void PictureList::GiveWayTo(const QString &purged) {
   const QString key = purged.toCaseFolded();
   for (const Row &row : rows_) {
@@ -117,9 +126,7 @@ bool PictureList::AddElt(const QString &file, const QString &ext, bool quiet) {
     count_ = -1;
     return report(display);
   }
-  QString item = Fncts::GetItemMoT_f(file, true);
-  if (item.isEmpty())
-    item = info.absoluteFilePath();
+  const QString item = itemOf(file);
   const QFileInfo fresh(item);
   ++count_;
   files_.append(item);

@@ -76,6 +76,8 @@ public:
   bool AddElt(const QString &file, const QString &ext, bool quiet);
   // Whether a purged name is already held (letter case ignored).
   bool HoldsPurged(const QString &purged) const;
+  // Whether the file is already in the list (as AddElt would hold it).
+  bool HoldsFile(const QString &file) const;
 
   // ---- Deleting, clearing ----
   // Visits the rows from the last to the first and removes those `pick`
@@ -104,6 +106,9 @@ public:
   bool CheckInvariant(QString *why = nullptr) const;
 
 private:
+  // The file item the list holds for a file: aliases resolved, absolute.
+  static QString itemOf(const QString &file);
+
   QList<Row> rows_;
   QStringList files_;
   // A held web name that the purge alone made for a newcomer: its holder,

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QList>
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -172,11 +173,14 @@ QString NameHash(const QString &name) {
   return QString::fromLatin1(sha.toHex().left(8));
 }
 
+bool PurgeLosesLetters(const QString &name) {
+  const QList<uint> ucs4 = name.toUcs4();
+  return std::any_of(ucs4.begin(), ucs4.end(), [](uint u) { return lostByPurge(u); });
+}
+
 QString PictureWebName(const QString &display, bool hashed) {
   const QString purged = EpurSaufCarAutoris(display, true);
-  bool lost = false;
-  for (const char32_t u : display.toUcs4())
-    lost = lost || lostByPurge(u);
+  const bool lost = PurgeLosesLetters(display);
   if (!hashed && !lost && !purged.isEmpty() && !purged.startsWith(QLatin1Char('.')) && purged.size() <= kMaxWebName)
     return purged;
   // Spelt in Latin letters: accents and other marks taken off after the

@@ -16,6 +16,11 @@ QString EpurSaufCarAutoris(const QString &name, bool fold = true);
 // The characters EpurSaufCarAutoris keeps.
 const QString &AllowedWebChars();
 
+// Whether the purge drops a letter, digit or pictograph of the name: a name
+// written (at least in part) in a script other than Latin, whose purge alone
+// would lose what tells it apart.
+bool PurgeLosesLetters(const QString &name);
+
 // The web-safe file base of a picture's display name, never empty and never
 // beginning with ".". The purge's own result wherever it is usable: not
 // empty, not beginning with ".", and no letter or digit of the name lost.

@@ -154,7 +154,11 @@ public:
   void TimerThr_Action();
   // The parameter fields' change handlers (kinds of gen::RetNbreCtrl).
   void TxtFieldParam_TextChanged(QLineEdit *field, int8_t kind);
+  // The folder-name field keeps a name typed in another script as typed
+  // until the edit ends (Return, the focus leaving, or a run reading it):
+  // the whole name is then spelt in Latin letters, or hashed.
   void TxtFieldDossGal_TextChanged();
+  void TxtFieldDossGal_EditingFinished();
   // Whether the generation thread is still running.
   bool GenThreadRunning() const;
 

@@ -11,6 +11,7 @@
 #include "gallery/generator/ParamLimits.h"
 #include "gallery/generator/PreRun.h"
 #include "gallery/generator/RunCache.h"
+#include "gallery/list/WebNames.h"
 #include "platform/Services.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
@@ -103,6 +104,8 @@ void WinGalr::CreateGenerateControls() {
   }
   Fncts::ConnectGuarded(this, TxtFieldDossGal, &QLineEdit::textChanged, "TxtFieldDossGal_TextChanged",
                         &WinGalr::TxtFieldDossGal_TextChanged);
+  Fncts::ConnectGuarded(this, TxtFieldDossGal, &QLineEdit::editingFinished, "TxtFieldDossGal_EditingFinished",
+                        &WinGalr::TxtFieldDossGal_EditingFinished);
 }
 
 void WinGalr::TxtFieldParam_TextChanged(QLineEdit *field, int8_t kind) {
@@ -118,12 +121,25 @@ void WinGalr::TxtFieldParam_TextChanged(QLineEdit *field, int8_t kind) {
 }
 
 void WinGalr::TxtFieldDossGal_TextChanged() {
+  // Spelt letter by letter, a name in another script would lose its hash
+  // (each new letter would be added to the last one's hash): it is spelt
+  // whole when the edit ends. A Latin name is purged on the keystroke.
+  if (TxtFieldDossGal->isModified() && GalrList::PurgeLosesLetters(TxtFieldDossGal->text()))
+    return;
   const QString want =
       gen::GalleryFolderName(Fncts::NrmStgEnc(TxtFieldDossGal->text()), Fncts::NrmStgEnc(TxtFieldTitreGal->text()));
   if (want.compare(TxtFieldDossGal->text(), Qt::CaseInsensitive) != 0) {
     Fncts::BeepNbT(1);
     TxtFieldDossGal->setText(want);
   }
+}
+
+void WinGalr::TxtFieldDossGal_EditingFinished() {
+  // The spelling of a typed name is no correction: no beep.
+  const QString want =
+      gen::GalleryFolderName(Fncts::NrmStgEnc(TxtFieldDossGal->text()), Fncts::NrmStgEnc(TxtFieldTitreGal->text()));
+  if (want.compare(TxtFieldDossGal->text(), Qt::CaseInsensitive) != 0)
+    TxtFieldDossGal->setText(want);
 }
 
 bool WinGalr::GenThreadRunning() const {
@@ -183,6 +199,7 @@ void WinGalr::GenerGalDeb() {
   in.head = ThemeGal.TxtGdeb.isEmpty() ? QStringLiteral("#") : ThemeGal.TxtGdeb;
   in.page = ThemeGal.TxtPage.isEmpty() ? QStringLiteral("#") : ThemeGal.TxtPage;
   in.titleField = TxtFieldTitreGal->text();
+  TxtFieldDossGal_EditingFinished(); // a name still being typed (a run started from the menu)
   in.folderField = TxtFieldDossGal->text();
   const gen::PreRunQuestions questions = preRunQuestions(this);
   const gen::ChecksResult checks = gen::PreRunChecks(in, DossDestGal, questions);

@@ -246,33 +246,13 @@ TEST(GenRun, AMemoryBudgetBoundsTheLookAheadNotTheGallery) {
   EXPECT_EQ(files(), expected);
 }
 
-// A small file system of its own, mounted for the test (root only).
-class SmallDisk {
-public:
-  explicit SmallDisk(const QString &at, int kilobytes) : at_(at) {
-    QDir().mkpath(at);
-    mounted_ = testsupport::runHelper(QStringLiteral("mount"),
-                                      {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                       QStringLiteral("size=%1k").arg(kilobytes), QStringLiteral("tmpfs"), at}) == 0;
-  }
-  ~SmallDisk() {
-    if (mounted_)
-      testsupport::runHelper(QStringLiteral("umount"), {QStringLiteral("-l"), at_});
-  }
-  bool mounted() const { return mounted_; }
-
-private:
-  QString at_;
-  bool mounted_ = false;
-};
-
 // A gallery written onto a disk that fills up: each file that did not fit
 // is reported with the system's reason, and no index page or picture page
 // claims the gallery; the pictures that fitted stay.
 TEST(GenRun, AFullDiskIsNamedAndNoIndexClaimsTheGallery) {
   platform::fakes::FakePlatform fake;
   QTemporaryDir tmp;
-  SmallDisk disk(tmp.filePath(QStringLiteral("disk")), 512);
+  const testsupport::ScopedTmpfs disk(tmp.filePath(QStringLiteral("disk")), QStringLiteral("size=512k"));
   if (!disk.mounted())
     GTEST_SKIP() << "a tmpfs cannot be mounted here (not root)";
   Fixture fx(QStringLiteral("GridG"), 0);
@@ -315,8 +295,8 @@ TEST(GenRun, AWriteFailureLineNamesTheSystemsReason) {
   };
   for (const auto &r : rows)
     EXPECT_EQ(gen::WriteFailureLine(QStringLiteral("a.jpg"), r.error), QString::fromUtf8(r.line)) << r.error;
-  EXPECT_FALSE(gen::WriteFailureReason(EIO).isEmpty());
-  EXPECT_FALSE(gen::WriteFailureReason(EXDEV).isEmpty()); // any other: the system's own words
+  EXPECT_FALSE(Localisation::RaisonSysteme(EIO).isEmpty());
+  EXPECT_FALSE(Localisation::RaisonSysteme(EXDEV).isEmpty()); // any other: the system's own words
 }
 
 TEST(GenRun, NoUsablePictureGivesTheOneMessageAndNoIndex) {

@@ -1,4 +1,5 @@
 #include "gallery/generator/GalleryText.h"
+#include "gallery/list/WebNames.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,10 @@ TEST(GenText, GalleryFolderNames) {
   EXPECT_EQ(gen::PurgeFolderName(QString(60, u'a')).size(), 50);
   EXPECT_EQ(gen::GalleryFolderName(QStringLiteral(".."), QStringLiteral("?")), QStringLiteral("My_Gallery"));
   EXPECT_EQ(gen::GalleryFolderName(QStringLiteral("/"), QStringLiteral("Été")), QStringLiteral("Ete"));
+  // Another script than Latin is spelt, or hashed, as picture names are.
+  EXPECT_EQ(gen::GalleryFolderName(QStringLiteral("Отпуск 2024"), QString()), QStringLiteral("Otpusk_2024"));
+  EXPECT_EQ(gen::GalleryFolderName(QStringLiteral("?"), QStringLiteral("Ελληνικά")), QStringLiteral("Ellinika"));
+  EXPECT_EQ(gen::GalleryFolderName(QStringLiteral("東京"), QString()), GalrList::NameHash(QStringLiteral("東京")));
 }
 
 TEST(GenText, EscapesValuesAndEncodesLinks) {

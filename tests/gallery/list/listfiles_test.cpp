@@ -277,6 +277,31 @@ TEST_F(GalFiles, LocateQuestionAnswers) {
   EXPECT_TRUE(asked[0].endsWith("|" + gone));
 }
 
+// A line naming a file the list already holds, because the text repeats it
+// or the list held it before: a duplicate, named as one, and nothing asked
+// about a file that is there.
+TEST_F(GalFiles, ALineForAFileAlreadyHeldIsADuplicateWithoutAQuestion) {
+  const QString a = touch("a.jpg"), b = touch("b.jpg"), c = touch("c.jpg");
+  const QStringList lines = {a, b, a, c};
+  const struct {
+    const char *kind;
+    QString text;
+  } texts[] = {{".filelist", AlbumFileText(AlbumLineOf(a) + "\n" + AlbumLineOf(b) + "\n" + AlbumLineOf(a) + "\n" +
+                                           AlbumLineOf(c) + "\n")},
+               {".txt", lines.join("\n") + "\n"}};
+  for (const auto &t : texts) {
+    PictureList got;
+    got.AddElt(c, ".jpg", false);
+    asked.clear();
+    answers = {1}; // were a question asked, "Localiser" would go looking
+    EXPECT_TRUE(ContentText(got, t.text, t.kind, QString(), questions())) << t.kind;
+    EXPECT_TRUE(asked.isEmpty()) << t.kind << ": " << asked.value(0).toStdString();
+    EXPECT_TRUE(locateStarts.isEmpty()) << t.kind;
+    EXPECT_EQ(got.TabEltImg(), QStringList({c, a, b})) << t.kind;
+    EXPECT_EQ(got.ThTabErr, QStringList({"a", "c"})) << t.kind;
+  }
+}
+
 TEST_F(GalFiles, LocateReplacesRefusedAndCancelledLines) {
   const QString a = touch("a.jpg"), other = touch("sub/other.png");
   add(a);

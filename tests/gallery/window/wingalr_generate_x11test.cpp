@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "gallery/list/WebNames.h"
 #include "gallery/window/WinGalr.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
@@ -8,16 +9,17 @@
 #include "TestSupport.h"
 #include "XSession.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -291,14 +293,9 @@ TEST_F(GenWindow, EscapeStopsTheRunAndAltOpensTheLastGallery) {
 // for the test (root only).
 TEST_F(GenWindow, AFullDiskIsNamedInTheReportAndLeavesNoIndex) {
   const QString disk = dir.filePath(QStringLiteral("disk"));
-  QDir().mkpath(disk);
-  if (testsupport::runHelper(QStringLiteral("mount"),
-                             {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                              QStringLiteral("size=160k"), QStringLiteral("tmpfs"), disk}) != 0)
+  const testsupport::ScopedTmpfs mounted(disk, QStringLiteral("size=160k"));
+  if (!mounted.mounted())
     GTEST_SKIP() << "a tmpfs cannot be mounted here (not root)";
-  const auto unmount = qScopeGuard([&] {
-    testsupport::runHelper(QStringLiteral("umount"), {QStringLiteral("-l"), disk});
-  });
   photosOf(40);
   prepare();
   g->CheckBoxOuvNav->setChecked(false);
@@ -311,6 +308,79 @@ TEST_F(GenWindow, AFullDiskIsNamedInTheReportAndLeavesNoIndex) {
   const QString gallery = disk + QStringLiteral("/Vacances");
   EXPECT_FALSE(QDir(gallery + QStringLiteral("/picts")).isEmpty()) << "the disk took some pictures";
   EXPECT_FALSE(QFileInfo::exists(gallery + QStringLiteral("/index.html")));
+}
+
+// Typed as a keyboard sends it: one key a character, with the character as
+// its text (the layout's Cyrillic, Greek or accented keys).
+void typeKeys(QWidget *w, const QString &text) {
+  for (const QChar ch : text)
+    QTest::sendKeyEvent(QTest::Click, w, Qt::Key(ch.toUpper().unicode()), QString(ch), Qt::NoModifier);
+}
+// Committed as an input method commits Chinese or Japanese: a word at once.
+void commitText(QWidget *w, const QString &text) {
+  QInputMethodEvent commit;
+  commit.setCommitString(text);
+  QApplication::sendEvent(w, &commit);
+}
+
+// A folder name typed in another script is spelt in Latin letters, or given
+// its hash, as a whole, the way a folder of that name names the gallery;
+// nothing beeps while it is typed. What is typed in Latin is purged on the
+// keystroke, one beep a correction, as always. The run makes its folder
+// under the name the field shows.
+TEST_F(GenWindow, AFolderNameTypedInAnyScriptNamesTheGalleryFolder) {
+  photosOf(1);
+  prepare();
+  g->activateWindow();
+  ASSERT_TRUE(testsupport::waitUntil([&] { return g->isActiveWindow(); }, 5000));
+  const struct {
+    const char *committed, *keys; // through an input method, then keys
+    const char *whileTyping;      // the field before the edit ends
+    QString folder;
+    int beeps;
+  } rows[] = {
+      {"", "Отпуск 2024", "Отпуск 2024", QStringLiteral("Otpusk_2024"), 0},
+      {"", "Ελληνικά 2024", "Ελληνικά 2024", QStringLiteral("Ellinika_2024"), 0},
+      {"東京", " 2024", "東京 2024", QStringLiteral("_2024-") + GalrList::NameHash(QStringLiteral("東京 2024")), 0},
+      {"日本語", "", "日本語", GalrList::NameHash(QStringLiteral("日本語")), 0},
+      {"", "Noël à Paris", "Noel_a_Paris", QStringLiteral("Noel_a_Paris"), 4},
+  };
+  for (const auto &r : rows) {
+    const QString typed = QString::fromUtf8(r.committed) + QString::fromUtf8(r.keys);
+    QLineEdit *field = g->TxtFieldDossGal;
+    field->setFocus();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return field->hasFocus(); }, 3000));
+    field->selectAll();
+    const int beeps = fake.sounds.beeps.load();
+    if (*r.committed)
+      commitText(field, QString::fromUtf8(r.committed));
+    typeKeys(field, QString::fromUtf8(r.keys));
+    EXPECT_EQ(field->text(), QString::fromUtf8(r.whileTyping)) << typed.toStdString();
+    EXPECT_EQ(fake.sounds.beeps.load() - beeps, r.beeps) << typed.toStdString();
+    // As a folder of that name names the gallery.
+    EXPECT_EQ(r.folder, GalrList::PictureWebName(typed).left(50)) << typed.toStdString();
+    fake.dialogs.fileAnswers.enqueue(out);
+    QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([] { return !App::get().GalEnCours(); }, 30000)) << typed.toStdString();
+    EXPECT_EQ(field->text(), r.folder) << typed.toStdString();
+    EXPECT_EQ(fake.sounds.beeps.load() - beeps, r.beeps) << typed.toStdString() << ": the spelling is no correction";
+    EXPECT_TRUE(QFileInfo::exists(QDir(out).filePath(r.folder + QStringLiteral("/index.html"))))
+        << typed.toStdString() << ": "
+        << QDir(out).entryList(QDir::Dirs | QDir::NoDotAndDotDot).join(u' ').toStdString() << " | "
+        << fake.dialogs.texts().join(u'|').toStdString();
+  }
+  // Return ends the edit as well; an emptied field still takes the title.
+  QLineEdit *field = g->TxtFieldDossGal;
+  field->setFocus();
+  field->selectAll();
+  typeKeys(field, QStringLiteral("Ήλιος"));
+  EXPECT_EQ(field->text(), QStringLiteral("Ήλιος"));
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(field->text(), QStringLiteral("Ilios"));
+  g->TxtFieldTitreGal->setText(QStringLiteral("Été"));
+  field->selectAll();
+  QTest::keyClick(field, Qt::Key_Backspace);
+  EXPECT_EQ(field->text(), QStringLiteral("Ete"));
 }
 
 TEST_F(GenWindow, ParameterFieldsPutBackTheirClampedFormWithOneBeep) {

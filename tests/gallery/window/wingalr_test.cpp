@@ -378,6 +378,32 @@ TEST_F(Gallery, TheLocateQuestionClosedDoesNotLoop) {
   EXPECT_TRUE(fake.dialogs.texts().last().endsWith("gone1.png, gone2.png"));
 }
 
+// An album that repeats a line, added with the button: the repeated file is
+// a duplicate, so no question about a file that is there; the report names
+// it as it names the duplicates of a folder added twice.
+TEST_F(Gallery, AnAlbumRepeatingALineReportsTheDuplicateWithoutAQuestion) {
+  const QString a = picture("rep/a.png"), b = picture("rep/b.png");
+  const QString album = dir.filePath("XnValb Bis.filelist");
+  QFile f(album);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(GalrList::AlbumFileText(GalrList::AlbumLineOf(a) + "\n" + GalrList::AlbumLineOf(b) + "\n" +
+                                  GalrList::AlbumLineOf(a) + "\n")
+              .toUtf8());
+  f.close();
+  fake.dialogs.fileAnswers.enqueue(album);
+  QTest::mouseClick(g->PushButtAddAlb, Qt::LeftButton);
+  EXPECT_EQ(g->ListPaths(), QStringList({a, b}));
+  ASSERT_EQ(fake.dialogs.count(Kind::Message), 1) << fake.dialogs.texts().join("|").toStdString();
+  EXPECT_EQ(fake.dialogs.texts()[0], Fncts::FoldDialogText("Certains fichiers de l'album “XnValb Bis” n'ont pas été "
+                                                           "ajoutés car soit ils n'étaient pas valides soit leurs "
+                                                           "noms (purgés) existaient déjà.",
+                                                           "a"));
+  EXPECT_EQ(fake.sounds.beeps, 1);
+  EXPECT_EQ(g->TxtFieldTitreGal->text(), "Bis");
+  EXPECT_TRUE(g->ListFimg.ThTabErr.isEmpty());
+  expectInvariant();
+}
+
 TEST_F(Gallery, TheLocateQuestionThroughTheDialogs) {
   const QString list = dir.filePath("PathList Noël.txt");
   const QString moved = picture("ailleurs/vue.png");

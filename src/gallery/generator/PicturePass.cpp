@@ -31,10 +31,8 @@ void Run::picturePass() {
       });
   for (int j = 0; j < n; ++j) {
     p_.counter.fetch_add(1);
-    if (stopped()) {
-      r_.stopped = true;
+    if (stopAt(testing::RunStep::Picture, j + 1))
       break;
-    }
     const RunPicture &pic = s_.pictures[j];
     Prepared prep = pool.take(j);
     const QString sourceName = QFileInfo(pic.path).fileName();

@@ -1,5 +1,7 @@
 #include "GenFixtures.h"
 #include "GenTemplates.h"
+#include "QtPrint.h"
+#include "RunHold.h"
 #include "TestSupport.h"
 #include "gallery/generator/GalleryRun.h"
 #include "gallery/generator/GalleryText.h"
@@ -338,23 +340,75 @@ TEST(GenRun, AStoppedRunWritesNoIndexPage) {
     EXPECT_TRUE(QDir(fx.dest + "/picts").isEmpty());
     EXPECT_FALSE(QFileInfo::exists(fx.dest + "/index.html"));
   }
-  // Stopped while the pictures are being written: enough of them that the
-  // run is still going when the stop comes, even on a loaded machine.
-  constexpr int kPictures = 120;
-  Fixture fx(QStringLiteral("GridG"), kPictures);
+  // Stopped from another thread while the pictures are being written: the
+  // run is held before its fourth picture until the stop comes.
+  Fixture fx(QStringLiteral("GridG"), 6);
   std::atomic<bool> stop{false};
+  genfix::ScopedRunStop hold(gen::testing::RunStep::Picture, 4, &stop, genfix::ScopedRunStop::Mode::Hold);
   gen::RunProgress progress;
   progress.stop = &stop;
   gen::RunResult r;
   std::thread run([&] { r = gen::RunGallery(fx.snap, progress); });
-  const bool counted = testsupport::waitUntil([&] { return progress.counter.load() >= 1; }, 60'000);
+  const bool reached = testsupport::spinUntil([&] { return hold.reached(); });
   stop = true;
   run.join();
-  ASSERT_TRUE(counted) << "the run counted no picture";
+  ASSERT_TRUE(reached) << "the run never came to its fourth picture";
   EXPECT_TRUE(r.stopped);
   EXPECT_EQ(r.message, Localisation::Txt_AucuneImgValid());
   EXPECT_FALSE(QFileInfo::exists(fx.dest + "/index.html"));
-  EXPECT_LT(QDir(fx.dest + "/picts").entryList(QDir::Files).size(), kPictures);
+  EXPECT_EQ(QDir(fx.dest + "/picts").entryList(QDir::Files).size(), 3);
+}
+
+// A stop at each step of a run, the pages' included: the gallery folder
+// then holds no page of the run, so no link that leads nowhere, and an
+// update afterwards completes the gallery.
+TEST(GenRun, AStopAtAnyStepLeavesNoPageAndAnUpdateCompletesTheGallery) {
+  platform::fakes::FakePlatform fake;
+  using gen::testing::RunStep;
+  // Ten pictures on pages of 2 x 3: the second page ends with picture 10
+  // alone in its second row, followed by two empty cells.
+  const struct {
+    RunStep step;
+    int position;
+  } stops[] = {
+      {RunStep::Picture, 1},   {RunStep::Picture, 6},   {RunStep::Picture, 10}, {RunStep::IndexPage, 1},
+      {RunStep::Row, 1},       {RunStep::Cell, 1},      {RunStep::Cell, 5},     {RunStep::Row, 4},
+      {RunStep::IndexPage, 2}, {RunStep::Cell, 8},      {RunStep::Row, 10},     {RunStep::Cell, 10},
+      {RunStep::EmptyCell, 2}, {RunStep::EmptyCell, 3}, {RunStep::Pages, 0},
+  };
+  for (const auto &at : stops) {
+    SCOPED_TRACE(testing::Message() << "step " << int(at.step) << " at " << at.position);
+    Fixture fx(QStringLiteral("GridG"), 10);
+    fx.snap.params.rows = 2, fx.snap.params.cols = 3;
+    std::atomic<bool> stop{false};
+    {
+      genfix::ScopedRunStop stopper(at.step, at.position, &stop);
+      const gen::RunResult r = fx.run(&stop);
+      ASSERT_TRUE(stopper.reached());
+      EXPECT_TRUE(r.stopped);
+      EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join(u',').toStdString();
+    }
+    EXPECT_EQ(fx.html(), QStringList());
+    const int picts = int(QDir(fx.dest + "/picts").entryList(QDir::Files).size());
+    EXPECT_EQ(picts, at.step == RunStep::Picture ? at.position - 1 : 10);
+
+    stop = false;
+    fx.snap.update = true;
+    const gen::RunResult again = fx.run(&stop);
+    EXPECT_FALSE(again.stopped);
+    EXPECT_TRUE(again.failures.isEmpty()) << again.failures.join(u',').toStdString();
+    const QStringList pages = fx.html();
+    EXPECT_EQ(pages.size(), 10 + 2);
+    for (const QString &page : pages)
+      checkPage(page);
+
+    // A stopped update of the whole gallery leaves the pages it had.
+    genfix::ScopedRunStop stopper(at.step, at.position, &stop);
+    EXPECT_TRUE(fx.run(&stop).stopped);
+    EXPECT_EQ(fx.html(), pages);
+    for (const QString &page : pages)
+      checkPage(page);
+  }
 }
 
 TEST(GenRun, AnUnchangedSecondRunInUpdateModeKeepsEveryFile) {

@@ -644,6 +644,21 @@ QString Txt_RaisonNomTropLong() {
 QString Txt_RaisonEntreeSortie() {
   return QStringLiteral("erreur d'entrée-sortie");
 }
+QString Txt_RaisonIntrouvable() {
+  return QStringLiteral("introuvable");
+}
+QString Txt_RaisonLien() {
+  return QStringLiteral("lien symbolique");
+}
+QString Txt_RaisonIllisible() {
+  return QStringLiteral("illisible");
+}
+QString Txt_RaisonImgTropGrande() {
+  return QStringLiteral("image trop grande");
+}
+QString Txt_RaisonImgTropPetite() {
+  return QStringLiteral("image trop petite");
+}
 QString ListBoxFimgTitre() {
   return QStringLiteral("No\tNom\tExt\tModifié\tCréé\tChemin\t6");
 }
@@ -845,7 +860,12 @@ const std::vector<NamedText> &allTexts() {
       {"Txt_PressPapVide", &Txt_PressPapVide},
       {"Txt_RaisonDisquePlein", &Txt_RaisonDisquePlein},
       {"Txt_RaisonEntreeSortie", &Txt_RaisonEntreeSortie},
+      {"Txt_RaisonIllisible", &Txt_RaisonIllisible},
+      {"Txt_RaisonImgTropGrande", &Txt_RaisonImgTropGrande},
+      {"Txt_RaisonImgTropPetite", &Txt_RaisonImgTropPetite},
+      {"Txt_RaisonIntrouvable", &Txt_RaisonIntrouvable},
       {"Txt_RaisonLectureSeule", &Txt_RaisonLectureSeule},
+      {"Txt_RaisonLien", &Txt_RaisonLien},
       {"Txt_RaisonNomTropLong", &Txt_RaisonNomTropLong},
       {"Txt_RaisonPermission", &Txt_RaisonPermission},
       {"Txt_Rempl_Imposs", &Txt_Rempl_Imposs},

@@ -193,6 +193,13 @@ QString Txt_RaisonPermission();
 QString Txt_RaisonLectureSeule();
 QString Txt_RaisonNomTropLong();
 QString Txt_RaisonEntreeSortie();
+// Why a source picture of a gallery run could not be used, as its report
+// line adds it (a source the system would not open gets the reasons above).
+QString Txt_RaisonIntrouvable();
+QString Txt_RaisonLien();
+QString Txt_RaisonIllisible();
+QString Txt_RaisonImgTropGrande();
+QString Txt_RaisonImgTropPetite();
 
 // Labels, sliders, lists and the preferences
 QString ListBoxFimgTitre();

@@ -37,7 +37,7 @@ void Run::picturePass() {
     Prepared prep = pool.take(j);
     const QString sourceName = QFileInfo(pic.path).fileName();
     if (!prep.usable) {
-      r_.failures << sourceName;
+      r_.failures << FailureLine(sourceName, SourceRefusalReason(pic.path));
       continue;
     }
     const int position = int(entries_.size()) + 1;
@@ -62,7 +62,7 @@ void Run::picturePass() {
       if (po != WriteOutcome::Kept || to != WriteOutcome::Kept) {
         prep = PreparePictureGuarded(s_, j);
         if (!prep.usable) {
-          r_.failures << sourceName;
+          r_.failures << FailureLine(sourceName, SourceRefusalReason(pic.path));
           continue;
         }
       }

@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "capture/CaptInternal.h"
+#include "capture/CaptureTesting.h"
 #include "capture/plain/CaptFiles.h"
 #include "util/Fncts.h"
 #include "util/Guarded.h"
@@ -12,6 +13,21 @@
 #include <chrono>
 
 using namespace captinternal;
+
+namespace {
+
+std::function<void()> &timerWaitHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+} // namespace
+
+namespace captinternal::testing {
+void SetTimerWaitHook(std::function<void()> hook) {
+  timerWaitHook() = std::move(hook);
+}
+} // namespace captinternal::testing
 
 // ---------------------------------------------------------------- rotation --
 
@@ -48,8 +64,11 @@ void WinCapt::ThreadPivotImg_Run(QImage source, int) {
     Fncts::Guarded("ThreadPivotImg_Run PivotImg", [&] {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       // The timer may still serve another step: wait until it is off.
-      for (int i = 0; i < 3000 && app.TimerActIsOn() && !pivotLetGo_; ++i)
+      for (int i = 0; i < 3000 && app.TimerActIsOn() && !pivotLetGo_; ++i) {
+        if (const std::function<void()> &hook = timerWaitHook())
+          hook();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
       app.TimerActArm(100, true);
       const int mode = app.ThrPn1();
       result = Fncts::PivotImg(source, int8_t(mode), true);

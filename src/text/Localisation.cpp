@@ -668,9 +668,26 @@ QString RaisonSysteme(int systemError) {
     return Txt_RaisonNomTropLong();
   case EIO:
     return Txt_RaisonEntreeSortie();
+  case ENOENT:
+    return Txt_RaisonIntrouvable();
   default:
     return QString::fromLocal8Bit(std::strerror(systemError));
   }
+}
+QString Txt_RaisonIntrouvable() {
+  return QStringLiteral("introuvable");
+}
+QString Txt_RaisonLien() {
+  return QStringLiteral("lien symbolique");
+}
+QString Txt_RaisonIllisible() {
+  return QStringLiteral("illisible");
+}
+QString Txt_RaisonImgTropGrande() {
+  return QStringLiteral("image trop grande");
+}
+QString Txt_RaisonImgTropPetite() {
+  return QStringLiteral("image trop petite");
 }
 QString ListBoxFimgTitre() {
   return QStringLiteral("No\tNom\tExt\tModifié\tCréé\tChemin\t6");
@@ -874,7 +891,12 @@ const std::vector<NamedText> &allTexts() {
       {"Txt_PressPapVide", &Txt_PressPapVide},
       {"Txt_RaisonDisquePlein", &Txt_RaisonDisquePlein},
       {"Txt_RaisonEntreeSortie", &Txt_RaisonEntreeSortie},
+      {"Txt_RaisonIllisible", &Txt_RaisonIllisible},
+      {"Txt_RaisonImgTropGrande", &Txt_RaisonImgTropGrande},
+      {"Txt_RaisonImgTropPetite", &Txt_RaisonImgTropPetite},
+      {"Txt_RaisonIntrouvable", &Txt_RaisonIntrouvable},
       {"Txt_RaisonLectureSeule", &Txt_RaisonLectureSeule},
+      {"Txt_RaisonLien", &Txt_RaisonLien},
       {"Txt_RaisonNomTropLong", &Txt_RaisonNomTropLong},
       {"Txt_RaisonPermission", &Txt_RaisonPermission},
       {"Txt_Rempl_Imposs", &Txt_Rempl_Imposs},

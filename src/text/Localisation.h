@@ -198,6 +198,13 @@ QString Txt_RaisonEntreeSortie();
 // The system's reason for a failed write (an errno value) in those words;
 // the system's own words for another; empty when the system gave none (0).
 QString RaisonSysteme(int systemError);
+// Why a source picture of a gallery run could not be used, as its report
+// line adds it (a source the system would not open gets the reasons above).
+QString Txt_RaisonIntrouvable();
+QString Txt_RaisonLien();
+QString Txt_RaisonIllisible();
+QString Txt_RaisonImgTropGrande();
+QString Txt_RaisonImgTropPetite();
 
 // Labels, sliders, lists and the preferences
 QString ListBoxFimgTitre();

@@ -1,8 +1,10 @@
 #include "ShellFixture.h"
 
 #include "TestSupport.h"
+#include "capture/CaptureTesting.h"
 
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -185,8 +187,12 @@ TEST_F(Mailbox, RotationWaitsUntilTheTimerIsFree) {
   timer()->setInterval(60000);
   timer()->start();
   app.NoteTimerActState();
+  std::atomic<int> waits{0};
+  captinternal::testing::SetTimerWaitHook([&] { ++waits; });
+  const auto unhook = qScopeGuard([] { captinternal::testing::SetTimerWaitHook(nullptr); });
   c.PivotImgA(2);
-  QTest::qWait(200);
+  // The worker has found the timer held, waited, and found it held again.
+  ASSERT_TRUE(waitUntil([&] { return waits.load() >= 2; }, 10000));
   EXPECT_EQ(timer()->interval(), 60000) << "the worker has not taken the timer";
   timer()->stop();
   app.NoteTimerActState();

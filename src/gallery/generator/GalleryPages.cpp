@@ -35,16 +35,18 @@ void Run::indexStage() {
   }
   const QString rowEndText = FillMarkers(t.TxtLfin, rowEnd);
 
-  // The index pages are written once every picture page of the gallery
-  // is, the first page last: an index page never links to a page that
-  // could not be written, and "index.html" stands only over a whole
-  // gallery.
-  std::vector<std::pair<QString, QString>> indexPages;
+  // Every page of the gallery is made before any is written, and they are
+  // written only once all are made: a stop leaves no page of this run, so
+  // no page of it links to one it did not write. The picture pages go
+  // first, then the index pages, the first one last, and only when every
+  // file of the gallery could be written: "index.html" stands only over a
+  // whole gallery.
+  using testing::RunStep;
+  std::vector<std::pair<QString, QString>> picturePages, indexPages;
+  picturePages.reserve(size_t(nb));
   for (int p = 1; p <= pagesCount; ++p) {
-    if (stopped()) {
-      r_.stopped = true;
-      break;
-    }
+    if (stopAt(RunStep::IndexPage, p))
+      return;
     const QString pageName = p == 1 ? QStringLiteral("index.html") : QStringLiteral("index%1.html").arg(p);
     QString nav;
     if (grid) {
@@ -63,21 +65,16 @@ void Run::indexStage() {
     int cdrH = cdrH_, cdrW = cdrW_;
     bool end = false;
     for (int64_t r = 1; r <= rows && !end; ++r) {
-      if (stopped()) {
-        r_.stopped = true;
-        break;
-      }
+      if (stopAt(RunStep::Row, int((p - 1) * per + (r - 1) * cols + 1)))
+        return;
       if (s_.variableFrame)
         cdrH = 0;
       rowsText += t.TxtLdeb;
       QString cells;
-      int64_t n = 0;
       for (int64_t c = 1; c <= cols; ++c) {
-        if (stopped()) {
-          r_.stopped = true;
-          break;
-        }
-        n = (p - 1) * per + (r - 1) * cols + c;
+        const int64_t n = (p - 1) * per + (r - 1) * cols + c;
+        if (stopAt(RunStep::Cell, int(n)))
+          return;
         const Entry &e = entries_[n - 1];
         if (s_.variableFrame)
           cdrW = e.thbW;
@@ -92,20 +89,18 @@ void Run::indexStage() {
         v.insert(QStringLiteral("running"), QString::number(n));
         v.insert(QStringLiteral("total"), QString::number(nb));
         cells += FillMarkers(t.TxtLign, v);
-        writePicturePage(int(n), pageName);
+        picturePages.emplace_back(e.base + QStringLiteral(".html"), picturePage(int(n), pageName));
         if (n == nb) {
           w = c;
           end = true;
           break;
         }
       }
-      if (grid && end && r != 1 && !r_.stopped) {
+      if (grid && end && r != 1) {
         const Entry &last = entries_[nb - 1];
         for (int64_t c = w + 1; c <= cols; ++c) {
-          if (stopped()) {
-            r_.stopped = true;
-            break;
-          }
+          if (stopAt(RunStep::EmptyCell, int(c)))
+            return;
           QHash<QString, QString> v;
           v.insert(QStringLiteral("cdrthumbw"), QStringLiteral("10"));
           v.insert(QStringLiteral("cdrthumbh"), QStringLiteral("10"));
@@ -121,8 +116,6 @@ void Run::indexStage() {
       }
       rowsText += cells;
       rowsText += rowEndText;
-      if (r_.stopped)
-        break;
     }
     QHash<QString, QString> h = head;
     h.insert(QStringLiteral("grppages"), nav);
@@ -130,9 +123,13 @@ void Run::indexStage() {
     f.insert(QStringLiteral("nbcolumns"), QString::number(w));
     r_.topNames << pageName;
     indexPages.emplace_back(pageName, FillMarkers(t.TxtGdeb, h) + rowsText + FillMarkers(t.TxtGfin, f));
-    if (r_.stopped)
-      break;
   }
+  // The last stop point: once the writing begins, the gallery is written whole.
+  if (stopAt(RunStep::Pages, 0))
+    return;
+  for (const auto &[name, page] : picturePages)
+    if (!text(page, pages_, name))
+      writeFailure(name);
   if (writeFailed_)
     return;
   for (auto page = indexPages.rbegin(); page != indexPages.rend(); ++page)
@@ -142,7 +139,7 @@ void Run::indexStage() {
     }
 }
 
-void Run::writePicturePage(int n, const QString &indexName) {
+QString Run::picturePage(int n, const QString &indexName) const {
   const int nb = int(entries_.size());
   const Entry &e = entries_[n - 1];
   QHash<QString, QString> v;
@@ -162,9 +159,7 @@ void Run::writePicturePage(int n, const QString &indexName) {
   v.insert(QStringLiteral("pictorg"), s_.copyOrgs
                                           ? QStringLiteral("../orgs/") + LinkName(e.copyName)
                                           : QStringLiteral("../picts/") + LinkName(e.base) + QStringLiteral(".jpg"));
-  const QString name = e.base + QStringLiteral(".html");
-  if (!text(FillMarkers(s_.theme.TxtPage, v), pages_, name))
-    writeFailure(name);
+  return FillMarkers(s_.theme.TxtPage, v);
 }
 
 } // namespace gen

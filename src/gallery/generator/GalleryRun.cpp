@@ -14,6 +14,26 @@
 
 namespace gen {
 
+namespace {
+
+std::function<void(testing::RunStep, int)> &runStepHook() {
+  static std::function<void(testing::RunStep, int)> hook;
+  return hook;
+}
+
+void runStep(testing::RunStep step, int position) {
+  if (const auto &hook = runStepHook())
+    hook(step, position);
+}
+
+} // namespace
+
+namespace testing {
+void SetRunStepHook(std::function<void(RunStep, int)> hook) {
+  runStepHook() = std::move(hook);
+}
+} // namespace testing
+
 bool AnxWanted(const GalrModels::Theme &t) {
   if (!t.TxtCss.isEmpty())
     return true;
@@ -41,6 +61,14 @@ QString NameByForm(int form, const QString &name, int position) {
 
 Run::Run(const RunSnapshot &s, RunProgress &p) : s_(s), p_(p) {
   stop_ = p.stop ? p.stop : &Fncts::ArretUrg;
+}
+
+bool Run::stopAt(testing::RunStep step, int position) {
+  runStep(step, position);
+  if (!stopped())
+    return false;
+  r_.stopped = true;
+  return true;
 }
 
 void Run::go() {
@@ -136,6 +164,7 @@ RunResult RunGallery(const RunSnapshot &snapshot, RunProgress &progress) {
     Run run(snapshot, progress);
     try {
       run.go();
+      runStep(testing::RunStep::End, 0);
     } catch (const std::exception &e) {
       run.result().internalError = QString::fromLocal8Bit(e.what());
     } catch (...) {

@@ -31,15 +31,13 @@ void Run::picturePass() {
       });
   for (int j = 0; j < n; ++j) {
     p_.counter.fetch_add(1);
-    if (stopped()) {
-      r_.stopped = true;
+    if (stopAt(testing::RunStep::Picture, j + 1))
       break;
-    }
     const RunPicture &pic = s_.pictures[j];
     Prepared prep = pool.take(j);
     const QString sourceName = QFileInfo(pic.path).fileName();
     if (!prep.usable) {
-      r_.failures << sourceName;
+      r_.failures << FailureLine(sourceName, SourceRefusalReason(pic.path));
       continue;
     }
     const int position = int(entries_.size()) + 1;
@@ -64,7 +62,7 @@ void Run::picturePass() {
       if (po != WriteOutcome::Kept || to != WriteOutcome::Kept) {
         prep = PreparePictureGuarded(s_, j);
         if (!prep.usable) {
-          r_.failures << sourceName;
+          r_.failures << FailureLine(sourceName, SourceRefusalReason(pic.path));
           continue;
         }
       }

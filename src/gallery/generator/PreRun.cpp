@@ -1,6 +1,7 @@
 #include "gallery/generator/PreRun.h"
 
 #include "gallery/generator/GalleryText.h"
+#include "gallery/generator/WriteFailure.h"
 #include "gallery/list/WebNames.h"
 #include "text/Localisation.h"
 #include "util/plain/FnctsPlain.h"
@@ -219,7 +220,7 @@ bool CollectRows(const QList<ListRow> &rows, int lastRow, const QStringList &fil
     const int k = row.number - 1;
     const QString file = (k >= 0 && k < files.size()) ? files[k] : QString();
     if (!Fncts::PasNil_Existe_Alias(file, true)) {
-      refused << row.name + row.ext;
+      refused << FailureLine(row.name + row.ext, Localisation::Txt_RaisonIntrouvable());
       continue;
     }
     RunPicture p;

@@ -5,6 +5,7 @@
 #include "gallery/generator/GalleryText.h"
 #include "gallery/generator/PictureWriter.h"
 #include "gallery/generator/RunSnapshot.h"
+#include "gallery/generator/RunTesting.h"
 #include "gallery/generator/TextWriter.h"
 #include "gallery/generator/WriteFailure.h"
 
@@ -37,6 +38,9 @@ public:
 
 private:
   bool stopped() const { return stop_->load(); }
+  // The stop request read at one of the run's stop points (the tests' hook
+  // called first); a stop seen is recorded.
+  bool stopAt(testing::RunStep step, int position);
 
   void count(WriteOutcome o) {
     if (o == WriteOutcome::Written)
@@ -63,7 +67,7 @@ private:
 
   QString pageFile(int i) const { return LinkName(entries_[i].base) + QStringLiteral(".html"); }
   void indexStage();
-  void writePicturePage(int n, const QString &indexName);
+  QString picturePage(int n, const QString &indexName) const;
 
   const RunSnapshot &s_;
   RunProgress &p_;

@@ -1,12 +1,43 @@
 #include "gallery/generator/WriteFailure.h"
 
+#include "gallery/generator/PictureWriter.h"
 #include "text/Localisation.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 
 namespace gen {
 
-QString WriteFailureLine(const QString &name, int systemError) {
-  const QString reason = Localisation::RaisonSysteme(systemError);
+QString FailureLine(const QString &name, const QString &reason) {
   return reason.isEmpty() ? name : name + QStringLiteral(" (") + reason + u')';
+}
+
+QString WriteFailureLine(const QString &name, int systemError) {
+  return FailureLine(name, Localisation::RaisonSysteme(systemError));
+}
+
+QString SourceRefusalReason(const QString &path) {
+  const QFileInfo info(path);
+  if (info.isSymLink())
+    return Localisation::Txt_RaisonLien();
+  if (!info.exists())
+    return Localisation::Txt_RaisonIntrouvable();
+  if (info.isFile()) {
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+      const QString system = Localisation::RaisonSysteme(errno);
+      if (!system.isEmpty())
+        return system;
+    }
+  }
+  const SourceHeader header = ReadHeader(path);
+  if (header.raw.isValid() && !header.shown.isValid())
+    return Localisation::Txt_RaisonImgTropGrande();
+  if (header.shown.isValid() && (header.shown.width() < 10 || header.shown.height() < 10))
+    return Localisation::Txt_RaisonImgTropPetite();
+  return Localisation::Txt_RaisonIllisible();
 }
 
 } // namespace gen

@@ -290,7 +290,7 @@ TEST(GenCollect, RefusesASourceInsideTheDestinationByCanonicalPaths) {
   EXPECT_TRUE(gen::CollectRows(rows, 1, files, {"a", "gone", "b"}, root.filePath("gal"), pics, refused, asked()));
   ASSERT_EQ(pics.size(), 1);
   EXPECT_EQ(pics[0].date, QStringLiteral("d1"));
-  EXPECT_EQ(refused, QStringList{"gone.png"});
+  EXPECT_EQ(refused, QStringList{"gone.png (introuvable)"});
   // The third lies inside through a link.
   refused.clear();
   EXPECT_FALSE(gen::CollectRows(rows, 2, files, {"a", "gone", "b"}, root.filePath("gal"), pics, refused, asked()));

@@ -1,5 +1,7 @@
 #include "GenFixtures.h"
 #include "GenTemplates.h"
+#include "QtPrint.h"
+#include "RunHold.h"
 #include "TestSupport.h"
 #include "gallery/generator/GalleryRun.h"
 #include "gallery/generator/GalleryText.h"
@@ -10,6 +12,7 @@
 #include "text/Localisation.h"
 #include "util/plain/PictureLimits.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -21,8 +24,12 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -187,12 +194,89 @@ TEST(GenRun, UnreadablePicturesAreLeftOutWithoutGapsInTheNumbers) {
   fx.snap.pictures.move(3, 0);
   fx.add(narrow, QStringLiteral("narrow"), QStringLiteral(".png"));
   const gen::RunResult r = fx.run();
-  EXPECT_EQ(r.failures, (QStringList{"bad.jpg", "narrow.png"}));
+  EXPECT_EQ(r.failures, (QStringList{"bad.jpg (illisible)", "narrow.png (image trop petite)"}));
   EXPECT_EQ(r.processed, 3);
   EXPECT_EQ(fx.lastCounter, 5);
   EXPECT_EQ(QDir(fx.dest + "/picts").entryList(QDir::Files), (QStringList{"1.jpg", "2.jpg", "3.jpg"}));
   for (const QString &page : fx.html())
     checkPage(page);
+}
+
+// Each picture the run refuses is named with the reason the user can act
+// on, as a file that could not be written is.
+TEST(GenRun, ARefusedPictureIsNamedWithItsReason) {
+  platform::fakes::FakePlatform fake;
+  Fixture fx(QStringLiteral("GridG"), 1);
+  const QByteArray good = genfix::jpeg(64, 48);
+  const struct {
+    const char *name;
+    std::function<bool(const QString &path)> make;
+    const char *reason;
+  } rows[] = {
+      {"text.jpg", [](const QString &p) { return genfix::writeFile(p, "no picture here"); }, "illisible"},
+      {"cut.png",
+       [&](const QString &p) {
+         QByteArray png;
+         QBuffer b(&png);
+         b.open(QIODevice::WriteOnly);
+         QImage(64, 48, QImage::Format_RGB32).save(&b, "PNG");
+         return genfix::writeFile(p, png.left(40)); // the header, no picture data
+       },
+       "illisible"},
+      {"thin.png", [](const QString &p) { return QImage(40, 9, QImage::Format_RGB32).save(p); }, "image trop petite"},
+      {"gone.jpg", [&](const QString &p) { return genfix::writeFile(p, good) && QFile::remove(p); }, "introuvable"},
+      {"link.jpg",
+       [&](const QString &p) {
+         return genfix::writeFile(p + QStringLiteral(".target"), good) && QFile::link(p + QStringLiteral(".target"), p);
+       },
+       "lien symbolique"},
+      {"folder.jpg", [](const QString &p) { return QDir().mkpath(p); }, "illisible"},
+  };
+  QStringList expected;
+  for (const auto &row : rows) {
+    const QString name = QString::fromLatin1(row.name);
+    const QString path = fx.src + u'/' + name;
+    ASSERT_TRUE(row.make(path)) << row.name;
+    fx.add(path, QFileInfo(name).completeBaseName(), u'.' + QFileInfo(name).suffix());
+    expected << name + QStringLiteral(" (") + QString::fromUtf8(row.reason) + u')';
+  }
+  const gen::RunResult r = fx.run();
+  EXPECT_EQ(r.failures, expected);
+  EXPECT_EQ(r.processed, 1);
+}
+
+// A picture the system will not let the run open is named with the
+// system's reason. The run is made on a thread whose file access is that
+// of an ordinary user, so that a file without read permission cannot be
+// read even when the tests run as root.
+TEST(GenRun, APictureThatCannotBeOpenedIsNamedWithTheSystemsReason) {
+  platform::fakes::FakePlatform fake;
+  Fixture fx(QStringLiteral("GridG"), 1);
+  const QString locked = fx.src + QStringLiteral("/locked.jpg");
+  ASSERT_TRUE(genfix::writeFile(locked, genfix::jpeg(64, 48)));
+  ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+  fx.add(locked, QStringLiteral("locked"), QStringLiteral(".jpg"));
+  // The user of that thread may go through the folders and write the gallery.
+  QDirIterator it(fx.tmp.path(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  QStringList folders{fx.tmp.path()};
+  while (it.hasNext())
+    folders << it.next();
+  for (const QString &f : folders)
+    ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), 0777), 0) << f.toStdString();
+  bool opened = true;
+  gen::RunResult r;
+  std::thread run([&] {
+    if (::geteuid() == 0)
+      ::setfsuid(65534); // this thread and those it starts only
+    opened = QFile(locked).open(QIODevice::ReadOnly);
+    if (!opened)
+      r = fx.run();
+  });
+  run.join();
+  if (opened)
+    GTEST_SKIP() << "a file without read permission can still be read here";
+  EXPECT_EQ(r.failures, QStringList{QStringLiteral("locked.jpg (permission refusée)")});
+  EXPECT_EQ(r.processed, 1);
 }
 
 // A small file whose header claims a picture past the picture-size limit
@@ -210,7 +294,7 @@ TEST(GenRun, AHeaderClaimingAHugePictureIsRefusedUnread) {
   ASSERT_EQ(QImageReader(bomb).size(), QSize(65500, 65500));
   fx.add(bomb, QStringLiteral("bomb"), QStringLiteral(".jpg"));
   const gen::RunResult r = fx.run();
-  EXPECT_EQ(r.failures, QStringList{QStringLiteral("bomb.jpg")});
+  EXPECT_EQ(r.failures, QStringList{QStringLiteral("bomb.jpg (image trop grande)")});
   EXPECT_EQ(r.processed, 2);
   EXPECT_FALSE(QFileInfo::exists(fx.dest + "/picts/bomb.jpg"));
   EXPECT_FALSE(QFileInfo::exists(fx.dest + "/pages/bomb.html"));
@@ -318,23 +402,75 @@ TEST(GenRun, AStoppedRunWritesNoIndexPage) {
     EXPECT_TRUE(QDir(fx.dest + "/picts").isEmpty());
     EXPECT_FALSE(QFileInfo::exists(fx.dest + "/index.html"));
   }
-  // Stopped while the pictures are being written: enough of them that the
-  // run is still going when the stop comes, even on a loaded machine.
-  constexpr int kPictures = 120;
-  Fixture fx(QStringLiteral("GridG"), kPictures);
+  // Stopped from another thread while the pictures are being written: the
+  // run is held before its fourth picture until the stop comes.
+  Fixture fx(QStringLiteral("GridG"), 6);
   std::atomic<bool> stop{false};
+  genfix::ScopedRunStop hold(gen::testing::RunStep::Picture, 4, &stop, genfix::ScopedRunStop::Mode::Hold);
   gen::RunProgress progress;
   progress.stop = &stop;
   gen::RunResult r;
   std::thread run([&] { r = gen::RunGallery(fx.snap, progress); });
-  const bool counted = testsupport::waitUntil([&] { return progress.counter.load() >= 1; }, 60'000);
+  const bool reached = testsupport::spinUntil([&] { return hold.reached(); });
   stop = true;
   run.join();
-  ASSERT_TRUE(counted) << "the run counted no picture";
+  ASSERT_TRUE(reached) << "the run never came to its fourth picture";
   EXPECT_TRUE(r.stopped);
   EXPECT_EQ(r.message, Localisation::Txt_AucuneImgValid());
   EXPECT_FALSE(QFileInfo::exists(fx.dest + "/index.html"));
-  EXPECT_LT(QDir(fx.dest + "/picts").entryList(QDir::Files).size(), kPictures);
+  EXPECT_EQ(QDir(fx.dest + "/picts").entryList(QDir::Files).size(), 3);
+}
+
+// A stop at each step of a run, the pages' included: the gallery folder
+// then holds no page of the run, so no link that leads nowhere, and an
+// update afterwards completes the gallery.
+TEST(GenRun, AStopAtAnyStepLeavesNoPageAndAnUpdateCompletesTheGallery) {
+  platform::fakes::FakePlatform fake;
+  using gen::testing::RunStep;
+  // Ten pictures on pages of 2 x 3: the second page ends with picture 10
+  // alone in its second row, followed by two empty cells.
+  const struct {
+    RunStep step;
+    int position;
+  } stops[] = {
+      {RunStep::Picture, 1},   {RunStep::Picture, 6},   {RunStep::Picture, 10}, {RunStep::IndexPage, 1},
+      {RunStep::Row, 1},       {RunStep::Cell, 1},      {RunStep::Cell, 5},     {RunStep::Row, 4},
+      {RunStep::IndexPage, 2}, {RunStep::Cell, 8},      {RunStep::Row, 10},     {RunStep::Cell, 10},
+      {RunStep::EmptyCell, 2}, {RunStep::EmptyCell, 3}, {RunStep::Pages, 0},
+  };
+  for (const auto &at : stops) {
+    SCOPED_TRACE(testing::Message() << "step " << int(at.step) << " at " << at.position);
+    Fixture fx(QStringLiteral("GridG"), 10);
+    fx.snap.params.rows = 2, fx.snap.params.cols = 3;
+    std::atomic<bool> stop{false};
+    {
+      genfix::ScopedRunStop stopper(at.step, at.position, &stop);
+      const gen::RunResult r = fx.run(&stop);
+      ASSERT_TRUE(stopper.reached());
+      EXPECT_TRUE(r.stopped);
+      EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join(u',').toStdString();
+    }
+    EXPECT_EQ(fx.html(), QStringList());
+    const int picts = int(QDir(fx.dest + "/picts").entryList(QDir::Files).size());
+    EXPECT_EQ(picts, at.step == RunStep::Picture ? at.position - 1 : 10);
+
+    stop = false;
+    fx.snap.update = true;
+    const gen::RunResult again = fx.run(&stop);
+    EXPECT_FALSE(again.stopped);
+    EXPECT_TRUE(again.failures.isEmpty()) << again.failures.join(u',').toStdString();
+    const QStringList pages = fx.html();
+    EXPECT_EQ(pages.size(), 10 + 2);
+    for (const QString &page : pages)
+      checkPage(page);
+
+    // A stopped update of the whole gallery leaves the pages it had.
+    genfix::ScopedRunStop stopper(at.step, at.position, &stop);
+    EXPECT_TRUE(fx.run(&stop).stopped);
+    EXPECT_EQ(fx.html(), pages);
+    for (const QString &page : pages)
+      checkPage(page);
+  }
 }
 
 TEST(GenRun, AnUnchangedSecondRunInUpdateModeKeepsEveryFile) {

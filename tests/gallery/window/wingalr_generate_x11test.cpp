@@ -5,6 +5,8 @@
 #include "util/Fncts.h"
 
 #include "../generator/GenFixtures.h"
+#include "../generator/RunHold.h"
+#include "QtPrint.h"
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
 #include "XSession.h"
@@ -210,48 +212,78 @@ TEST_F(GenWindow, TheStopButtonEndsTheRunSilently) {
   EXPECT_EQ(fake.opener.opened, QStringList{QDir::toNativeSeparators(QDir(out).filePath(QStringLiteral("Vacances")))});
 }
 
-// The user presses "Arrêter" with the real pointer at many moments of a run,
-// from its first instant to its very end. The press waits as it does for
-// the user (real ticks: the pause after the sound), so the run often ends
-// inside that wait; every stop must end silently, never with the internal
-// error of a stuck run.
+// The user presses "Arrêter" with the real pointer while the run is held at
+// each kind of its steps, from its first picture to its very end, where the
+// run ends inside the press's wait (real ticks: the pause after the sound).
+// Every stop ends silently, never with the internal error of a stuck run,
+// and leaves the gallery folder without an index page, or, when the run had
+// written it all, with one whose every link resolves; an update afterwards
+// completes the gallery.
 TEST_F(GenWindow, TheStopButtonPressedAtAnyMomentEndsTheRunSilently) {
   testsupport::XSession pointer;
   if (!pointer.isOpen())
     GTEST_SKIP() << "libX11 or libXtst not available";
   platform::SystemTicks realTicks;
   platform::ScopedOverrides liveTicks(platform::Overrides{.ticks = &realTicks});
-  photosOf(40);
+  // Ten pictures on pages of 2 x 3: the second page ends with picture 10
+  // alone in its second row, followed by two empty cells.
+  photosOf(10);
   prepare();
   g->CheckBoxOuvNav->setChecked(false);
   g->raise();
   g->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(g));
+  // Where the server has the window, not only where Qt asked for it.
+  ASSERT_TRUE(testsupport::waitUntil([&] { return pointer.origin(g->winId()) == g->mapToGlobal(QPoint(0, 0)); }, 5000));
   const QPoint button = g->PushButtGenerGal->mapToGlobal(g->PushButtGenerGal->rect().center());
-  int stoppedRunning = 0;
-  for (int delayMs : {0, 5, 10, 20, 35, 50, 75, 100, 150, 200, 300, 450, 650, 900}) {
-    SCOPED_TRACE(delayMs);
-    const QString parent = dir.filePath(QStringLiteral("stop%1").arg(delayMs));
+  using gen::testing::RunStep;
+  const struct {
+    RunStep step;
+    int position;
+  } stops[] = {
+      {RunStep::Picture, 1}, {RunStep::Picture, 5},   {RunStep::Picture, 10},  {RunStep::IndexPage, 1},
+      {RunStep::Row, 4},     {RunStep::Cell, 3},      {RunStep::IndexPage, 2}, {RunStep::Cell, 8},
+      {RunStep::Cell, 10},   {RunStep::EmptyCell, 3}, {RunStep::Pages, 0},     {RunStep::End, 0},
+  };
+  for (const auto &at : stops) {
+    SCOPED_TRACE(testing::Message() << "step " << int(at.step) << " at " << at.position);
+    const QString parent = dir.filePath(QStringLiteral("stop%1-%2").arg(int(at.step)).arg(at.position));
+    const QString gallery = parent + QStringLiteral("/Vacances");
     QDir().mkpath(parent);
-    fake.dialogs.fileAnswers.enqueue(parent);
-    QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton);
-    ASSERT_TRUE(App::get().GalEnCours());
-    if (delayMs)
-      QTest::qWait(delayMs);
-    const bool running = App::get().GalEnCours();
-    if (!running)
-      continue; // ended before this moment: nothing to stop
-    ++stoppedRunning;
-    pointer.click(button);
-    ASSERT_TRUE(testsupport::waitUntil([] { return Fncts::ArretUrg.load() || !App::get().GalEnCours(); }, 5000));
-    ASSERT_TRUE(testsupport::waitUntil([] { return !App::get().GalEnCours(); }, 30000));
+    g->CheckBoxUpdtGal->setChecked(false);
+    {
+      genfix::ScopedRunStop hold(at.step, at.position, &Fncts::ArretUrg, genfix::ScopedRunStop::Mode::Hold);
+      fake.dialogs.fileAnswers.enqueue(parent);
+      QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton);
+      ASSERT_TRUE(App::get().GalEnCours());
+      ASSERT_TRUE(testsupport::waitUntil([&] { return hold.reached(); }, 30000));
+      const qsizetype sounds = fake.sounds.played.size();
+      pointer.click(button);
+      ASSERT_TRUE(testsupport::waitUntil([&] { return fake.sounds.played.size() > sounds; }, 5000))
+          << "the press did not reach the button";
+      EXPECT_EQ(fake.sounds.played.last(), QStringLiteral("Zoum.wav"));
+      ASSERT_TRUE(testsupport::waitUntil([] { return !App::get().GalEnCours(); }, 30000));
+    }
     EXPECT_TRUE(fake.dialogs.texts().isEmpty()) << fake.dialogs.texts().join(u'\n').toStdString();
     EXPECT_FALSE(Fncts::ArretUrg.load());
     EXPECT_TRUE(Fncts::DrapMenu);
     EXPECT_EQ(g->PushButtGenerGal->text(), Localisation::Btn_GenerGal());
+    EXPECT_EQ(QFileInfo::exists(gallery + QStringLiteral("/index.html")), at.step == RunStep::End);
+    int pages = 0;
+    EXPECT_EQ(brokenLinks(gallery, &pages), QStringList());
+
+    // The same gallery again with "Mise à jour galerie" ticked: whole.
+    g->CheckBoxUpdtGal->setChecked(true);
+    fake.dialogs.fileAnswers.enqueue(parent);
+    fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Action); // update over the stopped run's files
+    QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([] { return !App::get().GalEnCours(); }, 30000));
+    EXPECT_EQ(fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Message), 1)
+        << fake.dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(brokenLinks(gallery, &pages), QStringList());
+    EXPECT_EQ(pages, 10 + 2);
     fake.dialogs.shown.clear();
   }
-  EXPECT_GE(stoppedRunning, 5) << "the run was too short to be stopped";
 }
 
 TEST_F(GenWindow, EscapeStopsTheRunAndAltOpensTheLastGallery) {
@@ -272,6 +304,7 @@ TEST_F(GenWindow, EscapeStopsTheRunAndAltOpensTheLastGallery) {
   EXPECT_FALSE(QFileInfo::exists(QDir(out).filePath(QStringLiteral("Vacances/index.html"))));
   EXPECT_TRUE(fake.opener.opened.isEmpty());
   // A whole run, then Alt opens its first index page and Shift its folder.
+  g->CheckBoxUpdtGal->setChecked(true);
   fake.dialogs.fileAnswers.enqueue(out);
   fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Action); // update over the stopped run's files
   QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton);

@@ -8,6 +8,7 @@
 #include "util/DropOverlay.h"
 #include "util/Fncts.h"
 
+#include "FileKinds.h"
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
 #include "TurnHold.h"
@@ -621,6 +622,25 @@ TEST_F(Editor, AFileThatDoesNotOpenLeavesTheEditorAsItWas) {
   c->DrapSauverImg = false;
   c->ActOuvrF(picture("photo.final.png", 4, 4, 72));
   EXPECT_EQ(c->TxtFieldNomSauv->text(), "photo.final");
+}
+
+// Chosen in the open dialog, a pipe, a device, a socket or a folder named
+// like a picture is told unreadable at once: the editor never waits on it
+// and keeps its picture.
+TEST_F(Editor, WhatIsNotAPlainFileIsToldUnreadableWithoutWaiting) {
+  c->ActOuvrF(picture("good.png", 12, 9, 72));
+  const std::vector<testsupport::OddEntry> odd = testsupport::oddEntries(dir.path(), "fifo.jpg");
+  ASSERT_FALSE(odd.empty());
+  for (const testsupport::OddEntry &e : odd) {
+    fake.dialogs.fileAnswers.enqueue(e.path);
+    testsupport::PipeWatchdog watchdog(odd);
+    c->ActOuvrF(QString());
+    EXPECT_FALSE(watchdog.fired()) << e.what << ": the editor waited on it";
+    EXPECT_EQ(fake.dialogs.texts().value(fake.dialogs.texts().size() - 1), "Impossible d’ouvrir l’image “fifo.jpg”.")
+        << e.what;
+    EXPECT_EQ(c->ImgC_W, 12) << e.what;
+    EXPECT_EQ(c->TxtFieldNomSauv->text(), "good") << e.what;
+  }
 }
 
 TEST_F(Editor, ResolutionBeyondSixteenBitsDoesNotWrap) {

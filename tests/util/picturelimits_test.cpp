@@ -1,3 +1,4 @@
+#include "FileKinds.h"
 #include "PictureFixtures.h"
 #include "QtPrint.h"
 #include "util/plain/PictureLimits.h"
@@ -48,6 +49,20 @@ TEST(PictureLimits, AWholePictureIsReadAsWhatItHoldsWithinItsLimit) {
   for (const auto &c : cases) {
     const QImage picture = Fncts::ReadPictureWithin(c.file, c.limit);
     EXPECT_EQ(picture.isNull() ? QSize() : picture.size(), c.size) << qPrintable(c.file) << " within " << c.limit;
+  }
+}
+
+// A pipe, a device, a socket or a folder named like a picture is no
+// picture: refused at once, never waited on.
+TEST(PictureLimits, WhatIsNotAPlainFileIsRefusedWithoutWaiting) {
+  QTemporaryDir dir;
+  const std::vector<testsupport::OddEntry> odd = testsupport::oddEntries(dir.path(), "photo.jpg");
+  ASSERT_FALSE(odd.empty());
+  for (const testsupport::OddEntry &e : odd) {
+    QImage picture(1, 1, QImage::Format_RGB32);
+    EXPECT_TRUE(testsupport::returnsWithin([&] { picture = Fncts::ReadPictureWithin(e.path, qint64(1) << 30); }, odd))
+        << e.what;
+    EXPECT_TRUE(picture.isNull()) << e.what;
   }
 }
 

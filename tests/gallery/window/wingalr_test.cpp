@@ -5,6 +5,7 @@
 #include "util/DropOverlay.h"
 #include "util/Fncts.h"
 
+#include "FileKinds.h"
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
 
@@ -352,6 +353,25 @@ TEST_F(Gallery, ListFilesAreBoundedAndTheWindowPaintsWhileOneIsRead) {
   EXPECT_TRUE(Fncts::DrapMenu);
   EXPECT_EQ(g->ListPaths(), QStringList({ok}));
   QCoreApplication::processEvents();
+}
+
+// A pipe, a device, a socket or a folder named like an album is an empty
+// album, told at once: the window never waits on it.
+TEST_F(Gallery, WhatIsNotAPlainFileIsAnEmptyAlbumWithoutWaiting) {
+  const std::vector<testsupport::OddEntry> odd = testsupport::oddEntries(dir.path(), "album.filelist");
+  ASSERT_FALSE(odd.empty());
+  for (const testsupport::OddEntry &e : odd) {
+    fake.dialogs.fileAnswers.enqueue(e.path);
+    testsupport::PipeWatchdog watchdog(odd);
+    g->ActButtAddAlb();
+    EXPECT_FALSE(watchdog.fired()) << e.what << ": the window waited on it";
+    EXPECT_EQ(g->ListFimg.NoElt(), 0) << e.what;
+    ASSERT_FALSE(fake.dialogs.texts().isEmpty()) << e.what;
+    // A folder has no extension: its whole name names the album.
+    const QString stem = QFileInfo(e.path).isDir() ? "album.filelist" : "album";
+    EXPECT_TRUE(fake.dialogs.texts().last().startsWith("L'album “" + stem + "” est vide."))
+        << e.what << ": " << fake.dialogs.texts().last().toStdString();
+  }
 }
 
 TEST_F(Gallery, TheLocateQuestionClosedDoesNotLoop) {

@@ -10,6 +10,7 @@
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
 
+#include "FileKinds.h"
 #include "LargestBlock.h"
 
 #include <csignal>
@@ -319,6 +320,21 @@ TEST(PrefsFile, OnlyAPlainFileOfARealSizeIsRead) {
   EXPECT_TRUE(QFileInfo(*aside).isSymLink());
   EXPECT_EQ(QFileInfo(*aside).symLinkTarget(), "/dev/zero");
   EXPECT_FALSE(QFileInfo(path).isSymLink());
+}
+
+// Whatever stands at the preferences file's name and is not a plain file
+// (a pipe, a link to a device or to the process's memory, a socket, a
+// folder) is refused with its reason, at once.
+TEST(PrefsFile, WhatIsNotAPlainFileIsRefusedWithoutWaiting) {
+  QTemporaryDir dir;
+  const std::vector<testsupport::OddEntry> odd = testsupport::oddEntries(dir.path(), fileName());
+  ASSERT_FALSE(odd.empty());
+  for (const testsupport::OddEntry &e : odd) {
+    ReadResult r;
+    EXPECT_TRUE(testsupport::returnsWithin([&] { r = readFile(e.path); }, odd)) << e.what;
+    EXPECT_EQ(r.status, ReadStatus::Failed) << e.what;
+    EXPECT_FALSE(r.error.isEmpty()) << e.what;
+  }
 }
 
 TEST(PrefsFile, AWriteKilledBeforeItsRenameLeavesNothingForLong) {

@@ -253,16 +253,13 @@ std::optional<QString> keepAside(const QString &path) {
 }
 
 int removeLeftovers(const QString &folder) {
-  // The writer's temporary file is the file's name, a point and six
-  // letters or digits; a kill between its writing and its renaming leaves
-  // it behind.
-  static const QRegularExpression leftover(QRegularExpression::anchoredPattern(QRegularExpression::escape(fileName()) +
-                                                                               QStringLiteral("\\.[A-Za-z0-9]{6}")));
+  // A kill between the writer's temporary file and its rename leaves that
+  // file behind, named by the writer's one rule.
   int removed = 0;
   const QFileInfoList entries =
       QDir(folder).entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
   for (const QFileInfo &e : entries) {
-    if (!leftover.match(e.fileName()).hasMatch())
+    if (!Fncts::IsAtomicWriteLeftover(fileName(), e.fileName()))
       continue;
     // A link is removed itself, never what it points to; a folder stays.
     if (e.isDir() && !e.isSymLink())

@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/FileTypes.h"
 #include "gallery/list/ListFiles.h"
 #include "gallery/window/GalleryWidgets.h"
 #include "gallery/window/WinGalr.h"
@@ -372,6 +373,34 @@ TEST_F(Gallery, WhatIsNotAPlainFileIsAnEmptyAlbumWithoutWaiting) {
     EXPECT_TRUE(fake.dialogs.texts().last().startsWith("L'album “" + stem + "” est vide."))
         << e.what << ": " << fake.dialogs.texts().last().toStdString();
   }
+}
+
+// TIFF and WebP pictures, written by Qt, are offered by the add dialog and
+// join the list.
+TEST_F(Gallery, TiffAndWebpPicturesAreOfferedAndJoinTheList) {
+  // The dialogs' filters in Qt's words, as the program's start-up sets them.
+  Fncts::SetFilterTranslator(&FileTypes::QtNameFilters);
+  struct Reset {
+    ~Reset() { Fncts::SetFilterTranslator({}); }
+  } reset;
+  QStringList added;
+  for (const char *name : {"scan.tif", "scan2.tiff", "photo.webp"}) {
+    QImage p(32, 24, QImage::Format_RGB32);
+    p.fill(Qt::darkGreen);
+    ASSERT_TRUE(p.save(dir.filePath(name))) << name;
+    fake.dialogs.fileAnswers.enqueue(dir.filePath(name));
+    QTest::mouseClick(g->PushButtAddFich, Qt::LeftButton);
+    const QString filter = fake.dialogs.shown.last().file.nameFilter;
+    for (const char *offered : {"*.tif", "*.tiff", "*.webp"})
+      EXPECT_TRUE(filter.contains(offered)) << qPrintable(filter) << " lacks " << offered;
+    EXPECT_FALSE(filter.contains("*.pct")) << qPrintable(filter);
+    added << dir.filePath(name);
+  }
+  EXPECT_TRUE(fake.dialogs.texts().isEmpty()) << fake.dialogs.texts().value(0).toStdString();
+  QStringList listed = g->ListPaths();
+  listed.sort();
+  added.sort();
+  EXPECT_EQ(listed, added);
 }
 
 TEST_F(Gallery, TheLocateQuestionClosedDoesNotLoop) {

@@ -628,7 +628,9 @@ TEST_F(Editor, AFileThatDoesNotOpenLeavesTheEditorAsItWas) {
 // Chosen in the open dialog, a pipe, a device, a socket or a folder named
 // like a picture is told unreadable at once: the editor never waits on it
 // and keeps its picture.
-TEST_F(Editor, WhatIsNotAPlainFileIsToldUnreadableWithoutWaiting) {
+class EditorFileKinds : public Editor {};
+
+TEST_F(EditorFileKinds, WhatIsNotAPlainFileIsToldUnreadableWithoutWaiting) {
   c->ActOuvrF(picture("good.png", 12, 9, 72));
   const std::vector<testsupport::OddEntry> odd = testsupport::oddEntries(dir.path(), "fifo.jpg");
   ASSERT_FALSE(odd.empty());

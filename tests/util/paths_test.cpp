@@ -385,7 +385,7 @@ TEST(ReadAtMost, GivesTheWholeContentUpToTheBoundAndNothingPastIt) {
 
 // Only a plain file, or a link to one, is read: whatever else bears a file's
 // name is refused with its reason, and never makes the reader wait.
-TEST(ReadAtMost, ReadsAPlainFileOrALinkToOneAndRefusesEveryOtherKindAtOnce) {
+TEST(PlainFiles, ReadAtMostReadsAPlainFileOrALinkToOneAndRefusesEveryOtherKindAtOnce) {
   QTemporaryDir dir;
   const QString plain = dir.filePath("list.txt");
   {

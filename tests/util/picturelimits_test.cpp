@@ -56,7 +56,7 @@ TEST(PictureLimits, AWholePictureIsReadAsWhatItHoldsWithinItsLimit) {
 
 // A pipe, a device, a socket or a folder named like a picture is no
 // picture: refused at once, never waited on.
-TEST(PictureLimits, WhatIsNotAPlainFileIsRefusedWithoutWaiting) {
+TEST(PlainFiles, APictureThatIsNotAPlainFileIsRefusedWithoutWaiting) {
   QTemporaryDir dir;
   const std::vector<testsupport::OddEntry> odd = testsupport::oddEntries(dir.path(), "photo.jpg");
   ASSERT_FALSE(odd.empty());

@@ -132,7 +132,7 @@ TEST(CaptFiles, ABmpStoredTopDownIsWeighedLikeAnyOther) {
 
 // A pipe, a device, a socket or a folder named like a picture is refused at
 // once, its resolution never looked for.
-TEST(CaptFiles, WhatIsNotAPlainFileIsRefusedWithoutWaiting) {
+TEST(CaptFileKinds, WhatIsNotAPlainFileIsRefusedWithoutWaiting) {
   QTemporaryDir dir;
   const std::vector<testsupport::OddEntry> odd = testsupport::oddEntries(dir.path(), "fifo.jpg");
   ASSERT_FALSE(odd.empty());

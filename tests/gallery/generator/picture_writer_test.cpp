@@ -237,7 +237,7 @@ TEST(GenPictureWriter, ABmpSourceStoredTopDownIsWeighedLikeAnyOther) {
 
 // A source, or the run's record, that is a pipe, a device, a socket or a
 // folder named like one is no picture and no record, told at once.
-TEST(GenPictureWriter, WhatIsNotAPlainFileIsNoSourceAndNoRecordWithoutWaiting) {
+TEST(GenFileKinds, WhatIsNotAPlainFileIsNoSourceAndNoRecordWithoutWaiting) {
   QTemporaryDir dir;
   for (const char *name : {"photo.jpg", "record.txt"}) {
     const std::vector<testsupport::OddEntry> odd = testsupport::oddEntries(dir.filePath(name), name);

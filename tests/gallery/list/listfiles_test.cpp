@@ -409,7 +409,9 @@ TEST_F(GalFiles, PathTextsOfEveryForm) {
 
 // A pipe, a device, a socket or a folder named like an album, a catalog or
 // a path list reads as no text, at once.
-TEST_F(GalFiles, WhatIsNotAPlainFileReadsAsNoTextWithoutWaiting) {
+class GalFileKinds : public GalFiles {};
+
+TEST_F(GalFileKinds, WhatIsNotAPlainFileReadsAsNoTextWithoutWaiting) {
   for (const char *name : {"album.filelist", "catalog.xml", "paths.txt"}) {
     const std::vector<testsupport::OddEntry> odd = testsupport::oddEntries(dir.filePath(name), name);
     ASSERT_FALSE(odd.empty()) << name;

@@ -430,7 +430,9 @@ TEST(GalModelsNumbers, LeadingNumberOfEveryText) {
 
 // A saved model's page, style sheet or picture that is a pipe, a device, a
 // socket or a folder reads as nothing, at once; the model loads without it.
-TEST_F(Models, WhatIsNotAPlainFileInAModelReadsAsNothingWithoutWaiting) {
+class ModelFileKinds : public Models {};
+
+TEST_F(ModelFileKinds, WhatIsNotAPlainFileInAModelReadsAsNothingWithoutWaiting) {
   for (const char *name : {"index.html", "styl_gal.css", "ImgPrec.png"}) {
     const std::vector<testsupport::OddEntry> odd = testsupport::oddEntries(tmp.filePath(name), name);
     ASSERT_FALSE(odd.empty()) << name;

@@ -358,7 +358,9 @@ TEST_F(Gallery, ListFilesAreBoundedAndTheWindowPaintsWhileOneIsRead) {
 
 // A pipe, a device, a socket or a folder named like an album is an empty
 // album, told at once: the window never waits on it.
-TEST_F(Gallery, WhatIsNotAPlainFileIsAnEmptyAlbumWithoutWaiting) {
+class GalleryFileKinds : public Gallery {};
+
+TEST_F(GalleryFileKinds, WhatIsNotAPlainFileIsAnEmptyAlbumWithoutWaiting) {
   const std::vector<testsupport::OddEntry> odd = testsupport::oddEntries(dir.path(), "album.filelist");
   ASSERT_FALSE(odd.empty());
   for (const testsupport::OddEntry &e : odd) {

@@ -328,7 +328,7 @@ TEST(PrefsFile, OnlyAPlainFileOfARealSizeIsRead) {
 // Whatever stands at the preferences file's name and is not a plain file
 // (a pipe, a link to a device or to the process's memory, a socket, a
 // folder) is refused with its reason, at once.
-TEST(PrefsFile, WhatIsNotAPlainFileIsRefusedWithoutWaiting) {
+TEST(PrefsFileKinds, WhatIsNotAPlainFileIsRefusedWithoutWaiting) {
   QTemporaryDir dir;
   const std::vector<testsupport::OddEntry> odd = testsupport::oddEntries(dir.path(), fileName());
   ASSERT_FALSE(odd.empty());

@@ -68,8 +68,7 @@ bool replaceLink(const QFileInfo &target, const QByteArray &bytes, const Failure
   for (int attempt = 0; attempt < 100 && !file.isOpen(); ++attempt) {
     file.setFileName(folder.filePath(AtomicWriteTemporaryName(target.fileName())));
     errno = 0;
-    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::NewOnly; // fails on a name already there
-    if (file.open(mode))
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) // fails on a name already there
       break;
     sys = errno;
   }

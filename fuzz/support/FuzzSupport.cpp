@@ -8,9 +8,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace qvfuzz {
 namespace {
@@ -92,8 +98,84 @@ const QString &scratchFolder() {
   return folder;
 }
 
+namespace {
+
+// Removes the entry at the path, of any kind (a folder with what it holds,
+// a link as a link), so that a write never opens a pipe an earlier input
+// left there.
+void removeEntry(const QString &path) {
+  std::error_code ignored;
+  std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(path).toStdString()), ignored);
+}
+
+constexpr uint8_t kPlainSelectors = 9;
+
+} // namespace
+
+uint8_t selectorOf(EntryKind kind) {
+  return kind == EntryKind::Plain ? 0 : uint8_t(kPlainSelectors + int(kind) - 1);
+}
+
+ScratchEntry writeScratchEntry(const QString &name, const QByteArray &bytes, uint8_t selector) {
+  const int chosen = selector % 16;
+  const EntryKind kind = chosen < kPlainSelectors ? EntryKind::Plain : EntryKind(chosen - kPlainSelectors + 1);
+  ScratchEntry entry{QDir(scratchFolder()).filePath(name), kind};
+  removeEntry(entry.path);
+  const QByteArray native = QFile::encodeName(entry.path);
+  auto linkTo = [&](const QString &target) {
+    if (!QFile::link(target, entry.path))
+      fail(__FILE__, __LINE__, "the scratch link could not be made", entry.path);
+  };
+  auto pipeAt = [&](const QString &path) {
+    removeEntry(path);
+    if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
+      fail(__FILE__, __LINE__, "the scratch pipe could not be made", path);
+  };
+  switch (kind) {
+  case EntryKind::Plain:
+    writeScratchFile(name, bytes);
+    break;
+  case EntryKind::Link:
+    linkTo(writeScratchFile(name + QStringLiteral(".target"), bytes));
+    break;
+  case EntryKind::Pipe:
+    pipeAt(entry.path);
+    break;
+  case EntryKind::LinkToPipe:
+    pipeAt(entry.path + QStringLiteral(".pipe"));
+    linkTo(entry.path + QStringLiteral(".pipe"));
+    break;
+  case EntryKind::Folder:
+    if (!QDir().mkdir(entry.path))
+      fail(__FILE__, __LINE__, "the scratch folder could not be made", entry.path);
+    break;
+  case EntryKind::LinkToDevice:
+    linkTo(QStringLiteral("/dev/zero"));
+    break;
+  case EntryKind::LinkToMemory:
+    linkTo(QStringLiteral("/proc/self/mem"));
+    break;
+  case EntryKind::Socket: {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(native.size()) >= sizeof address.sun_path)
+      fail(__FILE__, __LINE__, "the scratch socket's path is too long", entry.path);
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = s >= 0 && ::bind(s, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    if (s >= 0)
+      ::close(s); // the entry stays; no one answers at it
+    if (!bound)
+      fail(__FILE__, __LINE__, "the scratch socket could not be made", entry.path);
+    break;
+  }
+  }
+  return entry;
+}
+
 QString writeScratchFile(const QString &name, const QByteArray &bytes) {
   const QString path = QDir(scratchFolder()).filePath(name);
+  removeEntry(path);
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
     fail(__FILE__, __LINE__, "the scratch file could not be written", path);

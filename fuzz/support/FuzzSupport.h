@@ -42,9 +42,29 @@ QByteArray utf16Input(std::u16string_view units);
 // path.
 const QString &scratchFolder();
 
-// Writes bytes to the file `name` of the scratch folder (replacing it) and
-// gives its path.
+// Writes bytes to the file `name` of the scratch folder (replacing whatever
+// entry stood there) and gives its path.
 QString writeScratchFile(const QString &name, const QByteArray &bytes);
+
+// What a reader may find under a file's name: the bytes as a plain file,
+// or a link to such a file, or an entry of another kind that no reader may
+// wait on or read: a pipe no one writes to, a link to one, a folder, a
+// link to an endless device, a link to this process's memory (a "plain"
+// file no read gets through), a socket.
+enum class EntryKind { Plain, Link, Pipe, LinkToPipe, Folder, LinkToDevice, LinkToMemory, Socket };
+struct ScratchEntry {
+  QString path;
+  EntryKind kind = EntryKind::Plain;
+  // The bytes can be read at the path.
+  bool readable() const { return kind == EntryKind::Plain || kind == EntryKind::Link; }
+};
+// Puts at `name` in the scratch folder (whatever stood there removed) the
+// entry `selector` chooses: a plain file for most values (selector % 16 up
+// to 8), then each other kind in the order above. A link's target and the
+// pipe behind a link lie beside it.
+ScratchEntry writeScratchEntry(const QString &name, const QByteArray &bytes, uint8_t selector);
+// The selector of each kind, for seeds.
+uint8_t selectorOf(EntryKind kind);
 
 // Ends the run as a finding: prints where and what broke, then aborts, so
 // libFuzzer keeps the input.

@@ -9,7 +9,7 @@ QV_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openssl libx11-6 libxtst6 tidy
   openbox wmctrl xdotool pulseaudio gdb qt6-translations-l10n libx11-dev
-  scrot libimage-exiftool-perl x11-xkb-utils
+  scrot libimage-exiftool-perl x11-xkb-utils qt6-image-formats-plugins
   qt6-wayland weston xwayland x11-utils dbus-daemon chromium libtsan2
 )
 

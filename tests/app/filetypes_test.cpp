@@ -16,8 +16,7 @@ TEST(FileTypes, TwelveTypesInOrderWithTheirFields) {
   };
   const Row rows[] = {
       {FileTypes::QueApp(), "app/exe", ".app;.exe", "", "????", "", ""},
-      {FileTypes::Images(), "Pictures", ".pct;.pict;.jpg;.jpeg;.tif;.tiff;.gif;.bmp;.png", "", "????", "public.image",
-       ""},
+      {FileTypes::Images(), "Pictures", ".jpg;.jpeg;.tif;.tiff;.gif;.bmp;.png;.webp", "", "????", "public.image", ""},
       {FileTypes::QuePng(), "png", ".png", "", "", "public.image", "public.png"},
       {FileTypes::QueJpg(), "jpg", ".jpg", "", "", "public.image", "public.jpeg"},
       {FileTypes::QueBmp(), "bmp", ".bmp", "", "", "public.image", "com.microsoft.bmp"},
@@ -56,8 +55,9 @@ TEST(FileTypes, ThePicturesTypeHasTheProgramsOnePictureList) {
 
 TEST(FileTypes, PictureTypeAcceptsBothSpellingsSaveTypesOne) {
   FileTypes::Initialize();
-  for (const char *name : {"a.jpeg", "b.TIF", "c.jpg", "d.tiff", "e.Png", "f.pict"})
+  for (const char *name : {"a.jpeg", "b.TIF", "c.jpg", "d.tiff", "e.Png", "f.WebP"})
     EXPECT_TRUE(FileTypes::Images()->matches(name)) << name;
+  EXPECT_FALSE(FileTypes::Images()->matches("f.pict")) << "no reader opens it";
   EXPECT_FALSE(FileTypes::Images()->matches("notes.txt"));
   EXPECT_FALSE(FileTypes::Images()->matches("png"));
   EXPECT_EQ(FileTypes::QueJpg()->extensionList(), QStringList{".jpg"});

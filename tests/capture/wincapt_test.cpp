@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/FileTypes.h"
 #include "capture/WinCapt.h"
 #include "capture/plain/CaptFiles.h"
 #include "platform/KeyState.h"
@@ -8,6 +9,7 @@
 #include "util/DropOverlay.h"
 #include "util/Fncts.h"
 
+#include "FileKinds.h"
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
 #include "TurnHold.h"
@@ -675,6 +677,54 @@ TEST_F(Editor, AFileThatDoesNotOpenLeavesTheEditorAsItWas) {
   c->DrapSauverImg = false;
   c->ActOuvrF(picture("photo.final.png", 4, 4, 72));
   EXPECT_EQ(c->TxtFieldNomSauv->text(), "photo.final");
+}
+
+// Chosen in the open dialog, a pipe, a device, a socket or a folder named
+// like a picture is told unreadable at once: the editor never waits on it
+// and keeps its picture.
+class EditorFileKinds : public Editor {};
+
+TEST_F(EditorFileKinds, WhatIsNotAPlainFileIsToldUnreadableWithoutWaiting) {
+  c->ActOuvrF(picture("good.png", 12, 9, 72));
+  const std::vector<testsupport::OddEntry> odd = testsupport::oddEntries(dir.path(), "fifo.jpg");
+  ASSERT_FALSE(odd.empty());
+  for (const testsupport::OddEntry &e : odd) {
+    fake.dialogs.fileAnswers.enqueue(e.path);
+    testsupport::PipeWatchdog watchdog(odd);
+    c->ActOuvrF(QString());
+    EXPECT_FALSE(watchdog.fired()) << e.what << ": the editor waited on it";
+    EXPECT_EQ(fake.dialogs.texts().value(fake.dialogs.texts().size() - 1), "Impossible d’ouvrir l’image “fifo.jpg”.")
+        << e.what;
+    EXPECT_EQ(c->ImgC_W, 12) << e.what;
+    EXPECT_EQ(c->TxtFieldNomSauv->text(), "good") << e.what;
+  }
+}
+
+// TIFF and WebP pictures, written by Qt, are offered by the open dialog and
+// open; a kind no reader opens is not offered.
+TEST_F(Editor, TiffAndWebpAreOfferedAndOpenAndUnreadableKindsAreNotOffered) {
+  // The dialogs' filters in Qt's words, as the program's start-up sets them.
+  Fncts::SetFilterTranslator(&FileTypes::QtNameFilters);
+  struct Reset {
+    ~Reset() { Fncts::SetFilterTranslator({}); }
+  } reset;
+  for (const char *name : {"scan.tif", "scan.tiff", "photo.webp"}) {
+    QImage p(32, 24, QImage::Format_RGB32);
+    p.fill(Qt::darkGreen);
+    ASSERT_TRUE(p.save(dir.filePath(name))) << name;
+    fake.dialogs.fileAnswers.enqueue(dir.filePath(name));
+    c->ActOuvrF(QString());
+    ASSERT_EQ(fake.dialogs.shown.last().kind, platform::fakes::FakeDialogs::Kind::Open);
+    const QString filter = fake.dialogs.shown.last().file.nameFilter;
+    for (const char *offered : {"*.tif", "*.tiff", "*.webp", "*.jpg", "*.png"})
+      EXPECT_TRUE(filter.contains(offered)) << qPrintable(filter) << " lacks " << offered;
+    for (const char *unread : {"*.pct", "*.pict"})
+      EXPECT_FALSE(filter.contains(unread)) << qPrintable(filter) << " offers " << unread;
+    EXPECT_EQ(c->ImgC_W, 32) << name;
+    EXPECT_EQ(c->ImgC_H, 24) << name;
+    EXPECT_EQ(c->TxtFieldNomSauv->text(), QFileInfo(name).completeBaseName()) << name;
+    EXPECT_TRUE(fake.dialogs.texts().isEmpty()) << fake.dialogs.texts().value(0).toStdString();
+  }
 }
 
 TEST_F(Editor, ResolutionBeyondSixteenBitsDoesNotWrap) {

@@ -1,3 +1,4 @@
+#include "FileKinds.h"
 #include "QtPrint.h"
 #include "platform/fakes/FakePlatform.h"
 #include "util/Fncts.h"
@@ -379,5 +380,36 @@ TEST(ReadAtMost, GivesTheWholeContentUpToTheBoundAndNothingPastIt) {
     if (got && c.read) {
       EXPECT_EQ(*got, content.mid(c.start, c.size - c.start)) << c.size << " bytes, bound " << c.bound;
     }
+  }
+}
+
+// Only a plain file, or a link to one, is read: whatever else bears a file's
+// name is refused with its reason, and never makes the reader wait.
+TEST(PlainFiles, ReadAtMostReadsAPlainFileOrALinkToOneAndRefusesEveryOtherKindAtOnce) {
+  QTemporaryDir dir;
+  const QString plain = dir.filePath("list.txt");
+  {
+    QFile f(plain);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("a line\n");
+  }
+  const QString link = dir.filePath("link.txt");
+  ASSERT_TRUE(QFile::link(plain, link));
+  const std::vector<testsupport::OddEntry> odd = testsupport::oddEntries(dir.path(), "list.txt");
+  ASSERT_FALSE(odd.empty());
+  EXPECT_EQ(Fncts::ReadAtMost(plain, 100), QByteArray("a line\n"));
+  EXPECT_EQ(Fncts::ReadAtMost(link, 100), QByteArray("a line\n"));
+  EXPECT_FALSE(Fncts::ReadAtMost(plain, 6)) << "past the bound";
+  for (const testsupport::OddEntry &e : odd) {
+    std::optional<QByteArray> got = QByteArray("not read");
+    QString why;
+    EXPECT_TRUE(testsupport::returnsWithin([&] { got = Fncts::ReadAtMost(e.path, 100, &why); }, odd)) << e.what;
+    EXPECT_FALSE(got) << e.what;
+    EXPECT_FALSE(why.isEmpty()) << e.what;
+    if (e.plain)
+      continue; // opened, then refused by its first read
+    QFile file(e.path);
+    EXPECT_TRUE(testsupport::returnsWithin([&] { EXPECT_FALSE(Fncts::OpenPlainFile(file)) << e.what; }, odd)) << e.what;
+    EXPECT_FALSE(file.isOpen()) << e.what;
   }
 }

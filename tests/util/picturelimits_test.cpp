@@ -1,8 +1,11 @@
+#include "FileKinds.h"
 #include "PictureFixtures.h"
 #include "QtPrint.h"
+#include "util/plain/PictureExtensions.h"
 #include "util/plain/PictureLimits.h"
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -49,6 +52,49 @@ TEST(PictureLimits, AWholePictureIsReadAsWhatItHoldsWithinItsLimit) {
     const QImage picture = Fncts::ReadPictureWithin(c.file, c.limit);
     EXPECT_EQ(picture.isNull() ? QSize() : picture.size(), c.size) << qPrintable(c.file) << " within " << c.limit;
   }
+}
+
+// A pipe, a device, a socket or a folder named like a picture is no
+// picture: refused at once, never waited on.
+TEST(PlainFiles, APictureThatIsNotAPlainFileIsRefusedWithoutWaiting) {
+  QTemporaryDir dir;
+  const std::vector<testsupport::OddEntry> odd = testsupport::oddEntries(dir.path(), "photo.jpg");
+  ASSERT_FALSE(odd.empty());
+  for (const testsupport::OddEntry &e : odd) {
+    QImage picture(1, 1, QImage::Format_RGB32);
+    EXPECT_TRUE(testsupport::returnsWithin([&] { picture = Fncts::ReadPictureWithin(e.path, qint64(1) << 30); }, odd))
+        << e.what;
+    EXPECT_TRUE(picture.isNull()) << e.what;
+  }
+}
+
+// Only the kinds a reader opens are offered: a format no reader of the
+// machine reads (the program's PICT, TIFF without its plugin) is not in the
+// list, and nothing the readers read is left out.
+TEST(PictureExtensions, OnlyTheKindsAReaderOpensAreOffered) {
+  const struct {
+    const char *what;
+    QList<QByteArray> readable;
+    QStringList offered;
+  } cases[] = {
+      {"Qt's own readers and its extra plugins",
+       {"bmp", "gif", "icns", "ico", "jpeg", "jpg", "png", "tga", "tif", "tiff", "webp", "xpm"},
+       {".jpg", ".jpeg", ".tif", ".tiff", ".gif", ".bmp", ".png", ".webp"}},
+      {"without the extra plugins",
+       {"bmp", "gif", "ico", "jpeg", "jpg", "png"},
+       {".jpg", ".jpeg", ".gif", ".bmp", ".png"}},
+      {"a reader of one spelling alone", {"jpeg", "tif"}, {".jpeg", ".tif"}},
+      {"a reader of PICT", {"pct", "pict", "png"}, {".pct", ".pict", ".png"}},
+      {"no reader", {}, {}},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(Fncts::PictureExtensionsReadBy(c.readable), c.offered) << c.what;
+  // This machine's list: what its readers read, TIFF and WebP among them
+  // (the set-up installs their plugins).
+  for (const QString &e : Fncts::PictureExtensions())
+    EXPECT_TRUE(QImageReader::supportedImageFormats().contains(e.mid(1).toLatin1())) << qPrintable(e);
+  for (const char *e : {".tif", ".tiff", ".webp"})
+    EXPECT_TRUE(Fncts::PictureExtensions().contains(e)) << e;
 }
 
 } // namespace

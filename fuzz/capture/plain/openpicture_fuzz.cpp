@@ -1,6 +1,10 @@
-// The editor's picture opening on any file: the first byte picks the name's
-// extension (one the editor's file types list, or .ico, a name it does not
-// offer), the rest is the file. Checks that openPicture gives a picture
+// The editor's picture opening on any file: the first byte picks the kind
+// of entry the name holds (qvfuzz::writeScratchEntry: mostly a plain file,
+// else a link to one, or a pipe, a folder, a device, a socket...), the
+// second the name's extension (one the editor's file types list, or .ico, a
+// name it does not offer), the rest is the file. Whatever is not a plain
+// file (nor a link to one) is refused at once, with no resolution: a reader
+// that waited on it would end the run by its time-out. Checks that openPicture gives a picture
 // exactly when it says it opened one, that the picture is within the byte
 // limit (256 MB, and again at one byte under the size of what it gave, which
 // must be refused or kept within), and that its resolution is the one the file records (72 dpi when none), each side
@@ -46,11 +50,18 @@ void checkOpened(const captfiles::Opened &o, qint64 limit) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  if (size == 0)
+  if (size < 2)
     return 0;
-  const QByteArray bytes = qvfuzz::bytes(data + 1, size - 1);
-  const QString name = QStringLiteral("in") + QLatin1String(kExtensions[data[0] % std::size(kExtensions)]);
-  const QString file = qvfuzz::writeScratchFile(name, bytes);
+  const QByteArray bytes = qvfuzz::bytes(data + 2, size - 2);
+  const QString name = QStringLiteral("in") + QLatin1String(kExtensions[data[1] % std::size(kExtensions)]);
+  const qvfuzz::ScratchEntry entry = qvfuzz::writeScratchEntry(name, bytes, data[0]);
+  const QString &file = entry.path;
+  if (!entry.readable()) {
+    QV_FUZZ_CHECK(!captfiles::storedDpi(file));
+    const captfiles::Opened o = captfiles::openPicture(file, kByteLimit);
+    QV_FUZZ_CHECK(o.picture.isNull() && o.error != captfiles::Opened::Error::None);
+    return 0;
+  }
 
   QByteArray copy = bytes;
   QBuffer buffer(&copy);
@@ -78,9 +89,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 }
 
 void qvfuzz::writeSeeds(const SeedSink &put) {
-  // The first byte is the extension's index in kExtensions.
+  // The first byte is the kind of entry, the second the extension's index
+  // in kExtensions.
+  auto seedOf = [&](const char *name, qvfuzz::EntryKind kind, char extension, const QByteArray &bytes) {
+    put(QString::fromLatin1(name), char(qvfuzz::selectorOf(kind)) + (extension + bytes));
+  };
   auto seed = [&](const char *name, char extension, const QByteArray &bytes) {
-    put(QString::fromLatin1(name), extension + bytes);
+    seedOf(name, qvfuzz::EntryKind::Plain, extension, bytes);
   };
   const QByteArray jpeg = encoded(field(16, 12, QImage::Format_RGB32, 300), "JPEG");
   const QByteArray png = encoded(field(8, 6, QImage::Format_ARGB32, 200), "PNG");
@@ -106,4 +121,12 @@ void qvfuzz::writeSeeds(const SeedSink &put) {
   seed("pbm-huge-header", 0, QByteArray("P4\n60000 60000\n") + QByteArray(8, '\xaa'));
   seed("xpm", 8, encoded(field(3, 2, QImage::Format_RGB32, 72), "XPM"));
   seed("empty", 0, QByteArray());
+  using Kind = qvfuzz::EntryKind;
+  seedOf("link-to-jpeg", Kind::Link, 1, jpeg);
+  seedOf("pipe-named-jpeg", Kind::Pipe, 1, jpeg);
+  seedOf("link-to-pipe", Kind::LinkToPipe, 0, png);
+  seedOf("folder-named-png", Kind::Folder, 0, png);
+  seedOf("link-to-device", Kind::LinkToDevice, 5, QByteArray());
+  seedOf("link-to-memory", Kind::LinkToMemory, 3, QByteArray());
+  seedOf("socket-named-gif", Kind::Socket, 4, QByteArray());
 }

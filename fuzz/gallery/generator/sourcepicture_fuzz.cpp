@@ -1,6 +1,11 @@
 // The gallery generator's reading of one source picture on any file: the
-// first byte picks the name's extension (a picture extension of the list)
-// and the size the run needs, the rest is the file. Read with a 256 MB
+// first byte picks the kind of entry the name holds
+// (qvfuzz::writeScratchEntry: mostly a plain file, else a link to one, or a
+// pipe, a folder, a device, a socket...), the second the name's extension
+// (a picture extension of the list) and the size the run needs, the rest is
+// the file. Anything but a plain file (a link among them: the generator
+// reads no source through a link) gives no header and no picture, at once:
+// a reader that waited on it would end the run by its time-out. Read with a 256 MB
 // limit, checks that the header reader gives a shown size only for a
 // picture within the limit (the stored size, or it turned a quarter), and
 // that a decoded picture is within the limit, has the size the header
@@ -34,11 +39,17 @@ QString sizeText(const QSize &s) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  if (size == 0)
+  if (size < 2)
     return 0;
-  const QString name = QStringLiteral("source") + QLatin1String(kExtensions[(data[0] & 7) % std::size(kExtensions)]);
-  const QSize need = kNeeds[(data[0] >> 3) % std::size(kNeeds)];
-  const QString file = qvfuzz::writeScratchFile(name, qvfuzz::bytes(data + 1, size - 1));
+  const QString name = QStringLiteral("source") + QLatin1String(kExtensions[(data[1] & 7) % std::size(kExtensions)]);
+  const QSize need = kNeeds[(data[1] >> 3) % std::size(kNeeds)];
+  const qvfuzz::ScratchEntry entry = qvfuzz::writeScratchEntry(name, qvfuzz::bytes(data + 2, size - 2), data[0]);
+  const QString &file = entry.path;
+  if (entry.kind != qvfuzz::EntryKind::Plain) {
+    QV_FUZZ_CHECK(!gen::ReadHeader(file, kByteLimit).raw.isValid());
+    QV_FUZZ_CHECK(gen::ReadSource(file, need.width(), need.height(), kByteLimit).image.isNull());
+    return 0;
+  }
 
   const gen::SourceHeader h = gen::ReadHeader(file, kByteLimit);
   if (h.shown.isValid()) {
@@ -64,10 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 }
 
 void qvfuzz::writeSeeds(const SeedSink &put) {
-  // The first byte: the extension's index in its low three bits, the
-  // need's above.
+  // The first byte: the kind of entry; the second: the extension's index in
+  // its low three bits, the need's above.
+  auto seedOf = [&](const char *name, qvfuzz::EntryKind kind, int extension, int need, const QByteArray &bytes) {
+    put(QString::fromLatin1(name), char(qvfuzz::selectorOf(kind)) + (char(extension | need << 3) + bytes));
+  };
   auto seed = [&](const char *name, int extension, int need, const QByteArray &bytes) {
-    put(QString::fromLatin1(name), char(extension | need << 3) + bytes);
+    seedOf(name, qvfuzz::EntryKind::Plain, extension, need, bytes);
   };
   const QByteArray jpeg = encoded(field(320, 240), "JPEG");
   const QByteArray png = encoded(field(30, 20, QImage::Format_ARGB32), "PNG");
@@ -87,4 +101,12 @@ void qvfuzz::writeSeeds(const SeedSink &put) {
   seed("gif-frame-only", 3, 1, gif(0, 0, 40, 30));
   seed("ppm-as-tiff", 4, 0, QByteArray("P6\n2 2\n255\n") + QByteArray(12, '\x40'));
   seed("empty", 0, 0, QByteArray());
+  using Kind = qvfuzz::EntryKind;
+  seedOf("link-to-jpeg", Kind::Link, 0, 4, jpeg);
+  seedOf("pipe-named-jpeg", Kind::Pipe, 0, 0, jpeg);
+  seedOf("link-to-pipe", Kind::LinkToPipe, 1, 0, png);
+  seedOf("folder-named-png", Kind::Folder, 1, 0, png);
+  seedOf("link-to-device", Kind::LinkToDevice, 4, 0, QByteArray());
+  seedOf("link-to-memory", Kind::LinkToMemory, 2, 0, QByteArray());
+  seedOf("socket-named-gif", Kind::Socket, 3, 0, QByteArray());
 }

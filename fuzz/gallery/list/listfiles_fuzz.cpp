@@ -2,8 +2,11 @@
 // gallery window reads them: an album (".filelist"), a catalog (".xml") or a
 // path list (".txt") written to a file and read with LireTxt, or a clipboard
 // text (cut at the list bound, line ends made line feeds, read as a path
-// list). The first two bytes choose the kind and how the reading goes
-// (below); the rest is the file's bytes or the clipboard's text, where "~S~" stands
+// list). The first byte chooses the kind of entry the list file is
+// (qvfuzz::writeScratchEntry: mostly a plain file, else a link to one, or
+// a pipe, a folder, a device, a socket...: anything but a plain file, or a
+// link to one, adds nothing and is never waited on), the next two the kind
+// of list and how the reading goes (below); the rest is the file's bytes or the clipboard's text, where "~S~" stands
 // for the folder of real pictures this process makes once (and "~B~" for
 // the same folder with "\" separators, as a path text spells it), so that
 // inputs can name pictures that exist.
@@ -17,13 +20,13 @@
 // back into a new list as the same files in display order, with no question
 // asked.
 //
-// First byte: bits 0-1 the kind (album, catalog, path list, clipboard);
+// Second byte: bits 0-1 the kind (album, catalog, path list, clipboard);
 // bits 2-3 the answers to the locate question (no question; "do not
 // locate"; "do not ask again"; "locate", choosing real pictures in turn or
 // cancelling, for the first few questions); bit 4 a list that already holds
 // three of the pictures; bit 5 the file's extension in capitals; bits 6-7
 // the sort order after the reading (number, name, path downwards, none).
-// Second byte: modulo 6 the form written back; its top five bits all set,
+// Third byte: modulo 6 the form written back; its top five bits all set,
 // a list nearly full before the reading (996 pictures: rare, as checking
 // the whole list after the reading is slow).
 #include "FuzzSupport.h"
@@ -36,6 +39,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <utility>
 
 namespace {
 
@@ -208,14 +213,19 @@ QString clipboardText(QString text) {
 }
 
 // Reads a text of a kind into the list as the window does.
+// The list file is the entry `entryKind` chooses (qvfuzz::writeScratchEntry).
 bool readInto(PictureList &list, int kind, const QByteArray &bytes, bool capitals, Answers &answers,
-              bool *malformed = nullptr) {
+              bool *malformed = nullptr, uint8_t entryKind = 0, bool *readable = nullptr) {
+  if (readable)
+    *readable = true;
   if (kind == Clipboard)
     return ContentText(list, clipboardText(QString::fromUtf8(bytes)), QStringLiteral(".txt"), QString(),
                        answers.questions(), malformed);
   const QString ext = extensionOf(kind, capitals);
-  const QString file = qvfuzz::writeScratchFile(QStringLiteral("list") + ext, bytes);
-  return ContentText(list, LireTxt(file), ext, QString(), answers.questions(), malformed);
+  const qvfuzz::ScratchEntry entry = qvfuzz::writeScratchEntry(QStringLiteral("list") + ext, bytes, entryKind);
+  if (readable)
+    *readable = entry.readable();
+  return ContentText(list, LireTxt(entry.path), ext, QString(), answers.questions(), malformed);
 }
 
 void checkAdded(const PictureList &list, int from) {
@@ -282,9 +292,11 @@ void checkRoundTrip(PictureList &list, int from, int form) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  if (size < 2)
+  if (size < 3)
     return 0;
   makePictures();
+  const uint8_t entryKind = data[0];
+  ++data, --size;
   const int options = data[0];
   const int kind = options & 3;
   const bool nearlyFull = (data[1] & 0xF8) == 0xF8;
@@ -295,7 +307,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   PictureList list = nearlyFull ? nearlyFullList() : small ? smallList() : PictureList();
   const int before = list.NoElt();
   Answers answers{(options >> 2) & 3};
-  const bool notAll = readInto(list, kind, bytes, capitals, answers);
+  bool readable = true;
+  const bool notAll = readInto(list, kind, bytes, capitals, answers, nullptr, entryKind, &readable);
+  if (!readable) {
+    QV_FUZZ_CHECK(!notAll && list.NoElt() == before && answers.asked == 0);
+    return 0;
+  }
   const bool full = list.NoElt() == -1;
   if (full)
     list.RestoreCount();
@@ -341,9 +358,11 @@ void qvfuzz::writeSeeds(const SeedSink &put) {
     list.AddElt(path, Fncts::Extension_f(path, true), false);
   }
   (void)list.RetStgErr();
-  int written = 0; // the form written back, in turn
+  int written = 0;                                    // the form written back, in turn
+  qvfuzz::EntryKind entry = qvfuzz::EntryKind::Plain; // the list file's kind, first byte
   const auto seed = [&](const QString &name, int options, const QString &text, bool nearlyFull = false) {
-    QByteArray bytes(1, static_cast<char>(options));
+    QByteArray bytes(1, static_cast<char>(qvfuzz::selectorOf(entry)));
+    bytes += static_cast<char>(options);
     bytes += static_cast<char>((written++ % 6) | (nearlyFull ? 0xF8 : 0));
     put(name, bytes + withMarks(text));
   };
@@ -403,6 +422,20 @@ void qvfuzz::writeSeeds(const SeedSink &put) {
     many += QStringLiteral("~S~/full/n%1.jpg\n").arg(i + 1, 4, 10, QLatin1Char('0'));
   seed(QStringLiteral("many"), Clipboard, many);
   seed(QStringLiteral("bytes"), PathList, QString());
-  put(QStringLiteral("bad-utf8"), QByteArray("\x02\x05", 2) + "\xEF\xBB\xBF~S~/pl\xFF"
-                                                              "ain.jpg\r~S~/\xC3\xA9t\xC3.jpg\r\n");
+  // The same album under each kind of entry that is not a plain file.
+  using Kind = qvfuzz::EntryKind;
+  const QString album = AlbumFileText(FaireListPath(list, AlbumLine, true));
+  for (const auto &[kind, name] : {std::pair{Kind::Link, "link"},
+                                   {Kind::Pipe, "pipe"},
+                                   {Kind::LinkToPipe, "link-to-pipe"},
+                                   {Kind::Folder, "folder"},
+                                   {Kind::LinkToDevice, "link-to-device"},
+                                   {Kind::LinkToMemory, "link-to-memory"},
+                                   {Kind::Socket, "socket"}}) {
+    entry = kind;
+    seed(QStringLiteral("album-as-") + QLatin1String(name), Album, album);
+  }
+  entry = Kind::Plain;
+  put(QStringLiteral("bad-utf8"), QByteArray("\x00\x02\x05", 3) + "\xEF\xBB\xBF~S~/pl\xFF"
+                                                                  "ain.jpg\r~S~/\xC3\xA9t\xC3.jpg\r\n");
 }

@@ -5,7 +5,9 @@
 // ImgZum.png, ImgHom.png, ImgMdw.png. A piece that is exactly "@absent"
 // (or one past the input's end) leaves its file out, "@folder" makes a
 // folder of that name, "@link" a link to a good file of the same kind
-// outside the model. The model's folder is written afresh in a scratch
+// outside the model, "@pipe" a pipe no one writes to, "@socket" a socket,
+// "@device" a link to an endless device: none of them is read, and none
+// makes the loading wait (it would end the run by its time-out). The model's folder is written afresh in a scratch
 // folder of models and loaded with LoadModel under its name in other
 // letter case. Checked on every input:
 // - the theme's texts have line feeds only, and nothing is read through a
@@ -48,7 +50,7 @@ constexpr std::array<const char *, 13> kFiles{"index.html", "media.html", "styl_
                                               "ImgZum.png", "ImgHom.png", "ImgMdw.png"};
 constexpr int kFirstPicture = 3;
 
-enum class Kind { File, Absent, Folder, Link };
+enum class Kind { File, Absent, Folder, Link, Pipe, Socket, Device };
 
 // Per file of the model: what the input made of it, and whether it is the
 // seeds' sound picture.
@@ -113,6 +115,12 @@ Kind kindOf(const QByteArray &piece) {
     return Kind::Folder;
   if (piece == "@link")
     return Kind::Link;
+  if (piece == "@pipe")
+    return Kind::Pipe;
+  if (piece == "@socket")
+    return Kind::Socket;
+  if (piece == "@device")
+    return Kind::Device;
   return Kind::File;
 }
 
@@ -137,6 +145,17 @@ void writeModel(const QList<QByteArray> &pieces, Made &made) {
     case Kind::Link:
       ok = QFile::link(int(i) < kFirstPicture ? p.outsideText : p.outsidePicture, path);
       break;
+    case Kind::Pipe:
+    case Kind::Socket:
+    case Kind::Device: {
+      using Entry = qvfuzz::EntryKind;
+      const Entry entry = made.kinds[i] == Kind::Pipe     ? Entry::Pipe
+                          : made.kinds[i] == Kind::Socket ? Entry::Socket
+                                                          : Entry::LinkToDevice;
+      qvfuzz::writeScratchEntry(QDir(qvfuzz::scratchFolder()).relativeFilePath(path), QByteArray(),
+                                qvfuzz::selectorOf(entry));
+      break;
+    }
     case Kind::File: {
       QFile f(path);
       ok = f.open(QIODevice::WriteOnly) && f.write(piece) == piece.size();
@@ -363,6 +382,9 @@ void qvfuzz::writeSeeds(const SeedSink &put) {
   put(QStringLiteral("odd-values"), model({odd, QByteArray(kPage).replace("1200", "99999999999999999999")}));
   put(QStringLiteral("wrong-type"), model({QByteArray(kGridIndex).replace("=GridG", "=Grid"), "@link", "@folder"}));
   put(QStringLiteral("no-index"), model({"@absent", kPage}));
+  put(QStringLiteral("odd-entries"),
+      model({"@pipe", "@socket", "@device", "@pipe", png, "@socket", "@device", "@absent", png}));
+  put(QStringLiteral("pipe-page"), model({kGridIndex, "@pipe", css, png, "@device", png}));
   put(QStringLiteral("cut"), model({kGridIndex.left(300) + "\xC3", "\xE2\x82"}));
   put(QStringLiteral("no-markers"),
       model({"{Vlmr-Kit:GalType}=ListH\n{vlmr-kit:rowend}\n{Vlmr-Kit:ROWBEGIN}", "#", "@link"}));

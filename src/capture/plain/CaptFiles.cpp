@@ -5,6 +5,7 @@
 #include "util/plain/PictureLimits.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -22,8 +23,14 @@ Opened openPicture(const QString &file, qint64 byteLimit) {
     r.error = Opened::Error::Missing;
     return r;
   }
-  QImageReader reader(file);
-  Fncts::ReadByContent(reader);
+  // A pipe, a device or a socket named like a picture is not one: it is
+  // refused as unreadable, never waited on.
+  QFile opened(file);
+  QImageReader reader;
+  if (!Fncts::OpenPictureFile(reader, opened)) {
+    r.error = Opened::Error::Unreadable;
+    return r;
+  }
   switch (Fncts::ReadPictureWithin(reader, byteLimit, r.picture)) {
   case Fncts::PictureRead::TooLarge:
     r.error = Opened::Error::TooLarge;

@@ -1,5 +1,7 @@
 #include "capture/plain/StoredResolution.h"
 
+#include "util/plain/FnctsPlain.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -210,10 +212,8 @@ std::optional<QSizeF> storedDpi(QIODevice &device) {
 }
 
 std::optional<QSizeF> storedDpi(const QString &file) {
-  if (!QFileInfo(file).isFile()) // a device or a pipe has no header to read
-    return std::nullopt;
   QFile f(file);
-  if (!f.open(QIODevice::ReadOnly) || f.isSequential())
+  if (!Fncts::OpenPlainFile(f)) // a device or a pipe has no header to read
     return std::nullopt;
   return storedDpi(f);
 }

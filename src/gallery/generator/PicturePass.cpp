@@ -120,7 +120,7 @@ void Run::picturePass() {
 WriteOutcome Run::copyOrg(const QString &source, const QString &name) {
   sys_ = 0;
   QFile f(source);
-  if (!f.open(QIODevice::ReadOnly))
+  if (!Fncts::OpenPlainFile(f))
     return WriteOutcome::Failed;
   const QByteArray bytes = f.readAll();
   if (f.error() != QFileDevice::NoError || bytes.size() != f.size())

@@ -155,7 +155,7 @@ QString HoldsBytes(const QString &folder, const QString &name, qint64 size, cons
   if (!info.isFile() || info.isSymLink() || info.size() != size)
     return {};
   QFile f(info.filePath());
-  if (!f.open(QIODevice::ReadOnly))
+  if (!Fncts::OpenPlainFile(f))
     return {};
   const QByteArray bytes = f.readAll();
   if (bytes.size() != size || Sha256(bytes) != sha256)
@@ -191,7 +191,7 @@ WriteOutcome WriteOrKeep(const QByteArray &bytes, const QString &folder, const Q
   const QFileInfo info(existingPath);
   if (info.isFile() && !info.isSymLink() && info.size() == bytes.size()) {
     QFile f(existingPath);
-    if (f.open(QIODevice::ReadOnly) && f.readAll() == bytes) {
+    if (Fncts::OpenPlainFile(f) && f.readAll() == bytes) {
       f.close();
       if (existing != name && !RenameCaseOnly(folder, existing, name))
         return WriteOutcome::Failed;
@@ -245,8 +245,10 @@ SourceHeader ReadHeader(const QString &path, qint64 byteLimit) {
   SourceHeader h;
   if (!readable(path))
     return h;
-  QImageReader reader(path);
-  Fncts::ReadByContent(reader);
+  QFile file(path);
+  QImageReader reader;
+  if (!Fncts::OpenPictureFile(reader, file))
+    return h;
   h.raw = Fncts::PictureHeaderSize(reader);
   h.pixelBytes = Fncts::PicturePixelBytes(reader);
   if (!h.raw.isValid() || !Fncts::PictureSizeAllowed(h.raw, byteLimit, h.pixelBytes))
@@ -287,8 +289,10 @@ SourcePicture ReadSource(const QString &path, const SourceHeader &h, int needW, 
   if (!readable(path))
     return s;
   Fncts::RaisePictureReadLimit();
-  QImageReader reader(path);
-  Fncts::ReadByContent(reader); // as ReadHeader reads it
+  QFile file(path);
+  QImageReader reader;
+  if (!Fncts::OpenPictureFile(reader, file)) // as ReadHeader reads it
+    return s;
   const QSize decode = DecodeSize(h, needW, needH);
   // The exact scaled size of the DCT scale, so that libjpeg does the work
   // and Qt adds no scaling of its own.

@@ -47,14 +47,13 @@ QString RunCache::DefaultFile(const QString &gallery) {
 
 void RunCache::load(const QString &file) {
   map_.clear();
-  QFile f(file);
-  if (file.isEmpty() || !f.open(QIODevice::ReadOnly))
+  if (file.isEmpty())
     return;
   // A record holds a line of about two hundred bytes a picture; one far
   // larger is not ours, and a run without a record only writes its files
   // again.
   constexpr qint64 kMaxRecordBytes = qint64(16) << 20;
-  const std::optional<QByteArray> content = Fncts::ReadAtMost(f, kMaxRecordBytes);
+  const std::optional<QByteArray> content = Fncts::ReadAtMost(file, kMaxRecordBytes);
   if (!content)
     return;
   const QList<QByteArray> lines = content->split('\n');

@@ -118,12 +118,10 @@ QString PathListFileText(const QString &pathLines) {
 QString LireTxt(const QString &file) {
   if (file.isEmpty() || Fncts::IsAlias_f(file))
     return QString();
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxListBytes)
-    return QString();
-  // Read to the bound only, whatever the size said (a growing file, a
-  // device).
-  const std::optional<QByteArray> bytes = Fncts::ReadAtMost(f, kMaxListBytes);
+  // A plain file alone (a pipe or a device named like a list is refused,
+  // never waited on), read to the bound only, whatever its size said (a
+  // growing file).
+  const std::optional<QByteArray> bytes = Fncts::ReadAtMost(file, kMaxListBytes);
   if (!bytes)
     return QString();
   return Fncts::WithLf(Fncts::NettoiBadEncod(*bytes));
@@ -141,7 +139,7 @@ bool SauvListText(const QString &file, const QString &text, QString *why) {
   }
   const QByteArray bytes = body.toUtf8();
   QFile existing(file);
-  if (!target.isSymLink() && existing.open(QIODevice::ReadOnly) && existing.size() == bytes.size() &&
+  if (!target.isSymLink() && Fncts::OpenPlainFile(existing) && existing.size() == bytes.size() &&
       existing.readAll() == bytes)
     return true; // already holds exactly that text
   existing.close();

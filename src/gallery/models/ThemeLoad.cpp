@@ -237,12 +237,9 @@ QString BuiltInLayouts::text(const QString &fileName) {
   // Recorded before the read: a failed read is not tried again.
   texts_.insert(fileName, QString());
   ++reads_;
-  QFile f(QDir(folder_).filePath(fileName));
   QString t;
-  if (f.open(QIODevice::ReadOnly)) {
-    if (const std::optional<QByteArray> bytes = Fncts::ReadAtMost(f, kMaxTemplateBytes))
-      t = Fncts::NettoiBadEncod(*bytes);
-  }
+  if (const std::optional<QByteArray> bytes = Fncts::ReadAtMost(QDir(folder_).filePath(fileName), kMaxTemplateBytes))
+    t = Fncts::NettoiBadEncod(*bytes);
   texts_.insert(fileName, t);
   return t;
 }

@@ -213,22 +213,11 @@ ReadResult readFile(const QString &path) {
   };
   // Only a plain file is read (through a link too): a folder, a device, a
   // pipe or a socket is not a preferences file, and reading one could wait
-  // or never end.
-  if (info.isDir())
-    return fail(QStringLiteral("is a folder"));
-  if (!info.isFile())
-    return fail(QStringLiteral("is not a plain file"));
-  if (info.size() > MaxFileBytes)
-    return fail(QStringLiteral("is too large"));
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    return fail(file.errorString());
-  if (file.isSequential())
-    return fail(QStringLiteral("is not a plain file"));
-  // A file still growing is read no further than the bound.
-  const std::optional<QByteArray> bytes = Fncts::ReadAtMost(file, MaxFileBytes);
+  // or never end. A file still growing is read no further than the bound.
+  QString why;
+  const std::optional<QByteArray> bytes = Fncts::ReadAtMost(path, MaxFileBytes, &why);
   if (!bytes)
-    return fail(file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("is too large"));
+    return fail(why);
   result.status = ReadStatus::Ok;
   result.parsed = parse(*bytes);
   return result;
@@ -264,16 +253,13 @@ std::optional<QString> keepAside(const QString &path) {
 }
 
 int removeLeftovers(const QString &folder) {
-  // The writer's temporary file is the file's name, a point and six
-  // letters or digits; a kill between its writing and its renaming leaves
-  // it behind.
-  static const QRegularExpression leftover(QRegularExpression::anchoredPattern(QRegularExpression::escape(fileName()) +
-                                                                               QStringLiteral("\\.[A-Za-z0-9]{6}")));
+  // A kill between the writer's temporary file and its rename leaves that
+  // file behind, named by the writer's one rule.
   int removed = 0;
   const QFileInfoList entries =
       QDir(folder).entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
   for (const QFileInfo &e : entries) {
-    if (!leftover.match(e.fileName()).hasMatch())
+    if (!Fncts::IsAtomicWriteLeftover(fileName(), e.fileName()))
       continue;
     // A link is removed itself, never what it points to; a folder stays.
     if (e.isDir() && !e.isSymLink())

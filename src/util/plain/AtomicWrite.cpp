@@ -1,16 +1,32 @@
 #include "util/plain/AtomicWrite.h"
+#include "util/plain/FnctsTesting.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <system_error>
 
 namespace Fncts {
 
 namespace {
+
+constexpr int kTemporaryTagLength = 6;
+const char kTagCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+std::mutex &hookMutex() {
+  static std::mutex m;
+  return m;
+}
+std::function<void(const QString &)> &beforeRenameHook() {
+  static std::function<void(const QString &)> fn;
+  return fn;
+}
 
 // Gives the reason and the system's error number of a failed write.
 struct Failure {
@@ -33,19 +49,24 @@ std::filesystem::path fsPath(const QString &path) {
 #endif
 }
 
+void beforeRename(const QString &target) {
+  std::lock_guard lock(hookMutex());
+  if (beforeRenameHook())
+    beforeRenameHook()(target);
+}
+
 // A link at the path is replaced, never written through: the new file is
 // written beside the link, then renamed over the link itself (a rename
 // replaces the entry it names and does not follow it), so the file the link
-// pointed to, wherever it lies, keeps its bytes.
-bool replaceLink(const QFileInfo &link, const QByteArray &bytes, const Failure &fail) {
-  const QDir folder(link.absolutePath());
-  // A new file of a name of its own, made with the permissions a new file
-  // gets (a temporary file's would be the owner's alone).
+// pointed to, wherever it lies, keeps its bytes. The new file has the
+// permissions a new file gets (a temporary file's would be the owner's
+// alone).
+bool replaceLink(const QFileInfo &target, const QByteArray &bytes, const Failure &fail) {
+  const QDir folder(target.absolutePath());
   QFile file;
   int sys = 0;
   for (int attempt = 0; attempt < 100 && !file.isOpen(); ++attempt) {
-    file.setFileName(folder.filePath(link.fileName() + QLatin1Char('.') +
-                                     QString::number(QRandomGenerator::global()->generate(), 36)));
+    file.setFileName(folder.filePath(AtomicWriteTemporaryName(target.fileName())));
     errno = 0;
     if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) // fails on a name already there
       break;
@@ -61,17 +82,39 @@ bool replaceLink(const QFileInfo &link, const QByteArray &bytes, const Failure &
   errno = 0;
   if (file.write(bytes) != bytes.size() || !file.flush())
     return drop(file.errorString(), errno);
+  // A short write (a disk filling up) is not always reported as an error:
+  // check that everything reached the temporary file before replacing.
   if (file.size() != bytes.size())
     return drop(QStringLiteral("the data could not be written whole"), errno);
   file.close();
+  beforeRename(target.absoluteFilePath());
   std::error_code ec;
-  std::filesystem::rename(fsPath(file.fileName()), fsPath(link.absoluteFilePath()), ec);
+  std::filesystem::rename(fsPath(file.fileName()), fsPath(target.absoluteFilePath()), ec);
   if (ec)
     return drop(QString::fromLocal8Bit(ec.message().c_str()), ec.value());
   return true;
 }
 
 } // namespace
+
+QString AtomicWriteTemporaryName(const QString &fileName) {
+  QString tag(kTemporaryTagLength, Qt::Uninitialized);
+  for (QChar &c : tag)
+    c = QLatin1Char(kTagCharacters[QRandomGenerator::global()->bounded(int(sizeof kTagCharacters - 1))]);
+  return fileName + QLatin1Char('.') + tag;
+}
+
+bool IsAtomicWriteLeftover(const QString &fileName, const QString &entryName) {
+  if (entryName.size() != fileName.size() + 1 + kTemporaryTagLength || !entryName.startsWith(fileName) ||
+      entryName[fileName.size()] != QLatin1Char('.'))
+    return false;
+  for (qsizetype i = fileName.size() + 1; i < entryName.size(); ++i) {
+    const char16_t c = entryName[i].unicode();
+    if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
+      return false;
+  }
+  return true;
+}
 
 bool WriteFileAtomic(const QString &path, const QByteArray &bytes, QString *error, int *systemError) {
   // The system's error number is taken right after the call that failed,
@@ -83,6 +126,8 @@ bool WriteFileAtomic(const QString &path, const QByteArray &bytes, QString *erro
   if (target.isSymLink())
     return replaceLink(target, bytes, fail);
 
+  // Qt names its temporary file by the same rule (where the system cannot
+  // make it without a name).
   QSaveFile file(path);
   file.setDirectWriteFallback(false);
   errno = 0;
@@ -102,6 +147,7 @@ bool WriteFileAtomic(const QString &path, const QByteArray &bytes, QString *erro
     file.cancelWriting();
     return fail(QStringLiteral("the data could not be written whole"), sys);
   }
+  beforeRename(path);
   errno = 0;
   if (!file.commit()) {
     const int sys = errno;
@@ -109,5 +155,14 @@ bool WriteFileAtomic(const QString &path, const QByteArray &bytes, QString *erro
   }
   return true;
 }
+
+namespace testing {
+
+void SetBeforeAtomicRename(std::function<void(const QString &target)> hook) {
+  std::lock_guard lock(hookMutex());
+  beforeRenameHook() = std::move(hook);
+}
+
+} // namespace testing
 
 } // namespace Fncts

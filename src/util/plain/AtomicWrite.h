@@ -17,4 +17,12 @@ namespace Fncts {
 bool WriteFileAtomic(const QString &path, const QByteArray &bytes, QString *error = nullptr,
                      int *systemError = nullptr);
 
+// The one name rule of the writer's temporary file, whether it replaces a
+// file or a link: the file's name, a point and six letters or digits chosen
+// at random. A write cut short before its rename (the program killed) leaves
+// a file so named behind; IsAtomicWriteLeftover tells such a name, for the
+// clean-ups that remove them. Any thread.
+QString AtomicWriteTemporaryName(const QString &fileName);
+bool IsAtomicWriteLeftover(const QString &fileName, const QString &entryName);
+
 } // namespace Fncts

@@ -13,8 +13,16 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <vector>
+
+#if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace Fncts {
 namespace {
@@ -440,6 +448,73 @@ std::optional<QByteArray> ReadAtMost(QIODevice &device, qint64 maxBytes) {
     if (bytes.size() > maxBytes)
       return std::nullopt;
   }
+}
+
+bool OpenPlainFile(QFile &file, QString *why) {
+  auto refuse = [why](const QString &reason) {
+    if (why)
+      *why = reason;
+    return false;
+  };
+  file.close();
+  const QString name = file.fileName();
+  if (name.isEmpty())
+    return refuse(QStringLiteral("no file is named"));
+#if defined(Q_OS_UNIX)
+  const QByteArray native = QFile::encodeName(name);
+  // Without blocking: opening a pipe no one writes to would otherwise wait
+  // for a writer, and a device's open may wait too.
+  const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0) {
+    const int error = errno;
+    if (::stat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode)) // a socket cannot be opened at all
+      return refuse(S_ISDIR(st.st_mode) ? QStringLiteral("is a folder") : QStringLiteral("is not a plain file"));
+    return refuse(QString::fromLocal8Bit(std::strerror(error)));
+  }
+  // What was opened is judged, not what the name showed a moment before.
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool folder = S_ISDIR(st.st_mode);
+    ::close(fd);
+    return refuse(folder ? QStringLiteral("is a folder") : QStringLiteral("is not a plain file"));
+  }
+  // A plain file's reads never wait: the flag goes, so they behave as usual.
+  if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0)
+    ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return refuse(file.errorString());
+  }
+  return true;
+#else
+  const QFileInfo info(name);
+  if (info.isDir())
+    return refuse(QStringLiteral("is a folder"));
+  if (info.exists() && !info.isFile())
+    return refuse(QStringLiteral("is not a plain file"));
+  if (!file.open(QIODevice::ReadOnly))
+    return refuse(file.errorString());
+  if (file.isSequential()) {
+    file.close();
+    return refuse(QStringLiteral("is not a plain file"));
+  }
+  return true;
+#endif
+}
+
+std::optional<QByteArray> ReadAtMost(const QString &file, qint64 maxBytes, QString *why) {
+  QFile f(file);
+  if (!OpenPlainFile(f, why))
+    return std::nullopt;
+  if (f.size() > maxBytes) { // a first answer; a file still growing is stopped by the bound
+    if (why)
+      *why = QStringLiteral("is too large");
+    return std::nullopt;
+  }
+  std::optional<QByteArray> bytes = ReadAtMost(f, maxBytes);
+  if (!bytes && why)
+    *why = f.error() != QFileDevice::NoError ? f.errorString() : QStringLiteral("is too large");
+  return bytes;
 }
 
 bool RemoveFileOrFolder(const QString &item, bool honourStop) {

@@ -18,6 +18,7 @@
 // File items are held as absolute paths in Qt's form ("/" separators, as
 // QFileInfo::absoluteFilePath gives them); an empty text means none. An
 // item need not exist.
+class QFile;
 class QIODevice;
 
 namespace Fncts {
@@ -118,6 +119,19 @@ bool IsAlias_f(const QString &item);
 // (Qt's read(n) sets aside n bytes at once, however little comes). Nothing
 // when more than maxBytes come or a read fails. Any thread.
 std::optional<QByteArray> ReadAtMost(QIODevice &device, qint64 maxBytes);
+// Opens `file` (its name set) for reading when it names a plain file or a
+// link to one. Anything else, whatever its name says (a folder, a pipe, a
+// socket, a device), is refused without ever waiting: the entry is opened
+// without blocking and what was opened is checked, so an entry swapped for
+// a pipe after a look at it is refused all the same. False, the file left
+// closed and the reason in `why` (English: "is a folder", "is not a plain
+// file", or the system's words), when refused or not opened. Every reader
+// of a file that the user or another file names opens it so. Any thread.
+bool OpenPlainFile(QFile &file, QString *why = nullptr);
+// The bytes of a file opened by OpenPlainFile, read by ReadAtMost: nothing
+// when it is refused, cannot be opened, holds more than maxBytes or a read
+// fails (the reason in `why`, English). Any thread.
+std::optional<QByteArray> ReadAtMost(const QString &file, qint64 maxBytes, QString *why = nullptr);
 // Deletes a file, or a folder with everything in it (files first, then
 // sub-folders, then the folder). A link is removed as a link; what it
 // points to is never touched. True when something remains, a deletion

@@ -16,4 +16,9 @@ void SetDeleteRefusal(std::function<bool(const QString &path)> refuse);
 // folder count as one that cannot be written. None resets.
 void SetWriteRefusal(std::function<bool(const QString &folder)> refuse);
 
+// While set, WriteFileAtomic calls the hook with the target's path once
+// the new bytes are written whole, right before its temporary file is
+// renamed over the target (a test kills the writer there). None resets.
+void SetBeforeAtomicRename(std::function<void(const QString &target)> hook);
+
 } // namespace Fncts::testing

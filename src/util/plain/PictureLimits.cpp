@@ -1,5 +1,8 @@
 #include "util/plain/PictureLimits.h"
 
+#include "util/plain/FnctsPlain.h"
+
+#include <QFile>
 #include <QIODevice>
 #include <QImage>
 #include <QImageReader>
@@ -91,6 +94,15 @@ void ReadByContent(QImageReader &reader) {
   reader.setAutoTransform(true);
 }
 
+bool OpenPictureFile(QImageReader &reader, QFile &file) {
+  reader.setDevice(nullptr);
+  if (!OpenPlainFile(file))
+    return false;
+  reader.setDevice(&file);
+  ReadByContent(reader);
+  return true;
+}
+
 PictureRead ReadPictureWithin(QImageReader &reader, qint64 byteLimit, QImage &picture) {
   picture = QImage();
   // Counted in what the reader decodes to: a GIF at its logical screen, a
@@ -109,10 +121,11 @@ PictureRead ReadPictureWithin(QImageReader &reader, qint64 byteLimit, QImage &pi
 }
 
 QImage ReadPictureWithin(const QString &file, qint64 byteLimit) {
-  QImageReader reader(file);
-  ReadByContent(reader);
+  QFile opened(file);
+  QImageReader reader;
   QImage picture;
-  ReadPictureWithin(reader, byteLimit, picture);
+  if (OpenPictureFile(reader, opened))
+    ReadPictureWithin(reader, byteLimit, picture);
   return picture;
 }
 

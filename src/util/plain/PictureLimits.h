@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class QFile;
 class QImageReader;
 
 namespace Fncts {
@@ -44,6 +45,14 @@ int PicturePixelBytes(const QImageReader &reader);
 // header asks. Every reader of pictures is set up so.
 void ReadByContent(QImageReader &reader);
 
+// Sets `reader` up, as ReadByContent does, on `file` (its name set) opened
+// by OpenPlainFile: only a plain file or a link to one is read, and nothing
+// else named like a picture (a pipe, a device, a folder) makes a reader
+// wait. False, the reader given no file, when the file is refused; `file`
+// must outlive the reader's use of it. Every reader of a picture file opens
+// it so. Any thread.
+bool OpenPictureFile(QImageReader &reader, QFile &file);
+
 // The picture a reader set up by ReadByContent holds, read within
 // byteLimit into `picture`: refused before any decoding when its header
 // size, in the bytes a pixel it decodes to, is past the limit, and dropped
@@ -52,8 +61,8 @@ void ReadByContent(QImageReader &reader);
 enum class PictureRead { Read, TooLarge, Unreadable };
 PictureRead ReadPictureWithin(QImageReader &reader, qint64 byteLimit, QImage &picture);
 
-// A whole picture file read so: null when refused or unreadable. For the
-// readers that need nothing but the picture.
+// A whole picture file opened by OpenPictureFile and read so: null when
+// refused or unreadable. For the readers that need nothing but the picture.
 QImage ReadPictureWithin(const QString &file, qint64 byteLimit);
 
 // Qt refuses to decode past its own limit (a few hundred MB), which turns an

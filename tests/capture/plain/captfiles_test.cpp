@@ -1,6 +1,7 @@
 // The editor's file code without its window: the picture limits and the
 // reading within them.
 #include "capture/plain/CaptFiles.h"
+#include "capture/plain/StoredResolution.h"
 #include "util/plain/PictureLimits.h"
 
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "FileKinds.h"
 #include "PictureFixtures.h"
 #include <utility>
 
@@ -127,3 +129,25 @@ TEST(CaptFiles, ABmpStoredTopDownIsWeighedLikeAnyOther) {
 }
 
 } // namespace
+
+// A pipe, a device, a socket or a folder named like a picture is refused at
+// once, its resolution never looked for.
+TEST(CaptFileKinds, WhatIsNotAPlainFileIsRefusedWithoutWaiting) {
+  QTemporaryDir dir;
+  const std::vector<testsupport::OddEntry> odd = testsupport::oddEntries(dir.path(), "fifo.jpg");
+  ASSERT_FALSE(odd.empty());
+  for (const testsupport::OddEntry &e : odd) {
+    captfiles::Opened o;
+    std::optional<QSizeF> dpi = QSizeF(1, 1);
+    EXPECT_TRUE(testsupport::returnsWithin(
+        [&] {
+          o = captfiles::openPicture(e.path, qint64(1) << 30);
+          dpi = captfiles::storedDpi(e.path);
+        },
+        odd))
+        << e.what;
+    EXPECT_NE(o.error, captfiles::Opened::Error::None) << e.what;
+    EXPECT_TRUE(o.picture.isNull()) << e.what;
+    EXPECT_FALSE(dpi) << e.what;
+  }
+}

@@ -2,6 +2,7 @@
 #include "gallery/generator/FolderNames.h"
 #include "gallery/generator/PicturePrep.h"
 #include "gallery/generator/PictureWriter.h"
+#include "gallery/generator/RunCache.h"
 #include "gallery/models/ThemeLoad.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "FileKinds.h"
 #include "PictureFixtures.h"
 
 using gen::WriteOutcome;
@@ -231,4 +233,31 @@ TEST(GenPictureWriter, ABmpSourceStoredTopDownIsWeighedLikeAnyOther) {
   const gen::SourcePicture s = gen::ReadSource(path, 200, 150, decoded);
   EXPECT_EQ(s.size, QSize(40, 300));
   EXPECT_EQ(s.image.size(), QSize(40, 300));
+}
+
+// A source, or the run's record, that is a pipe, a device, a socket or a
+// folder named like one is no picture and no record, told at once.
+TEST(GenFileKinds, WhatIsNotAPlainFileIsNoSourceAndNoRecordWithoutWaiting) {
+  QTemporaryDir dir;
+  for (const char *name : {"photo.jpg", "record.txt"}) {
+    const std::vector<testsupport::OddEntry> odd = testsupport::oddEntries(dir.filePath(name), name);
+    ASSERT_FALSE(odd.empty()) << name;
+    for (const testsupport::OddEntry &e : odd) {
+      gen::SourceHeader header;
+      gen::SourcePicture source;
+      gen::RunCache record;
+      record.put("key", gen::CachedPicture{});
+      EXPECT_TRUE(testsupport::returnsWithin(
+          [&] {
+            header = gen::ReadHeader(e.path);
+            source = gen::ReadSource(e.path, 100, 100);
+            record.load(e.path);
+          },
+          odd))
+          << name << ", " << e.what;
+      EXPECT_FALSE(header.shown.isValid()) << name << ", " << e.what;
+      EXPECT_TRUE(source.image.isNull()) << name << ", " << e.what;
+      EXPECT_EQ(record.size(), 0) << name << ", " << e.what;
+    }
+  }
 }

@@ -279,6 +279,28 @@ TEST(GenRun, APictureThatCannotBeOpenedIsNamedWithTheSystemsReason) {
   EXPECT_EQ(r.processed, 1);
 }
 
+// TIFF and WebP sources, written by Qt, make their pictures and thumbnails
+// like the others.
+TEST(GenRun, TiffAndWebpSourcesMakeTheirPictures) {
+  platform::fakes::FakePlatform fake;
+  Fixture fx(QStringLiteral("GridG"), 0);
+  fx.snap.params.formFich = 2;
+  for (const char *name : {"scan.tif", "scan.tiff", "photo.webp"}) {
+    QImage picture(120, 80, QImage::Format_RGB32);
+    picture.fill(QColor(200, 60, 30));
+    const QString file = fx.src + u'/' + QLatin1String(name);
+    ASSERT_TRUE(picture.save(file)) << name;
+    const QString ext = QFileInfo(file).suffix();
+    fx.add(file, QFileInfo(file).completeBaseName(), u'.' + ext);
+  }
+  const gen::RunResult r = fx.run();
+  EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join(' ').toStdString();
+  EXPECT_EQ(r.processed, 3);
+  EXPECT_EQ(QDir(fx.dest + "/picts").entryList(QDir::Files), (QStringList{"1.jpg", "2.jpg", "3.jpg"}));
+  for (const QString &made : QDir(fx.dest + "/picts").entryList(QDir::Files))
+    EXPECT_EQ(QImage(fx.dest + "/picts/" + made).size(), QSize(120, 80)) << made.toStdString();
+}
+
 // A small file whose header claims a picture past the picture-size limit
 // is reported as unreadable before any decoding, and nothing of it is
 // published.

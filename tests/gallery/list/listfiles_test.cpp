@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "FileKinds.h"
 #include "LargestBlock.h"
 #include "QtPrint.h"
 
@@ -430,3 +431,19 @@ TEST_F(GalFiles, PathTextsOfEveryForm) {
 }
 
 } // namespace
+
+// A pipe, a device, a socket or a folder named like an album, a catalog or
+// a path list reads as no text, at once.
+class GalFileKinds : public GalFiles {};
+
+TEST_F(GalFileKinds, WhatIsNotAPlainFileReadsAsNoTextWithoutWaiting) {
+  for (const char *name : {"album.filelist", "catalog.xml", "paths.txt"}) {
+    const std::vector<testsupport::OddEntry> odd = testsupport::oddEntries(dir.filePath(name), name);
+    ASSERT_FALSE(odd.empty()) << name;
+    for (const testsupport::OddEntry &e : odd) {
+      QString text = "not read";
+      EXPECT_TRUE(testsupport::returnsWithin([&] { text = LireTxt(e.path); }, odd)) << name << ", " << e.what;
+      EXPECT_TRUE(text.isEmpty()) << name << ", " << e.what;
+    }
+  }
+}

@@ -4,14 +4,17 @@
 #include "gallery/models/ModelFolder.h"
 #include "gallery/models/ThemeLoad.h"
 
+#include "FileKinds.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/stat.h>
 
 using namespace GalrModels;
 
@@ -423,4 +426,37 @@ TEST(GalModelsNumbers, LeadingNumberOfEveryText) {
     EXPECT_EQ(LeadingNumber(c.text, &fits), c.value) << c.text.left(40).toStdString();
     EXPECT_EQ(fits, c.fits16) << c.text.left(40).toStdString();
   }
+}
+
+// A saved model's page, style sheet or picture that is a pipe, a device, a
+// socket or a folder reads as nothing, at once; the model loads without it.
+class ModelFileKinds : public Models {};
+
+TEST_F(ModelFileKinds, WhatIsNotAPlainFileInAModelReadsAsNothingWithoutWaiting) {
+  for (const char *name : {"index.html", "styl_gal.css", "ImgPrec.png"}) {
+    const std::vector<testsupport::OddEntry> odd = testsupport::oddEntries(tmp.filePath(name), name);
+    ASSERT_FALSE(odd.empty()) << name;
+    for (const testsupport::OddEntry &e : odd) {
+      QString text = "not read";
+      QImage picture(1, 1, QImage::Format_RGB32);
+      EXPECT_TRUE(testsupport::returnsWithin(
+          [&] {
+            text = LireTxt(e.path);
+            picture = LireImg(e.path);
+          },
+          odd))
+          << name << ", " << e.what;
+      EXPECT_TRUE(text.isEmpty()) << name << ", " << e.what;
+      EXPECT_TRUE(picture.isNull()) << name << ", " << e.what;
+    }
+  }
+  // A model whose index page is a pipe is loaded as one without it.
+  makeModel("Tuyau", QByteArray(), kMedia);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(model("Tuyau") + "/index.html").constData(), 0600), 0);
+  const std::vector<testsupport::OddEntry> pipe = {{"the index page", model("Tuyau") + "/index.html"}};
+  LoadOutcome out;
+  EXPECT_TRUE(testsupport::returnsWithin([&] { out = LoadModel(models, "Tuyau"); }, pipe));
+  EXPECT_EQ(out.problems, (QStringList{"{Vlmr-Kit:GalType}=", "index.html"}));
+  EXPECT_FALSE(out.defaults.hasIndex);
+  EXPECT_TRUE(out.defaults.hasPage);
 }

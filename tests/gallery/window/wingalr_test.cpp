@@ -1,10 +1,12 @@
 #include "app/App.h"
+#include "app/FileTypes.h"
 #include "gallery/list/ListFiles.h"
 #include "gallery/window/GalleryWidgets.h"
 #include "gallery/window/WinGalr.h"
 #include "util/DropOverlay.h"
 #include "util/Fncts.h"
 
+#include "FileKinds.h"
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
 
@@ -362,6 +364,55 @@ TEST_F(Gallery, ListFilesAreBoundedAndTheWindowPaintsWhileOneIsRead) {
   EXPECT_TRUE(Fncts::DrapMenu);
   EXPECT_EQ(g->ListPaths(), QStringList({ok}));
   QCoreApplication::processEvents();
+}
+
+// A pipe, a device, a socket or a folder named like an album is an empty
+// album, told at once: the window never waits on it.
+class GalleryFileKinds : public Gallery {};
+
+TEST_F(GalleryFileKinds, WhatIsNotAPlainFileIsAnEmptyAlbumWithoutWaiting) {
+  const std::vector<testsupport::OddEntry> odd = testsupport::oddEntries(dir.path(), "album.filelist");
+  ASSERT_FALSE(odd.empty());
+  for (const testsupport::OddEntry &e : odd) {
+    fake.dialogs.fileAnswers.enqueue(e.path);
+    testsupport::PipeWatchdog watchdog(odd);
+    g->ActButtAddAlb();
+    EXPECT_FALSE(watchdog.fired()) << e.what << ": the window waited on it";
+    EXPECT_EQ(g->ListFimg.NoElt(), 0) << e.what;
+    ASSERT_FALSE(fake.dialogs.texts().isEmpty()) << e.what;
+    // A folder has no extension: its whole name names the album.
+    const QString stem = QFileInfo(e.path).isDir() ? "album.filelist" : "album";
+    EXPECT_TRUE(fake.dialogs.texts().last().startsWith("L'album “" + stem + "” est vide."))
+        << e.what << ": " << fake.dialogs.texts().last().toStdString();
+  }
+}
+
+// TIFF and WebP pictures, written by Qt, are offered by the add dialog and
+// join the list.
+TEST_F(Gallery, TiffAndWebpPicturesAreOfferedAndJoinTheList) {
+  // The dialogs' filters in Qt's words, as the program's start-up sets them.
+  Fncts::SetFilterTranslator(&FileTypes::QtNameFilters);
+  struct Reset {
+    ~Reset() { Fncts::SetFilterTranslator({}); }
+  } reset;
+  QStringList added;
+  for (const char *name : {"scan.tif", "scan2.tiff", "photo.webp"}) {
+    QImage p(32, 24, QImage::Format_RGB32);
+    p.fill(Qt::darkGreen);
+    ASSERT_TRUE(p.save(dir.filePath(name))) << name;
+    fake.dialogs.fileAnswers.enqueue(dir.filePath(name));
+    QTest::mouseClick(g->PushButtAddFich, Qt::LeftButton);
+    const QString filter = fake.dialogs.shown.last().file.nameFilter;
+    for (const char *offered : {"*.tif", "*.tiff", "*.webp"})
+      EXPECT_TRUE(filter.contains(offered)) << qPrintable(filter) << " lacks " << offered;
+    EXPECT_FALSE(filter.contains("*.pct")) << qPrintable(filter);
+    added << dir.filePath(name);
+  }
+  EXPECT_TRUE(fake.dialogs.texts().isEmpty()) << fake.dialogs.texts().value(0).toStdString();
+  QStringList listed = g->ListPaths();
+  listed.sort();
+  added.sort();
+  EXPECT_EQ(listed, added);
 }
 
 TEST_F(Gallery, TheLocateQuestionClosedDoesNotLoop) {

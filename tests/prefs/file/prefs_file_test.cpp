@@ -1,6 +1,7 @@
 // The preferences file on its own: the exact text the writer makes, the
 // tolerant reader, the atomic replacement and the file kept aside.
 #include "prefs/file/PrefsFile.h"
+#include "util/plain/FnctsTesting.h"
 
 #include "platform/Os.h"
 
@@ -10,9 +11,12 @@
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
 
+#include "FileKinds.h"
 #include "LargestBlock.h"
+#include "QtPrint.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -321,6 +325,21 @@ TEST(PrefsFile, OnlyAPlainFileOfARealSizeIsRead) {
   EXPECT_FALSE(QFileInfo(path).isSymLink());
 }
 
+// Whatever stands at the preferences file's name and is not a plain file
+// (a pipe, a link to a device or to the process's memory, a socket, a
+// folder) is refused with its reason, at once.
+TEST(PrefsFileKinds, WhatIsNotAPlainFileIsRefusedWithoutWaiting) {
+  QTemporaryDir dir;
+  const std::vector<testsupport::OddEntry> odd = testsupport::oddEntries(dir.path(), fileName());
+  ASSERT_FALSE(odd.empty());
+  for (const testsupport::OddEntry &e : odd) {
+    ReadResult r;
+    EXPECT_TRUE(testsupport::returnsWithin([&] { r = readFile(e.path); }, odd)) << e.what;
+    EXPECT_EQ(r.status, ReadStatus::Failed) << e.what;
+    EXPECT_FALSE(r.error.isEmpty()) << e.what;
+  }
+}
+
 TEST(PrefsFile, AWriteKilledBeforeItsRenameLeavesNothingForLong) {
   QTemporaryDir dir;
   const QString path = dir.filePath(fileName());
@@ -361,6 +380,50 @@ TEST(PrefsFile, AWriteKilledBeforeItsRenameLeavesNothingForLong) {
   EXPECT_TRUE(QFileInfo(dir.filePath(fileName() + ".Fold3r")).isDir());
   EXPECT_EQ(readAll(outside), "kept");
   EXPECT_EQ(readAll(path), compose(sampleValues()));
+}
+
+// A writer killed right before its rename, whether it replaces the file or
+// a link to one, leaves at most a temporary file that the start's clean-up
+// always removes (several kills, as the temporary names are drawn at
+// random).
+TEST(PrefsFile, EveryWriteKilledBeforeItsRenameLeavesWhatTheCleanUpRemoves) {
+  GTEST_FLAG_SET(death_test_style, "fast"); // the child writes in this folder
+  constexpr int kKills = 8;
+  for (const bool link : {false, true}) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(fileName());
+    const QString elsewhere = dir.filePath("elsewhere.txt");
+    const QByteArray before = compose(sampleValues());
+    ASSERT_TRUE(writeFile(link ? elsewhere : path, before));
+    if (link) {
+      ASSERT_TRUE(QFile::link(elsewhere, path));
+    }
+    for (int i = 0; i < kKills; ++i) {
+      EXPECT_EXIT(
+          {
+            alarm(20); // a child that cannot reach the seam ends by the alarm, not the kill
+            Fncts::testing::SetBeforeAtomicRename([](const QString &) { ::raise(SIGKILL); });
+            writeFile(path, "Volume Sonore :@: 99\n");
+            std::_Exit(0);
+          },
+          testing::KilledBySignal(SIGKILL), "")
+          << (link ? "link, kill " : "file, kill ") << i;
+    }
+    // Replacing a file, the system may hold the temporary file without a
+    // name until the rename: then a kill leaves nothing.
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::System);
+    left.removeOne(fileName());
+    left.removeOne("elsewhere.txt");
+    if (link || !left.isEmpty()) {
+      EXPECT_EQ(left.size(), kKills) << (link ? "link" : "file");
+    }
+    EXPECT_EQ(removeLeftovers(dir.path()), left.size()) << left.join(' ').toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System, QDir::Name),
+              link ? QStringList({"Quorvane Prefs.txt", "elsewhere.txt"}) : QStringList({"Quorvane Prefs.txt"}))
+        << (link ? "link" : "file");
+    EXPECT_EQ(readAll(path), before) << "the file is as before the killed writes";
+    EXPECT_EQ(QFileInfo(path).isSymLink(), link);
+  }
 }
 
 // A preferences file is a few kilobytes: reading one sets aside memory in

@@ -16,6 +16,7 @@
 
 #include "util/plain/FnctsPlain.h"
 
+class QDropEvent;
 class QLabel;
 class QObject;
 class QWidget;
@@ -159,6 +160,21 @@ QString HelpTagShown(const QString &tag, int width = kHelpTagWidth);
 // form from now on, for as long as `owner` lives (the tags the controls
 // hold are left as they are). Call once, with the application object.
 void InstallHelpTagDisplay(QObject *owner);
+
+// Drops (FnctsDrops.cpp). The program takes what is dropped on it as a
+// copy, never as a move: a source that is told "moved" deletes its data (a
+// file manager proposes a move with Shift, some by default on one volume).
+// A drag or drop the target takes, answered as a copy; ignored when the
+// source offers no copy.
+void AcceptDropAsCopy(QDropEvent *event);
+// Whether the drag was started by the target itself or a widget it holds or
+// that holds it (a list's rows re-ordered, a field's own selected text).
+bool DragFromItself(const QDropEvent *event, const QObject *target);
+// Qt's text fields, in every window, answer data dragged from elsewhere as
+// a copy from now on (they would take it with the action the source
+// proposes), for as long as `owner` lives. Call once, with the application
+// object.
+void InstallDropAnswers(QObject *owner);
 
 // Control kinds that Qt has no class for are marked with the string
 // property "qvKind": "SegmentedButton" or "UpDownArrows".

@@ -87,12 +87,20 @@ private:
 // Shows the window and brings it to the front, keyboard focus included
 // (show, raise, activate). Null changes nothing.
 void ShowToFront(QWidget *window);
+// The window a dialog asked for now concerns: the parent given to the
+// wrapper; without one, the window ShowToFront last brought forward while
+// the activation it asked for has not come yet (the desktop activates a
+// window some time after it is asked; a dialog asked for in the meantime
+// belongs to it, not to the window the menu was in); else the active
+// window.
+QWidget *DialogOwnerWindow(QWidget *parent);
 
 // Icon codes of MyDialogBox: 0 note, 1 caution, 2 question, 3 stop, any
 // other value no icon.
 // Result: 1 action button, 2 cancel, 3 alternate, 0 anything else (Escape,
 // the close box). 0 is never consent.
-// A given parent is shown and raised before the dialog; `flag` has no effect.
+// A given parent is shown and raised before the dialog, which comes up over
+// it (DialogOwnerWindow); `flag` has no effect.
 int16_t MyDialogBox(const QString &message, const QString &explanation, const QString &actionCaption,
                     const QString &cancelCaption, const QString &alternateCaption, int16_t icon,
                     QWidget *parent = nullptr, bool flag = true);

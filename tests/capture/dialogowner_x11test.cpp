@@ -1,7 +1,8 @@
 // Under a real window manager (openbox), with the desktop's real dialogs:
 // a dialog of the editor comes up over the editor, in front of the panel
 // the desktop keeps above the other windows, whichever window the user
-// asked from (the panel's menu, a drag from another window).
+// asked from (the panel's menu, a drag from another window), and the
+// colour picker comes alone, with no empty window of its own beside it.
 #include "app/App.h"
 #include "capture/WinCapt.h"
 #include "measure/WinMain.h"
@@ -163,11 +164,13 @@ TEST_F(DialogOwnerX11, TheEditorsDialogsComeUpOverTheEditorInFrontOfThePanel) {
              },
              c->CanvImg->mapToGlobal(c->CanvImg->rect().center()));
        }},
+      {"choosing the frame colour", "QColorDialog", [&] { c->PushButtSelColRect_Pressed(); }},
   };
   for (const auto &a : acts) {
     const Seen seen = whileOpen(a.kind, a.act);
     EXPECT_TRUE(seen.shown) << a.what;
     EXPECT_TRUE(seen.placed) << a.what << ": " << seen.where;
+    EXPECT_FALSE(seen.hostManaged) << a.what << ": an empty window of the desktop's under the picker";
   }
 }
 

@@ -151,19 +151,14 @@ std::optional<QString> QtDialogs::chooseFolder(const FileRequest &request) {
 }
 
 std::optional<QColor> QtDialogs::pickColor(const QColor &initial, const QString &prompt, bool offerAlpha) {
-  // Over the modal window that asks (the colour picker's host): the picker
-  // lies in front of it, not somewhere apart from it, and in front of the
-  // always-on-top panel beside it as well. Asked without such a window, it
-  // comes up in front of the panel like every dialog.
-  QWidget *host = QApplication::activeModalWidget();
-  QColorDialog dialog(initial, host);
+  // Over the window whose button asked (the active one) and in front of the
+  // panel, like every dialog: the picker's modal host is never on the
+  // screen, so the user sees the picker alone.
+  QColorDialog dialog(initial);
   if (!prompt.isEmpty())
     dialog.setWindowTitle(prompt);
   dialog.setOptions(offerAlpha ? QColorDialog::ShowAlphaChannel : QColorDialog::ColorDialogOptions());
-  if (host)
-    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
-  else
-    inFront(dialog, nullptr);
+  inFront(dialog, nullptr);
   if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
     return std::nullopt;
   return dialog.selectedColor();

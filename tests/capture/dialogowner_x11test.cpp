@@ -164,7 +164,12 @@ TEST_F(DialogOwnerX11, TheEditorsDialogsComeUpOverTheEditorInFrontOfThePanel) {
              },
              c->CanvImg->mapToGlobal(c->CanvImg->rect().center()));
        }},
-      {"choosing the frame colour", "QColorDialog", [&] { c->PushButtSelColRect_Pressed(); }},
+      {"choosing the frame colour with the editor's button", "QColorDialog",
+       [&] {
+         c->activateWindow(); // the user clicks in the editor
+         testsupport::waitUntil([&] { return c->isActiveWindow(); }, 5000);
+         c->PushButtSelColRect_Pressed();
+       }},
   };
   for (const auto &a : acts) {
     const Seen seen = whileOpen(a.kind, a.act);

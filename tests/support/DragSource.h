@@ -25,7 +25,8 @@ namespace testsupport {
 class DragSourceWindow final : public QWidget {
 public:
   DragSourceWindow(XSession &x, std::function<QMimeData *()> data, QPoint to)
-      : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), x_(x), data_(std::move(data)), to_(to) {
+      : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), x_(x),
+        data_(std::move(data)), to_(to) {
     setAttribute(Qt::WA_DeleteOnClose, false);
   }
 
@@ -70,8 +71,9 @@ private:
   QPoint to_;
 };
 
-// Drags the data from a source window in the screen's corner farthest from
-// `to` (screen coordinates) and drops it at `to`; gives what the source
+// Drags the data from a source window in a bottom corner of the screen, on
+// the side away from `to` (screen coordinates; the panel sits at the top),
+// and drops it at `to`; gives what the source
 // read back, or none when the drag could not be made (the source never got
 // the press, or its loop did not end within the bound).
 inline std::optional<Qt::DropAction> dragAndDrop(XSession &x, const std::function<QMimeData *()> &data, QPoint to) {
@@ -79,7 +81,7 @@ inline std::optional<Qt::DropAction> dragAndDrop(XSession &x, const std::functio
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   const QSize size(60, 60);
   const QPoint corner(to.x() < screen.center().x() ? screen.right() - size.width() - 10 : screen.left() + 10,
-                      to.y() < screen.center().y() ? screen.bottom() - size.height() - 10 : screen.top() + 10);
+                      screen.bottom() - size.height() - 10);
   source.setGeometry(QRect(corner, size));
   source.show();
   if (!QTest::qWaitForWindowExposed(&source))

@@ -353,6 +353,8 @@ bool WinCapt::CanvImg_DropObject(const QList<QUrl> &urls) {
         Fncts::Guarded("CanvImg_DropObject", [&] {
           if (file.isEmpty()) {
             BeepAlert(Localisation::Txt_DropQueFichImg(), QString(), this);
+          } else if (!Fncts::DrapMenu) {
+            Fncts::BeepNbT(1); // a job began in between
           } else {
             Fncts::ShowToFront(this); // its questions come up over it
             ActOuvrF(file);

@@ -38,6 +38,8 @@ App::App() : postBox_(new Fncts::UiPostBox(this)) {
   setObjectName(QStringLiteral("App"));
   // Help tags of every window: line ends kept, long lines wrapped.
   Fncts::InstallHelpTagDisplay(this);
+  // What is dropped on any window is taken as a copy, never as a move.
+  Fncts::InstallDropAnswers(this);
 }
 
 App::~App() {

@@ -168,14 +168,14 @@ void CaptCanvas::keyPressEvent(QKeyEvent *event) {
 void CaptCanvas::dragEnterEvent(QDragEnterEvent *event) {
   Fncts::Guarded("CanvImg_DragEnter", [&] {
     if (event->mimeData()->hasUrls() && owner_->CanvImg_DragEnter(event->mimeData()->urls()))
-      event->acceptProposedAction();
+      Fncts::AcceptDropAsCopy(event);
     else
       event->ignore();
   });
 }
 
 void CaptCanvas::dragMoveEvent(QDragMoveEvent *event) {
-  event->acceptProposedAction();
+  Fncts::AcceptDropAsCopy(event);
 }
 
 void CaptCanvas::dragLeaveEvent(QDragLeaveEvent *) {
@@ -183,10 +183,14 @@ void CaptCanvas::dragLeaveEvent(QDragLeaveEvent *) {
 }
 
 void CaptCanvas::dropEvent(QDropEvent *event) {
+  bool taken = false;
   Fncts::Guarded("CanvImg_DropObject", [&] {
-    event->acceptProposedAction();
-    owner_->CanvImg_DropObject(event->mimeData()->hasUrls() ? event->mimeData()->urls() : QList<QUrl>());
+    taken = owner_->CanvImg_DropObject(event->mimeData()->hasUrls() ? event->mimeData()->urls() : QList<QUrl>());
   });
+  if (taken)
+    Fncts::AcceptDropAsCopy(event);
+  else
+    event->ignore();
 }
 
 CaptSwatch::CaptSwatch(WinCapt *owner, QWidget *parent) : QWidget(parent), owner_(owner) {
@@ -322,11 +326,11 @@ void WinCapt::CanvImg_DragExit() {
   AffCanvDrag(0, 0, -1, -1);
 }
 
-void WinCapt::CanvImg_DropObject(const QList<QUrl> &urls) {
+bool WinCapt::CanvImg_DropObject(const QList<QUrl> &urls) {
   AffCanvDrag(0, 0, -1, -1);
   if (!Fncts::DrapMenu) {
     Fncts::BeepNbT(1);
-    return;
+    return false;
   }
   QString file;
   if (urls.size() == 1 && urls.first().isLocalFile()) {
@@ -340,9 +344,23 @@ void WinCapt::CanvImg_DropObject(const QList<QUrl> &urls) {
         file = candidate;
     }
   }
-  if (file.isEmpty()) {
-    BeepAlert(Localisation::Txt_DropQueFichImg());
-    return;
-  }
-  ActOuvrF(file);
+  // What follows the drop (the opening, its questions, the refusal) comes
+  // once the drag is over: the source is not kept waiting on a box, and the
+  // box comes up over the editor.
+  QMetaObject::invokeMethod(
+      this,
+      [this, file] {
+        Fncts::Guarded("CanvImg_DropObject", [&] {
+          if (file.isEmpty()) {
+            BeepAlert(Localisation::Txt_DropQueFichImg(), QString(), this);
+          } else if (!Fncts::DrapMenu) {
+            Fncts::BeepNbT(1); // a job began in between
+          } else {
+            Fncts::ShowToFront(this); // its questions come up over it
+            ActOuvrF(file);
+          }
+        });
+      },
+      Qt::QueuedConnection);
+  return !file.isEmpty();
 }

@@ -141,7 +141,8 @@ public:
   // Drops: whether a drag may be dropped (and the overlay shown); the drop.
   bool CanvImg_DragEnter(const QList<QUrl> &urls);
   void CanvImg_DragExit();
-  void CanvImg_DropObject(const QList<QUrl> &urls);
+  // True when the drop is taken: one picture, opened once the drop is over.
+  bool CanvImg_DropObject(const QList<QUrl> &urls);
   // Shows the overlay at these bounds, or hides and parks it (negative size).
   void AffCanvDrag(int left, int top, int width, int height);
   // Sets the canvas cursor for a code (0..12), unless it is the one set last.

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+class QWindow;
+
 // The modal dialogs of the program: message dialog, plain box, open, save,
 // folder and colour. Every dialog of the program comes through here, so
 // tests can answer them without a window ever blocking.
@@ -17,6 +19,9 @@ struct MessageRequest {
   QString action;    // always shown
   QString cancel;    // shown when not empty
   QString alternate; // shown when not empty
+  // The window the message concerns: it comes up over it. None: over the
+  // active window.
+  QWindow *over = nullptr;
 };
 
 // What a message dialog answered.
@@ -24,9 +29,10 @@ enum class MessageAnswer { Other = 0, Action = 1, Cancel = 2, Alternate = 3 };
 
 struct FileRequest {
   QString title;
-  QString startFolder;   // native path, may be empty
-  QString nameFilter;    // Qt filter text ("Images (*.png *.jpg)"), empty for all files
-  QString suggestedName; // save dialogs only
+  QString startFolder;     // native path, may be empty
+  QString nameFilter;      // Qt filter text ("Images (*.png *.jpg)"), empty for all files
+  QString suggestedName;   // save dialogs only
+  QWindow *over = nullptr; // the window that asks: the dialog comes up over it
 };
 
 class Dialogs {

@@ -16,6 +16,7 @@
 
 #include "util/plain/FnctsPlain.h"
 
+class QDropEvent;
 class QLabel;
 class QObject;
 class QWidget;
@@ -86,12 +87,20 @@ private:
 // Shows the window and brings it to the front, keyboard focus included
 // (show, raise, activate). Null changes nothing.
 void ShowToFront(QWidget *window);
+// The window a dialog asked for now concerns: the parent given to the
+// wrapper; without one, the window ShowToFront last brought forward while
+// the activation it asked for has not come yet (the desktop activates a
+// window some time after it is asked; a dialog asked for in the meantime
+// belongs to it, not to the window the menu was in); else the active
+// window.
+QWidget *DialogOwnerWindow(QWidget *parent);
 
 // Icon codes of MyDialogBox: 0 note, 1 caution, 2 question, 3 stop, any
 // other value no icon.
 // Result: 1 action button, 2 cancel, 3 alternate, 0 anything else (Escape,
 // the close box). 0 is never consent.
-// A given parent is shown and raised before the dialog; `flag` has no effect.
+// A given parent is shown and raised before the dialog, which comes up over
+// it (DialogOwnerWindow); `flag` has no effect.
 int16_t MyDialogBox(const QString &message, const QString &explanation, const QString &actionCaption,
                     const QString &cancelCaption, const QString &alternateCaption, int16_t icon,
                     QWidget *parent = nullptr, bool flag = true);
@@ -159,6 +168,21 @@ QString HelpTagShown(const QString &tag, int width = kHelpTagWidth);
 // form from now on, for as long as `owner` lives (the tags the controls
 // hold are left as they are). Call once, with the application object.
 void InstallHelpTagDisplay(QObject *owner);
+
+// Drops (FnctsDrops.cpp). The program takes what is dropped on it as a
+// copy, never as a move: a source that is told "moved" deletes its data (a
+// file manager proposes a move with Shift, some by default on one volume).
+// A drag or drop the target takes, answered as a copy; ignored when the
+// source offers no copy.
+void AcceptDropAsCopy(QDropEvent *event);
+// Whether the drag was started by the target itself or a widget it holds or
+// that holds it (a list's rows re-ordered, a field's own selected text).
+bool DragFromItself(const QDropEvent *event, const QObject *target);
+// Qt's text fields, in every window, answer data dragged from elsewhere as
+// a copy from now on (they would take it with the action the source
+// proposes), for as long as `owner` lives. Call once, with the application
+// object.
+void InstallDropAnswers(QObject *owner);
 
 // Control kinds that Qt has no class for are marked with the string
 // property "qvKind": "SegmentedButton" or "UpDownArrows".

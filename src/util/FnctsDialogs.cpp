@@ -3,13 +3,16 @@
 
 #include "platform/Services.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QList>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 namespace Fncts {
 namespace {
@@ -126,12 +129,48 @@ void internalErrorBox(const QString &text) {
 
 } // namespace
 
+namespace {
+
+// The window ShowToFront brought forward, until the focus next changes (its
+// own activation, or the user going elsewhere).
+QPointer<QWidget> &comingToFront() {
+  static QPointer<QWidget> window;
+  return window;
+}
+
+void forgetOnFocusChange() {
+  static bool connected = false;
+  if (connected || !qApp)
+    return;
+  connected = true;
+  QObject::connect(qApp, &QApplication::focusWindowChanged, qApp, [] { comingToFront().clear(); });
+}
+
+QWindow *windowOf(QWidget *w) {
+  return w ? w->window()->windowHandle() : nullptr;
+}
+
+} // namespace
+
 void ShowToFront(QWidget *window) {
   if (!window)
     return;
   window->show();
   window->raise();
   window->activateWindow();
+  if (!window->isActiveWindow()) {
+    forgetOnFocusChange();
+    comingToFront() = window->window();
+  }
+}
+
+QWidget *DialogOwnerWindow(QWidget *parent) {
+  if (parent)
+    return parent->window();
+  QWidget *coming = comingToFront();
+  if (coming && coming->isVisible())
+    return coming;
+  return QApplication::activeWindow();
 }
 
 QString FoldDialogText(const QString &message, const QString &explanation) {
@@ -148,6 +187,7 @@ int16_t MyDialogBox(const QString &message, const QString &explanation, const QS
   platform::MessageRequest request;
   request.icon = iconFor(icon);
   ShowToFront(parent);
+  request.over = windowOf(DialogOwnerWindow(parent));
   if (actionCaption.isEmpty()) {
     InternalError(QStringLiteral("Error !\nPlease contact the authors.\nMy DialogBox, BtnAct = ''"));
     request.action = QCoreApplication::translate("QPlatformTheme", "OK");
@@ -206,6 +246,7 @@ QString MyDialogLoad(const QString &initial, const QString &title, const QString
   platform::FileRequest request;
   request.title = title;
   ShowToFront(parent);
+  request.over = windowOf(DialogOwnerWindow(parent));
   request.startFolder = DialogStartFolder(initial);
   request.nameFilter = qtFilterFor(filter);
   const auto chosen = platform::dialogs().openFile(request);
@@ -218,6 +259,7 @@ QString MyDialogSave(const QString &initial, const QString &title, const QString
   platform::FileRequest request;
   request.title = title;
   ShowToFront(parent);
+  request.over = windowOf(DialogOwnerWindow(parent));
   request.startFolder = DialogStartFolder(initial);
   QString suggestion = suggestedName;
   if (suggestion.isEmpty() && isFileInFolder(initial)) {
@@ -235,6 +277,7 @@ QString MyDialogFolder(const QString &initial, const QString &title, QWidget *pa
   platform::FileRequest request;
   request.title = title;
   ShowToFront(parent);
+  request.over = windowOf(DialogOwnerWindow(parent));
   request.startFolder = DialogStartFolder(initial);
   const auto chosen = platform::dialogs().chooseFolder(request);
   return chosen ? absolute(*chosen) : QString();

@@ -28,6 +28,11 @@ WinModalColor::WinModalColor() : QDialog(nullptr) {
   Instance::adopt(this);
   setObjectName(QStringLiteral("WinModalColor"));
   WindowBoxes::Apply(*this, Qt::Dialog, {});
+  // The window holds the modal state while the picker is open; the desktop
+  // never gets it: shown, it stays off the screen, so there is no empty
+  // window under the picker to move, resize or close, none in the desktop's
+  // list of windows. The picker comes up over the window that asked.
+  setAttribute(Qt::WA_DontShowOnScreen);
   setWindowTitle(QString());
   setModal(true);
   setSizeGripEnabled(false);

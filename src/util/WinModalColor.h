@@ -12,9 +12,10 @@
 class QLabel;
 class QTimer;
 
-// The small modal window that hosts the system colour picker over the
-// control that asked for a colour. While it is open the modal state is
-// pushed (Fncts::DrapMenu cleared) and the window refuses to close.
+// The modal window that hosts the system colour picker for the control that
+// asked for a colour. While it is open the modal state is pushed
+// (Fncts::DrapMenu cleared) and the window refuses to close. It is never
+// put on the screen: the user sees the picker alone.
 class WinModalColor final : public QDialog {
   Q_OBJECT
 public:

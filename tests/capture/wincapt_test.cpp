@@ -285,8 +285,9 @@ TEST_F(Editor, EraseButtonRemovesTheFrame) {
 }
 
 // A drag entering the canvas, then its drop when the drag was taken in, as
-// the desktop sends them: whether the drag was taken in, and whether the
-// overlay showed while it was over the canvas.
+// the desktop sends them, and what the editor does once the drop is over:
+// whether the drag was taken in, and whether the overlay showed while it
+// was over the canvas.
 struct DragSeen {
   bool accepted = false;
   bool overlay = false;
@@ -300,6 +301,7 @@ DragSeen dragThenDrop(WinCapt *c, QMimeData &data, const std::function<void()> &
       beforeDrop();
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(c->CanvImg, &drop);
+    QCoreApplication::sendPostedEvents(c, QEvent::MetaCall); // the drop's sequel
   }
   return seen;
 }
@@ -436,6 +438,7 @@ TEST_F(Editor, TheOverlayCoversTheCanvasWhileADragIsOver) {
   QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(c->CanvImg, &drop);
   EXPECT_FALSE(c->CanvDrag->isVisible());
+  QCoreApplication::sendPostedEvents(c, QEvent::MetaCall); // the drop's sequel
   EXPECT_EQ(c->ImgC_W, 20);
   c->hide();
 }

@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -137,11 +138,13 @@ TEST_F(WindowBoxesX11, AboutWindowAndColourPickerHostCannotBeMinimised) {
   expectBoxes("About", about, false, false, false);
   about.FermeFentr();
 
+  // The colour picker's host has no box at all: shown, it never reaches
+  // the desktop, which could not minimise, resize or list it.
   WinModalColor &host = WinModalColor::get();
   host.show();
-  expectBoxes("colour picker host", host, false, false, false);
-  // The host has the empty title of its table, not the program's name.
-  EXPECT_EQ(QString::fromUtf8(x.bytes(host.winId(), "_NET_WM_VISIBLE_NAME")).trimmed(), QString());
+  ASSERT_TRUE(host.isVisible());
+  EXPECT_FALSE(host.internalWinId() && x.stacking().contains(host.internalWinId()));
+  EXPECT_FALSE(host.windowHandle() && host.windowHandle()->isVisible());
   host.FermeFentr();
 }
 
@@ -210,25 +213,28 @@ TEST_F(WindowBoxesX11, PanelMaximisedFromTheDesktopComesBackToItsPlace) {
   panel.removeEventFilter(&watch);
 }
 
-TEST_F(WindowBoxesX11, ColourPickerOpensInFrontOfItsHost) {
-  // The panel's colour button with Qt's own colour picker: the small host
-  // window lies under the picker, not beside it as a window of its own.
+TEST_F(WindowBoxesX11, ColourPickerOpensAloneInFrontOfThePanel) {
+  // The panel's colour button with Qt's own colour picker: the picker comes
+  // up over the panel, in front of it, and no empty host window of the
+  // desktop's lies under it (the user would see it once the picker moves).
   platform::QtDialogs realDialogs;
   platform::ScopedOverrides dialogs({.dialogs = &realDialogs});
   WinMain &panel = WinMain::get();
-  bool seen = false, overHost = false;
-  QRect picker, host;
+  bool seen = false, hostManaged = true, inFront = false;
+  QRect picker;
   int polls = 0;
   QTimer poll;
   poll.setInterval(20);
   QObject::connect(&poll, &QTimer::timeout, [&] {
     ++polls;
     auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
-    if (dialog && dialog->isVisible() && WinModalColor::existing()) {
+    const QList<unsigned long> stack = x.stacking();
+    if (dialog && dialog->isVisible() && stack.contains(dialog->winId()) && WinModalColor::existing()) {
       seen = true;
-      overHost = dialog->parentWidget() == WinModalColor::existing();
+      const WinModalColor *host = WinModalColor::existing();
+      hostManaged = host->internalWinId() && stack.contains(host->internalWinId());
+      inFront = stack.indexOf(dialog->winId()) > stack.indexOf(panel.winId());
       picker = dialog->frameGeometry();
-      host = WinModalColor::existing()->frameGeometry();
       dialog->reject();
     } else if (polls > 250) { // never seen: let the button's call end
       if (QWidget *modal = QApplication::activeModalWidget())
@@ -239,10 +245,10 @@ TEST_F(WindowBoxesX11, ColourPickerOpensInFrontOfItsHost) {
   QTest::mouseClick(panel.PushButtSelColRect, Qt::LeftButton);
   poll.stop();
   ASSERT_TRUE(seen) << "no colour picker";
-  EXPECT_TRUE(overHost) << "the picker is a window of its own";
-  EXPECT_TRUE(picker.contains(host)) << "picker " << picker.x() << "," << picker.y() << " " << picker.width() << "x"
-                                     << picker.height() << ", host " << host.x() << "," << host.y() << " "
-                                     << host.width() << "x" << host.height();
+  EXPECT_FALSE(hostManaged) << "an empty window under the picker";
+  EXPECT_TRUE(inFront) << "under the panel";
+  EXPECT_TRUE(picker.intersects(panel.frameGeometry()))
+      << "picker " << picker.x() << "," << picker.y() << " " << picker.width() << "x" << picker.height();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "gallery/window/GalleryWidgets.h"
 
 #include "platform/Services.h"
+#include "util/Fncts.h"
 #include "util/Guarded.h"
 
 #include <QDragEnterEvent>
@@ -46,12 +47,10 @@ void GalleryListBox::dragEnterEvent(QDragEnterEvent *event) {
   bool refuse = true;
   Fncts::Guarded("ListBoxFimg drag enter", [&] { refuse = dragEnter ? dragEnter(event->mimeData()) : true; });
   externalAccepted_ = !refuse;
-  if (refuse) {
+  if (refuse)
     event->ignore();
-  } else {
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-  }
+  else
+    Fncts::AcceptDropAsCopy(event);
 }
 
 void GalleryListBox::dragMoveEvent(QDragMoveEvent *event) {
@@ -60,12 +59,10 @@ void GalleryListBox::dragMoveEvent(QDragMoveEvent *event) {
     event->accept();
     return;
   }
-  if (externalAccepted_) {
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-  } else {
+  if (externalAccepted_)
+    Fncts::AcceptDropAsCopy(event);
+  else
     event->ignore();
-  }
 }
 
 void GalleryListBox::dragLeaveEvent(QDragLeaveEvent *event) {
@@ -98,9 +95,17 @@ void GalleryListBox::dropEvent(QDropEvent *event) {
     event->accept();
     return;
   }
+  // Taken as a copy while the list still takes it (the interface may have
+  // become busy since the drag came in); what it holds is read out of the
+  // drag.
+  bool refuse = true;
+  Fncts::Guarded("ListBoxFimg drop",
+                 [&] { refuse = !externalAccepted_ || (dragEnter ? dragEnter(event->mimeData()) : true); });
   externalAccepted_ = false;
-  event->setDropAction(Qt::CopyAction);
-  event->accept();
+  if (refuse)
+    event->ignore();
+  else
+    Fncts::AcceptDropAsCopy(event);
   Fncts::Guarded("ListBoxFimg drop", [&] {
     if (dragExit)
       dragExit(); // the highlight goes at once

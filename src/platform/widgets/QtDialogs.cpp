@@ -30,33 +30,34 @@ QWidget *windowKeptOnTop(const QWidget &dialog) {
   return found;
 }
 
-// A dialog comes up in front of the window kept on top: window managers
-// keep a dialog above the window it is transient for, in that window's
-// layer, where a dialog of no window stays in the normal layer, under the
-// panel. It stays modal for the whole application, and it is placed where
-// the user works (over the active window, else in the middle of the
-// screen), since a window manager would put a transient over its owner.
-void inFront(QWidget &dialog) {
-  QWidget *top = windowKeptOnTop(dialog);
-  if (!top)
-    return;
+// A dialog comes up over the window it concerns (the one the request
+// names, else the active window, else the middle of the screen) and in
+// front of the window kept on top: window managers keep a dialog above the
+// window it is transient for, in that window's layer, where a dialog of no
+// window stays in the normal layer, under the panel. It stays modal for
+// the whole application.
+void inFront(QWidget &dialog, const QWindow *over) {
   const QWidget *active = QApplication::activeWindow();
-  if (const QScreen *screen = active ? active->screen() : QGuiApplication::primaryScreen()) {
+  const QScreen *screen = over ? over->screen() : active ? active->screen() : QGuiApplication::primaryScreen();
+  if (screen) {
     const QRect area = screen->availableGeometry();
     dialog.adjustSize();
     QRect place(QPoint(), dialog.size());
-    place.moveCenter(active ? active->frameGeometry().center() : area.center());
+    place.moveCenter(over ? over->frameGeometry().center() : active ? active->frameGeometry().center() : area.center());
     place.moveLeft(std::max(area.left(), std::min(place.left(), area.right() - place.width())));
     place.moveTop(std::max(area.top(), std::min(place.top(), area.bottom() - place.height())));
     dialog.move(place.topLeft());
   }
+  QWidget *top = windowKeptOnTop(dialog);
+  if (!top)
+    return;
   dialog.winId(); // its own window, to be given the owner before it shows
   if (QWindow *w = dialog.windowHandle())
     w->setTransientParent(top->windowHandle());
 }
 
-std::optional<QString> fileChoice(QFileDialog &dialog) {
-  inFront(dialog);
+std::optional<QString> fileChoice(QFileDialog &dialog, const FileRequest &request) {
+  inFront(dialog, request.over);
   if (dialog.exec() != QDialog::Accepted)
     return std::nullopt;
   const QString path = dialog.selectedFiles().value(0);
@@ -101,7 +102,7 @@ MessageAnswer QtDialogs::message(const MessageRequest &request) {
   QPushButton *dismiss = box.addButton(QString(), QMessageBox::NoRole);
   dismiss->hide();
   box.setEscapeButton(dismiss);
-  inFront(box);
+  inFront(box, request.over);
   box.exec();
   const auto *clicked = box.clickedButton();
   if (clicked == nullptr || clicked == dismiss)
@@ -122,14 +123,14 @@ void QtDialogs::plainBox(const QString &text) {
   box.setTextFormat(Qt::PlainText);
   box.setText(text);
   box.addButton(QMessageBox::Ok);
-  inFront(box);
+  inFront(box, nullptr);
   box.exec();
 }
 
 std::optional<QString> QtDialogs::openFile(const FileRequest &request) {
   QFileDialog dialog(nullptr, request.title, request.startFolder, request.nameFilter);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  return fileChoice(dialog);
+  return fileChoice(dialog, request);
 }
 
 std::optional<QString> QtDialogs::saveFile(const FileRequest &request) {
@@ -139,30 +140,25 @@ std::optional<QString> QtDialogs::saveFile(const FileRequest &request) {
   QFileDialog dialog(nullptr, request.title, start, request.nameFilter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  return fileChoice(dialog);
+  return fileChoice(dialog, request);
 }
 
 std::optional<QString> QtDialogs::chooseFolder(const FileRequest &request) {
   QFileDialog dialog(nullptr, request.title, request.startFolder);
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly);
-  return fileChoice(dialog);
+  return fileChoice(dialog, request);
 }
 
 std::optional<QColor> QtDialogs::pickColor(const QColor &initial, const QString &prompt, bool offerAlpha) {
-  // Over the modal window that asks (the colour picker's host): the picker
-  // lies in front of it, not somewhere apart from it, and in front of the
-  // always-on-top panel beside it as well. Asked without such a window, it
-  // comes up in front of the panel like every dialog.
-  QWidget *host = QApplication::activeModalWidget();
-  QColorDialog dialog(initial, host);
+  // Over the window whose button asked (the active one) and in front of the
+  // panel, like every dialog: the picker's modal host is never on the
+  // screen, so the user sees the picker alone.
+  QColorDialog dialog(initial);
   if (!prompt.isEmpty())
     dialog.setWindowTitle(prompt);
   dialog.setOptions(offerAlpha ? QColorDialog::ShowAlphaChannel : QColorDialog::ColorDialogOptions());
-  if (host)
-    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
-  else
-    inFront(dialog);
+  inFront(dialog, nullptr);
   if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
     return std::nullopt;
   return dialog.selectedColor();

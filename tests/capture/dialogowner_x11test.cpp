@@ -1,0 +1,182 @@
+// Under a real window manager (openbox), with the desktop's real dialogs:
+// a dialog of the editor comes up over the editor, in front of the panel
+// the desktop keeps above the other windows, whichever window the user
+// asked from (the panel's menu, a drag from another window), and the
+// colour picker comes alone, with no empty window of its own beside it.
+#include "app/App.h"
+#include "capture/WinCapt.h"
+#include "measure/WinMain.h"
+#include "platform/widgets/QtDialogs.h"
+#include "prefs/WinPref.h"
+#include "shell/Shell.h"
+#include "util/Fncts.h"
+#include "util/WinModalColor.h"
+
+#include "DragSource.h"
+#include "ShellWindowFixture.h"
+#include "TestSupport.h"
+#include "XSession.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+
+namespace {
+
+class DialogOwnerX11 : public ShellWindowFixture {
+protected:
+  testsupport::XSession x;
+  testsupport::ScopedOpenbox wm{x};
+  WinCapt *c = nullptr;
+  WinMain *panel = nullptr;
+
+  void SetUp() override {
+    ShellWindowFixture::SetUp();
+    ASSERT_TRUE(x.isOpen());
+    ASSERT_TRUE(wm.running()) << "openbox did not start";
+    App::get().DossImg = dir.path();
+    WinPref::get().CheckBoxAffApEnreg->setChecked(false);
+    panel = &WinMain::get();
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    c = &WinCapt::get();
+    c->DrapSauverImg = false;
+    c->DebutCapt(QString(), false, false);
+    c->move(200, 300);
+    c->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(c));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return stackIndex(panel) >= 0 && stackIndex(c) >= 0; }, 5000));
+  }
+  void TearDown() override {
+    Fncts::DrapMenu = true;
+    c->DrapSauverImg = false;
+    c->DebutCapt(QString(), false, false);
+    c->hide();
+    panel->hide();
+    ShellWindowFixture::TearDown();
+  }
+
+  qsizetype stackIndex(const QWidget *w) { return x.stacking().indexOf(w->winId()); }
+
+  struct Seen {
+    bool shown = false;       // a dialog of the kind came up
+    bool placed = false;      // over the editor and above the panel
+    bool hostManaged = false; // the colour picker's host was a window of the desktop's
+    std::string where;
+  };
+  // Runs the user's act with the desktop's real dialogs. Once a dialog of
+  // the class named is up and managed, waits (bounded) for it to lie over
+  // the editor, above the panel in the desktop's stacking, then closes it.
+  Seen whileOpen(const char *kind, const std::function<void()> &act) {
+    platform::QtDialogs real;
+    platform::ScopedOverrides dialogs({.dialogs = &real});
+    Seen seen;
+    bool done = false;
+    QElapsedTimer since;
+    QTimer tick;
+    tick.setInterval(20);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      if (done)
+        return;
+      QWidget *box = QApplication::activeModalWidget();
+      if (!box || !box->inherits(kind) || !box->isVisible() || stackIndex(box) < 0) {
+        // Never a dialog left open beyond the bound.
+        if (since.isValid() && since.elapsed() > 10000)
+          for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible() && d != WinModalColor::existing())
+              d->reject();
+        return;
+      }
+      if (!seen.shown) {
+        seen.shown = true;
+        since.restart();
+      }
+      const QRect b = box->frameGeometry(), e = c->frameGeometry();
+      const bool over = e.contains(b.center());
+      const bool above = stackIndex(box) > stackIndex(panel);
+      const WinModalColor *host = WinModalColor::existing();
+      seen.hostManaged =
+          seen.hostManaged || (host && host->internalWinId() && x.stacking().contains(host->internalWinId()));
+      seen.where = QStringLiteral("dialog %1,%2 %3x%4, editor %5,%6 %7x%8, stacked %9, the panel %10")
+                       .arg(b.x())
+                       .arg(b.y())
+                       .arg(b.width())
+                       .arg(b.height())
+                       .arg(e.x())
+                       .arg(e.y())
+                       .arg(e.width())
+                       .arg(e.height())
+                       .arg(stackIndex(box))
+                       .arg(stackIndex(panel))
+                       .toStdString();
+      if ((over && above) || since.elapsed() > 3000) {
+        seen.placed = over && above;
+        done = true;
+        static_cast<QDialog *>(box)->reject();
+      }
+    });
+    since.start();
+    tick.start();
+    act();
+    testsupport::waitUntil([&] { return done; }, 12000); // a dialog that comes once the act is over
+    tick.stop();
+    return seen;
+  }
+  void workInThePanel() {
+    panel->activateWindow();
+    testsupport::waitUntil([&] { return panel->isActiveWindow(); }, 5000);
+  }
+};
+
+TEST_F(DialogOwnerX11, TheEditorsDialogsComeUpOverTheEditorInFrontOfThePanel) {
+  const QString notes = dir.filePath("notes.txt");
+  {
+    QFile f(notes);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+  }
+  const struct {
+    const char *what;
+    const char *kind;
+    std::function<void()> act;
+  } acts[] = {
+      {"opening a picture from the panel's menu", "QFileDialog",
+       [&] {
+         workInThePanel();
+         App::get().EnableMenuBoutons();
+         Shell::get().CaptChoiFich_Action();
+       }},
+      {"a drop of a file that is no picture, dragged from another window", "QMessageBox",
+       [&] {
+         testsupport::dragAndDrop(
+             x,
+             [notes] {
+               auto *m = new QMimeData;
+               m->setUrls({QUrl::fromLocalFile(notes)});
+               return m;
+             },
+             c->CanvImg->mapToGlobal(c->CanvImg->rect().center()));
+       }},
+      {"choosing the frame colour with the editor's button", "QColorDialog",
+       [&] {
+         c->activateWindow(); // the user clicks in the editor
+         testsupport::waitUntil([&] { return c->isActiveWindow(); }, 5000);
+         c->PushButtSelColRect_Pressed();
+       }},
+  };
+  for (const auto &a : acts) {
+    const Seen seen = whileOpen(a.kind, a.act);
+    EXPECT_TRUE(seen.shown) << a.what;
+    EXPECT_TRUE(seen.placed) << a.what << ": " << seen.where;
+    EXPECT_FALSE(seen.hostManaged) << a.what << ": an empty window of the desktop's under the picker";
+  }
+}
+
+} // namespace

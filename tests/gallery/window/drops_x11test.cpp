@@ -1,0 +1,116 @@
+// Drops on the gallery window under a real X display, from a source that
+// offers a copy, a move and a link and proposes the move: the window never
+// answers a move, so the source keeps its files.
+#include "app/App.h"
+#include "gallery/window/WinGalr.h"
+#include "util/DropOverlay.h"
+#include "util/Fncts.h"
+
+#include "DragSource.h"
+#include "QtPrint.h"
+#include "ShellWindowFixture.h"
+#include "TestSupport.h"
+#include "XSession.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+class GalleryDropsX11 : public ShellWindowFixture {
+protected:
+  testsupport::XSession x;
+  WinGalr *g = nullptr;
+
+  void SetUp() override {
+    ShellWindowFixture::SetUp();
+    ASSERT_TRUE(x.isOpen());
+    g = &WinGalr::get();
+    g->ListFimg.Clear();
+    g->AffListFimg();
+    App::get().EnableMenuBoutons();
+    g->move(300, 150);
+    g->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(g));
+  }
+  void TearDown() override {
+    Fncts::DrapMenu = true;
+    g->ListFimg.Clear();
+    g->AffListFimg();
+    g->hide();
+    ShellWindowFixture::TearDown();
+  }
+  QString picture(const char *name) {
+    const QString path = dir.filePath(QString::fromUtf8(name));
+    QImage p(8, 8, QImage::Format_RGB32);
+    p.fill(Qt::darkGreen);
+    EXPECT_TRUE(p.save(path));
+    return path;
+  }
+  static QPoint centreOf(QWidget *w) { return w->mapToGlobal(w->rect().center()); }
+};
+
+TEST_F(GalleryDropsX11, DropsOnTheWindowAreTakenAsCopies) {
+  const QString png = picture("vue.png");
+  // A file manager offers the files' paths as text as well.
+  const auto files = [png] {
+    auto *m = new QMimeData;
+    m->setUrls({QUrl::fromLocalFile(png)});
+    m->setText(png);
+    return m;
+  };
+  const struct {
+    const char *where;
+    QWidget *target;
+    Qt::DropAction answer;
+  } cases[] = {
+      {"the list", g->ListBoxFimg->viewport(), Qt::CopyAction},
+      {"the title field", g->TxtFieldTitreGal, Qt::CopyAction},
+  };
+  for (const auto &k : cases) {
+    const auto answered = testsupport::dragAndDrop(x, files, centreOf(k.target));
+    ASSERT_TRUE(answered.has_value()) << k.where << ": the drag could not be made";
+    EXPECT_EQ(*answered, k.answer) << k.where;
+    EXPECT_TRUE(QFile::exists(png)) << k.where;
+  }
+  EXPECT_TRUE(testsupport::waitUntil([&] { return g->ListFimg.NoElt() == 1; }, 5000)) << "the picture was not added";
+}
+
+TEST_F(GalleryDropsX11, ADropTheListNoLongerTakesIsIgnored) {
+  // The interface becomes busy while the drag is over the list: the drop
+  // is refused, with one beep, and answered as refused.
+  const QString png = picture("tard.png");
+  const int beeps = fake.sounds.beeps;
+  bool busied = false;
+  QTimer watch;
+  watch.setInterval(10);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!busied && g->CanvDrag->isVisible()) {
+      busied = true;
+      Fncts::DrapMenu = false; // a job began
+    }
+  });
+  watch.start();
+  const auto answered = testsupport::dragAndDrop(
+      x,
+      [png] {
+        auto *m = new QMimeData;
+        m->setUrls({QUrl::fromLocalFile(png)});
+        return m;
+      },
+      centreOf(g->ListBoxFimg->viewport()));
+  watch.stop();
+  ASSERT_TRUE(busied) << "the highlight never showed";
+  ASSERT_TRUE(answered.has_value()) << "the drag could not be made";
+  EXPECT_EQ(*answered, Qt::IgnoreAction);
+  EXPECT_TRUE(testsupport::waitUntil([&] { return fake.sounds.beeps == beeps + 1; }, 5000));
+  EXPECT_EQ(g->ListFimg.NoElt(), 0);
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#pragma once
+
+// A drag as a file manager starts one, carried by the real pointer: a small
+// window of the test's own offers its data for a copy, a move or a link with
+// the move proposed (a file manager does so with Shift, some by default on
+// one volume), and XTest moves the pointer onto a point of the screen and
+// lets the button go there. What the source reads back is the action the
+// drop answered: a source that follows Qt's contract deletes its data after
+// a move.
+#include "TestSupport.h"
+#include "XSession.h"
+
+#include <QDrag>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+namespace testsupport {
+
+class DragSourceWindow final : public QWidget {
+public:
+  DragSourceWindow(XSession &x, std::function<QMimeData *()> data, QPoint to)
+      : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), x_(x),
+        data_(std::move(data)), to_(to) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+  }
+
+  bool started = false, ended = false;
+  Qt::DropAction answered = Qt::IgnoreAction;
+
+protected:
+  void mousePressEvent(QMouseEvent *event) override {
+    if (started || event->button() != Qt::LeftButton)
+      return;
+    started = true;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data_());
+    // The drag loop is modal: the pointer is driven from a timer inside it,
+    // a step at a time onto the target, then the button is let go. Should
+    // the loop go on after that (it never should), Escape ends it.
+    const QPoint from = mapToGlobal(rect().center());
+    constexpr int kSteps = 12;
+    int step = 0;
+    QTimer drive;
+    drive.setInterval(30);
+    QObject::connect(&drive, &QTimer::timeout, [&] {
+      ++step;
+      if (step <= kSteps)
+        x_.moveTo(from + (to_ - from) * step / kSteps);
+      else if (step == kSteps + 4)
+        x_.button(1, false);
+      else if (step > kSteps + 150) {
+        x_.tap(9); // Escape
+        x_.button(1, false);
+      }
+    });
+    drive.start();
+    answered = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
+    drive.stop();
+    ended = true;
+  }
+
+private:
+  XSession &x_;
+  std::function<QMimeData *()> data_;
+  QPoint to_;
+};
+
+// Drags the data from a source window in a bottom corner of the screen, on
+// the side away from `to` (screen coordinates; the panel sits at the top),
+// and drops it at `to`; gives what the source
+// read back, or none when the drag could not be made (the source never got
+// the press, or its loop did not end within the bound).
+inline std::optional<Qt::DropAction> dragAndDrop(XSession &x, const std::function<QMimeData *()> &data, QPoint to) {
+  DragSourceWindow source(x, data, to);
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const QSize size(60, 60);
+  const QPoint corner(to.x() < screen.center().x() ? screen.right() - size.width() - 10 : screen.left() + 10,
+                      screen.bottom() - size.height() - 10);
+  source.setGeometry(QRect(corner, size));
+  source.show();
+  if (!QTest::qWaitForWindowExposed(&source))
+    return std::nullopt;
+  x.moveTo(source.mapToGlobal(source.rect().center()));
+  x.button(1, true);
+  const bool ended = waitUntil([&] { return source.ended; }, 15000);
+  if (!source.started)
+    x.button(1, false);
+  if (!ended)
+    return std::nullopt;
+  return source.answered;
+}
+
+} // namespace testsupport

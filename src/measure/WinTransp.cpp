@@ -299,6 +299,13 @@ void WinTransp::TimerDrapWinT_Action() {
   Fncts::AinitProg = true;
 }
 
+void WinTransp::endActivationGuard() {
+  if (!TimerDrapWinT->isActive())
+    return;
+  TimerDrapWinT->stop();
+  TimerDrapWinT_Action();
+}
+
 void WinTransp::TimerKeyDown_Action() {
   Fncts::Guarded("WinTransp::TimerKeyDown_Action", [&] { shape_.TimerKeyDown_Action(); });
 }

@@ -238,6 +238,12 @@ QMenuBar *MenuBar1::installOn(QWidget *window) {
   return bar;
 }
 
+void MenuBar1::carryShortcutsOn(QWidget *window) {
+  for (QAction *a : actions_)
+    if (!a->shortcut().isEmpty())
+      window->addAction(a);
+}
+
 void MenuBar1::runStandardEdit(const QString &name) {
   QWidget *focus = QApplication::focusWidget();
   if (!focus)

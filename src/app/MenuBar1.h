@@ -44,6 +44,10 @@ public:
   // A new menu-bar widget showing the shared menus, set as the window's
   // menu bar (QMainWindow), or its layout's menu bar, or placed at its top.
   QMenuBar *installOn(QWidget *window);
+  // For a window that shows no menu bar (the veil): the items that have a
+  // shortcut are added to it, so that their shortcuts work while it is the
+  // active window, as they do in the windows that show the bar.
+  void carryShortcutsOn(QWidget *window);
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;

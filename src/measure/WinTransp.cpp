@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/FrameColourButton.h"
+#include "app/MenuBar1.h"
 #include "app/SharedResources.h"
 #include "measure/WinMain.h"
 #include "measure/WindowStacking.h"
@@ -67,6 +68,10 @@ WinTransp::WinTransp() : QWidget(nullptr), shape_(*this) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   // Only the quit sequence ends the program, never the veil's own closing.
   setAttribute(Qt::WA_QuitOnClose, false);
+  // No menu bar here, but the menu commands' shortcuts work while the veil
+  // is the active window; its own keys (arrows, space, Escape, Backspace)
+  // are none of theirs.
+  MenuBar1::get().carryShortcutsOn(this);
 
   TimerDrapWinT = new QTimer(this);
   TimerDrapWinT->setSingleShot(true);
@@ -292,6 +297,13 @@ void WinTransp::Event_Activated() {
 
 void WinTransp::TimerDrapWinT_Action() {
   Fncts::AinitProg = true;
+}
+
+void WinTransp::endActivationGuard() {
+  if (!TimerDrapWinT->isActive())
+    return;
+  TimerDrapWinT->stop();
+  TimerDrapWinT_Action();
 }
 
 void WinTransp::TimerKeyDown_Action() {

@@ -69,6 +69,11 @@ public:
 
   // The activation guard: single-shot 1 ms timer; active while armed.
   QTimer *TimerDrapWinT = nullptr;
+  // Ends a pending activation guard at once, as its timer would: the
+  // quit sequence, run while the guard holds Fncts::AinitProg cleared,
+  // still finds start-up finished, and the timer cannot set the flag again
+  // once the quit has cleared it.
+  void endActivationGuard();
   // Move-mode watch: single-shot 200 ms timer.
   QTimer *TimerKeyDown = nullptr;
   // Blocking labels (hidden red "UI" at the top-left corner).

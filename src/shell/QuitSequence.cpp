@@ -4,6 +4,7 @@
 #include "gallery/window/WinGalr.h"
 #include "keyviewer/WinKey.h"
 #include "measure/WinMain.h"
+#include "measure/WinTransp.h"
 #include "platform/Services.h"
 #include "shell/AppInternal.h"
 #include "shell/Shell.h"
@@ -49,6 +50,11 @@ bool Shell::PanelCancelClosing(bool appQuitting) {
         k->close();
       app.WKeyAff = true;
     }
+    // The veil's activation guard clears the start-up flag for a moment
+    // (longer when the event loop is busy, as when the veil has just been
+    // shown): a quit inside it is a quit after start-up all the same.
+    if (WinTransp *veil = WinTransp::existing())
+      veil->endActivationGuard();
     if (Fncts::AinitProg)
       PrefsSauver();
     Fncts::AinitProg = false;

@@ -13,6 +13,7 @@
 #include "util/Fncts.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSignalSpy>
@@ -159,6 +160,49 @@ TEST_F(UpdateCheckTest, ATimeOutIsToldInQtsFrench) {
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(body(shown), Fncts::FoldDialogText(impossible(), QStringLiteral("Server Error 5 ") + operationCanceled()));
   EXPECT_EQ(server->requests, 1);
+}
+
+// A server that keeps sending a byte now and then does not hold the check:
+// the whole answer has its deadline from the request on, and what came of
+// it by then is no answer.
+TEST_F(UpdateCheckTest, ADrippingServerMeetsTheDeadlineOfTheWholeAnswer) {
+  QtInFrench french;
+  ASSERT_TRUE(french.ok());
+  const QByteArray file = "Release Notes\nhttps://example.test/q.html\nv.1.6.0\n" + QByteArray(100000, 'x');
+  server->response = updatetest::HttpsServer::ok(file);
+  server->dripMs = 20; // far below the deadline: never idle that long
+  panel->URLCnctVerMaJ->setTimeoutOverrideMs(800);
+  QElapsedTimer sent;
+  sent.start();
+  const auto *shown = checkAndWait();
+  ASSERT_NE(shown, nullptr) << "still waiting after " << sent.elapsed() << " ms, " << server->bytesDripped
+                            << " bytes dripped";
+  EXPECT_GT(server->bytesDripped, 0);
+  EXPECT_EQ(body(shown), Fncts::FoldDialogText(impossible(), QStringLiteral("Server Error 5 ") + operationCanceled()));
+  EXPECT_EQ(server->requests, 1);
+}
+
+// Asked again while a check is on its way (the menu item chosen twice, or
+// during the silent check of the start), no second request goes out: the
+// pending one answers, once, and the next check after it asks the server.
+TEST_F(UpdateCheckTest, ACheckAskedWhileOneIsPendingSendsNoSecondRequest) {
+  server->neverAnswer = true;
+  panel->URLCnctVerMaJ->setTimeoutOverrideMs(500);
+  panel->URLCnctVerMaJ->send(QStringLiteral("Get"), kVersionFileUrl, 10);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return server->requests == 1; }, 10000));
+  panel->URLCnctVerMaJ->send(QStringLiteral("Get"), kVersionFileUrl, 10);
+  panel->URLCnctVerMaJ->send(QStringLiteral("Get"), kVersionFileUrl, 10);
+  EXPECT_EQ(panel->URLCnctVerMaJ->inFlight(), 1);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return !fake.dialogs.shown.isEmpty(); }, 15000));
+  EXPECT_EQ(panel->URLCnctVerMaJ->inFlight(), 0);
+  EXPECT_TRUE(testsupport::waitUntil([&] { return Fncts::TexteVerMaJ.isEmpty() && Fncts::DrapMenu; }, 3000));
+  EXPECT_EQ(fake.dialogs.shown.size(), 1);
+  EXPECT_EQ(server->requests, 1);
+
+  panel->URLCnctVerMaJ->send(QStringLiteral("Get"), kVersionFileUrl, 10);
+  EXPECT_TRUE(testsupport::waitUntil([&] { return server->requests == 2; }, 10000));
+  EXPECT_TRUE(testsupport::waitUntil([&] { return fake.dialogs.shown.size() == 2; }, 15000));
+  EXPECT_EQ(panel->URLCnctVerMaJ->inFlight(), 0);
 }
 
 TEST_F(UpdateCheckTest, UntrustedCertificateIsAFailure) {

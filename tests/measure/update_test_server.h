@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace updatetest {
 
@@ -101,13 +102,16 @@ inline const Certificates &certificates() {
   return c;
 }
 
-// Answers every request with the same raw response, or never answers.
+// Answers every request with the same raw response, or never answers, or
+// sends the response's head at once and then its body a byte at a time.
 class HttpsServer final : public QTcpServer {
 public:
   HttpsServer(const QSslCertificate &cert, const QSslKey &key) : cert_(cert), key_(key) {}
 
   QByteArray response;      // the whole HTTP response, sent as it is
   bool neverAnswer = false; // read the request and stay silent
+  int dripMs = 0;           // > 0: the body's bytes one by one, this far apart
+  int bytesDripped = 0;
   int requests = 0;
   QByteArray lastRequest;
 
@@ -141,6 +145,10 @@ protected:
       s->setProperty("request", QByteArray());
       if (neverAnswer)
         return;
+      if (dripMs > 0) {
+        drip(s);
+        return;
+      }
       s->write(response);
       s->flush();
       s->disconnectFromHost();
@@ -150,6 +158,19 @@ protected:
   }
 
 private:
+  void drip(QSslSocket *s) {
+    const qsizetype head = response.indexOf("\r\n\r\n") + 4;
+    s->write(response.left(head));
+    auto *timer = new QTimer(s);
+    connect(timer, &QTimer::timeout, s, [this, s, head, sent = head]() mutable {
+      if (sent >= response.size() || s->state() != QAbstractSocket::ConnectedState)
+        return;
+      s->write(response.mid(sent++, 1));
+      ++bytesDripped;
+    });
+    timer->start(dripMs);
+  }
+
   QSslCertificate cert_;
   QSslKey key_;
 };

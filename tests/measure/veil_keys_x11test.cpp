@@ -1,17 +1,24 @@
 // Under a real X display with a French (AZERTY) keyboard layout, keys typed
 // through XTEST as a keyboard sends them: the arrows, the space bar, C and
-// Escape act in the veil and are seen by the key state by their position.
+// Escape act in the veil and are seen by the key state by their position;
+// a menu command's shortcut typed on the active veil runs the command.
 #include "app/App.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
 #include "platform/KeyState.h"
+#include "platform/Os.h"
 #include "platform/fakes/FakePlatform.h"
+#include "shell/Shell.h"
 #include "util/Fncts.h"
 
 #include "TestSupport.h"
 #include "XSession.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -22,6 +29,7 @@ constexpr unsigned key(unsigned evdev) {
   return evdev + 8;
 }
 constexpr unsigned kEscape = key(1), kSpace = key(57), kC = key(46), kRight = key(106), kDown = key(108), kQ = key(16);
+constexpr unsigned kControl = key(29), kShift = key(42), kV = key(47);
 
 } // namespace
 
@@ -91,4 +99,63 @@ TEST(VeilKeysFrenchKeyboardX11, ArrowsSpaceCAndEscape) {
   panel.hide();
   Fncts::AinitProg = false;
   Fncts::DrapMenu = false;
+}
+
+// The veil shows no menu bar: Ctrl+Shift+V ("Capture › Voile") typed on it
+// while it is the active window takes the capture of the veil's area all
+// the same, with the capture tool found on the path.
+TEST(VeilKeysX11, CaptureShortcutTypedOnTheActiveVeilTakesTheCapture) {
+  testsupport::XSession x;
+  ASSERT_TRUE(x.isOpen());
+  platform::fakes::FakePlatform fake;
+  platform::ScopedSession x11(platform::Session{QStringLiteral("x11"), QString(), QStringLiteral(":0"), QString(), {}});
+  // A capture tool on the path (the fake opener runs nothing).
+  QTemporaryDir tools, captures;
+  QFile tool(tools.filePath(QStringLiteral("scrot")));
+  ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+  tool.write("#!/bin/sh\nexit 0\n");
+  tool.close();
+  ASSERT_TRUE(tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", tools.path().toLocal8Bit());
+  App &app = App::get();
+  auto restore = qScopeGuard([&] {
+    qputenv("PATH", path);
+    WinMain::get().TimerAct->stop();
+    app.NoteTimerActState();
+    app.MailboxIdle();
+    Fncts::AinitProg = false;
+    Fncts::DrapMenu = false;
+  });
+
+  Shell::get().AddMenuHandlers();
+  app.DossImg = captures.path();
+  WinMain &panel = WinMain::getWithoutOpening();
+  // The capture's steps are run by the panel's poller, as the opening sets it.
+  QObject::connect(panel.TimerAct, &QTimer::timeout, &panel, &WinMain::TimerAct_Action, Qt::UniqueConnection);
+  Fncts::AinitProg = true;
+  Fncts::DrapMenu = true;
+  panel.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  panel.SegButtFront->setChecked(false);
+  QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
+  WinTransp &veil = WinTransp::get();
+  veil.bringForward();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return veil.isActiveWindow() && !veil.TimerDrapWinT->isActive(); }, 5000));
+
+  x.key(kControl, true);
+  x.key(kShift, true);
+  x.tap(kV);
+  x.key(kShift, false);
+  x.key(kControl, false);
+
+  ASSERT_TRUE(testsupport::waitUntil([&] { return !fake.opener.runs.isEmpty(); }, 5000)) << "no capture ran";
+  EXPECT_EQ(fake.opener.runs.first().program, tools.filePath(QStringLiteral("scrot")));
+  const QStringList &arguments = fake.opener.runs.first().arguments;
+  ASSERT_FALSE(arguments.isEmpty());
+  EXPECT_TRUE(arguments.last().startsWith(QDir::toNativeSeparators(captures.path()))) << qPrintable(arguments.last());
+  EXPECT_FALSE(veil.isVisible()) << "the veil leaves the screen for its capture";
+  EXPECT_TRUE(testsupport::waitUntil([&] { return Fncts::DrapMenu; }, 5000));
+  panel.hide();
 }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -216,6 +217,65 @@ TEST_F(MenuWindows, ShortcutFindsTheItemsEnabledAsTheyAreNow) {
   Fncts::DrapMenu = false;
   QTest::keyClick(&g, Qt::Key_O, Qt::ControlModifier);
   EXPECT_EQ(fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Open), 1);
+}
+
+// A menu command's shortcut runs it from whichever window of the program is
+// active: the four that show the menu bar, the key viewer and the veil,
+// which shows none.
+TEST_F(MenuWindows, ShortcutsRunTheirCommandFromEveryWindow) {
+  struct Window {
+    const char *name;
+    std::function<QWidget *()> show;
+  };
+  const Window windows[] = {
+      {"panel", [] { return &WinMain::get(); }},
+      {"editor", [] { return static_cast<QWidget *>(&WinCapt::get()); }},
+      {"gallery", [] { return static_cast<QWidget *>(&WinGalr::get()); }},
+      {"preferences", [] { return static_cast<QWidget *>(&WinPref::get()); }},
+      {"key viewer",
+       [] {
+         WinKey::get().Show();
+         return static_cast<QWidget *>(&WinKey::get());
+       }},
+      {"veil",
+       [] {
+         WinMain::get().show();
+         return static_cast<QWidget *>(&WinTransp::get());
+       }},
+  };
+  struct Shortcut {
+    const char *item;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  const Shortcut shortcuts[] = {
+      {"AideAide", Qt::Key_Question, Qt::ControlModifier},
+      {"CaptChoiFich", Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier},
+      {"GalrSauvAlb", Qt::Key_S, Qt::ControlModifier | Qt::AltModifier},
+      {"FichWinKey", Qt::Key_K, Qt::ControlModifier},
+  };
+  // The key viewer goes when it closes (Ctrl+K opens and closes it).
+  auto closeKeyViewer = [] {
+    if (WinKey *k = WinKey::existing(); k && App::get().WKeyAff)
+      k->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  for (const Window &window : windows) {
+    for (const Shortcut &shortcut : shortcuts) {
+      SCOPED_TRACE(std::string(window.name) + " " + shortcut.item);
+      closeKeyViewer();
+      hideAll();
+      QWidget *w = window.show();
+      w->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+      QApplication::setActiveWindow(w);
+      ASSERT_TRUE(testsupport::waitUntil([&] { return QApplication::activeWindow() == w; }, 3000));
+      QSignalSpy triggered(MenuBar1::get().item(shortcut.item), &QAction::triggered);
+      QTest::keyClick(w, shortcut.key, shortcut.modifiers);
+      EXPECT_EQ(triggered.size(), 1);
+    }
+  }
+  closeKeyViewer();
 }
 
 TEST_F(MenuWindows, ChoosingAnItemRunsItsHandler) {

@@ -1,7 +1,8 @@
 // The real program under the X display of the test run: a fresh home
 // folder, the panel and the About window of the first run, then the quit
 // item, chosen with the mouse and the keyboard as a user would, and the
-// preferences file written.
+// preferences file written; and the veil, shown at start, closed through
+// the window manager as soon as it is mapped: the quit each time.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -14,6 +15,9 @@
 #include <QThread>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/select.h>
+
+#include "XSession.h"
 
 namespace {
 
@@ -39,6 +43,11 @@ struct Xlib {
   int (*FakeKeyEvent)(Display *, unsigned, int, unsigned long) = nullptr;
   int (*FakeButtonEvent)(Display *, unsigned, int, unsigned long) = nullptr;
   int (*FakeMotionEvent)(Display *, int, int, int, unsigned long) = nullptr;
+  int (*SelectInput)(Display *, Window, long) = nullptr;
+  int (*Pending)(Display *) = nullptr;
+  int (*NextEvent)(Display *, void *) = nullptr;
+  int (*ConnectionNumber)(Display *) = nullptr;
+  int (*SendEvent)(Display *, Window, int, long, void *) = nullptr;
   Display *dpy = nullptr;
 
   bool load() {
@@ -57,7 +66,85 @@ struct Xlib {
            sym(x11, "XSync", Sync) && sym(x11, "XInternAtom", InternAtom) &&
            sym(x11, "XGetWindowProperty", GetWindowProperty) && sym(x11, "XGetGeometry", GetGeometry) &&
            sym(xtst, "XTestFakeKeyEvent", FakeKeyEvent) && sym(xtst, "XTestFakeButtonEvent", FakeButtonEvent) &&
-           sym(xtst, "XTestFakeMotionEvent", FakeMotionEvent);
+           sym(xtst, "XTestFakeMotionEvent", FakeMotionEvent) && sym(x11, "XSelectInput", SelectInput) &&
+           sym(x11, "XPending", Pending) && sym(x11, "XNextEvent", NextEvent) &&
+           sym(x11, "XConnectionNumber", ConnectionNumber) && sym(x11, "XSendEvent", SendEvent);
+  }
+
+  // Xlib's event: its type, then for the create and map notices the window
+  // at the place each has it; 24 longs in all.
+  union Event {
+    int type;
+    struct {
+      int type;
+      unsigned long serial;
+      int sendEvent;
+      Display *display;
+      Window parent; // the created window's parent; the map notice's event window
+      Window window;
+    } notice;
+    struct {
+      int type;
+      unsigned long serial;
+      int sendEvent;
+      Display *display;
+      Window window;
+      unsigned long messageType;
+      int format;
+      long data[5];
+    } message;
+    long pad[24];
+  };
+  static constexpr int kCreateNotify = 16, kMapNotify = 19, kClientMessage = 33;
+  static constexpr long kStructureNotifyMask = 1L << 17, kSubstructureNotifyMask = 1L << 19,
+                        kSubstructureRedirectMask = 1L << 20;
+
+  QByteArray name(Window w) {
+    char *text = nullptr;
+    QByteArray out;
+    if (FetchName(dpy, w, &text) && text) {
+      out = text;
+      Free(text);
+    }
+    return out;
+  }
+  // Waits (bounded) for a window of the process named `text` to be mapped
+  // and gives it at once; 0 when none came in time. Every window made from
+  // here on is watched for its mapping.
+  Window waitForMapped(const QByteArray &text, qint64 pid, int ms) {
+    const Window root = DefaultRootWindow(dpy);
+    SelectInput(dpy, root, kSubstructureNotifyMask);
+    Sync(dpy, 0);
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+      while (Pending(dpy)) {
+        Event e{};
+        NextEvent(dpy, &e);
+        if (e.type == kCreateNotify)
+          SelectInput(dpy, e.notice.window, kStructureNotifyMask);
+        else if (e.type == kMapNotify && name(e.notice.window) == text && pidOf(e.notice.window) == pid)
+          return e.notice.window;
+      }
+      const int fd = ConnectionNumber(dpy);
+      fd_set read;
+      FD_ZERO(&read);
+      FD_SET(fd, &read);
+      timeval tick{0, 20000};
+      select(fd + 1, &read, nullptr, nullptr, &tick);
+    }
+    return 0;
+  }
+  // The window manager is asked to close the window, as its close command does.
+  void closeThroughWindowManager(Window w) {
+    Event e{};
+    e.message.type = kClientMessage;
+    e.message.window = w;
+    e.message.messageType = InternAtom(dpy, "_NET_CLOSE_WINDOW", 0);
+    e.message.format = 32;
+    e.message.data[0] = 0; // CurrentTime
+    e.message.data[1] = 2; // asked by the user
+    SendEvent(dpy, DefaultRootWindow(dpy), 0, kSubstructureRedirectMask | kSubstructureNotifyMask, &e);
+    Sync(dpy, 0);
   }
 
   // The process that made a window (0 when it does not say).
@@ -193,6 +280,71 @@ TEST(Program, FirstRunThenTheQuitItemWritesThePreferences) {
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0);
   EXPECT_TRUE(QFile::exists(prefs)) << prefs.toStdString();
+}
+
+// Shown at start (the veil button and full screen stored so), the veil is
+// closed through the window manager the moment it is mapped, while the
+// program's windows are still coming up: each time the quit runs, the
+// program ends and the preferences are written.
+TEST(Program, TheVeilClosedAsSoonAsItIsMappedQuitsEachTime) {
+  Xlib x;
+  if (!x.load())
+    GTEST_SKIP() << "libX11 or libXtst not available";
+  x.dpy = x.OpenDisplay(nullptr);
+  ASSERT_NE(x.dpy, nullptr) << "no X display";
+  auto display = qScopeGuard([&] { x.CloseDisplay(x.dpy); });
+  testsupport::XSession session;
+  ASSERT_TRUE(session.isOpen());
+  testsupport::ScopedOpenbox openbox(session);
+  ASSERT_TRUE(openbox.running()) << "openbox did not start";
+
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  for (const char *d : {".config", ".local/share", "Desktop"})
+    QDir(home.path()).mkpath(d);
+  const QString folder = home.path() + "/.local/share/fr.brenlow.Quorvane Datas";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString prefs = folder + "/Quorvane Prefs.txt";
+  // The capture folder in the program's path text: the volume, then the
+  // folders, each ended by "\".
+  const QString desktop = "/" + QString(home.path() + "/Desktop/").replace('/', '\\');
+  const QByteArray stored = "Deja Envoye Don 01 :@: True\nBevButt Front :@: True\nWinTransp PleinEcran :@: True\n"
+                            "Chemin DossImgCapt :@: " +
+                            desktop.toUtf8() + "\n";
+
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOME", home.path());
+  env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+  env.insert("XDG_DATA_HOME", home.path() + "/.local/share");
+  env.insert("XDG_DESKTOP_DIR", home.path() + "/Desktop");
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  for (int run = 0; run < 16; ++run) {
+    SCOPED_TRACE(run);
+    QFile file(prefs);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(stored);
+    file.close();
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QCoreApplication::applicationDirPath() + "/quorvane", QStringList());
+    ASSERT_TRUE(program.waitForStarted(10000));
+    auto stop = qScopeGuard([&] {
+      if (program.state() != QProcess::NotRunning) {
+        program.kill();
+        program.waitForFinished(5000);
+      }
+    });
+    const Xlib::Window veil = x.waitForMapped(" ", program.processId(), 20000);
+    ASSERT_NE(veil, 0UL) << "the veil was not shown";
+    x.closeThroughWindowManager(veil);
+    ASSERT_TRUE(program.waitForFinished(20000)) << "the close of the veil did not quit";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Date Launch :@: ")) << "the preferences were not written";
+    file.close();
+  }
 }
 
 } // namespace

@@ -3,8 +3,14 @@
 #include "keyviewer/WinKey.h"
 #include "text/Localisation.h"
 
+#include "util/ScopedValue.h"
+
+#include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -60,6 +66,38 @@ TEST_F(Quit, PlainCloseRunsTheWholeSequence) {
   // The panel then closes without complaint.
   EXPECT_FALSE(WinMain::get().Event_CancelClosing(true));
   EXPECT_TRUE(plainTexts().isEmpty());
+}
+
+// The desktop closes the veil just after it has become the active window,
+// while its activation guard holds the start-up flag cleared: on a busy
+// loop (the veil just shown) the quit timer's turn can come before the
+// guard's. The quit goes through and writes the preferences all the same,
+// and the guard does not set the flag again once the quit has cleared it.
+TEST_F(Quit, TheVeilClosedInsideItsActivationGuardQuitsAndWritesThePreferences) {
+  QTemporaryDir prefs;
+  ScopedValue folder(Fncts::DossierPref, prefs.path());
+  WinMain &panel = WinMain::get();
+  panel.show();
+  panel.SegButtFront->setChecked(true);
+  WinTransp &veil = WinTransp::get();
+  veil.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil));
+  QApplication::setActiveWindow(&veil);
+  ASSERT_TRUE(veil.TimerDrapWinT->isActive()) << "the veil's activation guard";
+  ASSERT_FALSE(Fncts::AinitProg);
+
+  // A close of the window itself, as the desktop's close command asks it
+  // (spontaneous), then the quit timer's turn.
+  veil.windowHandle()->close();
+  ASSERT_TRUE(panel.TimerQuit->isActive()) << "the close starts the quit";
+  panel.TimerQuit->stop();
+  panel.TimerQuit_Action();
+
+  EXPECT_TRUE(app.DrapOkQuit);
+  EXPECT_TRUE(QFile::exists(QDir(prefs.path()).filePath(QStringLiteral("Quorvane Prefs.txt"))));
+  EXPECT_FALSE(veil.TimerDrapWinT->isActive());
+  EXPECT_FALSE(Fncts::AinitProg);
+  EXPECT_TRUE(veil.isVisible()) << "the veil closes with the confirmed quit only";
 }
 
 TEST_F(Quit, RefusedWhileBusyAndShiftOnlyHides) {

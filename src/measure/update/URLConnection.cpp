@@ -7,6 +7,7 @@
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QTimer>
 
 namespace {
 constexpr qint64 kMaxAnswerBytes = 1 << 20;
@@ -36,6 +37,8 @@ void URLConnection::setTimeoutOverrideMs(int ms) {
 }
 
 void URLConnection::send(const QString &method, const QString &url, int timeoutSeconds) {
+  if (inFlight_ > 0)
+    return; // the request on its way answers for this one too
   auto failLater = [this](qint64 number, const QString &message) {
     // Answers always come after send() has returned, like real ones.
     QMetaObject::invokeMethod(
@@ -61,8 +64,6 @@ void URLConnection::send(const QString &method, const QString &url, int timeoutS
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
   request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-  const int timeoutMs = timeoutOverrideMs_ > 0 ? timeoutOverrideMs_ : qMax(1, timeoutSeconds) * 1000;
-  request.setTransferTimeout(timeoutMs);
   QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
   ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
   if (!extraCa_.isEmpty())
@@ -71,7 +72,20 @@ void URLConnection::send(const QString &method, const QString &url, int timeoutS
 
   QNetworkReply *reply = manager_->get(request);
   ++inFlight_;
-  connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
+  // The deadline of the whole answer, from now: Qt's transfer time-out
+  // starts again with every byte that comes.
+  const int timeoutMs = timeoutOverrideMs_ > 0 ? timeoutOverrideMs_ : qMax(1, timeoutSeconds) * 1000;
+  auto *deadline = new QTimer(reply);
+  deadline->setSingleShot(true);
+  connect(deadline, &QTimer::timeout, reply, [reply] {
+    reply->setProperty("qvTimedOut", true);
+    reply->abort();
+  });
+  deadline->start(timeoutMs);
+  connect(reply, &QNetworkReply::finished, this, [this, reply, deadline] {
+    deadline->stop();
+    finished(reply);
+  });
   // The version file is a few lines: an endless answer is cut off.
   connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
     if (received > kMaxAnswerBytes) {
@@ -86,9 +100,10 @@ void URLConnection::finished(QNetworkReply *reply) {
   reply->deleteLater();
   // A failure is told in the client's own words (Qt's, French once its
   // translations are installed), with its error number.
-  if (reply->property("qvTooLarge").toBool()) {
-    // Aborted from its progress signal, the reply keeps Qt's "unknown
-    // error": the text Qt's client gives to a cancelled request instead.
+  if (reply->property("qvTooLarge").toBool() || reply->property("qvTimedOut").toBool()) {
+    // Given up (cut off for its size, or past its deadline, whatever came
+    // of it so far): a failure in the words Qt's client gives to a
+    // cancelled request, never the part of an answer that came.
     emit failed(static_cast<qint64>(QNetworkReply::OperationCanceledError),
                 QCoreApplication::translate("QNetworkReplyHttpImpl", "Operation canceled"));
     return;

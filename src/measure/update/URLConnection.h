@@ -11,9 +11,10 @@ class QNetworkReply;
 
 // The panel's HTTP client for the update check: one object for the life of
 // the panel. A request goes out over HTTPS with the server's certificate
-// checked against the system's authorities, follows no redirect and is
-// given a time-out; exactly one of the two signals answers it, on the
-// user-interface thread.
+// checked against the system's authorities, follows no redirect and has a
+// deadline for its whole answer, counted from the request: a server that
+// keeps sending a byte now and then does not hold it past that. Exactly one
+// of the two signals answers it, on the user-interface thread.
 //
 // Any answer of the server, whatever its HTTP status (an error page, a
 // redirect), comes through contentReceived(); failed() is for requests that
@@ -27,7 +28,8 @@ public:
 
   // Sends the request and returns at once. Only "Get" is known (any
   // letter case); another method, or an address that is not https, fails
-  // through failed(). Requests may overlap: each gets its own answer.
+  // through failed(). One request at a time: while one is on its way,
+  // send() does nothing, and the pending request's answer is the answer.
   void send(const QString &method, const QString &url, int timeoutSeconds);
   int inFlight() const;
 
@@ -37,7 +39,7 @@ public:
   void setServerOverride(const QUrl &base);
   // Authorities trusted on top of the system's.
   void addCaCertificates(const QList<QSslCertificate> &certificates);
-  // A time-out in milliseconds used instead of the one given to send().
+  // A deadline in milliseconds used instead of the one given to send().
   void setTimeoutOverrideMs(int ms);
 
 signals:

@@ -17,8 +17,11 @@
 namespace genfix {
 
 // A JPEG of w x h: a grey field with a red block in the stored top-left
-// corner, so that an orientation can be seen after decoding.
-inline QByteArray jpeg(int w, int h, int quality = 90) {
+// corner, so that an orientation can be seen after decoding. Baseline or
+// progressive; stored in colour (Qt samples it at half) or, for
+// Format_Grayscale8, as one component.
+inline QByteArray jpeg(int w, int h, int quality = 90, bool progressive = false,
+                       QImage::Format form = QImage::Format_RGB32) {
   QImage img(w, h, QImage::Format_RGB32);
   img.fill(QColor(120, 140, 160));
   QPainter p(&img);
@@ -29,7 +32,8 @@ inline QByteArray jpeg(int w, int h, int quality = 90) {
   b.open(QIODevice::WriteOnly);
   QImageWriter writer(&b, "jpeg");
   writer.setQuality(quality);
-  writer.write(img);
+  writer.setProgressiveScanWrite(progressive);
+  writer.write(img.convertToFormat(form));
   return bytes;
 }
 

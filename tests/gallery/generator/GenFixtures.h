@@ -78,6 +78,22 @@ inline QByteArray withClaimedSize(QByteArray jpegBytes, int w, int h) {
   return jpegBytes;
 }
 
+// The JPEG with the sampling factors of its components in its frame header
+// replaced, one byte each (horizontal factor times 16 plus vertical, 0x22
+// for a component sampled in full beside two at half): the header then
+// tells of another storage of the same picture (its scans no longer match).
+inline QByteArray withSampling(QByteArray jpegBytes, const QByteArray &factors) {
+  for (int i = 2; i + 9 < jpegBytes.size(); ++i) {
+    const uchar m = uchar(jpegBytes[i + 1]);
+    if (uchar(jpegBytes[i]) == 0xff && (m == 0xc0 || m == 0xc2)) {
+      for (int c = 0; c < factors.size() && c < uchar(jpegBytes[i + 9]) && i + 11 + 3 * c < jpegBytes.size(); ++c)
+        jpegBytes[i + 11 + 3 * c] = factors[c];
+      break;
+    }
+  }
+  return jpegBytes;
+}
+
 // A gallery folder with its five sub-folders, as the sub-folder stage
 // leaves it before a run.
 inline void makeGalleryFolders(const QString &dest) {

@@ -186,26 +186,32 @@ TEST(GenPictureWriter, TheLimitAndThePlanCountWhatTheSourceDecodesTo) {
 
 // A progressive JPEG holds the coefficients of its whole stored picture
 // while it decodes, whatever the scale it decodes at: 64 of 2 bytes a block
-// of 8 x 8 of each component at its sampling (the colour at half across
-// and down as Qt writes it, in whole groups of the brightness's 2 x 2
-// blocks), its orientation aside. Its plan charges them beside the decoded
-// picture, and gives them back with it; a baseline JPEG of the same picture
-// holds none. Each file is small, its header claiming the photo's size.
+// of 8 x 8 of each component at its sampling, in whole groups of the
+// component's factors, its orientation aside. Its plan charges them beside
+// the decoded picture, and gives them back with it; a baseline JPEG of the
+// same picture holds none. Each file is small, its header claiming the
+// photo's size and sampling.
 TEST(GenPictureWriter, ThePlanChargesWhatTheDecoderOfEachKindOfJpegHolds) {
   struct Kind {
     const char *name;
     int width, height, orientation;
     QImage::Format form;
+    QByteArray sampling; // of each component, as the frame header gives it
     qint64 coefficients; // when progressive
   };
   const Kind kinds[] = {
-      // 684 x 456 blocks of brightness, twice 342 x 228 of colour.
-      {"photo20mp", 5472, 3648, 1, QImage::Format_RGB32, (684 * 456 + 2 * 342 * 228) * 128},
-      {"turned20mp", 5472, 3648, 6, QImage::Format_RGB32, (684 * 456 + 2 * 342 * 228) * 128},
-      // 501 x 375 blocks of brightness rounded up to 502 x 376, twice
-      // 251 x 188 of colour.
-      {"odd12mp", 4001, 2999, 1, QImage::Format_RGB32, (502 * 376 + 2 * 251 * 188) * 128},
-      {"grey12mp", 4001, 2999, 1, QImage::Format_Grayscale8, 501 * 375 * 128},
+      // Colour at half across and down: 684 x 456 blocks of brightness,
+      // twice 342 x 228 of colour.
+      {"photo420", 5472, 3648, 1, QImage::Format_RGB32, "\x22\x11\x11", (684 * 456 + 2 * 342 * 228) * 128},
+      {"turned420", 5472, 3648, 6, QImage::Format_RGB32, "\x22\x11\x11", (684 * 456 + 2 * 342 * 228) * 128},
+      // Colour in full: three times 684 x 456.
+      {"photo444", 5472, 3648, 1, QImage::Format_RGB32, "\x11\x11\x11", 3 * 684 * 456 * 128},
+      // 501 x 375 blocks of brightness, rounded up to 502 x 376 at half
+      // both ways, to 502 x 375 at half across; the colour 251 x 188 and
+      // 251 x 375.
+      {"odd420", 4001, 2999, 1, QImage::Format_RGB32, "\x22\x11\x11", (502 * 376 + 2 * 251 * 188) * 128},
+      {"odd422", 4001, 2999, 1, QImage::Format_RGB32, "\x21\x11\x11", (502 * 375 + 2 * 251 * 375) * 128},
+      {"grey", 4001, 2999, 1, QImage::Format_Grayscale8, "\x11", 501 * 375 * 128},
   };
   QTemporaryDir dir;
   gen::RunSnapshot snap; // the window's defaults: 1200 x 900 and 200 x 200 at @2x
@@ -217,7 +223,9 @@ TEST(GenPictureWriter, ThePlanChargesWhatTheDecoderOfEachKindOfJpegHolds) {
       const QString path = dir.filePath(QString::fromLatin1(k.name) + QLatin1String(progressive ? "_p.jpg" : "_b.jpg"));
       const QByteArray small = genfix::jpeg(64, 48, 90, progressive, k.form);
       ASSERT_TRUE(genfix::writeFile(
-          path, genfix::withOrientation(genfix::withClaimedSize(small, k.width, k.height), k.orientation)));
+          path,
+          genfix::withOrientation(genfix::withSampling(genfix::withClaimedSize(small, k.width, k.height), k.sampling),
+                                  k.orientation)));
       gen::RunPicture row;
       row.path = path;
       snap.pictures = {row};

@@ -11,14 +11,17 @@
 // that a decoded picture is within the limit, has the size the header
 // promised (the decoding size for the need, as the run plans its memory
 // with), at most the bytes a pixel the header said, and is reported at its
-// full shown size.
+// full shown size; and that the bytes the header reader says the decoder
+// holds beside the picture are none but a JPEG's coefficients.
 #include "FuzzSupport.h"
 #include "PictureSeeds.h"
 
 #include "gallery/generator/PictureWriter.h"
 #include "util/plain/PictureLimits.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <QSize>
 
 #include <iterator>
@@ -55,6 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (h.shown.isValid()) {
     QV_FUZZ_CHECK_SAID(Fncts::PictureSizeAllowed(h.raw, kByteLimit), sizeText(h.raw));
     QV_FUZZ_CHECK(h.shown == h.raw || h.shown == h.raw.transposed());
+    // Coefficients, when the decoder holds them, cover the stored picture
+    // at least once: 2 bytes a pixel of its most finely sampled component.
+    QV_FUZZ_CHECK_SAID(h.decoderBytes == 0 || (h.jpeg && h.decoderBytes >= qint64(h.raw.width()) * h.raw.height() * 2),
+                       sizeText(h.raw) + QStringLiteral(", decoder %1 bytes").arg(h.decoderBytes));
   }
   const gen::SourcePicture s = gen::ReadSource(file, need.width(), need.height(), kByteLimit);
   if (s.image.isNull())
@@ -90,6 +97,17 @@ void qvfuzz::writeSeeds(const SeedSink &put) {
   seed("jpeg-turned", 0, 4, withExif(jpeg, 6));
   seed("jpeg-flipped", 0, 1, withExif(encoded(field(40, 30), "JPEG"), 2));
   seed("jpeg-huge-header", 0, 0, withClaimedSize(jpeg, 65500, 65500));
+  {
+    // A progressive JPEG, whose header the plan weighs its coefficients by.
+    QByteArray progressive;
+    QBuffer buffer(&progressive);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(field(48, 32));
+    seed("jpeg-progressive", 0, 0, progressive);
+    seed("jpeg-progressive-huge-header", 0, 4, withClaimedSize(progressive, 16000, 12000));
+  }
   seed("jpeg-broken", 0, 0, jpeg.left(jpeg.size() / 3));
   seed("png", 1, 0, png);
   seed("png-16bit", 1, 0, encoded(field(4, 3, QImage::Format_RGBA64), "PNG"));

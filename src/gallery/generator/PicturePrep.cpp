@@ -35,8 +35,14 @@ Plan PlanPicture(const RunSnapshot &s, int index, const RunCache *old) {
   const qint64 thumb = qint64(plan.thumb.width) * plan.thumb.height * px;
   // The decoded picture with its turned copy, or beside the scaled picture;
   // then the thumbnail and the encoded files (at most about a byte a pixel).
-  plan.early = decoded + (plan.header.turned ? decoded : 0);
-  plan.bytes = decoded + std::max(plan.header.turned ? decoded : 0, pict) + thumb + (pict + thumb) / px;
+  const qint64 turnedCopy = plan.header.turned ? decoded : 0;
+  const qint64 after = std::max(turnedCopy, pict) + thumb + (pict + thumb) / px;
+  // While it decodes, the decoder may hold far more than all that beside
+  // the decoded picture (a progressive JPEG's coefficients), and gives it
+  // back before the picture is turned or scaled.
+  const qint64 decoder = plan.header.decoderBytes;
+  plan.early = decoded + turnedCopy + std::max<qint64>(decoder - after, 0);
+  plan.bytes = decoded + std::max(decoder, after);
   return plan;
 }
 

@@ -45,7 +45,7 @@ struct Plan {
   Fit pict, thumb;
   QSize need;       // the decoding covers both outputs once
   qint64 bytes = 0; // working memory at its most
-  qint64 early = 0; // of which the decoded picture (and its turned copy), freed once scaled
+  qint64 early = 0; // of which the decoding (the decoded picture, its turned copy, the decoder's), freed once scaled
 };
 
 // The plan of the picture `index` of the snapshot; `old` the update's

@@ -255,6 +255,7 @@ SourceHeader ReadHeader(const QString &path, qint64 byteLimit) {
     return h;
   const QImageIOHandler::Transformations t = reader.transformation();
   h.jpeg = reader.format() == "jpeg";
+  h.decoderBytes = Fncts::PictureDecoderBytes(reader);
   h.turned = t != QImageIOHandler::TransformationNone;
   h.shown = rotatesQuarter(t) ? h.raw.transposed() : h.raw;
   return h;

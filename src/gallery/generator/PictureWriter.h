@@ -93,11 +93,12 @@ struct SourcePicture {
 };
 // What a source's header says, without decoding it.
 struct SourceHeader {
-  QSize raw;           // as stored
-  QSize shown;         // orientation applied; invalid when unreadable or past the limit
-  bool jpeg = false;   // decodes at a DCT scale
-  bool turned = false; // the orientation makes a second copy while reading
-  int pixelBytes = 4;  // of the decoded picture, as the header tells (Fncts::PicturePixelBytes)
+  QSize raw;               // as stored
+  QSize shown;             // orientation applied; invalid when unreadable or past the limit
+  bool jpeg = false;       // decodes at a DCT scale
+  bool turned = false;     // the orientation makes a second copy while reading
+  int pixelBytes = 4;      // of the decoded picture, as the header tells (Fncts::PicturePixelBytes)
+  qint64 decoderBytes = 0; // held by the decoder beside the picture while decoding (Fncts::PictureDecoderBytes)
 };
 SourceHeader ReadHeader(const QString &path, qint64 byteLimit = Fncts::PictureByteLimit());
 // The size the source decodes at (in its stored orientation) to give at

@@ -80,6 +80,75 @@ int PicturePixelBytes(const QImageReader &reader) {
   return std::max(4, (QImage::toPixelFormat(QImage::Format(format)).bitsPerPixel() + 7) / 8);
 }
 
+namespace {
+
+// The coefficients a JPEG decoder holds for the frame header `frame` (the
+// segment's bytes after its length): for each component, its blocks of
+// 8 x 8 at its sampling, rounded up to whole groups of its sampling
+// factors, 64 coefficients of 2 bytes each. 0 for a header libjpeg refuses.
+qint64 CoefficientBytes(const QByteArray &frame) {
+  if (frame.size() < 6)
+    return 0;
+  const qint64 height = uchar(frame[1]) << 8 | uchar(frame[2]), width = uchar(frame[3]) << 8 | uchar(frame[4]);
+  const int components = uchar(frame[5]);
+  if (width == 0 || height == 0 || components == 0 || frame.size() < 6 + 3 * components)
+    return 0;
+  int maxH = 1, maxV = 1;
+  for (int c = 0; c < components; ++c) {
+    const int h = uchar(frame[7 + 3 * c]) >> 4, v = uchar(frame[7 + 3 * c]) & 15;
+    if (h < 1 || h > 4 || v < 1 || v > 4)
+      return 0;
+    maxH = std::max(maxH, h), maxV = std::max(maxV, v);
+  }
+  auto up = [](qint64 n, qint64 d) { return (n + d - 1) / d; };
+  qint64 bytes = 0;
+  for (int c = 0; c < components; ++c) {
+    const int h = uchar(frame[7 + 3 * c]) >> 4, v = uchar(frame[7 + 3 * c]) & 15;
+    const qint64 across = up(up(width * h, 8 * maxH), h) * h, down = up(up(height * v, 8 * maxV), v) * v;
+    bytes += across * down * 64 * 2;
+  }
+  return bytes;
+}
+
+} // namespace
+
+qint64 PictureDecoderBytes(QImageReader &reader) {
+  QIODevice *device = reader.device();
+  if (reader.format() != "jpeg" || !device || device->isSequential() || !device->isReadable())
+    return 0;
+  const qint64 at = device->pos();
+  qint64 bytes = 0;
+  char c = 0;
+  if (device->seek(0) && device->read(2) == QByteArray("\xff\xd8", 2)) {
+    // The segments before the frame header, each a marker (0xff, maybe
+    // repeated, then its code) and its length (16 bits, most significant
+    // byte first, itself included).
+    while (device->getChar(&c) && uchar(c) == 0xff) {
+      while (device->getChar(&c) && uchar(c) == 0xff) {
+      }
+      const int marker = uchar(c);
+      if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8))
+        continue; // no length
+      const QByteArray length = device->read(2);
+      if (length.size() < 2 || marker == 0xd9 || marker == 0xda)
+        break; // the end, or the first scan: no frame header
+      const qint64 bytesAfter = (uchar(length[0]) << 8 | uchar(length[1])) - 2;
+      const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+      if (frame) {
+        // libjpeg decodes SOF2 and SOF10 progressively (Huffman and
+        // arithmetic coding), the others in one pass or not at all.
+        if (marker == 0xc2 || marker == 0xca)
+          bytes = CoefficientBytes(device->read(std::max<qint64>(bytesAfter, 0)));
+        break;
+      }
+      if (bytesAfter < 0 || !device->seek(device->pos() + bytesAfter))
+        break;
+    }
+  }
+  device->seek(at);
+  return bytes;
+}
+
 void RaisePictureReadLimit() {
   static std::once_flag once;
   std::call_once(once, [] {

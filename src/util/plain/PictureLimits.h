@@ -39,6 +39,15 @@ QSize PictureHeaderSize(QImageReader &reader);
 // bits a channel). 4 when the header does not tell.
 int PicturePixelBytes(const QImageReader &reader);
 
+// The bytes the decoder of the picture `reader` is about to decode holds
+// beside the picture, as the file's header tells. A progressive JPEG (as web
+// exports write them) keeps the coefficients of the whole stored picture
+// until its last scan, whatever the scale it decodes at: 64 of 2 bytes a
+// block of 8 x 8 of each component at its own sampling (a 20-megapixel
+// photo holds 60 MB of them with its colour sampled at half, 120 MB at
+// full). Any other file, and a header that does not tell, gives 0.
+qint64 PictureDecoderBytes(QImageReader &reader);
+
 // Sets `reader` up to read its file as what it holds, whatever its name
 // says (Qt otherwise picks its reader by the name, and some, GIF's, decode
 // the whole file to answer size(), before any limit of ours), turned as its

@@ -17,8 +17,11 @@
 namespace genfix {
 
 // A JPEG of w x h: a grey field with a red block in the stored top-left
-// corner, so that an orientation can be seen after decoding.
-inline QByteArray jpeg(int w, int h, int quality = 90) {
+// corner, so that an orientation can be seen after decoding. Baseline or
+// progressive; stored in colour (Qt samples it at half) or, for
+// Format_Grayscale8, as one component.
+inline QByteArray jpeg(int w, int h, int quality = 90, bool progressive = false,
+                       QImage::Format form = QImage::Format_RGB32) {
   QImage img(w, h, QImage::Format_RGB32);
   img.fill(QColor(120, 140, 160));
   QPainter p(&img);
@@ -29,7 +32,8 @@ inline QByteArray jpeg(int w, int h, int quality = 90) {
   b.open(QIODevice::WriteOnly);
   QImageWriter writer(&b, "jpeg");
   writer.setQuality(quality);
-  writer.write(img);
+  writer.setProgressiveScanWrite(progressive);
+  writer.write(img.convertToFormat(form));
   return bytes;
 }
 
@@ -68,6 +72,22 @@ inline QByteArray withClaimedSize(QByteArray jpegBytes, int w, int h) {
     if (uchar(jpegBytes[i]) == 0xff && (m == 0xc0 || m == 0xc2)) {
       jpegBytes[i + 5] = char(h >> 8), jpegBytes[i + 6] = char(h & 0xff);
       jpegBytes[i + 7] = char(w >> 8), jpegBytes[i + 8] = char(w & 0xff);
+      break;
+    }
+  }
+  return jpegBytes;
+}
+
+// The JPEG with the sampling factors of its components in its frame header
+// replaced, one byte each (horizontal factor times 16 plus vertical, 0x22
+// for a component sampled in full beside two at half): the header then
+// tells of another storage of the same picture (its scans no longer match).
+inline QByteArray withSampling(QByteArray jpegBytes, const QByteArray &factors) {
+  for (int i = 2; i + 9 < jpegBytes.size(); ++i) {
+    const uchar m = uchar(jpegBytes[i + 1]);
+    if (uchar(jpegBytes[i]) == 0xff && (m == 0xc0 || m == 0xc2)) {
+      for (int c = 0; c < factors.size() && c < uchar(jpegBytes[i + 9]) && i + 11 + 3 * c < jpegBytes.size(); ++c)
+        jpegBytes[i + 11 + 3 * c] = factors[c];
       break;
     }
   }

@@ -186,6 +186,67 @@ TEST(GenPictureWriter, TheLimitAndThePlanCountWhatTheSourceDecodesTo) {
   }
 }
 
+// A progressive JPEG holds the coefficients of its whole stored picture
+// while it decodes, whatever the scale it decodes at: 64 of 2 bytes a block
+// of 8 x 8 of each component at its sampling, in whole groups of the
+// component's factors, its orientation aside. Its plan charges them beside
+// the decoded picture, and gives them back with it; a baseline JPEG of the
+// same picture holds none. Each file is small, its header claiming the
+// photo's size and sampling.
+TEST(GenPictureWriter, ThePlanChargesWhatTheDecoderOfEachKindOfJpegHolds) {
+  struct Kind {
+    const char *name;
+    int width, height, orientation;
+    QImage::Format form;
+    QByteArray sampling; // of each component, as the frame header gives it
+    qint64 coefficients; // when progressive
+  };
+  const Kind kinds[] = {
+      // Colour at half across and down: 684 x 456 blocks of brightness,
+      // twice 342 x 228 of colour.
+      {"photo420", 5472, 3648, 1, QImage::Format_RGB32, "\x22\x11\x11", (684 * 456 + 2 * 342 * 228) * 128},
+      {"turned420", 5472, 3648, 6, QImage::Format_RGB32, "\x22\x11\x11", (684 * 456 + 2 * 342 * 228) * 128},
+      // Colour in full: three times 684 x 456.
+      {"photo444", 5472, 3648, 1, QImage::Format_RGB32, "\x11\x11\x11", 3 * 684 * 456 * 128},
+      // 501 x 375 blocks of brightness, rounded up to 502 x 376 at half
+      // both ways, to 502 x 375 at half across; the colour 251 x 188 and
+      // 251 x 375.
+      {"odd420", 4001, 2999, 1, QImage::Format_RGB32, "\x22\x11\x11", (502 * 376 + 2 * 251 * 188) * 128},
+      {"odd422", 4001, 2999, 1, QImage::Format_RGB32, "\x21\x11\x11", (502 * 375 + 2 * 251 * 375) * 128},
+      {"grey", 4001, 2999, 1, QImage::Format_Grayscale8, "\x11", 501 * 375 * 128},
+  };
+  QTemporaryDir dir;
+  gen::RunSnapshot snap; // the window's defaults: 1200 x 900 and 200 x 200 at @2x
+  snap.params.pctW = 1200, snap.params.pctH = 900, snap.params.pctFactor = 2;
+  snap.params.thbW = snap.params.thbH = 200, snap.params.thbFactor = 2;
+  for (const Kind &k : kinds) {
+    gen::Plan plans[2];
+    for (const bool progressive : {false, true}) {
+      const QString path = dir.filePath(QString::fromLatin1(k.name) + QLatin1String(progressive ? "_p.jpg" : "_b.jpg"));
+      const QByteArray small = genfix::jpeg(64, 48, 90, progressive, k.form);
+      ASSERT_TRUE(genfix::writeFile(
+          path,
+          genfix::withOrientation(genfix::withSampling(genfix::withClaimedSize(small, k.width, k.height), k.sampling),
+                                  k.orientation)));
+      gen::RunPicture row;
+      row.path = path;
+      snap.pictures = {row};
+      const gen::Plan plan = gen::PlanPicture(snap, 0, nullptr);
+      ASSERT_EQ(plan.header.raw, QSize(k.width, k.height)) << qPrintable(path);
+      EXPECT_EQ(plan.header.decoderBytes, progressive ? k.coefficients : 0) << qPrintable(path);
+      const QSize d = gen::DecodeSize(plan.header, plan.need.width(), plan.need.height());
+      EXPECT_GE(plan.bytes, qint64(d.width()) * d.height() * 4 + plan.header.decoderBytes) << qPrintable(path);
+      plans[progressive] = plan;
+    }
+    // What stays once the picture is decoded is the same for both.
+    EXPECT_EQ(plans[1].bytes - plans[1].early, plans[0].bytes - plans[0].early) << k.name;
+  }
+  // A real progressive file decodes at the DCT scale all the same.
+  const QString real = dir.filePath(QStringLiteral("real.jpg"));
+  ASSERT_TRUE(genfix::writeFile(real, genfix::jpeg(2400, 1600, 90, true)));
+  EXPECT_EQ(gen::ReadSource(real, 600, 400).image.size(), QSize(600, 400));
+}
+
 // A GIF is made at its logical screen: the header gives that size, and a
 // small file whose screen is far larger than its one frame is refused past
 // the limit, not decoded.

@@ -11,6 +11,7 @@ QV_PACKAGES=(
   openbox wmctrl xdotool pulseaudio gdb qt6-translations-l10n libx11-dev
   scrot libimage-exiftool-perl x11-xkb-utils
   qt6-wayland weston xwayland x11-utils dbus-daemon chromium libtsan2
+  fonts-dejavu-core fonts-urw-base35
 )
 
 # Installs the Debian packages that are missing (and only those).

@@ -67,6 +67,13 @@ protected:
   }
 
   qsizetype stackIndex(const QWidget *w) { return x.stacking().indexOf(w->winId()); }
+  // A window shown at its own size, where Qt has it: a dialog just mapped
+  // can be active and stacked before its size reaches Qt.
+  bool laidOut(QWidget *w) {
+    const QSize least = w->minimumSizeHint();
+    return w->width() >= least.width() && w->height() >= least.height() &&
+           x.origin(w->winId()) == w->mapToGlobal(QPoint(0, 0));
+  }
 
   struct Seen {
     bool shown = false;
@@ -94,7 +101,7 @@ protected:
     QObject::connect(&tick, &QTimer::timeout, [&] {
       QWidget *box = QApplication::activeModalWidget();
       const bool open = box && box->inherits(kind);
-      if (!seen.shown && open && box->isVisible() && box->isActiveWindow() && stackIndex(box) >= 0) {
+      if (!seen.shown && open && box->isVisible() && box->isActiveWindow() && stackIndex(box) >= 0 && laidOut(box)) {
         if (readySince < 0)
           readySince = clock.elapsed();
         if (clock.elapsed() - readySince >= 150) { // after the window manager's own raise

@@ -8,9 +8,10 @@ QV_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openssl libx11-6 libxtst6 tidy
-  openbox wmctrl xdotool pulseaudio gdb qt6-translations-l10n libx11-dev
+  openbox icewm wmctrl xdotool pulseaudio gdb qt6-translations-l10n libx11-dev
   scrot libimage-exiftool-perl x11-xkb-utils qt6-image-formats-plugins
   qt6-wayland weston xwayland x11-utils dbus-daemon chromium libtsan2
+  fonts-dejavu-core fonts-urw-base35
 )
 
 # Installs the Debian packages that are missing (and only those).
@@ -47,13 +48,16 @@ qv_build() {
 }
 
 # Starts Xvfb on a free display and exports DISPLAY; stops it when the
-# calling script exits. The wait for the server is bounded.
+# calling script exits. The wait for the server is bounded. The server never
+# resets between clients (-noreset): what one test leaves on the display,
+# such as a window manager's check property on the root, is there for the
+# next, so a test that trusts leftover state fails at once, not by chance.
 qv_start_xvfb() {
   local numfile i n=
   # Xvfb picks a free display itself and writes its number (-displayfd), so
   # two runs started together never share one.
   numfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$numfile" >/dev/null 2>&1 &
   QV_XVFB_PID=$!
   trap 'kill $QV_XVFB_PID 2>/dev/null' EXIT
   for i in $(seq 1 100); do

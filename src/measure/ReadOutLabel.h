@@ -8,8 +8,9 @@
 // shown. The text is drawn in the label's font when it fits the label's
 // width less a gap kept free on its left (which keeps two read-outs side by
 // side apart); a longer text is drawn condensed, then in the largest smaller
-// size at which it fits, so that no digit is ever cut off, whatever the
-// value and the desktop's font.
+// size at which it fits (in a face of outlines when the label's face is
+// drawn from bitmaps that do not shrink), so that no digit is ever cut off,
+// whatever the value and the desktop's font.
 class ReadOutLabel final : public QLabel {
   Q_OBJECT
 public:
@@ -26,7 +27,9 @@ public:
   static int textWidth(const QFont &font, const QString &text);
   // The font in which `text` takes at most `room` pixels: `font` itself
   // when it fits; else, from the font's size down, that size condensed,
-  // then the next size down as it is, condensed, and so on.
+  // then the next size down as it is, condensed, and so on; when no size of
+  // the font's face fits (a bitmap face keeps its few sizes and cannot be
+  // condensed), the same steps in the nearest face of outlines.
   static QFont fittingFont(const QFont &font, const QString &text, int room);
 
 protected:

@@ -12,7 +12,7 @@
 
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
-#include "XSession.h"
+#include "WindowManagerFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,18 +28,16 @@ namespace {
 
 constexpr unsigned kEscape = 9; // X key code of Escape
 
-class DialogsWmX11 : public ShellWindowFixture {
+class DialogsWmX11 : public testsupport::UnderWindowManager<ShellWindowFixture> {
 protected:
-  testsupport::XSession x;
-  testsupport::ScopedOpenbox wm{x};
   App &app = App::get();
   WinCapt *c = nullptr;
   WinMain *panel = nullptr;
 
   void SetUp() override {
-    ShellWindowFixture::SetUp();
-    ASSERT_TRUE(x.isOpen());
-    ASSERT_TRUE(wm.running()) << "openbox did not start";
+    UnderWindowManager::SetUp();
+    if (HasFatalFailure())
+      return;
     app.DossImg = dir.path();
     WinPref::get().CheckBoxAffApEnreg->setChecked(false);
     panel = &WinMain::get();
@@ -52,6 +50,10 @@ protected:
     ASSERT_TRUE(testsupport::waitUntil([&] { return stackIndex(panel) >= 0 && stackIndex(c) >= 0; }, 5000));
   }
   void TearDown() override {
+    if (!c) { // the set-up stopped before the windows were made
+      ShellWindowFixture::TearDown();
+      return;
+    }
     Fncts::testing::SetWriteRefusal(nullptr);
     app.MailboxIdle();
     Fncts::DrapMenu = true;
@@ -65,6 +67,13 @@ protected:
   }
 
   qsizetype stackIndex(const QWidget *w) { return x.stacking().indexOf(w->winId()); }
+  // A window shown at its own size, where Qt has it: a dialog just mapped
+  // can be active and stacked before its size reaches Qt.
+  bool laidOut(QWidget *w) {
+    const QSize least = w->minimumSizeHint();
+    return w->width() >= least.width() && w->height() >= least.height() &&
+           x.origin(w->winId()) == w->mapToGlobal(QPoint(0, 0));
+  }
 
   struct Seen {
     bool shown = false;
@@ -92,7 +101,7 @@ protected:
     QObject::connect(&tick, &QTimer::timeout, [&] {
       QWidget *box = QApplication::activeModalWidget();
       const bool open = box && box->inherits(kind);
-      if (!seen.shown && open && box->isVisible() && box->isActiveWindow() && stackIndex(box) >= 0) {
+      if (!seen.shown && open && box->isVisible() && box->isActiveWindow() && stackIndex(box) >= 0 && laidOut(box)) {
         if (readySince < 0)
           readySince = clock.elapsed();
         if (clock.elapsed() - readySince >= 150) { // after the window manager's own raise

@@ -10,8 +10,7 @@
 #include "util/Fncts.h"
 
 #include "TestSupport.h"
-#include "XSession.h"
-#include "panel_startup.h"
+#include "panel_wm_fixture.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -21,16 +20,10 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-TEST(VeilReadOutsX11, AScreenWideRectangleReadsWhole) {
-  testsupport::XSession x;
-  ASSERT_TRUE(x.isOpen());
-  testsupport::ScopedOpenbox wm{x};
-  ASSERT_TRUE(wm.running()) << "openbox did not start";
-  platform::fakes::FakePlatform fake; // no dialog blocks, no key held
-  WinMain *shown = nullptr;
-  startAndShowPanel(shown);
-  ASSERT_NE(shown, nullptr);
-  WinMain &panel = *shown;
+using VeilReadOutsX11 = PanelUnderOpenbox; // the fakes: no dialog blocks, no key held
+
+TEST_F(VeilReadOutsX11, AScreenWideRectangleReadsWhole) {
+  WinMain &panel = WinMain::get();
   if (!panel.SegButtFront->isChecked())
     QTest::mouseClick(panel.SegButtFront, Qt::LeftButton); // shows the veil
   WinTransp &veil = WinTransp::get();

@@ -13,8 +13,7 @@
 #include "util/Fncts.h"
 
 #include "TestSupport.h"
-#include "XSession.h"
-#include "panel_startup.h"
+#include "panel_wm_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,33 +26,21 @@
 
 namespace {
 
-class VeilWmX11 : public ::testing::Test {
+class VeilWmX11 : public PanelUnderOpenbox {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(x.isOpen());
-    ASSERT_TRUE(wm.running()) << "openbox did not start";
     // The program's start-up on a fresh home: the About window of the
     // first run is closed at once, the veil is at its default place.
-    WinMain *shown = nullptr;
-    startAndShowPanel(shown);
-    ASSERT_NE(shown, nullptr);
-    WinMain &panel = *shown;
+    PanelUnderOpenbox::SetUp();
+    if (HasFatalFailure())
+      return;
+    WinMain &panel = WinMain::get();
     QTest::mouseClick(panel.SegButtFront, Qt::LeftButton); // shows the veil
     WinTransp &veil = WinTransp::get();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil));
     ASSERT_TRUE(panel.SegButtFront->isChecked());
     settle();
   }
-  void TearDown() override {
-    if (WinKey *viewer = WinKey::existing())
-      viewer->close();
-    if (WinTransp *veil = WinTransp::existing())
-      veil->hide();
-    if (WinMain *panel = WinMain::existing())
-      panel->hide();
-    QTest::qWait(50);
-  }
-
   // A user's next click comes after the veil's activation guard.
   void settle() {
     QTest::qWait(150);
@@ -115,10 +102,6 @@ protected:
         << "active " << veil.isActiveWindow() << ", size " << qPrintable(size->text()) << ", button down "
         << veil.MouseDwn() << "; " << qPrintable(describe());
   }
-
-  testsupport::XSession x;
-  testsupport::ScopedOpenbox wm{x};
-  platform::fakes::FakePlatform fake;
 };
 
 } // namespace

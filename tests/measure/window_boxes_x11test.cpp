@@ -18,8 +18,7 @@
 #include "util/WindowBoxes.h"
 
 #include "TestSupport.h"
-#include "XSession.h"
-#include "panel_startup.h"
+#include "panel_wm_fixture.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -34,31 +33,8 @@
 
 namespace {
 
-class WindowBoxesX11 : public ::testing::Test {
+class WindowBoxesX11 : public PanelUnderOpenbox {
 protected:
-  void SetUp() override {
-    ASSERT_TRUE(x.isOpen());
-    ASSERT_TRUE(wm.running()) << "openbox did not start";
-    WinMain *shown = nullptr;
-    startAndShowPanel(shown);
-    ASSERT_NE(shown, nullptr);
-  }
-  void TearDown() override {
-    if (WinKey *viewer = WinKey::existing())
-      viewer->close();
-    if (WinTransp *veil = WinTransp::existing())
-      veil->hide();
-    if (WinPref *pref = WinPref::existing())
-      pref->hide();
-    if (WinCapt *editor = WinCapt::existing())
-      editor->hide();
-    if (WinMain *panel = WinMain::existing()) {
-      panel->TimerQuit->stop();
-      panel->hide();
-    }
-    QTest::qWait(50);
-  }
-
   QList<unsigned long> allowed(QWidget &w) { return x.longs(w.winId(), "_NET_WM_ALLOWED_ACTIONS"); }
   bool allows(QWidget &w, const char *action) { return allowed(w).contains(x.atom(action)); }
   QString allowedText(QWidget &w) {
@@ -82,10 +58,6 @@ protected:
     };
     EXPECT_TRUE(testsupport::waitUntil(asTable, 3000)) << name << " offers: " << qPrintable(allowedText(w));
   }
-
-  testsupport::XSession x;
-  testsupport::ScopedOpenbox wm{x};
-  platform::fakes::FakePlatform fake;
 };
 
 TEST_F(WindowBoxesX11, EachWindowOffersTheBoxesOfItsTable) {

@@ -4,9 +4,12 @@
 // window properties read from the server, a window manager and a keyboard
 // layout put in place for one test and taken away after it. Xlib and XTEST
 // are looked up at run time, so the tests need no development headers.
+// A window that is gone (a window manager's check window once it has ended)
+// reads as one without properties: the server's error is not fatal.
 #include "TestSupport.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QPoint>
 #include <QProcess>
@@ -34,7 +37,9 @@ public:
         sym(x11, "XOpenDisplay", OpenDisplay) && sym(x11, "XCloseDisplay", CloseDisplay) &&
         sym(x11, "XDefaultRootWindow", DefaultRootWindow) && sym(x11, "XInternAtom", InternAtom) &&
         sym(x11, "XGetWindowProperty", GetWindowProperty) && sym(x11, "XFree", Free) && sym(x11, "XSync", Sync) &&
-        sym(x11, "XTranslateCoordinates", TranslateCoordinates) && sym(xtst, "XTestFakeKeyEvent", FakeKeyEvent) &&
+        sym(x11, "XTranslateCoordinates", TranslateCoordinates) && sym(x11, "XSetErrorHandler", SetErrorHandler) &&
+        sym(x11, "XCreateSimpleWindow", CreateSimpleWindow) && sym(x11, "XMapWindow", MapWindow) &&
+        sym(x11, "XDestroyWindow", DestroyWindow) && sym(xtst, "XTestFakeKeyEvent", FakeKeyEvent) &&
         sym(xtst, "XTestFakeButtonEvent", FakeButtonEvent) && sym(xtst, "XTestFakeMotionEvent", FakeMotionEvent);
     if (ok)
       dpy_ = OpenDisplay(nullptr);
@@ -77,9 +82,7 @@ public:
     unsigned long type = 0, items = 0, after = 0;
     int format = 0;
     unsigned char *data = nullptr;
-    if (GetWindowProperty(dpy_, w, InternAtom(dpy_, property, 0), 0, 4096, 0, 0 /* any type */, &type, &format, &items,
-                          &after, &data) == 0 &&
-        data) {
+    if (getProperty(w, property, &type, &format, &items, &after, &data) && data) {
       if (format == 32) {
         const auto *v = reinterpret_cast<const unsigned long *>(data);
         out = QList<unsigned long>(v, v + items);
@@ -94,9 +97,7 @@ public:
     unsigned long type = 0, items = 0, after = 0;
     int format = 0;
     unsigned char *data = nullptr;
-    if (GetWindowProperty(dpy_, w, InternAtom(dpy_, property, 0), 0, 4096, 0, 0 /* any type */, &type, &format, &items,
-                          &after, &data) == 0 &&
-        data) {
+    if (getProperty(w, property, &type, &format, &items, &after, &data) && data) {
       if (format == 8)
         out = QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(items));
       Free(data);
@@ -116,10 +117,60 @@ public:
   // The managed windows from bottom to top, as the window manager says.
   QList<unsigned long> stacking() { return longs(root(), "_NET_CLIENT_LIST_STACKING"); }
   bool hasWmState(Window w, const char *state) { return longs(w, "_NET_WM_STATE").contains(atom(state)); }
-  bool windowManagerRunning() { return !longs(root(), "_NET_SUPPORTING_WM_CHECK").isEmpty(); }
+
+  // The window manager's check window when one manages the display, else
+  // 0: the window the root's _NET_SUPPORTING_WM_CHECK names exists and its
+  // own _NET_SUPPORTING_WM_CHECK names itself. A window manager that has
+  // ended leaves the root's property behind, naming a window that is gone.
+  Window windowManagerCheck() {
+    const QList<unsigned long> onRoot = longs(root(), "_NET_SUPPORTING_WM_CHECK");
+    if (onRoot.size() != 1 || onRoot[0] == 0)
+      return 0;
+    const QList<unsigned long> onItself = longs(onRoot[0], "_NET_SUPPORTING_WM_CHECK");
+    return onItself == onRoot ? onRoot[0] : 0;
+  }
+  // The name the managing window manager gives itself on its check window
+  // ("Openbox", "IceWM 3.3.1 (Linux/x86_64)"); empty when none manages.
+  QByteArray windowManagerName() {
+    const Window check = windowManagerCheck();
+    return check ? bytes(check, "_NET_WM_NAME") : QByteArray();
+  }
+  bool windowManagerRunning() { return windowManagerCheck() != 0; }
+  // Whether the window manager takes windows in hand: a small window of
+  // ours, mapped, gets its WM_STATE (as a managed window does) within the
+  // bound, and is destroyed again. A window manager sets its check window
+  // before it has finished starting, and one that is starting may drop a
+  // window's request to be shown (openbox does): the window is asked again
+  // until one is taken in hand.
+  bool windowManagerManagesWindows(int timeoutMs) {
+    const Window probe = CreateSimpleWindow(dpy_, root(), 0, 0, 16, 16, 0, 0, 0);
+    if (!probe)
+      return false;
+    QDeadlineTimer deadline(timeoutMs);
+    bool managed = false;
+    while (!managed && !deadline.hasExpired()) {
+      MapWindow(dpy_, probe);
+      Sync(dpy_, 0);
+      managed = waitUntil([&] { return !longs(probe, "WM_STATE").isEmpty(); }, 200);
+    }
+    DestroyWindow(dpy_, probe);
+    Sync(dpy_, 0);
+    return managed;
+  }
 
 private:
   using Display = void;
+  using ErrorHandler = int (*)(Display *, void *);
+  static int ignoreError(Display *, void *) { return 0; }
+  // A property read; false when it failed (the window is gone).
+  bool getProperty(Window w, const char *property, unsigned long *type, int *format, unsigned long *items,
+                   unsigned long *after, unsigned char **data) {
+    const ErrorHandler previous = SetErrorHandler(ignoreError);
+    const int status = GetWindowProperty(dpy_, w, InternAtom(dpy_, property, 0), 0, 4096, 0, 0 /* any type */, type,
+                                         format, items, after, data);
+    SetErrorHandler(previous);
+    return status == 0;
+  }
   Display *(*OpenDisplay)(const char *) = nullptr;
   int (*CloseDisplay)(Display *) = nullptr;
   Window (*DefaultRootWindow)(Display *) = nullptr;
@@ -129,6 +180,11 @@ private:
   int (*Free)(void *) = nullptr;
   int (*Sync)(Display *, int) = nullptr;
   int (*TranslateCoordinates)(Display *, Window, Window, int, int, int *, int *, Window *) = nullptr;
+  ErrorHandler (*SetErrorHandler)(ErrorHandler) = nullptr;
+  Window (*CreateSimpleWindow)(Display *, Window, int, int, unsigned, unsigned, unsigned, unsigned long,
+                               unsigned long) = nullptr;
+  int (*MapWindow)(Display *, Window) = nullptr;
+  int (*DestroyWindow)(Display *, Window) = nullptr;
   int (*FakeKeyEvent)(Display *, unsigned, int, unsigned long) = nullptr;
   int (*FakeButtonEvent)(Display *, unsigned, int, unsigned long) = nullptr;
   int (*FakeMotionEvent)(Display *, int, int, int, unsigned long) = nullptr;
@@ -152,32 +208,75 @@ inline int runTool(const QString &program, const QStringList &args, QString *out
   return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-// Openbox manages the display for the life of the guard: started here (the
-// wait for it is bounded) and ended, by its own process, when the guard goes.
-class ScopedOpenbox {
+// The window managers the tests run under.
+enum class WindowManager { Openbox, IceWm };
+
+// A window manager manages the display for the life of the guard: the one
+// asked for, when the display's manager (by the check above) is another or
+// none, is started with --replace, which takes the display from another,
+// and ended, by its own process, when the guard goes; one of the kind asked
+// for that already manages the display is left alone. Either way it counts
+// as running once it has taken a window of the guard's in hand. Every wait
+// is bounded.
+class ScopedWindowManager {
 public:
-  explicit ScopedOpenbox(XSession &x) : x_(x) {
-    if (x_.windowManagerRunning())
-      return; // one is there already: leave it alone
-    wm_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    wm_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (wm_.waitForStarted(5000))
-      waitUntil([this] { return x_.windowManagerRunning(); }, 10000);
+  explicit ScopedWindowManager(XSession &x, WindowManager which = WindowManager::Openbox)
+      : x_(x), name_(which == WindowManager::Openbox ? "Openbox" : "IceWM") {
+    if (!x_.isOpen())
+      return;
+    if (!isTheOneAskedFor()) {
+      started_ = true;
+      wm_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+      if (which == WindowManager::Openbox)
+        wm_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable"), QStringLiteral("--replace")});
+      else
+        wm_.start(QStringLiteral("icewm"), {QStringLiteral("--replace")});
+      if (!wm_.waitForStarted(5000) ||
+          !waitUntil([this] { return wm_.state() == QProcess::Running && isTheOneAskedFor(); }, 10000))
+        return;
+    }
+    managing_ = x_.windowManagerManagesWindows(10000);
   }
-  ~ScopedOpenbox() {
+  ~ScopedWindowManager() {
     if (wm_.state() == QProcess::NotRunning)
       return;
+    const XSession::Window check = x_.windowManagerCheck();
     wm_.terminate();
     if (!wm_.waitForFinished(5000)) {
       wm_.kill();
       wm_.waitForFinished(2000);
     }
+    // Gone for the server too, so that the next test does not take the
+    // window manager that is ending for one that manages.
+    if (check)
+      waitUntil([&] { return x_.windowManagerCheck() != check; }, 5000);
   }
-  bool running() { return x_.windowManagerRunning(); }
+  ScopedWindowManager(const ScopedWindowManager &) = delete;
+  ScopedWindowManager &operator=(const ScopedWindowManager &) = delete;
+
+  // The window manager asked for manages the display: the check holds and
+  // names it, it took a window of the guard's in hand, and the one started
+  // here, if any, is still running.
+  bool running() { return managing_ && (!started_ || wm_.state() == QProcess::Running) && isTheOneAskedFor(); }
+  // Whether the guard started it (else it found it managing the display).
+  bool startedHere() const { return started_; }
+  // The name it gives itself, as a message says it.
+  QString name() const { return QString::fromLatin1(name_); }
 
 private:
+  bool isTheOneAskedFor() { return x_.windowManagerName().startsWith(name_); }
+
   XSession &x_;
+  const char *name_;
+  bool started_ = false;
+  bool managing_ = false;
   QProcess wm_;
+};
+
+// Openbox, as ScopedWindowManager gives it.
+class ScopedOpenbox : public ScopedWindowManager {
+public:
+  explicit ScopedOpenbox(XSession &x) : ScopedWindowManager(x, WindowManager::Openbox) {}
 };
 
 // The keyboard layout of the display set for the life of the guard, and the

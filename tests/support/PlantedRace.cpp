@@ -27,9 +27,11 @@ int main(int argc, char **argv) {
   // Made before the worker starts (so ordered before all it does); only
   // their contents change.
   QByteArray bytes(1 << 16, '\0');
-  QImage picture(256, 256, QImage::Format_Grayscale8);
+  // Small enough that Qt scales them on the worker itself, never in pieces
+  // on its own pool's threads.
+  QImage picture(64, 64, QImage::Format_Grayscale8);
   picture.fill(0);
-  QImage source(512, 512, QImage::Format_Grayscale8);
+  QImage source(128, 128, QImage::Format_Grayscale8);
   source.fill(200);
   std::mutex mutex;
   // The worker's mark, relaxed: it orders nothing, so the read that follows
@@ -42,7 +44,7 @@ int main(int argc, char **argv) {
     change = [&] {
       QPainter painter(&picture);
       painter.setCompositionMode(QPainter::CompositionMode_Source);
-      painter.drawImage(QPoint(0, 0), source.scaled(256, 256, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+      painter.drawImage(QPoint(0, 0), source.scaled(64, 64, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     };
   else
     return 2;

@@ -33,13 +33,10 @@ std::atomic<PoolRound *> poolRound{nullptr};
 // Runs the call once on each thread of Qt's global thread pool, the
 // threads made now and kept for the whole run (never expired, and never
 // QThreadPool::waitForDone, which ends them): each thread takes one call
-// and waits for the others, so no thread takes two. The pool keeps one
-// thread: what Qt's threads do among themselves before one takes a call
-// (the pool's own lists) is then never between two of them.
+// and waits for the others, so no thread takes two.
 void onEachPoolThread(void (*call)()) {
   QThreadPool *pool = QThreadPool::globalInstance();
   pool->setExpiryTimeout(-1);
-  pool->setMaxThreadCount(1);
   const int n = pool->maxThreadCount();
   PoolRound round{call, std::latch(n), std::latch(n)};
   poolRound.store(&round, std::memory_order_release);

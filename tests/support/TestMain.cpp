@@ -8,7 +8,50 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <gtest/gtest.h>
+
+#if defined(__SANITIZE_THREAD__)
+#include <atomic>
+#include <latch>
+
+extern "C" void __tsan_ignore_thread_begin();
+extern "C" void __tsan_ignore_thread_end();
+
+namespace {
+
+// One round of calls on the threads of Qt's pool. The tasks capture
+// nothing and find the round through an atomic: Qt hands a task to its
+// thread under locks ThreadSanitizer does not see, so what the task reads
+// must be ordered by a hand-over of ours.
+struct PoolRound {
+  void (*call)();
+  std::latch taken, done;
+};
+std::atomic<PoolRound *> poolRound{nullptr};
+
+// Runs the call once on each thread of Qt's global thread pool, the
+// threads made now and kept for the whole run (never expired, and never
+// QThreadPool::waitForDone, which ends them): each thread takes one call
+// and waits for the others, so no thread takes two.
+void onEachPoolThread(void (*call)()) {
+  QThreadPool *pool = QThreadPool::globalInstance();
+  pool->setExpiryTimeout(-1);
+  const int n = pool->maxThreadCount();
+  PoolRound round{call, std::latch(n), std::latch(n)};
+  poolRound.store(&round, std::memory_order_release);
+  for (int i = 0; i < n; ++i)
+    pool->start([] {
+      PoolRound *r = poolRound.load(std::memory_order_acquire);
+      r->call();
+      r->taken.arrive_and_wait();
+      r->done.count_down();
+    });
+  round.done.wait();
+}
+
+} // namespace
+#endif
 
 int main(int argc, char **argv) {
   QTemporaryDir home;
@@ -33,7 +76,17 @@ int main(int argc, char **argv) {
   // What the tests made for the run (windows, sounds, services) is released
   // before the application ends, as in the program.
   platform::AppLifetime lifetime;
+#if defined(__SANITIZE_THREAD__)
+  // ThreadSanitizer does not judge the threads of Qt's pool: Qt turns and
+  // converts large pictures there in pieces and hands them back under its
+  // own locks, which it cannot see. Our workers are threads of their own
+  // and stay checked.
+  onEachPoolThread(&__tsan_ignore_thread_begin);
+#endif
   const int code = RUN_ALL_TESTS();
+#if defined(__SANITIZE_THREAD__)
+  onEachPoolThread(&__tsan_ignore_thread_end);
+#endif
   lifetime.releaseAll();
   return code;
 }

@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -29,6 +31,10 @@ QString resourcesDir() {
 }
 
 int runHelper(const QString &program, const QStringList &args, int timeoutMs) {
+  return runHelper(program, args, HelperRun{}, timeoutMs);
+}
+
+int runHelper(const QString &program, const QStringList &args, const HelperRun &run, int timeoutMs) {
   std::vector<std::string> words{program.toStdString()};
   for (const QString &a : args)
     words.push_back(a.toStdString());
@@ -36,8 +42,29 @@ int runHelper(const QString &program, const QStringList &args, int timeoutMs) {
   for (std::string &w : words)
     argv.push_back(w.data());
   argv.push_back(nullptr);
+  std::vector<std::string> vars;
+  for (char **e = environ; *e; ++e) {
+    const QString var = QString::fromLocal8Bit(*e);
+    const QString name = var.left(var.indexOf(u'=') + 1);
+    if (std::none_of(run.environment.begin(), run.environment.end(),
+                     [&](const QString &v) { return v.startsWith(name); }))
+      vars.emplace_back(*e);
+  }
+  for (const QString &v : run.environment)
+    vars.push_back(v.toStdString());
+  std::vector<char *> envp;
+  for (std::string &v : vars)
+    envp.push_back(v.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const std::string output = run.errorFile.toStdString();
+  if (!output.empty())
+    posix_spawn_file_actions_addopen(&actions, 2, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0)
     return -1;
   QDeadlineTimer deadline(timeoutMs);
   int status = 0;

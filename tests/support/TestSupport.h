@@ -25,6 +25,15 @@ QString resourcesDir();
 // these tests start their helpers with posix_spawn.
 int runHelper(const QString &program, const QStringList &args, int timeoutMs = 20000);
 
+// What runHelper may add: variables ("NAME=value") that replace the test's
+// own of the same name in the child's environment, and a file that
+// receives its standard error.
+struct HelperRun {
+  QStringList environment;
+  QString errorFile;
+};
+int runHelper(const QString &program, const QStringList &args, const HelperRun &run, int timeoutMs = 20000);
+
 // A small file system of its own, mounted at `at` (made when missing) for
 // the object's life through runHelper (root only): a tmpfs with the given
 // mount options ("ro" for a read-only disk, "size=16k" for one that fills

@@ -13,6 +13,7 @@
 #include "util/WinModalColor.h"
 
 #include "DragSource.h"
+#include "QtPrint.h"
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
 #include "XSession.h"
@@ -104,15 +105,8 @@ protected:
       const WinModalColor *host = WinModalColor::existing();
       seen.hostManaged =
           seen.hostManaged || (host && host->internalWinId() && x.stacking().contains(host->internalWinId()));
-      seen.where = QStringLiteral("dialog %1,%2 %3x%4, editor %5,%6 %7x%8, stacked %9, the panel %10")
-                       .arg(b.x())
-                       .arg(b.y())
-                       .arg(b.width())
-                       .arg(b.height())
-                       .arg(e.x())
-                       .arg(e.y())
-                       .arg(e.width())
-                       .arg(e.height())
+      seen.where = QStringLiteral("dialog %1, editor %2, stacked %3, the panel %4")
+                       .arg(shownRect(b), shownRect(e))
                        .arg(stackIndex(box))
                        .arg(stackIndex(panel))
                        .toStdString();

@@ -10,6 +10,7 @@
 #include "util/Fncts.h"
 #include "util/plain/FnctsTesting.h"
 
+#include "QtPrint.h"
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
 #include "WindowManagerFixture.h"
@@ -110,17 +111,10 @@ protected:
           seen.panel = stackIndex(panel);
           seen.overTheEditor = c->frameGeometry().contains(box->frameGeometry().center());
           const QRect b = box->frameGeometry(), e = c->frameGeometry();
-          seen.where = QStringLiteral("box %1,%2 %3x%4, editor %5,%6 %7x%8, active %9")
-                           .arg(b.x())
-                           .arg(b.y())
-                           .arg(b.width())
-                           .arg(b.height())
-                           .arg(e.x())
-                           .arg(e.y())
-                           .arg(e.width())
-                           .arg(e.height())
-                           .arg(activeBefore ? activeBefore->metaObject()->className() : "none")
-                           .toStdString();
+          seen.where =
+              QStringLiteral("box %1, editor %2, active %3")
+                  .arg(shownRect(b), shownRect(e), activeBefore ? activeBefore->metaObject()->className() : "none")
+                  .toStdString();
           x.tap(kEscape);
         }
         return;

@@ -12,6 +12,7 @@
 #include "shell/Shell.h"
 #include "util/Fncts.h"
 
+#include "QtPrint.h"
 #include "TestSupport.h"
 #include "panel_wm_fixture.h"
 
@@ -60,12 +61,8 @@ protected:
   }
   QString describe() {
     WinTransp &veil = WinTransp::get();
-    const QRect g = veil.geometry();
-    return QStringLiteral("veil at %1,%2 %3x%4, Qt full screen %5, desktop full screen %6")
-        .arg(g.x())
-        .arg(g.y())
-        .arg(g.width())
-        .arg(g.height())
+    return QStringLiteral("veil at %1, Qt full screen %2, desktop full screen %3")
+        .arg(shownRect(veil.geometry()))
         .arg(veil.isFullScreen())
         .arg(x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN"));
   }

@@ -201,15 +201,18 @@ void WinCapt::FaireImgDest(bool display, bool centre) {
 
 void WinCapt::ActOuvrF(const QString &fileIn) {
   QString file = fileIn;
+  // The question and the dialog are asked over the editor: once the question
+  // is answered no window is active until the desktop gives the focus back,
+  // and a dialog asked then would come up in the middle of the screen.
   if (DrapSauverImg) {
     Fncts::BeepNbT(1);
     if (Fncts::MyDialogBox(Localisation::Txt_ImgNonSauv(), QString(), Localisation::Btn_Remplacer(),
-                           Localisation::Btn_Annuler(), QString(), 0, nullptr, true) != 1)
+                           Localisation::Btn_Annuler(), QString(), 0, this, true) != 1)
       return;
   }
   if (file.isEmpty()) {
     file = Fncts::MyDialogLoad(App::get().DossImg, Localisation::Txt_SelectFichImg(),
-                               FileTypes::Images() ? FileTypes::Images()->name : QString(), nullptr, true);
+                               FileTypes::Images() ? FileTypes::Images()->name : QString(), this, true);
     if (file.isEmpty())
       return;
   }

@@ -9,6 +9,7 @@
 #include "platform/widgets/QtDialogs.h"
 #include "prefs/WinPref.h"
 #include "shell/Shell.h"
+#include "text/Localisation.h"
 #include "util/Fncts.h"
 #include "util/WinModalColor.h"
 
@@ -23,6 +24,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
@@ -146,6 +148,24 @@ TEST_F(DialogOwnerX11, TheEditorsDialogsComeUpOverTheEditorInFrontOfThePanel) {
          workInThePanel();
          App::get().EnableMenuBoutons();
          Shell::get().CaptChoiFich_Action();
+       }},
+      {"opening a picture over an unsaved one, once the user has clicked through the question", "QFileDialog",
+       [&] {
+         c->DrapSauverImg = true;
+         QTimer answer;
+         answer.setInterval(20);
+         QObject::connect(&answer, &QTimer::timeout, [&] {
+           auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+           if (!box || !box->isVisible() || stackIndex(box) < 0)
+             return;
+           for (QAbstractButton *b : box->buttons())
+             if (b->text() == Localisation::Btn_Remplacer() && b->isVisible()) {
+               answer.stop();
+               x.click(b->mapToGlobal(b->rect().center()));
+             }
+         });
+         answer.start();
+         c->ActOuvrF(QString());
        }},
       {"a drop of a file that is no picture, dragged from another window", "QMessageBox",
        [&] {

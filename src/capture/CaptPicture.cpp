@@ -222,7 +222,7 @@ void WinCapt::ActOuvrF(const QString &fileIn) {
   if (o.error != captfiles::Opened::Error::None) {
     const QString q = o.error == captfiles::Opened::Error::TooLarge ? Localisation::Txt_ImgTropGrande()
                                                                     : Localisation::Txt_ImgIllisible();
-    BeepAlert(Fncts::FracTexte(q, 1) + QFileInfo(file).fileName() + Fncts::FracTexte(q, 2));
+    BeepAlert(Fncts::FracTexte(q, 1) + QFileInfo(file).fileName() + Fncts::FracTexte(q, 2), QString(), this);
     return;
   }
   // The new picture's own name, never the previous one: characters a save

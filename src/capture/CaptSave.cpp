@@ -182,7 +182,7 @@ void WinCapt::ActSauvF(bool withDialog) {
     const QString q = Localisation::Txt_DossSauvNonInscr();
     BeepAlert(Fncts::FracTexte(q, 1) + QDir::toNativeSeparators(QFileInfo(target->path).absolutePath()) +
                   Fncts::FracTexte(q, 2) + Localisation::RaisonSysteme(systemError) + Fncts::FracTexte(q, 3),
-              QString(), nullptr, 1);
+              QString(), this, 1);
   } else {
     Fncts::BeepNbT(1);
     Fncts::InternalError(QStringLiteral("Error ! Please contact the authors.\n") + failure);

@@ -162,7 +162,7 @@ private:
     const qsizetype head = response.indexOf("\r\n\r\n") + 4;
     s->write(response.left(head));
     auto *timer = new QTimer(s);
-    connect(timer, &QTimer::timeout, s, [this, s, head, sent = head]() mutable {
+    connect(timer, &QTimer::timeout, s, [this, s, sent = head]() mutable {
       if (sent >= response.size() || s->state() != QAbstractSocket::ConnectedState)
         return;
       s->write(response.mid(sent++, 1));

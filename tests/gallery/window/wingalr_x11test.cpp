@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 #include <atomic>
@@ -152,7 +153,15 @@ TEST_F(GalleryUserPath, AddDragDeleteSaveClearAndAddBack) {
   const bool finished = testsupport::waitUntil([&] { return done.load(); }, 30000);
   hand.join();
   ASSERT_TRUE(finished);
-  EXPECT_TRUE(followed) << "the list did not follow the hand; last seen at " << qPrintable(watch.describe());
+  if (!followed) {
+    // The screen as the hand found it, for the one who reads the failure.
+    const QString shots = qEnvironmentVariable("QV_SHOT_DIR", dir.path());
+    g.screen()->grabWindow(0).save(QDir(shots).filePath("gallery_drag_failed.png"));
+    ADD_FAILURE() << "the list did not follow the hand from (" << from.x() << ", " << from.y() << ") to (" << to.x()
+                  << ", " << to.y() << "); window at (" << g.x() << ", " << g.y() << "), server ("
+                  << pointer.origin(g.winId()).x() << ", " << pointer.origin(g.winId()).y() << "); last seen at "
+                  << qPrintable(watch.describe());
+  }
   testsupport::waitUntil([&] { return list->topLevelItem(3)->text(0) == "1"; }, 3000);
   QStringList numbers;
   for (int i = 0; i < list->topLevelItemCount(); ++i)

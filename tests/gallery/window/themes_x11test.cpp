@@ -14,26 +14,54 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Opens the pop-up with a click and clicks the row, as the user does.
-bool pickRow(QComboBox *combo, int row) {
-  QTest::mouseClick(combo, Qt::LeftButton);
+// Opens the pop-up with a click and chooses the row, as the user does: the
+// click on the closed pop-up (at its left end), the pointer brought onto
+// the row, the click on the row. For a while after it opened, the pop-up
+// ignores a release that no move of the pointer came before (a click held
+// too long on the closed pop-up); the move onto the row, well away from the
+// first click, ends that at once, so no wait on a clock is needed. Whether
+// the pop-up closed is the verdict.
+bool chooseRow(QComboBox *combo, int row) {
+  QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(4, combo->height() / 2));
   QAbstractItemView *view = combo->view();
   if (!testsupport::waitUntil([&] { return view->isVisible(); }, 5000)) {
     ADD_FAILURE() << "pop-up not open; enabled " << combo->isEnabled() << " visible " << combo->isVisible();
     return false;
   }
-  // The pop-up ignores a release that comes right after it opened.
-  QTest::qWait(QApplication::doubleClickInterval() + 50);
   const QModelIndex index = combo->model()->index(row, 0);
   view->scrollTo(index);
-  const QRect r = view->visualRect(index);
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-  return testsupport::waitUntil([&] { return !view->isVisible(); }, 5000) && combo->currentIndex() == row;
+  const QPoint at = view->visualRect(index).center();
+  if ((view->viewport()->mapToGlobal(at) - combo->mapToGlobal(QPoint(4, combo->height() / 2))).manhattanLength() <=
+      QApplication::startDragDistance()) {
+    ADD_FAILURE() << "row " << row << " lies under the click that opened the pop-up";
+    return false;
+  }
+  QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(view->viewport(), &move);
+  // The row under the pointer is the pop-up's current one: the pop-up has
+  // its items laid out where the click goes.
+  if (view->currentIndex() != index) {
+    ADD_FAILURE() << "row " << row << " not under the pointer; current " << view->currentIndex().row();
+    return false;
+  }
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+  if (!testsupport::waitUntil([&] { return !view->isVisible(); }, 5000)) {
+    ADD_FAILURE() << "pop-up still open after the click on row " << row;
+    return false;
+  }
+  return true;
+}
+
+// Chooses a row that stays the current one (a layout or a model).
+bool pickRow(QComboBox *combo, int row) {
+  return chooseRow(combo, row) && combo->currentIndex() == row;
 }
 
 class ThemesX11 : public ShellWindowFixture {};
@@ -56,13 +84,7 @@ TEST_F(ThemesX11, EachBuiltInLayoutChosenAndSavedAsAModel) {
     g.TxtFieldThbW->setText(QString::number(300 + row));
     const int copyRow = g.PopMenuTheme->count() - 3;
     ASSERT_TRUE(testsupport::waitUntil([&] { return g.PopMenuTheme->isEnabled(); }));
-    QTest::mouseClick(g.PopMenuTheme, Qt::LeftButton);
-    QAbstractItemView *view = g.PopMenuTheme->view();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return view->isVisible(); }, 5000));
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    const QModelIndex index = g.PopMenuTheme->model()->index(copyRow, 0);
-    view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    ASSERT_TRUE(chooseRow(g.PopMenuTheme, copyRow));
     const QString name = "Gallery Template " + types[row];
     ASSERT_TRUE(testsupport::waitUntil([&] { return g.DerTheme == name; }, 5000)) << g.DerTheme.toStdString();
     EXPECT_EQ(g.PopMenuTheme->currentText(), name);

@@ -3,10 +3,13 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QUrl>
 #include <QVariantMap>
+#include <QWindow>
 
 #include <atomic>
 
@@ -51,17 +54,41 @@ bool listen(QDBusConnection &bus, const QString &path, Answer &answer) {
 
 } // namespace
 
-bool offered(QDBusConnection bus) {
+bool offered(QDBusConnection bus, int timeoutMs) {
   if (!bus.isConnected() || !bus.interface())
     return false;
   const QString name = QLatin1String(kService);
-  if (bus.interface()->isServiceRegistered(name))
-    return true;
-  const QDBusReply<QStringList> startable = bus.interface()->activatableServiceNames();
-  return startable.isValid() && startable.value().contains(name);
+  if (!bus.interface()->isServiceRegistered(name)) {
+    const QDBusReply<QStringList> startable = bus.interface()->activatableServiceNames();
+    if (!startable.isValid() || !startable.value().contains(name))
+      return false;
+  }
+  // The interface's version: an error (no such interface or property)
+  // means the call is not there.
+  QDBusMessage get = QDBusMessage::createMethodCall(
+      name, QLatin1String(kPath), QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+  get << QLatin1String(kScreenshot) << QStringLiteral("version");
+  const QDBusMessage reply = bus.call(get, QDBus::Block, timeoutMs);
+  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+    return false;
+  bool number = false;
+  const uint version = qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toUInt(&number);
+  return number && version >= 1;
 }
 
-Shot screenshot(QDBusConnection bus, bool interactive, int timeoutMs) {
+QString parentWindow(const QString &platformName, quintptr windowId) {
+  if (platformName != QLatin1String("xcb") || windowId == 0)
+    return {};
+  return QStringLiteral("x11:") + QString::number(windowId, 16);
+}
+
+QString parentWindow(const QWindow *window) {
+  if (!window)
+    return {};
+  return parentWindow(QGuiApplication::platformName(), window->winId());
+}
+
+Shot screenshot(QDBusConnection bus, bool interactive, int timeoutMs, const QString &parent) {
   Shot shot;
   if (!bus.isConnected())
     return shot;
@@ -79,7 +106,7 @@ Shot screenshot(QDBusConnection bus, bool interactive, int timeoutMs) {
   options.insert(QStringLiteral("handle_token"), token);
   options.insert(QStringLiteral("modal"), true);
   options.insert(QStringLiteral("interactive"), interactive);
-  call << QString() << options;
+  call << parent << options;
   const QDBusMessage reply = bus.call(call, QDBus::Block, timeoutMs);
   if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
     return shot;

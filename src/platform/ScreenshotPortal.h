@@ -3,6 +3,8 @@
 #include <QDBusConnection>
 #include <QString>
 
+class QWindow;
+
 // The desktop portal's screenshot call (org.freedesktop.portal.Screenshot
 // over D-Bus): the way a program takes a capture in a Wayland session, on
 // GNOME, KDE and the wlroots desktops alike. The portal writes the picture
@@ -15,23 +17,35 @@ inline constexpr const char *kPath = "/org/freedesktop/portal/desktop";
 inline constexpr const char *kScreenshot = "org.freedesktop.portal.Screenshot";
 inline constexpr const char *kRequest = "org.freedesktop.portal.Request";
 
-// The portal is on the bus, running or startable on demand. Asks the bus
-// only (quick, starts nothing).
-bool offered(QDBusConnection bus);
+// The portal is on the bus (running or startable on demand) and offers
+// the screenshot call: a portal whose backends lack it (xdg-desktop-portal
+// with its GTK backend alone) has the name but not the call. Asking starts
+// a portal that is only startable; the answer is awaited at most
+// `timeoutMs`.
+bool offered(QDBusConnection bus, int timeoutMs = 5000);
+
+// How the portal is told which window asks, for the dialogs it shows over
+// it: "x11:" and the window's X id in hexadecimal on X11 (XWayland
+// included); empty elsewhere (a Wayland window would first have to be
+// exported through the compositor).
+QString parentWindow(const QString &platformName, quintptr windowId);
+// The same for a window of this program (none: empty).
+QString parentWindow(const QWindow *window);
 
 struct Shot {
   enum Outcome {
     Saved,    // the picture is at `file`
     Refused,  // the user cancelled, or the portal said no
-    NoAnswer, // no portal, or no answer within the bound
+    NoAnswer, // no portal, an error instead of a request, or no answer within the bound
   } outcome = NoAnswer;
   QString file;
 };
 
 // One capture. `interactive` lets the portal ask the user what to take (a
-// window or an area); otherwise the whole screen. Waits at most `timeoutMs`
-// for the answer, handling only the bus meanwhile (no user input reaches
-// the program's windows).
-Shot screenshot(QDBusConnection bus, bool interactive, int timeoutMs);
+// window or an area); otherwise the whole screen. `parent` is the asking
+// window (parentWindow()). Waits at most `timeoutMs` for the answer,
+// handling only the bus meanwhile (no user input reaches the program's
+// windows).
+Shot screenshot(QDBusConnection bus, bool interactive, int timeoutMs, const QString &parent = QString());
 
 } // namespace platform::portal

@@ -4,9 +4,11 @@
 #include "capture/CaptWidgets.h"
 #include "capture/WinCapt.h"
 #include "capture/plain/CaptureTool.h"
+#include "gallery/window/WinGalr.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
 #include "platform/Os.h"
+#include "platform/ScreenshotPortal.h"
 #include "platform/Services.h"
 #include "prefs/WinPref.h"
 #include "shell/AppInternal.h"
@@ -33,6 +35,16 @@ QString childOf(const QString &folder, const QString &name) {
 // The shell path of a file: one argument for the process runner.
 QString shellPath(const QString &file) {
   return QDir::toNativeSeparators(file);
+}
+
+// The program's window a capture's portal dialogs go over: the panel, or
+// the gallery window when the panel is hidden (the veil and the editor are
+// hidden while a capture is taken).
+QString captureParent() {
+  for (QWidget *w : {static_cast<QWidget *>(WinMain::existing()), static_cast<QWidget *>(WinGalr::existing())})
+    if (w && w->isVisible())
+      return platform::portal::parentWindow(w->windowHandle());
+  return {};
 }
 
 } // namespace
@@ -145,7 +157,7 @@ void Shell::CmdShellCaptEcrC() {
   // longer than a bounded wait. Whatever its outcome, the interface is
   // freed, the editor shown again and the job cleared.
   const QString file = app.ThrPf1();
-  const bool captured = capturetool::capture(capturetool::lettersOf(app.ThrPt3()), file) &&
+  const bool captured = capturetool::capture(capturetool::lettersOf(app.ThrPt3()), file, captureParent()) &&
                         Fncts::PasNil_Existe_Alias(file, true) && QFileInfo(file).size() > 0;
   Fncts::DrapMenu = true;
   app.EnableMenuBoutons();

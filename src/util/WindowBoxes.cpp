@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <cstdint>
 #include <cstdlib>
 #include <type_traits>
@@ -242,7 +243,10 @@ protected:
     // The show event comes before the window is mapped: the desktop reads
     // the hints when it takes the window.
     if (event->type() == QEvent::Show) {
-      Fncts::Guarded("WindowBoxes show", [&] { tell(window_->windowState()); });
+      Fncts::Guarded("WindowBoxes show", [&] {
+        tell(window_->windowState());
+        watchWaylandStates();
+      });
     } else if (event->type() == QEvent::WindowStateChange) {
       Fncts::Guarded("WindowBoxes state", [&] {
         // Out of full screen: told once the request to leave it has gone,
@@ -258,6 +262,49 @@ protected:
   }
 
 private:
+  // On Wayland itself Qt's title bar draws the minimise and maximise boxes
+  // on every window, whatever its flags, and what they ask reaches the
+  // desktop before the widget hears of it. A window without the box is
+  // given a new surface before the desktop's answer is taken, which the
+  // desktop shows again as it was:
+  // - a window of a fixed size that took a maximised answer would break
+  //   the protocol, and the desktop would end the program;
+  // - a minimised window can only come back through the desktop (the
+  //   protocol has no way back for the program, and Qt reports no
+  //   minimised state to the widget).
+  void watchWaylandStates() {
+    QWindow *handle = window_->windowHandle();
+    if (!handle || handle == watched_ || QGuiApplication::platformName() != QLatin1String("wayland"))
+      return;
+    watched_ = handle;
+    connect(handle, &QWindow::windowStateChanged, this, [this](Qt::WindowState) {
+      Fncts::Guarded("WindowBoxes Wayland state", [&] {
+        const Qt::WindowStates states = watched_ ? watched_->windowStates() : Qt::WindowStates();
+        Qt::WindowStates refused;
+        if (states.testFlag(Qt::WindowMaximized) && !boxes_.maximise)
+          refused |= Qt::WindowMaximized;
+        if (states.testFlag(Qt::WindowMinimized) && !boxes_.minimise)
+          refused |= Qt::WindowMinimized;
+        if (!refused)
+          return;
+        // Once the title bar that asked has returned (it belongs to the
+        // surface), and before the desktop's answer, which comes later
+        // through the same queue.
+        QPointer<QWidget> w = window_;
+        QTimer::singleShot(0, this, [w, refused] {
+          Fncts::Guarded("WindowBoxes take back on Wayland", [&] {
+            QWindow *h = w && w->isVisible() ? w->windowHandle() : nullptr;
+            if (!h)
+              return;
+            h->setWindowStates(h->windowStates() & ~refused);
+            h->destroy();
+            h->setVisible(true);
+          });
+        });
+      });
+    });
+  }
+
   void takeBackRefusedState() {
     const Qt::WindowStates state = window_->windowState();
     Qt::WindowStates refused;
@@ -283,6 +330,7 @@ private:
   }
 
   QPointer<QWidget> window_;
+  QPointer<QWindow> watched_;
   Boxes boxes_;
   bool toldFullScreen_ = false;
 };

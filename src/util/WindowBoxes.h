@@ -22,7 +22,10 @@ class QWidget;
 // - a minimised or maximised state that the window has no box for, which
 //   a desktop's menu or keyboard shortcut can still ask for, is taken back
 //   at once.
-// Off X11 only the flags and the taking back apply.
+// Off X11 only the flags and the taking back apply; on Wayland itself, a
+// minimise or maximise the window has no box for (Qt's title bar there
+// draws both boxes on every window) gives the window a new surface, which
+// the desktop shows again as it was.
 namespace WindowBoxes {
 
 struct Boxes {

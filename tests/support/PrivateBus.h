@@ -4,6 +4,7 @@
 // portal (fake_portal, built beside the tests) on it.
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -52,7 +53,8 @@ public:
   bool isUp() const { return bus_ && bus_->isConnected(); }
   QDBusConnection bus() const { return *bus_; }
 
-  // The stand-in portal: "saved <picture>", "refuse" or "silent".
+  // The stand-in portal: "saved <picture>", "refuse", "silent", "error" or
+  // "lacking" (FakePortal.cpp).
   bool startPortal(const QStringList &args) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DBUS_SESSION_BUS_ADDRESS", address_);
@@ -61,19 +63,37 @@ public:
     return portal_.waitForStarted(10000) &&
            readLineUntil(portal_, [](const QByteArray &line) { return line == "ready"; });
   }
+  // The stand-in portal ended, its name gone from the bus (bounded), so
+  // that another can be started.
+  bool stopPortal() {
+    if (portal_.state() != QProcess::NotRunning) {
+      portal_.kill();
+      portal_.waitForFinished(5000);
+    }
+    QDeadlineTimer deadline(10000);
+    while (bus_->interface()->isServiceRegistered("org.freedesktop.portal.Desktop"))
+      if (deadline.hasExpired())
+        return false;
+    return true;
+  }
   // What the portal was last asked ("interactive=0" or "interactive=1").
   QByteArray portalAsked() {
     QByteArray line;
     readLineUntil(portal_, [&](const QByteArray &l) {
       line = l;
+      if (l.startsWith("parent="))
+        parent_ = l.mid(7);
       return l.startsWith("interactive=");
     });
     return line;
   }
+  // The parent window of the request portalAsked() last read.
+  QByteArray portalParent() const { return parent_; }
 
 private:
   QProcess daemon_, portal_;
   QString address_;
+  QByteArray parent_;
   std::optional<QDBusConnection> bus_;
 };
 

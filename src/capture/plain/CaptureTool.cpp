@@ -66,8 +66,8 @@ bool portalOffered(const platform::Session &session, const BusGetter &bus) {
 }
 
 // The session bus's answer, asked once a run: the capture items' enabling
-// asks at every change of state, and a portal that is offered (running or
-// startable) stays so.
+// asks at every change of state, and a portal that offers the call
+// (running or startable) stays so, as one without it stays without.
 bool sessionPortalOffered(const platform::Session &session) {
   static std::atomic<int> known{-1};
   int offered = known.load();
@@ -136,7 +136,7 @@ bool available() {
   return choice().kind != Choice::None;
 }
 
-static bool captureWith(const QString &letters, const QString &file, const BusGetter &bus) {
+static bool captureWith(const QString &letters, const QString &file, const BusGetter &bus, const QString &parent) {
   Choice c = chooseHere(bus);
   // On the Mac the tool goes by its usual name even where it was not found.
   if (c.kind == Choice::None && platform::isMac())
@@ -144,23 +144,24 @@ static bool captureWith(const QString &letters, const QString &file, const BusGe
   bool done = false;
   if (c.kind == Choice::Portal) {
     const platform::portal::Shot shot =
-        platform::portal::screenshot(bus ? bus() : sessionBus(), interactive(letters), timeoutMs());
+        platform::portal::screenshot(bus ? bus() : sessionBus(), interactive(letters), timeoutMs(), parent);
     if (shot.outcome == platform::portal::Shot::Saved)
       done = takePortalPicture(shot.file, file);
     else if (shot.outcome == platform::portal::Shot::NoAnswer)
-      c = choose(platform::session(), false, onPath); // the session's own tool, if it has one
+      c = choose(platform::session(), false, onPath); // an error or silence: the session's own tool, if it has one
   }
   if (c.kind == Choice::Tool)
     done = runTool(c.program, letters, file);
   return done;
 }
 
-bool capture(const QString &letters, const QString &file) {
-  return captureWith(letters, file, nullptr);
+bool capture(const QString &letters, const QString &file, const QString &parent) {
+  return captureWith(letters, file, nullptr, parent);
 }
 
-bool capture(const QString &letters, const QString &file, QDBusConnection bus) {
-  return captureWith(letters, file, [bus] { return bus; });
+bool capture(const QString &letters, const QString &file, QDBusConnection bus, const QString &parent) {
+  return captureWith(
+      letters, file, [bus] { return bus; }, parent);
 }
 
 QString commandText(const QString &letters, const QString &file) {

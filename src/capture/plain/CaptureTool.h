@@ -30,7 +30,7 @@ struct Choice {
   QString program; // the tool, for Tool
 };
 // The choice in a Linux session: in a Wayland session the desktop's portal
-// when it is offered, else its own tool; in an X11 session the first tool
+// when it offers the screenshot call, else its own tool; in an X11 session the first tool
 // found. `findProgram` finds a program on PATH.
 Choice choose(const platform::Session &session, bool portalOffered,
               const std::function<QString(const QString &)> &findProgram);
@@ -57,13 +57,14 @@ struct Command {
 Command command(const QString &tool, const QString &letters, const QString &file);
 
 // One capture into `file` with the option letters, through the chosen tool
-// or the portal (a portal that does not answer gives way to the session's
-// tool). The portal cannot take
+// or the portal (a portal that answers with an error, or not at all, gives
+// way to the session's tool; a refusal stays one). The portal cannot take
 // the pointer or mute the sound; a window or an area is its own
-// interactive choice. True when the tool or the portal says it took one
-// (the caller checks the file).
-bool capture(const QString &letters, const QString &file);
-bool capture(const QString &letters, const QString &file, QDBusConnection bus);
+// interactive choice, asked over the window `parent` names
+// (platform::portal::parentWindow). True when the tool or the portal says
+// it took one (the caller checks the file).
+bool capture(const QString &letters, const QString &file, const QString &parent = QString());
+bool capture(const QString &letters, const QString &file, QDBusConnection bus, const QString &parent = QString());
 
 // The command text of a capture as the mailbox keeps it (what runs).
 QString commandText(const QString &letters, const QString &file);

@@ -169,6 +169,48 @@ TEST_F(CaptureOnWayland, APortalThatDoesNotAnswerGivesWayToTheDesktopsTool) {
   EXPECT_EQ(tools.calls(), "-f " + target);
 }
 
+// The portal's name on the bus is not enough: without its screenshot call
+// (xdg-desktop-portal with its GTK backend alone), or with a call that
+// fails, the desktop's own tool takes the capture, and with none the items
+// stay disabled. The parent window reaches the portal.
+TEST_F(CaptureOnWayland, APortalWithoutTheCallOrWithAnErrorGivesWayToTheDesktopsTool) {
+  struct Case {
+    const char *portal, *desktop;
+    capturetool::Choice::Kind kind;
+    bool captured;
+  } cases[] = {
+      {"lacking", "GNOME", capturetool::Choice::Tool, true},
+      {"lacking", "sway", capturetool::Choice::None, false},
+      {"error", "GNOME", capturetool::Choice::Portal, true},
+      {"error", "sway", capturetool::Choice::Portal, false},
+  };
+  tools.add("scrot", "exit 0");
+  tools.add("gnome-screenshot", "printf x > \"$LAST\"");
+  for (const Case &c : cases) {
+    const std::string what = std::string(c.portal) + " on " + c.desktop;
+    platform::Session s = platform::session();
+    s.desktop = c.desktop;
+    platform::ScopedSession desktop(s);
+    ASSERT_TRUE(session.stopPortal()) << what;
+    ASSERT_TRUE(session.startPortal({c.portal})) << what;
+    QFile::remove(tools.log());
+    QFile::remove(target);
+    EXPECT_EQ(capturetool::choice(session.bus()).kind, c.kind) << what;
+    EXPECT_EQ(capturetool::capture("", target, session.bus(), "x11:2c00007"), c.captured) << what;
+    EXPECT_EQ(QFile::exists(target), c.captured) << what;
+    EXPECT_EQ(tools.calls(), c.captured ? "-f " + target : "") << what;
+  }
+}
+
+TEST_F(CaptureOnWayland, ThePortalIsToldTheProgramsWindow) {
+  const QString shot = portalFolder.filePath("shot.png");
+  ASSERT_TRUE(QImage(8, 6, QImage::Format_RGB32).save(shot));
+  ASSERT_TRUE(session.startPortal({"saved", shot}));
+  ASSERT_TRUE(capturetool::capture("", target, session.bus(), "x11:2c00007"));
+  EXPECT_EQ(session.portalAsked(), "interactive=0");
+  EXPECT_EQ(session.portalParent(), "x11:2c00007");
+}
+
 TEST_F(CaptureOnWayland, NoPortalAndNoToolThatSeesTheScreen) {
   tools.add("scrot", "exit 0");
   tools.add("maim", "exit 0");

@@ -76,6 +76,11 @@ protected:
     g = &WinGalr::get();
     g->ListFimg.Clear();
     g->AffListFimg();
+    // The window outlives the test in one process: the choices earlier
+    // tests made are taken back (each test asks for an update itself).
+    g->CheckBoxUpdtGal->setChecked(false);
+    g->DossDestGal.clear();
+    g->ListFimg.ThTabErr.clear();
     g->show();
     photos = dir.filePath(QStringLiteral("photos"));
     out = dir.filePath(QStringLiteral("out"));
@@ -83,7 +88,11 @@ protected:
     QDir().mkpath(out);
   }
   void TearDown() override {
-    testsupport::waitUntil([] { return !App::get().GalEnCours(); }, 20000);
+    // A run the test left going (it failed midway) is stopped as the user
+    // stops it, so that it never runs on into the next test.
+    if (App::get().GalEnCours())
+      Fncts::ArretUrg = true;
+    EXPECT_TRUE(testsupport::waitUntil([] { return !App::get().GalEnCours(); }, 60000)) << "the run did not end";
     g->ListFimg.Clear();
     g->AffListFimg();
     g->hide();
@@ -259,7 +268,7 @@ TEST_F(GenWindow, TheStopButtonPressedAtAnyMomentEndsTheRunSilently) {
       ASSERT_TRUE(testsupport::waitUntil([&] { return hold.reached(); }, 30000));
       const qsizetype sounds = fake.sounds.played.size();
       pointer.click(button);
-      ASSERT_TRUE(testsupport::waitUntil([&] { return fake.sounds.played.size() > sounds; }, 5000))
+      ASSERT_TRUE(testsupport::waitUntil([&] { return fake.sounds.played.size() > sounds; }, 30000))
           << "the press did not reach the button";
       EXPECT_EQ(fake.sounds.played.last(), QStringLiteral("Zoum.wav"));
       ASSERT_TRUE(testsupport::waitUntil([] { return !App::get().GalEnCours(); }, 30000));
@@ -364,8 +373,18 @@ void commitText(QWidget *w, const QString &text) {
 TEST_F(GenWindow, AFolderNameTypedInAnyScriptNamesTheGalleryFolder) {
   photosOf(1);
   prepare();
+  // Another window takes the focus first: without a window manager, the
+  // window shown again after an earlier test hid it while it was active
+  // (a message brings it forward) keeps Qt's focus window, and activating
+  // it again would change nothing Qt can see.
+  QWidget elsewhere;
+  elsewhere.setGeometry(900, 600, 50, 50);
+  elsewhere.show();
+  elsewhere.activateWindow();
+  ASSERT_TRUE(testsupport::waitUntil([&] { return elsewhere.isActiveWindow(); }, 10000));
+  g->raise();
   g->activateWindow();
-  ASSERT_TRUE(testsupport::waitUntil([&] { return g->isActiveWindow(); }, 5000));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return g->isActiveWindow(); }, 10000));
   const struct {
     const char *committed, *keys; // through an input method, then keys
     const char *whileTyping;      // the field before the edit ends

@@ -143,8 +143,9 @@ TEST_F(GenWindow, AUserGeneratesAGalleryAndItsFirstPageLinkOpens) {
   EXPECT_FALSE(g->TimerProgBarTt->isActive());
   EXPECT_EQ(g->PushButtGenerGal->text(), Localisation::Btn_GenerGal());
   EXPECT_EQ(App::get().ThrPn1(), -1);
-  EXPECT_EQ(fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Message), 0)
-      << fake.dialogs.texts().join(u'\n').toStdString();
+  // No message and no internal error (a run that threw ends without its
+  // pages, in a plain box).
+  EXPECT_TRUE(fake.dialogs.texts().isEmpty()) << fake.dialogs.texts().join(u'\n').toStdString();
 
   const QString index = QDir(out).filePath(QStringLiteral("Vacances/index.html"));
   ASSERT_EQ(fake.opener.opened, QStringList{QDir::toNativeSeparators(index)});
@@ -214,7 +215,7 @@ TEST_F(GenWindow, TheStopButtonEndsTheRunSilently) {
   QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton); // "Arrêter"
   ASSERT_TRUE(testsupport::waitUntil([] { return !App::get().GalEnCours(); }, 30000));
   EXPECT_FALSE(Fncts::ArretUrg.load());
-  EXPECT_EQ(fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Message), 0);
+  EXPECT_TRUE(fake.dialogs.texts().isEmpty()) << fake.dialogs.texts().join(u'\n').toStdString();
   EXPECT_TRUE(fake.sounds.played.contains(QStringLiteral("Zoum.wav")));
   EXPECT_FALSE(QFileInfo::exists(QDir(out).filePath(QStringLiteral("Vacances/index.html"))));
   // The gallery folder is still opened.

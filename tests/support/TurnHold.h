@@ -11,9 +11,10 @@
 namespace testsupport {
 
 // Waits on any thread, with no event loop, until the condition holds, for at
-// most ten seconds; gives the condition.
-inline bool spinUntil(const std::function<bool()> &condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+// most `bound` (ten seconds unless told); gives the condition.
+inline bool spinUntil(const std::function<bool()> &condition,
+                      std::chrono::steady_clock::duration bound = std::chrono::seconds(10)) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
   while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline)
       return condition();

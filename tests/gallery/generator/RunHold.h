@@ -11,8 +11,10 @@ namespace genfix {
 // time only) is stopped or held there. Stop sets `*stop` on the generation
 // thread itself, so the run sees the stop at that very step; Hold keeps the
 // generation thread there (bounded) until `*stop` is set from elsewhere, as
-// the user's press does, and the run then sees it at that step. Make it
-// before the run starts and let it go once the run has ended.
+// the user's press does, and the run then sees it at that step. The hold
+// outlasts every wait of the tests for the press that ends it (a hold let
+// go early would move the stop to a later step). Make it before the run
+// starts and let it go once the run has ended.
 class ScopedRunStop {
 public:
   enum class Mode { Stop, Hold };
@@ -23,7 +25,7 @@ public:
       if (mode == Mode::Stop)
         *stop = true;
       else
-        testsupport::spinUntil([stop] { return stop->load(); });
+        testsupport::spinUntil([stop] { return stop->load(); }, std::chrono::seconds(90));
     });
   }
   ~ScopedRunStop() { gen::testing::SetRunStepHook(nullptr); }

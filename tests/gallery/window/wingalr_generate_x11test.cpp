@@ -76,6 +76,11 @@ protected:
     g = &WinGalr::get();
     g->ListFimg.Clear();
     g->AffListFimg();
+    // The window outlives the test in one process: the choices earlier
+    // tests made are taken back (each test asks for an update itself).
+    g->CheckBoxUpdtGal->setChecked(false);
+    g->DossDestGal.clear();
+    g->ListFimg.ThTabErr.clear();
     g->show();
     photos = dir.filePath(QStringLiteral("photos"));
     out = dir.filePath(QStringLiteral("out"));
@@ -83,7 +88,11 @@ protected:
     QDir().mkpath(out);
   }
   void TearDown() override {
-    testsupport::waitUntil([] { return !App::get().GalEnCours(); }, 20000);
+    // A run the test left going (it failed midway) is stopped as the user
+    // stops it, so that it never runs on into the next test.
+    if (App::get().GalEnCours())
+      Fncts::ArretUrg = true;
+    EXPECT_TRUE(testsupport::waitUntil([] { return !App::get().GalEnCours(); }, 60000)) << "the run did not end";
     g->ListFimg.Clear();
     g->AffListFimg();
     g->hide();
@@ -134,8 +143,9 @@ TEST_F(GenWindow, AUserGeneratesAGalleryAndItsFirstPageLinkOpens) {
   EXPECT_FALSE(g->TimerProgBarTt->isActive());
   EXPECT_EQ(g->PushButtGenerGal->text(), Localisation::Btn_GenerGal());
   EXPECT_EQ(App::get().ThrPn1(), -1);
-  EXPECT_EQ(fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Message), 0)
-      << fake.dialogs.texts().join(u'\n').toStdString();
+  // No message and no internal error (a run that threw ends without its
+  // pages, in a plain box).
+  EXPECT_TRUE(fake.dialogs.texts().isEmpty()) << fake.dialogs.texts().join(u'\n').toStdString();
 
   const QString index = QDir(out).filePath(QStringLiteral("Vacances/index.html"));
   ASSERT_EQ(fake.opener.opened, QStringList{QDir::toNativeSeparators(index)});
@@ -205,7 +215,7 @@ TEST_F(GenWindow, TheStopButtonEndsTheRunSilently) {
   QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton); // "Arrêter"
   ASSERT_TRUE(testsupport::waitUntil([] { return !App::get().GalEnCours(); }, 30000));
   EXPECT_FALSE(Fncts::ArretUrg.load());
-  EXPECT_EQ(fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Message), 0);
+  EXPECT_TRUE(fake.dialogs.texts().isEmpty()) << fake.dialogs.texts().join(u'\n').toStdString();
   EXPECT_TRUE(fake.sounds.played.contains(QStringLiteral("Zoum.wav")));
   EXPECT_FALSE(QFileInfo::exists(QDir(out).filePath(QStringLiteral("Vacances/index.html"))));
   // The gallery folder is still opened.
@@ -259,7 +269,7 @@ TEST_F(GenWindow, TheStopButtonPressedAtAnyMomentEndsTheRunSilently) {
       ASSERT_TRUE(testsupport::waitUntil([&] { return hold.reached(); }, 30000));
       const qsizetype sounds = fake.sounds.played.size();
       pointer.click(button);
-      ASSERT_TRUE(testsupport::waitUntil([&] { return fake.sounds.played.size() > sounds; }, 5000))
+      ASSERT_TRUE(testsupport::waitUntil([&] { return fake.sounds.played.size() > sounds; }, 30000))
           << "the press did not reach the button";
       EXPECT_EQ(fake.sounds.played.last(), QStringLiteral("Zoum.wav"));
       ASSERT_TRUE(testsupport::waitUntil([] { return !App::get().GalEnCours(); }, 30000));
@@ -364,8 +374,18 @@ void commitText(QWidget *w, const QString &text) {
 TEST_F(GenWindow, AFolderNameTypedInAnyScriptNamesTheGalleryFolder) {
   photosOf(1);
   prepare();
+  // Another window takes the focus first: without a window manager, the
+  // window shown again after an earlier test hid it while it was active
+  // (a message brings it forward) keeps Qt's focus window, and activating
+  // it again would change nothing Qt can see.
+  QWidget elsewhere;
+  elsewhere.setGeometry(900, 600, 50, 50);
+  elsewhere.show();
+  elsewhere.activateWindow();
+  ASSERT_TRUE(testsupport::waitUntil([&] { return elsewhere.isActiveWindow(); }, 10000));
+  g->raise();
   g->activateWindow();
-  ASSERT_TRUE(testsupport::waitUntil([&] { return g->isActiveWindow(); }, 5000));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return g->isActiveWindow(); }, 10000));
   const struct {
     const char *committed, *keys; // through an input method, then keys
     const char *whileTyping;      // the field before the edit ends

@@ -77,6 +77,41 @@ std::string managerName(const ::testing::TestParamInfo<WindowManager> &info) {
 
 } // namespace
 
+TEST_P(StackingX11, PreferencesStayInFrontOfTheEditorAndTheGallery) {
+  WinCapt &editor = WinCapt::get();
+  editor.DrapSauverImg = false;
+  WinGalr &gallery = WinGalr::get();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  for (QWidget *w : {static_cast<QWidget *>(&editor), static_cast<QWidget *>(&gallery)}) {
+    // The gallery window below the editor, more to the right.
+    const QPoint at = screen.topLeft() + (w == &editor ? QPoint(100, 60) : QPoint(300, 560));
+    w->setGeometry(QRect(at, QSize(700, 400)));
+    Fncts::ShowToFront(w);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return managed(*w); }, 5000)) << qPrintable(placeText(*w));
+  }
+  Shell::get().ApplePrefs_Action();
+  WinPref &prefs = WinPref::get();
+  ASSERT_TRUE(testsupport::waitUntil([&] { return managed(prefs); }, 5000));
+  // Over the middle of the two windows, clear of their title bars.
+  prefs.move(gallery.geometry().left() + 200, editor.geometry().bottom() - 220);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return managed(prefs) && prefs.isActiveWindow(); }, 5000));
+  for (QWidget *w : {static_cast<QWidget *>(&editor), static_cast<QWidget *>(&gallery)})
+    ASSERT_TRUE(frameOnScreen(prefs).intersects(frameOnScreen(*w))) << qPrintable(placeText(*w));
+
+  for (int round = 0; round < 2; ++round) {
+    for (QWidget *w : {static_cast<QWidget *>(&editor), static_cast<QWidget *>(&gallery)}) {
+      SCOPED_TRACE(qPrintable(QStringLiteral("round %1, %2").arg(round).arg(w->objectName())));
+      // The user clicks the window's title bar, left of the preferences.
+      x.click(onTitleBar(*w, 120));
+      ASSERT_TRUE(testsupport::waitUntil([&] { return w->isActiveWindow(); }, 5000))
+          << qPrintable(placeText(*w)) << " " << qPrintable(placeText(prefs));
+      EXPECT_TRUE(testsupport::waitUntil([&] { return inFront(prefs, *w); }, 3000))
+          << qPrintable(stackingText(prefs, *w));
+      EXPECT_TRUE(prefs.isVisible());
+    }
+  }
+}
+
 TEST_P(StackingX11, AboutOverThePanelStaysInFrontOfIt) {
   WinMain &panel = WinMain::get();
   panel.setObjectName(QStringLiteral("panel"));

@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "app/SharedResources.h"
 #include "platform/Services.h"
+#include "platform/widgets/QtDialogs.h"
 #include "text/Localisation.h"
 #include "util/CloseAnswer.h"
 #include "util/ControlPlacement.h"
@@ -303,6 +304,9 @@ void WinInfos::ShowModal() {
   const QRect screen = platform::screens().primaryGeometry();
   if (screen.isValid())
     move(screen.center() - QPoint(width() / 2, height() / 2));
+  // It blocks the panel, which the desktop keeps above the other windows:
+  // it stays in front of it, dragged over it or not.
+  platform::KeepInFrontOfWindowKeptOnTop(*this);
   Fncts::Guarded("WinInfos::ShowModal", [this] {
     if (gModalRunner) {
       show();

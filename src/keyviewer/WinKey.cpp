@@ -5,7 +5,6 @@
 #include "keyviewer/names/KeyNames.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
-#include "measure/WindowStacking.h"
 #include "platform/Services.h"
 #include "text/Localisation.h"
 #include "util/CloseAnswer.h"
@@ -14,6 +13,7 @@
 #include "util/Guarded.h"
 #include "util/OneInstance.h"
 #include "util/WindowBoxes.h"
+#include "util/WindowStacking.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -5,13 +5,13 @@
 #include "app/MenuBar1.h"
 #include "app/SharedResources.h"
 #include "measure/WinMain.h"
-#include "measure/WindowStacking.h"
 #include "platform/Services.h"
 #include "util/CloseAnswer.h"
 #include "util/Fncts.h"
 #include "util/Guarded.h"
 #include "util/OneInstance.h"
 #include "util/WindowBoxes.h"
+#include "util/WindowStacking.h"
 #include "util/plain/PictureLimits.h"
 
 #include <QCloseEvent>

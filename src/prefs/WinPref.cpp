@@ -10,7 +10,9 @@
 #include "util/Guarded.h"
 #include "util/OneInstance.h"
 #include "util/WindowBoxes.h"
+#include "util/WindowStacking.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
+#include <QWindow>
 
 #include <exception>
 
@@ -134,6 +137,16 @@ void WinPref::Layout() {
   // A floating window: a tool window in front of the program's own windows,
   // a title bar and a close box only.
   WindowBoxes::Apply(*this, Qt::Tool, {.close = true});
+  // Window managers keep a tool window with no owner in the layer of the
+  // ordinary windows, where the one clicked goes above it: it is kept in
+  // front of each ordinary window of the program that becomes active.
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+    Fncts::Guarded("WinPref::keepInFront", [this] {
+      QWidget *active = QApplication::activeWindow();
+      if (isVisible() && active != this && stacking::isOrdinaryWindow(active))
+        stacking::keepAbove(*this, active);
+    });
+  });
   content_ = new QWidget(this);
   content_->setObjectName(QStringLiteral("WinPrefContent"));
   content_->setFixedSize(kContentWidth, kContentHeight);

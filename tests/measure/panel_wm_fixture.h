@@ -1,10 +1,12 @@
 #pragma once
 
-// The panel's tests under openbox: the program started on a fresh home with
-// the panel shown (startAndShowPanel), the desktop's services faked, and
-// every window of the program hidden after the test.
+// The panel's tests under a window manager (openbox unless the test names
+// another): the program started on a fresh home with the panel shown
+// (startAndShowPanel), the desktop's services faked, and every window of
+// the program hidden after the test.
 
 #include "capture/WinCapt.h"
+#include "gallery/window/WinGalr.h"
 #include "keyviewer/WinKey.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
@@ -17,11 +19,14 @@
 #include <QTest>
 #include <QTimer>
 
-class PanelUnderOpenbox : public testsupport::UnderWindowManager<> {
+template <class Base = ::testing::Test> class PanelUnderWindowManager : public testsupport::UnderWindowManager<Base> {
 protected:
+  explicit PanelUnderWindowManager(testsupport::WindowManager which = testsupport::WindowManager::Openbox)
+      : testsupport::UnderWindowManager<Base>(which) {}
+
   void SetUp() override {
-    UnderWindowManager::SetUp();
-    if (HasFatalFailure())
+    testsupport::UnderWindowManager<Base>::SetUp();
+    if (::testing::Test::HasFatalFailure())
       return;
     WinMain *shown = nullptr;
     startAndShowPanel(shown);
@@ -36,7 +41,10 @@ protected:
       pref->hide();
     if (WinCapt *editor = WinCapt::existing())
       editor->hide();
+    if (WinGalr *gallery = WinGalr::existing())
+      gallery->hide();
     if (WinMain *panel = WinMain::existing()) {
+      panel->SegButtFront->setChecked(false); // as the hidden veil has it
       panel->TimerQuit->stop();
       panel->hide();
     }
@@ -45,3 +53,5 @@ protected:
 
   platform::fakes::FakePlatform fake;
 };
+
+using PanelUnderOpenbox = PanelUnderWindowManager<>;

@@ -32,10 +32,8 @@ QWidget *windowKeptOnTop(const QWidget &dialog) {
 
 // A dialog comes up over the window it concerns (the one the request
 // names, else the active window, else the middle of the screen) and in
-// front of the window kept on top: window managers keep a dialog above the
-// window it is transient for, in that window's layer, where a dialog of no
-// window stays in the normal layer, under the panel. It stays modal for
-// the whole application.
+// front of the window kept on top. It stays modal for the whole
+// application.
 void inFront(QWidget &dialog, const QWindow *over) {
   const QWidget *active = QApplication::activeWindow();
   const QScreen *screen = over ? over->screen() : active ? active->screen() : QGuiApplication::primaryScreen();
@@ -48,12 +46,7 @@ void inFront(QWidget &dialog, const QWindow *over) {
     place.moveTop(std::max(area.top(), std::min(place.top(), area.bottom() - place.height())));
     dialog.move(place.topLeft());
   }
-  QWidget *top = windowKeptOnTop(dialog);
-  if (!top)
-    return;
-  dialog.winId(); // its own window, to be given the owner before it shows
-  if (QWindow *w = dialog.windowHandle())
-    w->setTransientParent(top->windowHandle());
+  KeepInFrontOfWindowKeptOnTop(dialog);
 }
 
 std::optional<QString> fileChoice(QFileDialog &dialog, const FileRequest &request) {
@@ -67,6 +60,15 @@ std::optional<QString> fileChoice(QFileDialog &dialog, const FileRequest &reques
 }
 
 } // namespace
+
+void KeepInFrontOfWindowKeptOnTop(QWidget &dialog) {
+  QWidget *top = windowKeptOnTop(dialog);
+  if (!top)
+    return;
+  dialog.winId(); // its own window, to be given the owner before it shows
+  if (QWindow *w = dialog.windowHandle())
+    w->setTransientParent(top->windowHandle());
+}
 
 MessageAnswer QtDialogs::message(const MessageRequest &request) {
   QMessageBox box;

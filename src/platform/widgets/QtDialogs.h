@@ -2,7 +2,16 @@
 
 #include "platform/Dialogs.h"
 
+class QWidget;
+
 namespace platform {
+
+// Makes a dialog that is about to be shown transient for the window kept on
+// top (the measuring panel, or the key viewer) when one is shown: window
+// managers keep a dialog above the window it is transient for, in that
+// window's layer, where a dialog of no window stays in the normal layer,
+// under the panel.
+void KeepInFrontOfWindowKeptOnTop(QWidget &dialog);
 
 // The dialogs as Qt's message boxes and file and colour dialogs.
 class QtDialogs final : public Dialogs {

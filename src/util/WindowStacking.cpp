@@ -1,4 +1,4 @@
-#include "measure/WindowStacking.h"
+#include "util/WindowStacking.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -58,6 +58,9 @@ void keepAbove(QWidget &front, const QWidget *behind) {
   if (behind) {
     const auto owner = static_cast<uint32_t>(behind->winId());
     xcb->changeProperty(x11->connection(), kPropModeReplace, window, kAtomWmTransientFor, kAtomWindow, 32, 1, &owner);
+    // A window manager reads the new owner without restacking: the window
+    // goes above its owner only when one of the two is raised.
+    front.raise();
   } else {
     xcb->deleteProperty(x11->connection(), window, kAtomWmTransientFor);
   }
@@ -66,6 +69,11 @@ void keepAbove(QWidget &front, const QWidget *behind) {
   (void)front;
   (void)behind;
 #endif
+}
+
+bool isOrdinaryWindow(const QWidget *window) {
+  return window && window->isWindow() && window->isVisible() && window->windowType() == Qt::Window &&
+         !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
 } // namespace stacking

@@ -1,0 +1,24 @@
+#pragma once
+
+class QWidget;
+
+// Stacking that the always-on-top flag alone does not give.
+namespace stacking {
+
+// Asks the window manager to keep `front` above `behind` whatever layer it
+// gives `behind`; null stops asking. Under X11, `front` becomes transient
+// for `behind` and is raised: window managers raise the active full-screen
+// window above the windows kept on top, and its transients with it, above
+// it; a window raised by a click goes above the others of its layer, and
+// its transients above it. Elsewhere nothing is done (the always-on-top
+// flag keeps `front` above there). Both windows must be shown; the request
+// is made again after `front` is shown anew (showing a window clears it).
+void keepAbove(QWidget &front, const QWidget *behind);
+
+// The windows that a window kept in front of the program's ordinary
+// windows (the preferences) follows: a shown window of the program that is
+// neither a tool, a dialog nor kept on top of every window (the capture
+// editor, the gallery window, the veil).
+bool isOrdinaryWindow(const QWidget *window);
+
+} // namespace stacking

@@ -1,0 +1,144 @@
+// Under openbox and under IceWM, with the real mouse: each window stays in
+// front of the ones it must cover, whatever the window manager does on a
+// click, a showing or a full screen. The panel stays in front of the veil
+// in every state of the veil, the preferences in front of the editor and
+// the gallery window, the About window in front of the panel it blocks.
+#include "about/WinInfos.h"
+#include "capture/WinCapt.h"
+#include "gallery/window/WinGalr.h"
+#include "measure/WinMain.h"
+#include "measure/WinTransp.h"
+#include "prefs/WinPref.h"
+#include "shell/Shell.h"
+#include "util/Fncts.h"
+
+#include "QtPrint.h"
+#include "TestSupport.h"
+#include "panel_wm_fixture.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::WindowManager;
+
+class StackingX11 : public PanelUnderWindowManager<::testing::TestWithParam<WindowManager>> {
+protected:
+  StackingX11() : PanelUnderWindowManager(GetParam()) {}
+
+  // Position in the window manager's stacking order, bottom first; -1 when
+  // the window is not managed.
+  qsizetype stackIndex(const QWidget &w) { return x.stacking().indexOf(w.winId()); }
+  bool inFront(const QWidget &front, const QWidget &behind) {
+    const qsizetype f = stackIndex(front), b = stackIndex(behind);
+    return f >= 0 && b >= 0 && f > b;
+  }
+  QString stackingText(const QWidget &front, const QWidget &behind) {
+    return QStringLiteral("%1 at %2, %3 at %4 of %5 (bottom first)")
+        .arg(front.objectName(), QString::number(stackIndex(front)), behind.objectName(),
+             QString::number(stackIndex(behind)), QString::number(x.stacking().size()));
+  }
+  // Where the server has a point of a widget, in screen pixels: a window
+  // manager's frame can leave Qt with another idea of the place (IceWM).
+  QPoint onScreen(const QWidget &w, QPoint local) { return x.origin(w.window()->winId()) + w.mapTo(w.window(), local); }
+  QPoint middleOf(const QWidget &w) { return onScreen(w, w.rect().center()); }
+  // The window with its frame, as the server and the window manager have it.
+  QRect frameOnScreen(const QWidget &w) {
+    const QList<unsigned long> e = x.longs(w.winId(), "_NET_FRAME_EXTENTS"); // left, right, top, bottom
+    const QRect inside(onScreen(w, QPoint(0, 0)), w.size());
+    return e.size() == 4 ? inside.adjusted(-int(e[0]), -int(e[2]), int(e[1]), int(e[3])) : inside;
+  }
+  // A point of the window's title bar, away from its boxes.
+  QPoint onTitleBar(const QWidget &w, int fromLeft) {
+    const QRect frame = frameOnScreen(w);
+    return {frame.left() + fromLeft, (frame.top() + onScreen(w, QPoint(0, 0)).y()) / 2};
+  }
+  // The window manager has the window in hand and on the screen.
+  bool managed(const QWidget &w) {
+    return w.isVisible() && stackIndex(w) >= 0 && x.longs(w.winId(), "_NET_FRAME_EXTENTS").size() == 4;
+  }
+  QString placeText(const QWidget &w) {
+    return QStringLiteral("%1: visible %2, stacked at %3, frame on screen %4, Qt %5")
+        .arg(w.objectName())
+        .arg(w.isVisible())
+        .arg(stackIndex(w))
+        .arg(shownRect(frameOnScreen(w)), shownRect(w.geometry()));
+  }
+};
+
+const auto kWindowManagers = ::testing::Values(WindowManager::Openbox, WindowManager::IceWm);
+std::string managerName(const ::testing::TestParamInfo<WindowManager> &info) {
+  return info.param == WindowManager::Openbox ? "Openbox" : "IceWm";
+}
+
+} // namespace
+
+TEST_P(StackingX11, PreferencesStayInFrontOfTheEditorAndTheGallery) {
+  WinCapt &editor = WinCapt::get();
+  editor.DrapSauverImg = false;
+  WinGalr &gallery = WinGalr::get();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  for (QWidget *w : {static_cast<QWidget *>(&editor), static_cast<QWidget *>(&gallery)}) {
+    // The gallery window below the editor, more to the right.
+    const QPoint at = screen.topLeft() + (w == &editor ? QPoint(100, 60) : QPoint(300, 560));
+    w->setGeometry(QRect(at, QSize(700, 400)));
+    Fncts::ShowToFront(w);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return managed(*w); }, 5000)) << qPrintable(placeText(*w));
+  }
+  Shell::get().ApplePrefs_Action();
+  WinPref &prefs = WinPref::get();
+  ASSERT_TRUE(testsupport::waitUntil([&] { return managed(prefs); }, 5000));
+  // Over the middle of the two windows, clear of their title bars.
+  prefs.move(gallery.geometry().left() + 200, editor.geometry().bottom() - 220);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return managed(prefs) && prefs.isActiveWindow(); }, 5000));
+  for (QWidget *w : {static_cast<QWidget *>(&editor), static_cast<QWidget *>(&gallery)})
+    ASSERT_TRUE(frameOnScreen(prefs).intersects(frameOnScreen(*w))) << qPrintable(placeText(*w));
+
+  for (int round = 0; round < 2; ++round) {
+    for (QWidget *w : {static_cast<QWidget *>(&editor), static_cast<QWidget *>(&gallery)}) {
+      SCOPED_TRACE(qPrintable(QStringLiteral("round %1, %2").arg(round).arg(w->objectName())));
+      // The user clicks the window's title bar, left of the preferences.
+      x.click(onTitleBar(*w, 120));
+      ASSERT_TRUE(testsupport::waitUntil([&] { return w->isActiveWindow(); }, 5000))
+          << qPrintable(placeText(*w)) << " " << qPrintable(placeText(prefs));
+      EXPECT_TRUE(testsupport::waitUntil([&] { return inFront(prefs, *w); }, 3000))
+          << qPrintable(stackingText(prefs, *w));
+      EXPECT_TRUE(prefs.isVisible());
+    }
+  }
+}
+
+TEST_P(StackingX11, AboutOverThePanelStaysInFrontOfIt) {
+  WinMain &panel = WinMain::get();
+  panel.setObjectName(QStringLiteral("panel"));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return managed(panel); }, 5000)) << qPrintable(placeText(panel));
+  bool ran = false;
+  WinInfos::setModalRunnerForTests([&](WinInfos &about) {
+    ran = true;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return managed(about) && about.isActiveWindow(); }, 5000));
+    EXPECT_TRUE(inFront(about, panel)) << "shown: " << qPrintable(stackingText(about, panel));
+    // Moved over the panel's left half; the user clicks its title bar,
+    // left of the panel, and the window manager raises it.
+    const QRect panelFrame = frameOnScreen(panel);
+    about.move(about.pos() + QPoint(panelFrame.left() - 300, panelFrame.top() + 20) - frameOnScreen(about).topLeft());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return frameOnScreen(about).intersects(panelFrame); }, 5000))
+        << qPrintable(placeText(about)) << "; " << qPrintable(placeText(panel));
+    x.click(onTitleBar(about, 60));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return inFront(about, panel); }, 3000))
+        << "over the panel: " << qPrintable(stackingText(about, panel));
+    // A click on the panel, blocked, leaves the About window in front.
+    x.click(onScreen(panel, QPoint(panel.width() - 10, panel.height() - 4)));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return inFront(about, panel); }, 3000))
+        << "after a click on the panel: " << qPrintable(stackingText(about, panel));
+    about.FermeFentr();
+  });
+  Shell::get().AppleApropos_Action();
+  WinInfos::setModalRunnerForTests(nullptr);
+  EXPECT_TRUE(ran);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, StackingX11, kWindowManagers, managerName);

@@ -39,8 +39,9 @@ public:
         sym(x11, "XGetWindowProperty", GetWindowProperty) && sym(x11, "XFree", Free) && sym(x11, "XSync", Sync) &&
         sym(x11, "XTranslateCoordinates", TranslateCoordinates) && sym(x11, "XSetErrorHandler", SetErrorHandler) &&
         sym(x11, "XCreateSimpleWindow", CreateSimpleWindow) && sym(x11, "XMapWindow", MapWindow) &&
-        sym(x11, "XDestroyWindow", DestroyWindow) && sym(xtst, "XTestFakeKeyEvent", FakeKeyEvent) &&
-        sym(xtst, "XTestFakeButtonEvent", FakeButtonEvent) && sym(xtst, "XTestFakeMotionEvent", FakeMotionEvent);
+        sym(x11, "XDestroyWindow", DestroyWindow) && sym(x11, "XDeleteProperty", DeleteProperty) &&
+        sym(xtst, "XTestFakeKeyEvent", FakeKeyEvent) && sym(xtst, "XTestFakeButtonEvent", FakeButtonEvent) &&
+        sym(xtst, "XTestFakeMotionEvent", FakeMotionEvent);
     if (ok)
       dpy_ = OpenDisplay(nullptr);
   }
@@ -158,6 +159,37 @@ public:
     return managed;
   }
 
+  // Takes off the root what a window manager that has ended left there. A
+  // window manager that ends need not clear its properties (IceWM keeps
+  // _NET_SUPPORTED), and a client started afterwards would still believe
+  // one runs: Qt then asks for activation through _NET_ACTIVE_WINDOW, which
+  // nobody answers, and its windows never get the keyboard.
+  void forgetEndedWindowManager() {
+    static const char *const left[] = {"_NET_SUPPORTED",
+                                       "_NET_SUPPORTING_WM_CHECK",
+                                       "_NET_ACTIVE_WINDOW",
+                                       "_NET_CLIENT_LIST",
+                                       "_NET_CLIENT_LIST_STACKING",
+                                       "_NET_WORKAREA",
+                                       "_NET_CURRENT_DESKTOP",
+                                       "_NET_NUMBER_OF_DESKTOPS",
+                                       "_NET_DESKTOP_NAMES",
+                                       "_NET_DESKTOP_GEOMETRY",
+                                       "_NET_DESKTOP_VIEWPORT",
+                                       "_NET_SHOWING_DESKTOP",
+                                       "_WIN_SUPPORTING_WM_CHECK",
+                                       "_WIN_PROTOCOLS",
+                                       "_WIN_WORKSPACE",
+                                       "_WIN_WORKSPACE_COUNT",
+                                       "_WIN_WORKSPACE_NAMES",
+                                       "_WIN_CLIENT_LIST",
+                                       "_WIN_AREA",
+                                       "_WIN_AREA_COUNT"};
+    for (const char *property : left)
+      DeleteProperty(dpy_, root(), InternAtom(dpy_, property, 0));
+    Sync(dpy_, 0);
+  }
+
 private:
   using Display = void;
   using ErrorHandler = int (*)(Display *, void *);
@@ -185,6 +217,7 @@ private:
                                unsigned long) = nullptr;
   int (*MapWindow)(Display *, Window) = nullptr;
   int (*DestroyWindow)(Display *, Window) = nullptr;
+  int (*DeleteProperty)(Display *, Window, unsigned long) = nullptr;
   int (*FakeKeyEvent)(Display *, unsigned, int, unsigned long) = nullptr;
   int (*FakeButtonEvent)(Display *, unsigned, int, unsigned long) = nullptr;
   int (*FakeMotionEvent)(Display *, int, int, int, unsigned long) = nullptr;
@@ -250,6 +283,7 @@ public:
     // window manager that is ending for one that manages.
     if (check)
       waitUntil([&] { return x_.windowManagerCheck() != check; }, 5000);
+    x_.forgetEndedWindowManager();
   }
   ScopedWindowManager(const ScopedWindowManager &) = delete;
   ScopedWindowManager &operator=(const ScopedWindowManager &) = delete;

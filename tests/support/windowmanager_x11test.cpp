@@ -59,3 +59,21 @@ TEST(WindowManagerCheckX11, EachGuardStartsItsWindowManagerInPlaceOfTheOther) {
   }
   EXPECT_FALSE(x.windowManagerRunning());
 }
+
+// A window manager that ended leaves the display as one that never had
+// one: a program started afterwards that still found _NET_SUPPORTED there
+// (IceWM leaves it) would ask a window manager that is gone for its
+// activation, and its windows would never get the keyboard.
+TEST(WindowManagerCheckX11, AnEndedWindowManagerLeavesNoSupportOnTheRoot) {
+  XSession x;
+  ASSERT_TRUE(x.isOpen());
+  for (const WindowManager which : {WindowManager::IceWm, WindowManager::Openbox}) {
+    {
+      ScopedWindowManager wm{x, which};
+      ASSERT_TRUE(wm.running()) << wm.name().toStdString() << " did not start";
+      EXPECT_FALSE(x.longs(x.root(), "_NET_SUPPORTED").isEmpty()) << wm.name().toStdString();
+    }
+    EXPECT_TRUE(x.longs(x.root(), "_NET_SUPPORTED").isEmpty());
+    EXPECT_TRUE(x.longs(x.root(), "_NET_SUPPORTING_WM_CHECK").isEmpty());
+  }
+}

@@ -19,6 +19,8 @@
 
 class PanelUnderOpenbox : public testsupport::UnderWindowManager<> {
 protected:
+  explicit PanelUnderOpenbox(testsupport::WindowManager which = testsupport::WindowManager::Openbox)
+      : UnderWindowManager(which) {}
   void SetUp() override {
     UnderWindowManager::SetUp();
     if (HasFatalFailure())

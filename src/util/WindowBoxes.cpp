@@ -247,8 +247,9 @@ void tellDesktop(QWidget &window, Boxes b, Qt::WindowStates state) {
   x.xcb->flush(x.c);
 }
 
-// The X events that can carry a state the window must not keep: a change
-// of the window's _NET_WM_STATE.
+// The X events that can carry a state or a desktop the window must not
+// keep: a change of the window's _NET_WM_STATE or _NET_WM_DESKTOP, or of
+// the desktop the user is on.
 bool isStateOrDesktopChange(const QByteArray &eventType, const void *message, uint32_t window) {
   if (eventType != "xcb_generic_event_t" || window == 0)
     return false;
@@ -265,8 +266,11 @@ bool isStateOrDesktopChange(const QByteArray &eventType, const void *message, ui
     const Connection x = Connection::open();
     return x.ok() ? x.atom(name) : 0u;
   };
-  static const uint32_t wmState = named("_NET_WM_STATE");
-  return e->window == window && e->atom == wmState;
+  static const uint32_t wmState = named("_NET_WM_STATE"), wmDesktop = named("_NET_WM_DESKTOP"),
+                        currentDesktop = named("_NET_CURRENT_DESKTOP");
+  if (e->window == window)
+    return e->atom == wmState || e->atom == wmDesktop;
+  return e->atom == currentDesktop;
 }
 
 // The states the window holds and must not: a maximise in either direction
@@ -293,22 +297,36 @@ bool holdsRefusedState(QWidget &window, Boxes b, bool fullScreenAllowed) {
          !refusedStates(x, static_cast<uint32_t>(window.internalWinId()), b, fullScreenAllowed).isEmpty();
 }
 
-// Asks the window manager to take back the states the window must not
-// hold. True when it asked for one.
-bool takeBackOnDesktop(QWidget &window, Boxes b, bool fullScreenAllowed) {
+// Asks the window manager to take back a state the window must not hold
+// and, for a window that blocks the program, any desktop but the one the
+// user is on. True when it asked for a state to be taken back.
+bool takeBackOnDesktop(QWidget &window, Boxes b, bool fullScreenAllowed, bool blocking) {
   const Connection x = Connection::open();
   if (!x.ok() || !window.isVisible() || !window.internalWinId())
     return false;
   const auto id = static_cast<uint32_t>(window.internalWinId());
   const uint32_t netWmState = x.atom("_NET_WM_STATE");
+  // A maximise in one direction only, which Qt names no state for; the
+  // two-way maximise and the full screen are Qt's states, taken back when
+  // Qt reports them, as off X.
   const QList<uint32_t> refused = refusedStates(x, id, b, fullScreenAllowed);
+  const uint32_t vertical = x.atom("_NET_WM_STATE_MAXIMIZED_VERT"), horizontal = x.atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+  uint32_t oneWay = 0;
+  if (refused.contains(vertical) != refused.contains(horizontal))
+    oneWay = refused.contains(vertical) ? vertical : horizontal;
   constexpr uint32_t kRemove = 0, kFromApplication = 1;
-  if (!refused.isEmpty())
-    x.ask(id, netWmState, {kRemove, refused.value(0), refused.value(1), kFromApplication});
-  if (refused.size() > 2)
-    x.ask(id, netWmState, {kRemove, refused.value(2), 0, kFromApplication});
+  if (oneWay)
+    x.ask(id, netWmState, {kRemove, oneWay, 0, kFromApplication});
 
-  return !refused.isEmpty();
+  if (blocking) {
+    constexpr uint32_t kEveryDesktop = 0xFFFFFFFFu;
+    const uint32_t netWmDesktop = x.atom("_NET_WM_DESKTOP");
+    const uint32_t current = x.cardinal(x.root(), x.atom("_NET_CURRENT_DESKTOP"), kEveryDesktop);
+    const uint32_t desktop = x.cardinal(id, netWmDesktop, kEveryDesktop);
+    if (current != kEveryDesktop && desktop != kEveryDesktop && desktop != current)
+      x.ask(id, netWmDesktop, {current, kFromApplication});
+  }
+  return oneWay != 0;
 }
 
 #else
@@ -320,18 +338,20 @@ bool isStateOrDesktopChange(const QByteArray &, const void *, uint32_t) {
 bool holdsRefusedState(QWidget &, Boxes, bool) {
   return false;
 }
-bool takeBackOnDesktop(QWidget &, Boxes, bool) {
+bool takeBackOnDesktop(QWidget &, Boxes, bool, bool) {
   return false;
 }
 
 #endif
 
 // Keeps one window to its boxes: tells the desktop before each showing,
-// and takes back a state the window has no box for, the window back at its
-// place.
+// and takes back a state the window has no box for, and a window that
+// blocks the program back to the desktop the user is on. A window of Qt's
+// own (a dialog) is only kept, its hints left as Qt made them.
 class Keeper final : public QObject, public QAbstractNativeEventFilter {
 public:
-  Keeper(QWidget &window, Boxes boxes) : QObject(&window), window_(&window), boxes_(boxes) {
+  Keeper(QWidget &window, Boxes boxes, bool tellsDesktop = true)
+      : QObject(&window), window_(&window), boxes_(boxes), tellsDesktop_(tellsDesktop) {
     setObjectName(QStringLiteral("qvWindowBoxesKeeper"));
     window.installEventFilter(this);
     QCoreApplication::instance()->installNativeEventFilter(this);
@@ -343,11 +363,15 @@ public:
   Keeper(const Keeper &) = delete;
   Keeper &operator=(const Keeper &) = delete;
 
-  void setBoxes(Boxes b) { boxes_ = b; }
+  void setBoxes(Boxes b) {
+    boxes_ = b;
+    tellsDesktop_ = true;
+  }
   Boxes boxes() const { return boxes_; }
   void tell(Qt::WindowStates state) {
     toldFullScreen_ = state.testFlag(Qt::WindowFullScreen);
-    tellDesktop(*window_, boxes_, state);
+    if (tellsDesktop_)
+      tellDesktop(*window_, boxes_, state);
   }
   // Full screen is the program's to give: only the state it asks for last
   // is kept.
@@ -364,7 +388,7 @@ public:
         Fncts::Guarded("WindowBoxes desktop state", [&] {
           if (!window_)
             return;
-          if (takeBackOnDesktop(*window_, boxes_, programFullScreen_))
+          if (takeBackOnDesktop(*window_, boxes_, programFullScreen_, blocks()))
             placeBackFrom(window_->geometry());
           else if (placeBack_ > 0 && window_->windowState() == Qt::WindowNoState)
             toPlace();
@@ -414,6 +438,8 @@ protected:
   }
 
 private:
+  bool blocks() const { return window_ && window_->isModal(); }
+
   // A window manager may move the window before it says which state the
   // move is for (IceWM): a place just taken at an edge of the screen or of
   // its work area, where such a state puts a window, is not the window's.
@@ -451,7 +477,7 @@ private:
   void takeBackRefusedState() {
     const Qt::WindowStates state = window_->windowState();
     Qt::WindowStates refused;
-    if (state.testFlag(Qt::WindowMinimized) && !boxes_.minimise)
+    if (state.testFlag(Qt::WindowMinimized) && (!boxes_.minimise || blocks()))
       refused |= Qt::WindowMinimized;
     if (state.testFlag(Qt::WindowMaximized) && !boxes_.maximise)
       refused |= Qt::WindowMaximized;
@@ -477,6 +503,7 @@ private:
 
   QPointer<QWidget> window_;
   Boxes boxes_;
+  bool tellsDesktop_ = true;
   bool toldFullScreen_ = false;
   bool programFullScreen_ = false;
   bool checkPending_ = false;
@@ -490,6 +517,34 @@ private:
 
 Keeper *keeperOf(QWidget &window) {
   return window.findChild<Keeper *>(QStringLiteral("qvWindowBoxesKeeper"), Qt::FindDirectChildrenOnly);
+}
+
+// Gives every window that blocks the program and that no Apply reached (the
+// dialogs of Qt's own: message boxes, the colour and file pickers) a keeper
+// of its own when it is shown: a close box and nothing else.
+class BlockingWindowWatch final : public QObject {
+public:
+  explicit BlockingWindowWatch(QObject *app) : QObject(app) {
+    setObjectName(QStringLiteral("qvWindowBoxesBlockingWatch"));
+    app->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() != QEvent::Show || !watched->isWidgetType())
+      return false;
+    auto *w = static_cast<QWidget *>(watched);
+    if (w->isWindow() && w->isModal() && !keeperOf(*w))
+      Fncts::Guarded("WindowBoxes blocking window", [&] { new Keeper(*w, {.close = true}, false); });
+    return false;
+  }
+};
+
+void watchBlockingWindows() {
+  QCoreApplication *app = QCoreApplication::instance();
+  if (app &&
+      !app->findChild<BlockingWindowWatch *>(QStringLiteral("qvWindowBoxesBlockingWatch"), Qt::FindDirectChildrenOnly))
+    new BlockingWindowWatch(app);
 }
 
 } // namespace
@@ -512,6 +567,7 @@ void Apply(QWidget &window, Qt::WindowType kind, Boxes b) {
     keeper->setBoxes(b);
   else
     new Keeper(window, b);
+  watchBlockingWindows();
 }
 
 Boxes BoxesOf(const QWidget &window) {

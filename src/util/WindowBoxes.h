@@ -23,6 +23,8 @@ class QWidget;
 //   for, and a full screen the program did not ask for (BeforeStateChange),
 //   which a desktop's menu or keyboard shortcut can still ask for, are
 //   taken back at once, the window back at its place.
+// A window that blocks the program (modal), Qt's own dialogs among them,
+// is never left minimised or on a desktop other than the user's.
 // Off X11 only the flags and the taking back apply.
 namespace WindowBoxes {
 

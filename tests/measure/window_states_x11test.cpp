@@ -212,6 +212,25 @@ TEST_P(WindowStatesX11, EachWindowTakesBackWhatItsBoxesRefuse) {
   WinGalr::get().show();
   requestsOn("gallery", WinGalr::get());
   WinGalr::get().hide();
+
+  WinInfos::setModalRunnerForTests([this](WinInfos &about) {
+    requestsOn("About", about);
+    about.FermeFentr();
+  });
+  WinInfos::get().ShowModal();
+  WinInfos::setModalRunnerForTests(nullptr);
+
+  platform::QtDialogs realDialogs;
+  requestsOnModal<QMessageBox>("message box", [&] {
+    platform::MessageRequest request;
+    request.icon = platform::MessageIcon::Caution;
+    request.body = QStringLiteral("Texte");
+    request.action = QStringLiteral("OK");
+    request.cancel = QStringLiteral("Annuler");
+    realDialogs.message(request);
+  });
+  requestsOnModal<QColorDialog>("colour picker",
+                                [&] { realDialogs.pickColor(QColor(Qt::red), QStringLiteral("Couleur"), false); });
 }
 
 INSTANTIATE_TEST_SUITE_P(, WindowStatesX11, ::testing::Values(WindowManager::Openbox, WindowManager::IceWm),

@@ -2,14 +2,20 @@
 
 #include "util/Guarded.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QList>
 #include <QPointer>
+#include <QRect>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <type_traits>
@@ -59,6 +65,7 @@ struct Xcb {
   const void *(*getSetup)(xcb_connection_t *) = nullptr;
   RootsIterator (*setupRootsIterator)(const void *) = nullptr;
   int (*flush)(xcb_connection_t *) = nullptr;
+  Cookie (*sendEvent)(xcb_connection_t *, uint8_t, uint32_t, uint32_t, const char *) = nullptr;
 
   static const Xcb *get() {
     static const Xcb xcb = [] {
@@ -77,12 +84,13 @@ struct Xcb {
         sym("xcb_get_setup", x.getSetup);
         sym("xcb_setup_roots_iterator", x.setupRootsIterator);
         sym("xcb_flush", x.flush);
+        sym("xcb_send_event", x.sendEvent);
       }
       return x;
     }();
     const bool complete = xcb.changeProperty && xcb.internAtom && xcb.internAtomReply && xcb.getProperty &&
                           xcb.getPropertyReply && xcb.getPropertyValue && xcb.getPropertyValueLength && xcb.getSetup &&
-                          xcb.setupRootsIterator && xcb.flush;
+                          xcb.setupRootsIterator && xcb.flush && xcb.sendEvent;
     return complete ? &xcb : nullptr;
   }
 };
@@ -138,6 +146,31 @@ struct Connection {
   }
   void set(uint32_t window, uint32_t property, uint32_t type, uint8_t format, const void *data, uint32_t items) const {
     xcb->changeProperty(c, kPropModeReplace, window, property, type, format, items, data);
+  }
+  // A request to the window manager about one of the program's windows, as
+  // the desktop's conventions spell it: a client message to the root.
+  void ask(uint32_t window, uint32_t type, std::initializer_list<uint32_t> data) const {
+    struct {
+      uint8_t responseType, format;
+      uint16_t sequence;
+      uint32_t window, type;
+      uint32_t data[5];
+    } message{};
+    message.responseType = 33; // a client message
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    int i = 0;
+    for (uint32_t d : data)
+      message.data[i++] = d;
+    constexpr uint32_t kSubstructureNotify = 1u << 19, kSubstructureRedirect = 1u << 20;
+    xcb->sendEvent(c, 0, root(), kSubstructureNotify | kSubstructureRedirect, reinterpret_cast<const char *>(&message));
+    xcb->flush(c);
+  }
+  // A property of one 32-bit item, or `missing`.
+  uint32_t cardinal(uint32_t window, uint32_t property, uint32_t missing) const {
+    const QByteArray v = this->property(window, property);
+    return v.size() >= 4 ? *reinterpret_cast<const uint32_t *>(v.constData()) : missing;
   }
 };
 
@@ -215,25 +248,155 @@ void tellDesktop(QWidget &window, Boxes b, Qt::WindowStates state) {
   x.xcb->flush(x.c);
 }
 
+// The X events that can carry a state or a desktop the window must not
+// keep: a change of the window's _NET_WM_STATE or _NET_WM_DESKTOP, or of
+// the desktop the user is on.
+bool isStateOrDesktopChange(const QByteArray &eventType, const void *message, uint32_t window) {
+  if (eventType != "xcb_generic_event_t" || window == 0)
+    return false;
+  struct PropertyNotify {
+    uint8_t responseType, pad0;
+    uint16_t sequence;
+    uint32_t window, atom;
+  };
+  const auto *e = static_cast<const PropertyNotify *>(message);
+  constexpr uint8_t kPropertyNotify = 28;
+  if ((e->responseType & 0x7f) != kPropertyNotify)
+    return false;
+  const auto named = [](const char *name) {
+    const Connection x = Connection::open();
+    return x.ok() ? x.atom(name) : 0u;
+  };
+  static const uint32_t wmState = named("_NET_WM_STATE"), wmDesktop = named("_NET_WM_DESKTOP"),
+                        currentDesktop = named("_NET_CURRENT_DESKTOP");
+  if (e->window == window)
+    return e->atom == wmState || e->atom == wmDesktop;
+  return e->atom == currentDesktop;
+}
+
+// The states the window holds and must not: a maximise in either direction
+// without a maximise box, a full screen the program did not ask for.
+QList<uint32_t> refusedStates(const Connection &x, uint32_t id, Boxes b, bool fullScreenAllowed) {
+  const QByteArray stateBytes = x.property(id, x.atom("_NET_WM_STATE"));
+  const auto *states = reinterpret_cast<const uint32_t *>(stateBytes.constData());
+  const qsizetype count = stateBytes.size() / 4;
+  const auto holds = [&](uint32_t atom) { return std::find(states, states + count, atom) != states + count; };
+  QList<uint32_t> refused;
+  if (!b.maximise)
+    for (const char *name : {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"})
+      if (const uint32_t a = x.atom(name); holds(a))
+        refused << a;
+  if (!fullScreenAllowed)
+    if (const uint32_t a = x.atom("_NET_WM_STATE_FULLSCREEN"); holds(a))
+      refused << a;
+  return refused;
+}
+
+bool holdsRefusedState(QWidget &window, Boxes b, bool fullScreenAllowed) {
+  const Connection x = Connection::open();
+  return x.ok() && window.internalWinId() &&
+         !refusedStates(x, static_cast<uint32_t>(window.internalWinId()), b, fullScreenAllowed).isEmpty();
+}
+
+// Asks the window manager to take back a state the window must not hold
+// and, for a window that blocks the program, any desktop but the one the
+// user is on. True when it asked for a state to be taken back.
+bool takeBackOnDesktop(QWidget &window, Boxes b, bool fullScreenAllowed, bool blocking) {
+  const Connection x = Connection::open();
+  if (!x.ok() || !window.isVisible() || !window.internalWinId())
+    return false;
+  const auto id = static_cast<uint32_t>(window.internalWinId());
+  const uint32_t netWmState = x.atom("_NET_WM_STATE");
+  // A maximise in one direction only, which Qt names no state for; the
+  // two-way maximise and the full screen are Qt's states, taken back when
+  // Qt reports them, as off X.
+  const QList<uint32_t> refused = refusedStates(x, id, b, fullScreenAllowed);
+  const uint32_t vertical = x.atom("_NET_WM_STATE_MAXIMIZED_VERT"), horizontal = x.atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+  uint32_t oneWay = 0;
+  if (refused.contains(vertical) != refused.contains(horizontal))
+    oneWay = refused.contains(vertical) ? vertical : horizontal;
+  constexpr uint32_t kRemove = 0, kFromApplication = 1;
+  if (oneWay)
+    x.ask(id, netWmState, {kRemove, oneWay, 0, kFromApplication});
+
+  if (blocking) {
+    constexpr uint32_t kEveryDesktop = 0xFFFFFFFFu;
+    const uint32_t netWmDesktop = x.atom("_NET_WM_DESKTOP");
+    const uint32_t current = x.cardinal(x.root(), x.atom("_NET_CURRENT_DESKTOP"), kEveryDesktop);
+    const uint32_t desktop = x.cardinal(id, netWmDesktop, kEveryDesktop);
+    if (current != kEveryDesktop && desktop != kEveryDesktop && desktop != current)
+      x.ask(id, netWmDesktop, {current, kFromApplication});
+  }
+  return oneWay != 0;
+}
+
 #else
 
 void tellDesktop(QWidget &, Boxes, Qt::WindowStates) {}
+bool isStateOrDesktopChange(const QByteArray &, const void *, uint32_t) {
+  return false;
+}
+bool holdsRefusedState(QWidget &, Boxes, bool) {
+  return false;
+}
+bool takeBackOnDesktop(QWidget &, Boxes, bool, bool) {
+  return false;
+}
 
 #endif
 
 // Keeps one window to its boxes: tells the desktop before each showing,
-// and takes back a state the window has no box for.
-class Keeper final : public QObject {
+// and takes back a state the window has no box for, and a window that
+// blocks the program back to the desktop the user is on. A window of Qt's
+// own (a dialog) is only kept, its hints left as Qt made them.
+class Keeper final : public QObject, public QAbstractNativeEventFilter {
 public:
-  Keeper(QWidget &window, Boxes boxes) : QObject(&window), window_(&window), boxes_(boxes) {
+  Keeper(QWidget &window, Boxes boxes, bool tellsDesktop = true)
+      : QObject(&window), window_(&window), boxes_(boxes), tellsDesktop_(tellsDesktop) {
     setObjectName(QStringLiteral("qvWindowBoxesKeeper"));
     window.installEventFilter(this);
+    QCoreApplication::instance()->installNativeEventFilter(this);
   }
-  void setBoxes(Boxes b) { boxes_ = b; }
+  ~Keeper() override {
+    if (QCoreApplication *app = QCoreApplication::instance())
+      app->removeNativeEventFilter(this);
+  }
+  Keeper(const Keeper &) = delete;
+  Keeper &operator=(const Keeper &) = delete;
+
+  void setBoxes(Boxes b) {
+    boxes_ = b;
+    tellsDesktop_ = true;
+  }
   Boxes boxes() const { return boxes_; }
   void tell(Qt::WindowStates state) {
     toldFullScreen_ = state.testFlag(Qt::WindowFullScreen);
-    tellDesktop(*window_, boxes_, state);
+    if (tellsDesktop_)
+      tellDesktop(*window_, boxes_, state);
+  }
+  // Full screen is the program's to give: only the state it asks for last
+  // is kept.
+  void programAsks(Qt::WindowStates next) { programFullScreen_ = next.testFlag(Qt::WindowFullScreen); }
+
+  bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override {
+    if (window_ && !checkPending_ &&
+        isStateOrDesktopChange(eventType, message, static_cast<uint32_t>(window_->internalWinId()))) {
+      // Once the window manager has finished its change; the moves that
+      // come with it are not the window's place.
+      checkPending_ = true;
+      QTimer::singleShot(0, this, [this] {
+        checkPending_ = false;
+        Fncts::Guarded("WindowBoxes desktop state", [&] {
+          if (!window_)
+            return;
+          if (takeBackOnDesktop(*window_, boxes_, programFullScreen_, blocks()))
+            placeBackFrom(window_->geometry());
+          else if (placeBack_ > 0 && window_->windowState() == Qt::WindowNoState)
+            toPlace();
+        });
+      });
+    }
+    return false;
   }
 
 protected:
@@ -246,6 +409,19 @@ protected:
       Fncts::Guarded("WindowBoxes show", [&] {
         tell(window_->windowState());
         watchWaylandStates();
+        if (window_->windowState() == Qt::WindowNoState)
+          record(window_->geometry());
+      });
+    } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+      // The place the window goes back to once a state it may not keep is
+      // taken back (a window manager puts it back only roughly, if at all).
+      if (!window_->isVisible() || window_->windowState() != Qt::WindowNoState)
+        return false;
+      Fncts::Guarded("WindowBoxes place", [&] {
+        if (placeBack_ > 0)
+          QTimer::singleShot(0, this, [this] { Fncts::Guarded("WindowBoxes place", [&] { toPlace(); }); });
+        else if (!holdsRefusedState(*window_, boxes_, programFullScreen_))
+          record(window_->geometry());
       });
     } else if (event->type() == QEvent::WindowStateChange) {
       Fncts::Guarded("WindowBoxes state", [&] {
@@ -256,6 +432,8 @@ protected:
         if (window_->isVisible() && toldFullScreen_ && !state.testFlag(Qt::WindowFullScreen))
           tell(state);
         takeBackRefusedState();
+        if (placeBack_ > 0 && state == Qt::WindowNoState)
+          QTimer::singleShot(0, this, [this] { Fncts::Guarded("WindowBoxes place", [&] { toPlace(); }); });
       });
     }
     return false;
@@ -305,15 +483,54 @@ private:
     });
   }
 
+  bool blocks() const { return window_ && window_->isModal(); }
+
+  // A window manager may move the window before it says which state the
+  // move is for (IceWM): a place just taken at an edge of the screen or of
+  // its work area, where such a state puts a window, is not the window's.
+  void record(const QRect &place) {
+    if (place == place_)
+      return;
+    previousPlace_ = place_;
+    place_ = place;
+    placeAge_.start();
+  }
+  void placeBackFrom(const QRect &now) {
+    constexpr int kStateMoveMs = 2000;
+    const QScreen *screen = window_->screen();
+    const auto atEdge = [screen](const QRect &r) {
+      return screen && (r.left() == screen->geometry().left() || r.top() == screen->geometry().top() ||
+                        r.left() == screen->availableGeometry().left() || r.top() == screen->availableGeometry().top());
+    };
+    if (now == place_ && atEdge(place_) && previousPlace_.isValid() && placeAge_.isValid() &&
+        placeAge_.elapsed() < kStateMoveMs)
+      place_ = previousPlace_;
+    placeBack_ = kPlaceTries;
+  }
+
+  void toPlace() {
+    if (!window_ || placeBack_ <= 0 || window_->windowState() != Qt::WindowNoState || !place_.isValid())
+      return;
+    if (window_->geometry() == place_) {
+      placeBack_ = 0;
+      return;
+    }
+    --placeBack_;
+    window_->setGeometry(place_);
+  }
+
   void takeBackRefusedState() {
     const Qt::WindowStates state = window_->windowState();
     Qt::WindowStates refused;
-    if (state.testFlag(Qt::WindowMinimized) && !boxes_.minimise)
+    if (state.testFlag(Qt::WindowMinimized) && (!boxes_.minimise || blocks()))
       refused |= Qt::WindowMinimized;
     if (state.testFlag(Qt::WindowMaximized) && !boxes_.maximise)
       refused |= Qt::WindowMaximized;
+    if (state.testFlag(Qt::WindowFullScreen) && !programFullScreen_)
+      refused |= Qt::WindowFullScreen;
     if (!refused)
       return;
+    placeBackFrom(window_->geometry());
     // After the state change has gone through Qt and the desktop.
     QPointer<QWidget> w = window_;
     QTimer::singleShot(0, this, [w, refused] {
@@ -332,11 +549,48 @@ private:
   QPointer<QWidget> window_;
   QPointer<QWindow> watched_;
   Boxes boxes_;
+  bool tellsDesktop_ = true;
   bool toldFullScreen_ = false;
+  bool programFullScreen_ = false;
+  bool checkPending_ = false;
+  QRect place_, previousPlace_;
+  QElapsedTimer placeAge_;
+  // Tries left to put the window back at place_: the window manager may
+  // answer each with a place of its own.
+  static constexpr int kPlaceTries = 3;
+  int placeBack_ = 0;
 };
 
 Keeper *keeperOf(QWidget &window) {
   return window.findChild<Keeper *>(QStringLiteral("qvWindowBoxesKeeper"), Qt::FindDirectChildrenOnly);
+}
+
+// Gives every window that blocks the program and that no Apply reached (the
+// dialogs of Qt's own: message boxes, the colour and file pickers) a keeper
+// of its own when it is shown: a close box and nothing else.
+class BlockingWindowWatch final : public QObject {
+public:
+  explicit BlockingWindowWatch(QObject *app) : QObject(app) {
+    setObjectName(QStringLiteral("qvWindowBoxesBlockingWatch"));
+    app->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() != QEvent::Show || !watched->isWidgetType())
+      return false;
+    auto *w = static_cast<QWidget *>(watched);
+    if (w->isWindow() && w->isModal() && !keeperOf(*w))
+      Fncts::Guarded("WindowBoxes blocking window", [&] { new Keeper(*w, {.close = true}, false); });
+    return false;
+  }
+};
+
+void watchBlockingWindows() {
+  QCoreApplication *app = QCoreApplication::instance();
+  if (app &&
+      !app->findChild<BlockingWindowWatch *>(QStringLiteral("qvWindowBoxesBlockingWatch"), Qt::FindDirectChildrenOnly))
+    new BlockingWindowWatch(app);
 }
 
 } // namespace
@@ -359,6 +613,7 @@ void Apply(QWidget &window, Qt::WindowType kind, Boxes b) {
     keeper->setBoxes(b);
   else
     new Keeper(window, b);
+  watchBlockingWindows();
 }
 
 Boxes BoxesOf(const QWidget &window) {
@@ -375,6 +630,8 @@ void BeforeStateChange(QWidget &window, Qt::WindowStates next) {
   Keeper *keeper = keeperOf(window);
   // A hidden window is told when it is shown; the way out of full screen
   // is told once it has been asked for.
+  if (keeper)
+    keeper->programAsks(next);
   if (keeper && window.isVisible() && next.testFlag(Qt::WindowFullScreen))
     keeper->tell(next);
 }

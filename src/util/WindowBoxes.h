@@ -19,9 +19,12 @@ class QWidget;
 //   the Motif functions say (openbox) drop them only for a toolbar-type
 //   window: a window with neither box is given that type, except while it
 //   is full screen (a toolbar cannot be made full screen there);
-// - a minimised or maximised state that the window has no box for, which
-//   a desktop's menu or keyboard shortcut can still ask for, is taken back
-//   at once.
+// - a minimise or a maximise (both ways or one) that the window has no box
+//   for, and a full screen the program did not ask for (BeforeStateChange),
+//   which a desktop's menu or keyboard shortcut can still ask for, are
+//   taken back at once, the window back at its place.
+// A window that blocks the program (modal), Qt's own dialogs among them,
+// is never left minimised or on a desktop other than the user's.
 // Off X11 only the flags and the taking back apply; on Wayland itself, a
 // minimise or maximise the window has no box for (Qt's title bar there
 // draws both boxes on every window) gives the window a new surface, which
@@ -43,7 +46,7 @@ Boxes BoxesOf(const QWidget &window);
 
 // To be called before the program changes the window's state to `next`
 // (full screen or back), so that the desktop knows first what the next
-// state allows.
+// state allows; a full screen the program did not ask for is taken back.
 void BeforeStateChange(QWidget &window, Qt::WindowStates next);
 
 // Under X11, the name the running window manager gives itself; empty

@@ -1,0 +1,241 @@
+// What the desktop asks of each window against the window's boxes, under
+// openbox and IceWM: a maximise (both ways, vertical, horizontal), a full
+// screen or a minimise that the window has no box for is taken back, the
+// window back at its place and size; a window that blocks the program
+// stays on the desktop the user is on.
+#include "about/WinInfos.h"
+#include "capture/WinCapt.h"
+#include "gallery/window/WinGalr.h"
+#include "measure/WinMain.h"
+#include "platform/Services.h"
+#include "platform/widgets/QtDialogs.h"
+#include "prefs/WinPref.h"
+#include "util/WindowBoxes.h"
+
+#include "QtPrint.h"
+#include "TestSupport.h"
+#include "panel_wm_fixture.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QColorDialog>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::WindowManager;
+
+// A request of the desktop, as its window menu, keys or taskbar send it.
+struct Request {
+  const char *name;
+  QStringList wmctrl; // wmctrl's arguments after the window; none: minimise
+  // The states it gives, none of which a window may keep without the box.
+  QList<const char *> states;
+  bool maximise = false, fullScreen = false, minimise = false, desktop = false;
+};
+
+const Request kRequests[] = {
+    {"maximise both ways",
+     {QStringLiteral("-b"), QStringLiteral("add,maximized_vert,maximized_horz")},
+     {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"},
+     true},
+    {"maximise vertically",
+     {QStringLiteral("-b"), QStringLiteral("add,maximized_vert")},
+     {"_NET_WM_STATE_MAXIMIZED_VERT"},
+     true},
+    {"maximise horizontally",
+     {QStringLiteral("-b"), QStringLiteral("add,maximized_horz")},
+     {"_NET_WM_STATE_MAXIMIZED_HORZ"},
+     true},
+    {"full screen",
+     {QStringLiteral("-b"), QStringLiteral("add,fullscreen")},
+     {"_NET_WM_STATE_FULLSCREEN"},
+     false,
+     true},
+    {"minimise", {}, {"_NET_WM_STATE_HIDDEN"}, false, false, true},
+    {"send to another desktop", {QStringLiteral("-t"), QStringLiteral("1")}, {}, false, false, false, true},
+};
+
+// Counts the window manager's answers about one window: changes of its
+// state, its desktop or its ICCCM state.
+class Answers final : public QAbstractNativeEventFilter {
+public:
+  Answers(testsupport::XSession &x, unsigned long window)
+      : window_(window), atoms_{x.atom("_NET_WM_STATE"), x.atom("_NET_WM_DESKTOP"), x.atom("WM_STATE")} {
+    QCoreApplication::instance()->installNativeEventFilter(this);
+  }
+  ~Answers() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+  Answers(const Answers &) = delete;
+  Answers &operator=(const Answers &) = delete;
+  bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override {
+    struct PropertyNotify {
+      uint8_t responseType, pad0;
+      uint16_t sequence;
+      uint32_t window, atom;
+    };
+    const auto *e = static_cast<const PropertyNotify *>(message);
+    if (type == "xcb_generic_event_t" && (e->responseType & 0x7f) == 28 && e->window == window_ &&
+        atoms_.contains(e->atom))
+      ++count;
+    return false;
+  }
+  int count = 0;
+
+private:
+  uint32_t window_;
+  QList<unsigned long> atoms_;
+};
+
+class WindowStatesX11 : public PanelUnderOpenbox, public ::testing::WithParamInterface<WindowManager> {
+protected:
+  WindowStatesX11() : PanelUnderOpenbox(GetParam()) {}
+  void TearDown() override {
+    if (WinGalr *gallery = WinGalr::existing())
+      gallery->hide();
+    PanelUnderOpenbox::TearDown();
+  }
+
+  unsigned long desktopOf(unsigned long window) {
+    const QList<unsigned long> d = x.longs(window, "_NET_WM_DESKTOP");
+    return d.isEmpty() ? ~0ul : d.first();
+  }
+  unsigned long currentDesktop() {
+    const QList<unsigned long> d = x.longs(x.root(), "_NET_CURRENT_DESKTOP");
+    return d.isEmpty() ? ~0ul : d.first();
+  }
+  QString heldStates(unsigned long window) {
+    QStringList held;
+    for (const char *s : {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN",
+                          "_NET_WM_STATE_HIDDEN"})
+      if (x.hasWmState(window, s))
+        held << QString::fromLatin1(s + 14);
+    return held.join(QLatin1Char(' '));
+  }
+
+  // Each request the window's boxes refuse, sent to the window once the
+  // window manager has it: once answered, the window is back as it was.
+  // A window that blocks the program is also kept on the user's desktop.
+  void requestsOn(const char *name, QWidget &w) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const unsigned long id = w.winId();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !x.longs(id, "_NET_WM_ALLOWED_ACTIONS").isEmpty(); }, 5000));
+    const WindowBoxes::Boxes boxes = WindowBoxes::BoxesOf(w);
+    const bool blocks = w.isModal();
+    for (const Request &r : kRequests) {
+      if ((r.maximise && boxes.maximise) || (r.minimise && boxes.minimise && !blocks) || (r.desktop && !blocks))
+        continue;
+      SCOPED_TRACE(r.name);
+      const unsigned long desktop = currentDesktop();
+      if (r.desktop && x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0) < 2) {
+        ADD_FAILURE() << "one desktop only";
+        continue;
+      }
+      const QRect before = w.geometry();
+      Answers answers(x, id);
+      const QStringList args =
+          r.minimise ? QStringList{QStringLiteral("windowminimize"), QString::number(id)}
+                     : QStringList{QStringLiteral("-i"), QStringLiteral("-r"), QString::number(id)} + r.wmctrl;
+      ASSERT_EQ(testsupport::runTool(r.minimise ? QStringLiteral("xdotool") : QStringLiteral("wmctrl"), args), 0);
+      // A window manager that refuses the request outright gives no
+      // answer: nothing to take back.
+      if (!testsupport::waitUntil([&] { return answers.count > 0; }, 2000))
+        continue;
+      const auto asBefore = [&] {
+        for (const char *s : r.states)
+          if (x.hasWmState(id, s))
+            return false;
+        return w.isVisible() && !w.isMinimized() && !w.isMaximized() && !w.isFullScreen() && w.geometry() == before &&
+               (!blocks || desktopOf(id) == desktop);
+      };
+      EXPECT_TRUE(testsupport::waitUntil(asBefore, 3000))
+          << "at " << qPrintable(shownRect(w.geometry())) << " (was " << qPrintable(shownRect(before)) << "), holds ["
+          << qPrintable(heldStates(id)) << "], on desktop " << desktopOf(id) << " of " << desktop;
+      // Whatever came of it, the next request starts from the window as
+      // it was.
+      if (!asBefore()) {
+        testsupport::runTool(QStringLiteral("wmctrl"),
+                             {QStringLiteral("-i"), QStringLiteral("-r"), QString::number(id), QStringLiteral("-b"),
+                              QStringLiteral("remove,maximized_vert,maximized_horz")});
+        testsupport::runTool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), QString::number(id),
+                                                        QStringLiteral("-b"), QStringLiteral("remove,fullscreen")});
+        testsupport::runTool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), QString::number(id),
+                                                        QStringLiteral("-t"), QString::number(desktop)});
+        w.showNormal();
+        w.setGeometry(before);
+        testsupport::waitUntil(asBefore, 3000);
+      }
+    }
+  }
+
+  // Runs the requests on the dialog of Qt's own that `open` brings up, from
+  // inside its modal loop, then closes it.
+  template <class Dialog> void requestsOnModal(const char *name, const std::function<void()> &open) {
+    bool ran = false;
+    QTimer poll;
+    poll.setInterval(20);
+    int polls = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+      if (dialog && !ran) {
+        ran = true;
+        poll.stop();
+        requestsOn(name, *dialog);
+        dialog->reject();
+      } else if (++polls > 250) {
+        poll.stop();
+        if (QWidget *modal = QApplication::activeModalWidget())
+          modal->close();
+      }
+    });
+    poll.start();
+    open();
+    EXPECT_TRUE(ran) << name << " never came up";
+  }
+};
+
+TEST_P(WindowStatesX11, EachWindowTakesBackWhatItsBoxesRefuse) {
+  requestsOn("panel", WinMain::get());
+
+  WinPref::get().show();
+  requestsOn("preferences", WinPref::get());
+  WinPref::get().hide();
+
+  WinCapt::get().show();
+  requestsOn("capture editor", WinCapt::get());
+  WinCapt::get().hide();
+
+  WinGalr::get().show();
+  requestsOn("gallery", WinGalr::get());
+  WinGalr::get().hide();
+
+  WinInfos::setModalRunnerForTests([this](WinInfos &about) {
+    requestsOn("About", about);
+    about.FermeFentr();
+  });
+  WinInfos::get().ShowModal();
+  WinInfos::setModalRunnerForTests(nullptr);
+
+  platform::QtDialogs realDialogs;
+  requestsOnModal<QMessageBox>("message box", [&] {
+    platform::MessageRequest request;
+    request.icon = platform::MessageIcon::Caution;
+    request.body = QStringLiteral("Texte");
+    request.action = QStringLiteral("OK");
+    request.cancel = QStringLiteral("Annuler");
+    realDialogs.message(request);
+  });
+  requestsOnModal<QColorDialog>("colour picker",
+                                [&] { realDialogs.pickColor(QColor(Qt::red), QStringLiteral("Couleur"), false); });
+}
+
+INSTANTIATE_TEST_SUITE_P(, WindowStatesX11, ::testing::Values(WindowManager::Openbox, WindowManager::IceWm),
+                         [](const auto &info) {
+                           return std::string(info.param == WindowManager::Openbox ? "Openbox" : "IceWm");
+                         });
+
+} // namespace

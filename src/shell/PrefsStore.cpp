@@ -210,11 +210,13 @@ Values gather() {
   // The windowed place, taken before leaving full screen: the desktop gives
   // the window its old size back only later, so reading it afterwards would
   // give the screen's rectangle.
-  const QRect windowed = windowRect(veil);
+  // Out of full screen as the panel's switch leaves it, with the size
+  // limits of a window.
+  const QRect windowed = veil.windowedRect();
   if (veilFullScreen)
-    veil.setFullScreenState(false);
+    main.ChgtPleinEcr(false);
   restoreWhenEmpty(veil);
-  v.set(Key::FenetreWinTransp, rectText(veilFullScreen ? windowed : windowRect(veil)));
+  v.set(Key::FenetreWinTransp, rectText(veilFullScreen ? windowed : veil.windowedRect()));
 
   v.set(Key::LancerLoupe, boolText(main.CheckBoxLcLoupe->isChecked()));
   v.set(Key::QuitterLoupe, boolText(main.CheckBoxQtLoupe->isChecked()));

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -92,6 +93,10 @@ WinTransp::WinTransp() : QWidget(nullptr), shape_(*this) {
   TimerKeyDown->setSingleShot(true);
   TimerKeyDown->setInterval(200);
   connect(TimerKeyDown, &QTimer::timeout, this, [this] { TimerKeyDown_Action(); });
+  windowedPlaceQuiet_ = new QTimer(this);
+  windowedPlaceQuiet_->setSingleShot(true);
+  windowedPlaceQuiet_->setInterval(400);
+  connect(windowedPlaceQuiet_, &QTimer::timeout, this, [this] { backToWindowedPlace(true); });
 }
 
 void WinTransp::LabBlockUI_Opening() {
@@ -122,11 +127,15 @@ void WinTransp::bringForward() {
 }
 
 void WinTransp::setFullScreenState(bool fullScreen) {
-  // The way back to the window goes to the windowed place that Qt kept.
-  // The desktop may not know it: a full-screen window hidden and shown
-  // again is new to it, full screen from the start, with no other place.
-  if (fullScreen_ && !fullScreen && normalGeometry().isValid()) {
-    windowedPlace_ = normalGeometry();
+  // The way back to the window goes to the windowed rectangle kept here,
+  // never to Qt's normal geometry, which a resize or a minimise in full
+  // screen can overwrite. The desktop may not know the place either: a
+  // full-screen window hidden and shown again is new to it, full screen
+  // from the start, with no other place.
+  if (fullScreen && !fullScreen_)
+    noteWindowedRect();
+  if (fullScreen_ && !fullScreen && windowedRect().isValid()) {
+    windowedPlace_ = windowedRect();
     windowedPlaceTries_ = 0;
   } else if (fullScreen) {
     windowedPlace_.reset();
@@ -161,20 +170,45 @@ bool WinTransp::fullScreenState() const {
   return fullScreen_;
 }
 
-void WinTransp::backToWindowedPlace() {
+bool WinTransp::showsWindowedRect() const {
+  return !fullScreen_ && !windowedPlace_ &&
+         !(windowState() & (Qt::WindowFullScreen | Qt::WindowMinimized | Qt::WindowMaximized));
+}
+
+void WinTransp::noteWindowedRect() {
+  if (showsWindowedRect())
+    windowed_ = geometry();
+}
+
+QRect WinTransp::windowedRect() const {
+  if (showsWindowedRect() || !windowed_.isValid())
+    return geometry();
+  return windowed_;
+}
+
+void WinTransp::backToWindowedPlace(bool quiet) {
   Fncts::Guarded("WinTransp::backToWindowedPlace", [&] {
     if (!windowedPlace_ || fullScreen_ || windowState().testFlag(Qt::WindowFullScreen) || !isVisible())
       return;
-    if (geometry() == *windowedPlace_) {
+    if (!quiet) {
+      windowedPlaceQuiet_->start(); // the desktop may still be answering
+      if (geometry() == *windowedPlace_)
+        return;
+    } else if (geometry() == *windowedPlace_) {
       windowedPlace_.reset(); // there: from here on the place is the user's
+      noteWindowedRect();
       return;
     }
     // A few times at most: the desktop's own answer may come in between.
+    // Past them, the place is where the desktop put the window; the
+    // windowed rectangle kept stays the last one the veil had.
     if (++windowedPlaceTries_ > 3) {
       windowedPlace_.reset();
+      windowedPlaceQuiet_->stop();
       return;
     }
     setGeometry(*windowedPlace_);
+    windowedPlaceQuiet_->start();
   });
 }
 
@@ -377,10 +411,18 @@ void WinTransp::keyPressEvent(QKeyEvent *event) {
                  [&] { shape_.Event_KeyDown(veil::keyTextFor(event->key(), event->text())); });
 }
 
+void WinTransp::moveEvent(QMoveEvent *event) {
+  QWidget::moveEvent(event);
+  noteWindowedRect();
+  if (windowedPlace_)
+    QTimer::singleShot(0, this, [this] { backToWindowedPlace(false); });
+}
+
 void WinTransp::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
+  noteWindowedRect();
   if (windowedPlace_)
-    QTimer::singleShot(0, this, [this] { backToWindowedPlace(); });
+    QTimer::singleShot(0, this, [this] { backToWindowedPlace(false); });
   if (pendingLimits_) {
     const auto [minimum, maximum] = *pendingLimits_;
     if (size().expandedTo(minimum).boundedTo(maximum) == size())
@@ -396,13 +438,22 @@ void WinTransp::showEvent(QShowEvent *event) {
 
 void WinTransp::hideEvent(QHideEvent *event) {
   QWidget::hideEvent(event);
+  // Hidden on the way back from full screen: shown again, it is new to the
+  // desktop and takes the place it has here.
+  if (windowedPlace_ && !fullScreen_) {
+    const QRect place = *windowedPlace_;
+    windowedPlace_.reset();
+    windowedPlaceQuiet_->stop();
+    setGeometry(place);
+    windowed_ = place;
+  }
   Fncts::Guarded("WinTransp::keepPanelInFront", [&] { keepPanelInFront(); });
 }
 
 void WinTransp::changeEvent(QEvent *event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange && windowedPlace_)
-    QTimer::singleShot(0, this, [this] { backToWindowedPlace(); });
+    QTimer::singleShot(0, this, [this] { backToWindowedPlace(false); });
   // The full-screen state is the program's: a size change made while it
   // goes full screen (its size limits being pinned) must not drop it. The
   // desktop is asked again a few times at most.

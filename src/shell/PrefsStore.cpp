@@ -119,6 +119,14 @@ bool isMainWindowName(const QString &name) {
   return name == QLatin1String("WinMain") || name == QLatin1String("WinCapt") || name == QLatin1String("WinGalr");
 }
 
+// A window rectangle that lies on the first display, below its top 50
+// points, where the desktop's title bar above it is on the screen too, and
+// that is at least the window's minimum size.
+bool liesOnScreen(const QRect &r, const QSize &minimum, const QSize &screen) {
+  return r.left() >= 0 && r.top() >= 50 && r.width() >= minimum.width() && r.height() >= minimum.height() &&
+         r.left() + r.width() <= screen.width() && r.top() + r.height() <= screen.height();
+}
+
 // The veil's rectangle: the stored one cut to the first display, when it
 // is still large enough; otherwise 240 x 160 beside the panel.
 QRect veilRect(const std::optional<QString> &text, const QSize &screen, const QRect &panelRect) {
@@ -137,9 +145,8 @@ QRect veilRect(const std::optional<QString> &text, const QSize &screen, const QR
     }
     if (top + height > screen.height())
       height = screen.height() - top;
-    if (left >= 0 && top >= 50 && width >= kVeilMinWidth && height >= kVeilMinHeight &&
-        left + width <= screen.width() && top + height <= screen.height())
-      return QRect(left, top, width, height);
+    if (const QRect cut(left, top, width, height); liesOnScreen(cut, QSize(kVeilMinWidth, kVeilMinHeight), screen))
+      return cut;
   }
   int left = panelRect.left() - 270;
   if (left < 0)
@@ -147,14 +154,11 @@ QRect veilRect(const std::optional<QString> &text, const QSize &screen, const QR
   return QRect(left, 50, 240, 160);
 }
 
-// A stored rectangle that lies on the first display and is at least the
-// window's minimum size.
+// A stored rectangle that lies on the first display.
 std::optional<QRect> windowRectOnScreen(const std::optional<QString> &text, const QWidget &w, const QSize &screen) {
   if (!text)
     return std::nullopt;
-  const QRect r = readRect(*text);
-  if (r.left() >= 0 && r.top() >= 50 && r.width() >= w.minimumWidth() && r.height() >= w.minimumHeight() &&
-      r.left() + r.width() <= screen.width() && r.top() + r.height() <= screen.height())
+  if (const QRect r = readRect(*text); liesOnScreen(r, w.minimumSize(), screen))
     return r;
   return std::nullopt;
 }
@@ -206,11 +210,13 @@ Values gather() {
   // The windowed place, taken before leaving full screen: the desktop gives
   // the window its old size back only later, so reading it afterwards would
   // give the screen's rectangle.
-  const QRect windowed = windowRect(veil);
+  // Out of full screen as the panel's switch leaves it, with the size
+  // limits of a window.
+  const QRect windowed = veil.windowedRect();
   if (veilFullScreen)
-    veil.setFullScreenState(false);
+    main.ChgtPleinEcr(false);
   restoreWhenEmpty(veil);
-  v.set(Key::FenetreWinTransp, rectText(veilFullScreen ? windowed : windowRect(veil)));
+  v.set(Key::FenetreWinTransp, rectText(veilFullScreen ? windowed : veil.windowedRect()));
 
   v.set(Key::LancerLoupe, boolText(main.CheckBoxLcLoupe->isChecked()));
   v.set(Key::QuitterLoupe, boolText(main.CheckBoxQtLoupe->isChecked()));
@@ -281,14 +287,6 @@ void applyToPrefsWindow(const Values &v, WinPref &pref) {
 }
 
 void applyToPanel(const Values &v, WinMain &main, const QSize &screen) {
-  {
-    QPoint at(screen.width() - main.width() - 40, 50); // no place stored: top right
-    if (auto t = v.get(Key::FenetreWinMain))
-      if (const QPoint p = readPoint(*t);
-          p.x() >= 0 && p.y() >= 0 && p.x() + 40 <= screen.width() && p.y() + 20 <= screen.height())
-        at = p;
-    placeAt(main, qMax(0, at.x()), at.y());
-  }
   setBool(*main.SegButtFront, v.get(Key::BevButtFront));
   {
     // The triangle's handler must run in every case, so that the panel's
@@ -299,6 +297,16 @@ void applyToPanel(const Values &v, WinMain &main, const QSize &screen) {
     if (main.DisclosTriang->isChecked() == unfolded)
       main.DisclosTriang->setChecked(!unfolded);
     main.DisclosTriang->setChecked(unfolded);
+  }
+  {
+    // Placed at its stored size, against the screen as the other windows
+    // are; a place that does not lie on it (a field missing reads as 0)
+    // gives the default, at the top right.
+    QPoint at(screen.width() - main.width() - 40, 50);
+    if (auto t = v.get(Key::FenetreWinMain))
+      if (const QPoint p = readPoint(*t); liesOnScreen(QRect(p, main.size()), main.minimumSize(), screen))
+        at = p;
+    placeAt(main, qMax(0, at.x()), at.y());
   }
   setBool(*main.CheckBoxLcLoupe, v.get(Key::LancerLoupe));
   setBool(*main.CheckBoxQtLoupe, v.get(Key::QuitterLoupe));

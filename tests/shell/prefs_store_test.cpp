@@ -339,7 +339,7 @@ TEST_F(PrefsStore, NumbersAreTakenAsTheControlsAndTheScreenAllow) {
   const Case cases[] = {
       // Extra fields are left out; what fits the screen is taken.
       {"35 dB", "45.9", "100,120,640,480,7", "200,300,9", 35, 45, {100, 120, 640, 480}, {200, 300}},
-      {"", "", "", "", 0, 10, {}, {0, 0}},
+      {"", "", "", "", 0, 10, {}, {-1, -1}}, // 0,0: the panel's title bar above the screen
       {"-5", "250", "100,120,99999,480", "40000,100", 80, 100, {100, 120, screen.width() - 100, 480}, {-1, -1}},
       {"1e2", "1e9999", "a,b,c,d", "-3,10", 100, 100, {}, {-1, -1}},
   };

@@ -1,0 +1,158 @@
+// Under openbox: the veil's windowed rectangle survives a long
+// full screen with the panel moved, and a quit in full screen: the veil comes
+// back to it and the quit writes it.
+#include "measure/WinMain.h"
+#include "measure/WinTransp.h"
+#include "shell/Shell.h"
+#include "util/Fncts.h"
+
+#include "QtPrint.h"
+#include "TestSupport.h"
+#include "panel_wm_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class VeilWindowed : public PanelUnderOpenbox {
+protected:
+  void SetUp() override {
+    PanelUnderOpenbox::SetUp();
+    if (HasFatalFailure())
+      return;
+    QTest::mouseClick(WinMain::get().SegButtFront, Qt::LeftButton); // shows the veil
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&WinTransp::get()));
+    settle();
+  }
+  // A user's next click comes after the veil's activation guard.
+  void settle() {
+    ASSERT_TRUE(
+        testsupport::waitUntil([] { return Fncts::AinitProg && !WinTransp::get().TimerDrapWinT->isActive(); }, 3000));
+  }
+  // Shift-click on the pressed veil button: full screen or back.
+  void shiftClickVeilButton() {
+    settle();
+    fake.keys.shiftDown = true;
+    QTest::mouseClick(WinMain::get().SegButtFront, Qt::LeftButton);
+    fake.keys.shiftDown = false;
+  }
+  bool fullScreenOnScreen() {
+    WinTransp &veil = WinTransp::get();
+    return veil.isVisible() && veil.isFullScreen() && !veil.isMinimized() &&
+           x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN") &&
+           veil.geometry() == QGuiApplication::primaryScreen()->geometry();
+  }
+  // The veil in a window where the server has it too.
+  bool windowedAt(const QRect &r) {
+    WinTransp &veil = WinTransp::get();
+    return veil.isVisible() && !veil.isFullScreen() && !x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN") &&
+           veil.geometry() == r && x.origin(veil.winId()) == r.topLeft();
+  }
+  QString describe() {
+    WinTransp &veil = WinTransp::get();
+    return QStringLiteral("veil at %1 (server %2,%3), Qt full screen %4, desktop full screen %5, minimised %6")
+        .arg(shownRect(veil.geometry()))
+        .arg(x.origin(veil.winId()).x())
+        .arg(x.origin(veil.winId()).y())
+        .arg(veil.isFullScreen())
+        .arg(x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN"))
+        .arg(veil.isMinimized());
+  }
+  QString written() {
+    Shell::get().PrefsSauver(); // what the quit writes
+    QFile file(QDir(Fncts::DossierPref).filePath(QStringLiteral("Quorvane Prefs.txt")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  }
+  static QString rectLine(const QRect &r) {
+    return QStringLiteral("Fenetre WinTransp :@: %1,%2,%3,%4\n").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+  }
+
+  // Each way through full screen, from a windowed place of its own.
+  void everyWayKeepsTheWindowedRect() {
+    WinTransp &veil = WinTransp::get();
+    WinMain &panel = WinMain::get();
+    struct Way {
+      const char *name;
+      std::function<void()> inFullScreen;
+      bool quitInFullScreen;
+    };
+    const Way ways[] = {
+        {"a long time with the panel moved, then the quit",
+         [&] {
+           for (int i = 1; i <= 4; ++i) {
+             const QPoint to(panel.x() - 10, panel.y() + 10);
+             panel.move(to);
+             ASSERT_TRUE(testsupport::waitUntil([&] { return panel.pos() == to; }, 3000));
+             ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, 5000)) << qPrintable(describe());
+           }
+         },
+         true},
+        {"the quit at once", [] {}, true},
+        {"a long time with the panel moved, then back",
+         [&] {
+           for (int i = 1; i <= 4; ++i) {
+             const QPoint to(panel.x() + 10, panel.y() - 10);
+             panel.move(to);
+             ASSERT_TRUE(testsupport::waitUntil([&] { return panel.pos() == to; }, 3000));
+             ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, 5000)) << qPrintable(describe());
+           }
+         },
+         false},
+        {"straight back", [] {}, false},
+    };
+    int n = 0;
+    for (const Way &way : ways) {
+      const std::string what = std::string(way.name) + " under " + wm.name().toStdString();
+      const QRect windowed(260 + 37 * n, 120 + 23 * n, 300 + 11 * n, 200 + 7 * n);
+      ++n;
+      veil.setGeometry(windowed);
+      if (!veil.isVisible()) {
+        settle();
+        QTest::mouseClick(panel.SegButtFront, Qt::LeftButton); // shows the veil again
+      }
+      ASSERT_TRUE(testsupport::waitUntil([&] { return windowedAt(windowed); }, 5000))
+          << what << ": " << qPrintable(describe());
+      shiftClickVeilButton();
+      ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, 5000))
+          << what << ": " << qPrintable(describe());
+      way.inFullScreen();
+      if (HasFatalFailure())
+        return;
+      ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, 5000))
+          << what << ": " << qPrintable(describe());
+      if (way.quitInFullScreen) {
+        const QString text = written();
+        EXPECT_TRUE(text.contains(rectLine(windowed))) << what << "\n" << qPrintable(text);
+        EXPECT_TRUE(text.contains(QStringLiteral("WinTransp PleinEcran :@: True"))) << what;
+        EXPECT_FALSE(veil.fullScreenState()) << what;
+        // The quit goes on closing the windows: the veil is hidden here.
+        settle();
+        QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !veil.isVisible(); }, 3000));
+        continue;
+      }
+      shiftClickVeilButton();
+      EXPECT_TRUE(testsupport::waitUntil([&] { return windowedAt(windowed); }, 5000))
+          << what << ": back at " << qPrintable(describe()) << ", expected " << qPrintable(shownRect(windowed));
+      EXPECT_TRUE(testsupport::waitUntil([&] { return !veil.returningToWindow() && windowedAt(windowed); }, 5000))
+          << what << ": " << qPrintable(describe());
+      EXPECT_EQ(veil.windowedRect(), windowed) << what;
+      const QString text = written();
+      EXPECT_TRUE(text.contains(rectLine(windowed))) << what << "\n" << qPrintable(text);
+      EXPECT_TRUE(text.contains(QStringLiteral("WinTransp PleinEcran :@: False"))) << what;
+    }
+  }
+};
+
+} // namespace
+
+TEST_F(VeilWindowed, FullScreenWithMovesAndQuitKeepTheWindowedRect) {
+  everyWayKeepsTheWindowedRect();
+}

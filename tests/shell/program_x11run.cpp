@@ -220,6 +220,22 @@ bool waitFor(const std::function<bool()> &cond, int ms) {
   return true;
 }
 
+// Starts the program built beside this test in the given environment.
+bool startProgram(QProcess &program, const QProcessEnvironment &env) {
+  program.setProcessEnvironment(env);
+  program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  program.start(QCoreApplication::applicationDirPath() + "/quorvane", QStringList());
+  return program.waitForStarted(10000);
+}
+
+// Ends a program a failed check left running, bounded.
+void killIfRunning(QProcess &program) {
+  if (program.state() != QProcess::NotRunning) {
+    program.kill();
+    program.waitForFinished(5000);
+  }
+}
+
 TEST(Program, FirstRunThenTheQuitItemWritesThePreferences) {
   Xlib x;
   if (!x.load())
@@ -238,15 +254,9 @@ TEST(Program, FirstRunThenTheQuitItemWritesThePreferences) {
   env.insert("XDG_DATA_HOME", home.path() + "/.local/share");
   env.insert("XDG_DESKTOP_DIR", home.path() + "/Desktop");
   env.insert("QT_QPA_PLATFORM", "xcb");
-  program.setProcessEnvironment(env);
-  program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  program.start(QCoreApplication::applicationDirPath() + "/quorvane", QStringList());
-  ASSERT_TRUE(program.waitForStarted(10000));
+  ASSERT_TRUE(startProgram(program, env));
   auto stop = qScopeGuard([&] {
-    if (program.state() != QProcess::NotRunning) {
-      program.kill();
-      program.waitForFinished(5000);
-    }
+    killIfRunning(program);
     x.CloseDisplay(x.dpy);
   });
 
@@ -325,16 +335,8 @@ TEST(Program, TheVeilClosedAsSoonAsItIsMappedQuitsEachTime) {
     file.write(stored);
     file.close();
     QProcess program;
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QCoreApplication::applicationDirPath() + "/quorvane", QStringList());
-    ASSERT_TRUE(program.waitForStarted(10000));
-    auto stop = qScopeGuard([&] {
-      if (program.state() != QProcess::NotRunning) {
-        program.kill();
-        program.waitForFinished(5000);
-      }
-    });
+    ASSERT_TRUE(startProgram(program, env));
+    auto stop = qScopeGuard([&] { killIfRunning(program); });
     const Xlib::Window veil = x.waitForMapped(" ", program.processId(), 20000);
     ASSERT_NE(veil, 0UL) << "the veil was not shown";
     x.closeThroughWindowManager(veil);

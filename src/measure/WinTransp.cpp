@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QWindow>
 #include <QToolButton>
 #include <stdexcept>
 
@@ -184,6 +185,27 @@ QRect WinTransp::windowedRect() const {
   if (showsWindowedRect() || !windowed_.isValid())
     return geometry();
   return windowed_;
+}
+
+// The widget keeps a copy of its window's geometry. A place given while the
+// veil is hidden reaches the widget only; shown and taken to full screen, the
+// desktop's answer can equal the window's last one (the previous full screen),
+// and Qt passes on no change: the widget would keep its windowed rectangle over
+// a full-screen window. In full screen the program asks for no place of its
+// own, so the window's geometry is the one to believe.
+void WinTransp::adoptWindowGeometry() {
+  QWindow *window = windowHandle();
+  if (!window || !isVisible() || !windowState().testFlag(Qt::WindowFullScreen))
+    return;
+  const QRect actual = window->geometry();
+  if (actual == geometry())
+    return;
+  // What the window system would have sent: the widget takes its geometry
+  // from the window on both.
+  QMoveEvent move(actual.topLeft(), geometry().topLeft());
+  QCoreApplication::sendEvent(window, &move);
+  QResizeEvent resize(actual.size(), size());
+  QCoreApplication::sendEvent(window, &resize);
 }
 
 void WinTransp::backToWindowedPlace(bool quiet) {
@@ -452,6 +474,8 @@ void WinTransp::hideEvent(QHideEvent *event) {
 
 void WinTransp::changeEvent(QEvent *event) {
   QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && windowState().testFlag(Qt::WindowFullScreen))
+    QTimer::singleShot(0, this, [this] { Fncts::Guarded("WinTransp::adoptWindowGeometry", [&] { adoptWindowGeometry(); }); });
   if (event->type() == QEvent::WindowStateChange && windowedPlace_)
     QTimer::singleShot(0, this, [this] { backToWindowedPlace(false); });
   // The full-screen state is the program's: a size change made while it

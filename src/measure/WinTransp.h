@@ -130,6 +130,7 @@ private:
   bool showsWindowedRect() const;
   // Takes the rectangle shown as the windowed one when it is.
   void noteWindowedRect();
+  void adoptWindowGeometry();
 
   // veil::ShapeHost
   void shapeRepaint(const veil::Frame &previous, const veil::Frame &current) override;

@@ -427,9 +427,12 @@ protected:
       Fncts::Guarded("WindowBoxes state", [&] {
         // Out of full screen: told once the request to leave it has gone,
         // since a window manager refuses to take a window out of a state
-        // that its new type does not allow.
+        // that its new type does not allow. Only the program's way out
+        // counts: on the way in, Qt may first pass on the state the window
+        // manager wrote before it took the request, and a type told then
+        // would keep the window in full screen for good.
         const Qt::WindowStates state = window_->windowState();
-        if (window_->isVisible() && toldFullScreen_ && !state.testFlag(Qt::WindowFullScreen))
+        if (window_->isVisible() && toldFullScreen_ && !programFullScreen_ && !state.testFlag(Qt::WindowFullScreen))
           tell(state);
         takeBackRefusedState();
         if (placeBack_ > 0 && state == Qt::WindowNoState)

@@ -24,8 +24,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTimer>
-#include <QWindow>
 #include <QToolButton>
+#include <QWindow>
 #include <stdexcept>
 
 namespace {
@@ -187,12 +187,21 @@ QRect WinTransp::windowedRect() const {
   return windowed_;
 }
 
-// The widget keeps a copy of its window's geometry. A place given while the
-// veil is hidden reaches the widget only; shown and taken to full screen, the
-// desktop's answer can equal the window's last one (the previous full screen),
-// and Qt passes on no change: the widget would keep its windowed rectangle over
-// a full-screen window. In full screen the program asks for no place of its
-// own, so the window's geometry is the one to believe.
+// Qt passes a geometry on to the widget only when it differs from the last
+// one the window system reported. A veil hidden on its way out of full
+// screen, placed while hidden and shown where it was placed, gets no report
+// of that place: its last report stays the previous full screen, and taken
+// to full screen again the widget never hears of it and keeps its windowed
+// rectangle over a full-screen window. The window system then shows (exposes)
+// more of the window than the widget has: in full screen, where the program
+// asks for no place of its own, the window's geometry is the one to believe.
+bool WinTransp::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == windowHandle() && event->type() == QEvent::Expose)
+    QTimer::singleShot(0, this,
+                       [this] { Fncts::Guarded("WinTransp::adoptWindowGeometry", [&] { adoptWindowGeometry(); }); });
+  return QWidget::eventFilter(watched, event);
+}
+
 void WinTransp::adoptWindowGeometry() {
   QWindow *window = windowHandle();
   if (!window || !isVisible() || !windowState().testFlag(Qt::WindowFullScreen))
@@ -454,6 +463,10 @@ void WinTransp::resizeEvent(QResizeEvent *event) {
 
 void WinTransp::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);
+  if (QWindow *window = windowHandle(); window && window != exposeWatched_) {
+    exposeWatched_ = window;
+    window->installEventFilter(this);
+  }
   // After the window system has the window.
   QTimer::singleShot(0, this, [this] { Fncts::Guarded("WinTransp::keepPanelInFront", [&] { keepPanelInFront(); }); });
 }
@@ -474,8 +487,6 @@ void WinTransp::hideEvent(QHideEvent *event) {
 
 void WinTransp::changeEvent(QEvent *event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange && windowState().testFlag(Qt::WindowFullScreen))
-    QTimer::singleShot(0, this, [this] { Fncts::Guarded("WinTransp::adoptWindowGeometry", [&] { adoptWindowGeometry(); }); });
   if (event->type() == QEvent::WindowStateChange && windowedPlace_)
     QTimer::singleShot(0, this, [this] { backToWindowedPlace(false); });
   // The full-screen state is the program's: a size change made while it

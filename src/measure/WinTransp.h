@@ -4,9 +4,11 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <optional>
 #include <utility>
 
@@ -108,6 +110,7 @@ protected:
   void showEvent(QShowEvent *event) override;
   void hideEvent(QHideEvent *event) override;
   void changeEvent(QEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
   bool event(QEvent *event) override;
   bool focusNextPrevChild(bool next) override;
 
@@ -151,7 +154,8 @@ private:
   int fullScreenReasserts_ = 0;
   std::optional<std::pair<QSize, QSize>> pendingLimits_; // minimum, maximum
   std::optional<QRect> windowedPlace_;
-  QRect windowed_; // invalid until the veil has had a windowed rectangle
+  QPointer<QWindow> exposeWatched_; // the window whose exposures adoptWindowGeometry follows
+  QRect windowed_;                  // invalid until the veil has had a windowed rectangle
   QTimer *windowedPlaceQuiet_ = nullptr;
   int windowedPlaceTries_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "util/WindowBoxes.h"
 
 #include "util/Guarded.h"
+#include "util/XConnection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
@@ -17,12 +18,6 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <type_traits>
-
-#if defined(Q_OS_LINUX) && QT_CONFIG(xcb)
-#include <dlfcn.h>
-#endif
 
 namespace WindowBoxes {
 
@@ -34,74 +29,14 @@ int bitsOf(Boxes b) {
   return 1 | (b.close ? 2 : 0) | (b.minimise ? 4 : 0) | (b.maximise ? 8 : 0) | (b.onTop ? 16 : 0);
 }
 
-#if defined(Q_OS_LINUX) && QT_CONFIG(xcb)
+#ifdef QV_HAS_X11_CONNECTION
 
-// The few calls needed from the X connection that Qt's xcb platform has
-// open, looked up in the library it already loaded: the program needs no
-// X development files and loads nothing of its own.
-struct Xcb {
-  struct Cookie {
-    unsigned int sequence;
-  };
-  struct RootsIterator {
-    const uint32_t *screen; // a screen begins with its root window
-    int rem;
-    int index;
-  };
-  struct AtomReply {
-    uint8_t responseType, pad0;
-    uint16_t sequence;
-    uint32_t length;
-    uint32_t atom;
-  };
-  Cookie (*changeProperty)(xcb_connection_t *, uint8_t, uint32_t, uint32_t, uint32_t, uint8_t, uint32_t,
-                           const void *) = nullptr;
-  Cookie (*internAtom)(xcb_connection_t *, uint8_t, uint16_t, const char *) = nullptr;
-  AtomReply *(*internAtomReply)(xcb_connection_t *, Cookie, void **) = nullptr;
-  Cookie (*getProperty)(xcb_connection_t *, uint8_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) = nullptr;
-  void *(*getPropertyReply)(xcb_connection_t *, Cookie, void **) = nullptr;
-  void *(*getPropertyValue)(const void *) = nullptr;
-  int (*getPropertyValueLength)(const void *) = nullptr;
-  const void *(*getSetup)(xcb_connection_t *) = nullptr;
-  RootsIterator (*setupRootsIterator)(const void *) = nullptr;
-  int (*flush)(xcb_connection_t *) = nullptr;
-  Cookie (*sendEvent)(xcb_connection_t *, uint8_t, uint32_t, uint32_t, const char *) = nullptr;
-
-  static const Xcb *get() {
-    static const Xcb xcb = [] {
-      Xcb x;
-      if (void *lib = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD)) {
-        auto sym = [lib](const char *name, auto &fn) {
-          fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-        };
-        sym("xcb_change_property", x.changeProperty);
-        sym("xcb_intern_atom", x.internAtom);
-        sym("xcb_intern_atom_reply", x.internAtomReply);
-        sym("xcb_get_property", x.getProperty);
-        sym("xcb_get_property_reply", x.getPropertyReply);
-        sym("xcb_get_property_value", x.getPropertyValue);
-        sym("xcb_get_property_value_length", x.getPropertyValueLength);
-        sym("xcb_get_setup", x.getSetup);
-        sym("xcb_setup_roots_iterator", x.setupRootsIterator);
-        sym("xcb_flush", x.flush);
-        sym("xcb_send_event", x.sendEvent);
-      }
-      return x;
-    }();
-    const bool complete = xcb.changeProperty && xcb.internAtom && xcb.internAtomReply && xcb.getProperty &&
-                          xcb.getPropertyReply && xcb.getPropertyValue && xcb.getPropertyValueLength && xcb.getSetup &&
-                          xcb.setupRootsIterator && xcb.flush && xcb.sendEvent;
-    return complete ? &xcb : nullptr;
-  }
-};
-
-constexpr uint32_t kAtomAny = 0;
-constexpr uint32_t kAtomAtom = 4;
-constexpr uint32_t kAtomString = 31;
-constexpr uint32_t kAtomWmName = 39;
-constexpr uint32_t kAtomWmHints = 35;
+using x11::Connection;
+using x11::kAtomAtom;
+using x11::kAtomString;
+using x11::kAtomWmHints;
+using x11::kAtomWmName;
 constexpr uint32_t kWindowGroupHint = 1u << 6;
-constexpr uint8_t kPropModeReplace = 0;
 
 // Motif window-manager hints.
 constexpr uint32_t kMwmHintsFunctions = 1, kMwmHintsDecorations = 2;
@@ -109,70 +44,6 @@ constexpr uint32_t kMwmFuncResize = 2, kMwmFuncMove = 4, kMwmFuncMinimize = 8, k
                    kMwmFuncClose = 32;
 constexpr uint32_t kMwmDecorBorder = 2, kMwmDecorResizeH = 4, kMwmDecorTitle = 8, kMwmDecorMenu = 16,
                    kMwmDecorMinimize = 32, kMwmDecorMaximize = 64;
-
-struct Connection {
-  const Xcb *xcb = nullptr;
-  xcb_connection_t *c = nullptr;
-
-  static Connection open() {
-    Connection out;
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-      return out;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    out.xcb = Xcb::get();
-    out.c = x11 && out.xcb ? x11->connection() : nullptr;
-    return out;
-  }
-  bool ok() const { return c != nullptr; }
-
-  uint32_t atom(const char *name) const {
-    Xcb::AtomReply *reply =
-        xcb->internAtomReply(c, xcb->internAtom(c, 0, static_cast<uint16_t>(qstrlen(name)), name), nullptr);
-    const uint32_t a = reply ? reply->atom : 0;
-    std::free(reply);
-    return a;
-  }
-  uint32_t root() const {
-    const Xcb::RootsIterator it = xcb->setupRootsIterator(xcb->getSetup(c));
-    return it.screen ? it.screen[0] : 0;
-  }
-  QByteArray property(uint32_t window, uint32_t property) const {
-    void *reply = xcb->getPropertyReply(c, xcb->getProperty(c, 0, window, property, kAtomAny, 0, 1024), nullptr);
-    if (!reply)
-      return {};
-    const QByteArray out(static_cast<const char *>(xcb->getPropertyValue(reply)), xcb->getPropertyValueLength(reply));
-    std::free(reply);
-    return out;
-  }
-  void set(uint32_t window, uint32_t property, uint32_t type, uint8_t format, const void *data, uint32_t items) const {
-    xcb->changeProperty(c, kPropModeReplace, window, property, type, format, items, data);
-  }
-  // A request to the window manager about one of the program's windows, as
-  // the desktop's conventions spell it: a client message to the root.
-  void ask(uint32_t window, uint32_t type, std::initializer_list<uint32_t> data) const {
-    struct {
-      uint8_t responseType, format;
-      uint16_t sequence;
-      uint32_t window, type;
-      uint32_t data[5];
-    } message{};
-    message.responseType = 33; // a client message
-    message.format = 32;
-    message.window = window;
-    message.type = type;
-    int i = 0;
-    for (uint32_t d : data)
-      message.data[i++] = d;
-    constexpr uint32_t kSubstructureNotify = 1u << 19, kSubstructureRedirect = 1u << 20;
-    xcb->sendEvent(c, 0, root(), kSubstructureNotify | kSubstructureRedirect, reinterpret_cast<const char *>(&message));
-    xcb->flush(c);
-  }
-  // A property of one 32-bit item, or `missing`.
-  uint32_t cardinal(uint32_t window, uint32_t property, uint32_t missing) const {
-    const QByteArray v = this->property(window, property);
-    return v.size() >= 4 ? *reinterpret_cast<const uint32_t *>(v.constData()) : missing;
-  }
-};
 
 QString windowManagerName(const Connection &x) {
   const QByteArray check = x.property(x.root(), x.atom("_NET_SUPPORTING_WM_CHECK"));
@@ -245,7 +116,7 @@ void tellDesktop(QWidget &window, Boxes b, Qt::WindowStates state) {
     x.set(id, x.atom("_NET_WM_NAME"), x.atom("UTF8_STRING"), 8, &blank, 1);
     x.set(id, kAtomWmName, kAtomString, 8, &blank, 1);
   }
-  x.xcb->flush(x.c);
+  x.flush();
 }
 
 // The X events that can carry a state or a desktop the window must not
@@ -640,7 +511,7 @@ void BeforeStateChange(QWidget &window, Qt::WindowStates next) {
 }
 
 QString WindowManagerName() {
-#if defined(Q_OS_LINUX) && QT_CONFIG(xcb)
+#ifdef QV_HAS_X11_CONNECTION
   const Connection x = Connection::open();
   return x.ok() ? windowManagerName(x) : QString();
 #else

@@ -1,70 +1,131 @@
 #include "util/WindowStacking.h"
 
+#include "util/Guarded.h"
+#include "util/XConnection.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 
-#if defined(Q_OS_LINUX) && QT_CONFIG(xcb)
-#include <dlfcn.h>
-#endif
-
 namespace stacking {
 
-#if defined(Q_OS_LINUX) && QT_CONFIG(xcb)
+#ifdef QV_HAS_X11_CONNECTION
 namespace {
 
-// The three calls needed from the X connection that Qt's xcb platform
-// already has open, looked up in the library it already loaded, so the
-// program needs no X development files and loads nothing of its own.
-struct Xcb {
-  struct Cookie {
-    unsigned int sequence;
-  };
-  Cookie (*changeProperty)(xcb_connection_t *, uint8_t, uint32_t, uint32_t, uint32_t, uint8_t, uint32_t,
-                           const void *) = nullptr;
-  Cookie (*deleteProperty)(xcb_connection_t *, uint32_t, uint32_t) = nullptr;
-  int (*flush)(xcb_connection_t *) = nullptr;
+// Some window managers (IceWM) raise a window shown in full screen above
+// the windows kept in front of it while their own stacking list says
+// otherwise: a raise of the front window then changes nothing, the window
+// manager taking it for done. When the server and the list disagree, the
+// window manager is asked to stack the two again: the window behind just
+// above the front one (which is where the server has it), then the front one
+// raised, which it now really moves.
+void restackWhereTheServerDisagrees(const x11::Connection &x, QWidget &front, uint32_t window, uint32_t owner) {
+  const QList<uint32_t> listed = [&] {
+    const QByteArray bytes = x.property(x.root(), x.atom("_NET_CLIENT_LIST_STACKING"));
+    const auto *ids = reinterpret_cast<const uint32_t *>(bytes.constData());
+    return QList<uint32_t>(ids, ids + bytes.size() / 4);
+  }();
+  const qsizetype listedFront = listed.indexOf(window), listedBehind = listed.indexOf(owner);
+  if (listedFront < 0 || listedBehind < 0 || listedFront < listedBehind)
+    return; // the window manager has yet to raise it: the raise asked will do
+  const QList<uint32_t> stacked = x.stackedTopLevels();
+  const qsizetype stackedFront = stacked.indexOf(x.topLevelOf(window)),
+                  stackedBehind = stacked.indexOf(x.topLevelOf(owner));
+  if (stackedFront < 0 || stackedBehind < 0 || stackedFront > stackedBehind)
+    return;
+  constexpr uint32_t kFromPager = 2, kAbove = 0;
+  x.ask(owner, x.atom("_NET_RESTACK_WINDOW"), {kFromPager, window, kAbove});
+  front.raise();
+}
 
-  static const Xcb *get() {
-    static const Xcb xcb = [] {
-      Xcb x;
-      if (void *lib = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD)) {
-        x.changeProperty = reinterpret_cast<decltype(x.changeProperty)>(dlsym(lib, "xcb_change_property"));
-        x.deleteProperty = reinterpret_cast<decltype(x.deleteProperty)>(dlsym(lib, "xcb_delete_property"));
-        x.flush = reinterpret_cast<decltype(x.flush)>(dlsym(lib, "xcb_flush"));
-      }
-      return x;
-    }();
-    return xcb.changeProperty && xcb.deleteProperty && xcb.flush ? &xcb : nullptr;
+// Watches the window manager's stacking list while `front` is kept above a
+// window: each change of the list (a window shown, raised, taken to full
+// screen) is followed by the check above.
+class OrderKeeper : public QObject, public QAbstractNativeEventFilter {
+public:
+  explicit OrderKeeper(QWidget &front) : QObject(&front), front_(&front) {
+    setObjectName(QStringLiteral("qvStackingKeeper"));
+    QCoreApplication::instance()->installNativeEventFilter(this);
   }
-};
+  ~OrderKeeper() override {
+    if (QCoreApplication *app = QCoreApplication::instance())
+      app->removeNativeEventFilter(this);
+  }
+  OrderKeeper(const OrderKeeper &) = delete;
+  OrderKeeper &operator=(const OrderKeeper &) = delete;
 
-constexpr uint32_t kAtomWindow = 33;         // XCB_ATOM_WINDOW
-constexpr uint32_t kAtomWmTransientFor = 68; // XCB_ATOM_WM_TRANSIENT_FOR
-constexpr uint8_t kPropModeReplace = 0;
+  static OrderKeeper &of(QWidget &front) {
+    auto *keeper = front.findChild<OrderKeeper *>(QStringLiteral("qvStackingKeeper"), Qt::FindDirectChildrenOnly);
+    return keeper ? *keeper : *new OrderKeeper(front);
+  }
+  void keepAbove(const QWidget *behind) { behind_ = const_cast<QWidget *>(behind); }
+  void check() {
+    const x11::Connection x = x11::Connection::open();
+    if (!x.ok() || !front_ || !behind_ || !front_->isVisible() || !behind_->isVisible())
+      return;
+    restackWhereTheServerDisagrees(x, *front_, static_cast<uint32_t>(front_->winId()),
+                                   static_cast<uint32_t>(behind_->winId()));
+  }
+
+  bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override {
+    if (!behind_ || checkPending_ || eventType != "xcb_generic_event_t")
+      return false;
+    struct PropertyNotify {
+      uint8_t responseType, pad0;
+      uint16_t sequence;
+      uint32_t window, atom;
+    };
+    const auto *e = static_cast<const PropertyNotify *>(message);
+    constexpr uint8_t kPropertyNotify = 28;
+    if ((e->responseType & 0x7f) != kPropertyNotify)
+      return false;
+    if (!stackingList_) {
+      const x11::Connection x = x11::Connection::open();
+      stackingList_ = x.ok() ? x.atom("_NET_CLIENT_LIST_STACKING") : 0;
+    }
+    if (e->atom != stackingList_)
+      return false;
+    // Once the window manager has finished the change it is making.
+    checkPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+      checkPending_ = false;
+      Fncts::Guarded("stacking::OrderKeeper", [&] { check(); });
+    });
+    return false;
+  }
+
+private:
+  QPointer<QWidget> front_;
+  QPointer<QWidget> behind_;
+  uint32_t stackingList_ = 0;
+  bool checkPending_ = false;
+};
 
 } // namespace
 #endif
 
 void keepAbove(QWidget &front, const QWidget *behind) {
-#if defined(Q_OS_LINUX) && QT_CONFIG(xcb)
-  if (QGuiApplication::platformName() != QLatin1String("xcb"))
-    return;
-  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  const Xcb *xcb = Xcb::get();
-  if (!x11 || !x11->connection() || !xcb || !front.windowHandle() || (behind && !behind->windowHandle()))
+#ifdef QV_HAS_X11_CONNECTION
+  const x11::Connection x = x11::Connection::open();
+  if (!x.ok() || !front.windowHandle() || (behind && !behind->windowHandle()))
     return;
   const auto window = static_cast<uint32_t>(front.winId());
   if (behind) {
     const auto owner = static_cast<uint32_t>(behind->winId());
-    xcb->changeProperty(x11->connection(), kPropModeReplace, window, kAtomWmTransientFor, kAtomWindow, 32, 1, &owner);
+    x.set(window, x11::kAtomWmTransientFor, x11::kAtomWindow, 32, &owner, 1);
     // A window manager reads the new owner without restacking: the window
     // goes above its owner only when one of the two is raised.
     front.raise();
+    restackWhereTheServerDisagrees(x, front, window, owner);
   } else {
-    xcb->deleteProperty(x11->connection(), window, kAtomWmTransientFor);
+    x.remove(window, x11::kAtomWmTransientFor);
   }
-  xcb->flush(x11->connection());
+  OrderKeeper::of(front).keepAbove(behind);
+  x.flush();
 #else
   (void)front;
   (void)behind;

@@ -77,6 +77,85 @@ std::string managerName(const ::testing::TestParamInfo<WindowManager> &info) {
 
 } // namespace
 
+TEST_P(StackingX11, PanelStaysInFrontOfTheVeilInEveryState) {
+  WinMain &panel = WinMain::get();
+  panel.setObjectName(QStringLiteral("panel"));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return managed(panel); }, 5000)) << qPrintable(placeText(panel));
+  int clicks = 0;
+  const QObject counting;
+  QObject::connect(panel.SegButtFront, &QToolButton::clicked, &counting, [&] { ++clicks; });
+  // The veil hidden, in a window, its button released.
+  ASSERT_FALSE(WinTransp::existing() && WinTransp::existing()->isVisible());
+  if (WinTransp *veil = WinTransp::existing(); veil && veil->fullScreenState())
+    panel.ChgtPleinEcr(false);
+  ASSERT_FALSE(panel.SegButtFront->isChecked());
+  // A real click on the veil button, Shift held at the release or not:
+  // it reaches the panel only where the panel is on top at that place.
+  const auto clickVeilButton = [&](bool shift) {
+    ASSERT_TRUE(
+        testsupport::waitUntil([] { return Fncts::AinitProg && !WinTransp::get().TimerDrapWinT->isActive(); }, 3000));
+    fake.keys.shiftDown = shift;
+    x.click(middleOf(*panel.SegButtFront));
+  };
+  const auto fullScreenOnScreen = [&] {
+    WinTransp &veil = WinTransp::get();
+    return veil.isFullScreen() && x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN") &&
+           veil.geometry() == QGuiApplication::primaryScreen()->geometry();
+  };
+  struct Step {
+    const char *what;
+    bool shift;
+    bool shown;
+    bool fullScreen;
+  };
+  const Step steps[] = {
+      {"shown", false, true, false},
+      {"hidden", false, false, false},
+      {"shown again", false, true, false},
+      {"full screen", true, true, true},
+      {"hidden in full screen", false, false, true},
+      {"shown again in full screen", false, true, true},
+      {"hidden again in full screen", false, false, true},
+      {"shown in full screen once more", false, true, true},
+      {"back in a window", true, true, false},
+  };
+  const QRect panelPlace = frameOnScreen(panel);
+  bool wasShown = false;
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.what);
+    const int clicksBefore = clicks;
+    ASSERT_NO_FATAL_FAILURE(clickVeilButton(step.shift));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return clicks > clicksBefore; }, 3000))
+        << "the click did not reach the panel; " << qPrintable(stackingText(panel, WinTransp::get())) << "; "
+        << qPrintable(placeText(panel));
+    WinTransp &veil = WinTransp::get();
+    veil.setObjectName(QStringLiteral("veil"));
+    // The click did its work: it reached the panel.
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+          return veil.isVisible() == step.shown && veil.fullScreenState() == step.fullScreen &&
+                 (!step.shown || (managed(veil) && fullScreenOnScreen() == step.fullScreen));
+        },
+        5000))
+        << "clicks on the button " << clicks << ", veil visible " << veil.isVisible() << ", full screen "
+        << veil.fullScreenState() << ", at " << qPrintable(shownRect(veil.geometry())) << "; "
+        << qPrintable(stackingText(panel, veil));
+    fake.keys.shiftDown = false;
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return frameOnScreen(panel) == panelPlace; }, 3000))
+        << "the panel moved: " << qPrintable(placeText(panel)) << ", was at " << qPrintable(shownRect(panelPlace));
+    if (step.shown) {
+      // Shown anew, the veil is brought forward and made the active
+      // window, which window managers raise.
+      const bool activated = !wasShown;
+      EXPECT_TRUE(
+          testsupport::waitUntil([&] { return (!activated || veil.isActiveWindow()) && inFront(panel, veil); }, 5000))
+          << "active " << veil.isActiveWindow() << "; " << qPrintable(stackingText(panel, veil));
+    }
+    wasShown = step.shown;
+  }
+}
+
 TEST_P(StackingX11, PreferencesStayInFrontOfTheEditorAndTheGallery) {
   WinCapt &editor = WinCapt::get();
   editor.DrapSauverImg = false;

@@ -1,0 +1,188 @@
+#include "util/XConnection.h"
+
+#ifdef QV_HAS_X11_CONNECTION
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <type_traits>
+
+namespace x11 {
+
+struct Calls {
+  struct Cookie {
+    unsigned int sequence;
+  };
+  struct RootsIterator {
+    const uint32_t *screen; // a screen begins with its root window
+    int rem;
+    int index;
+  };
+  struct AtomReply {
+    uint8_t responseType, pad0;
+    uint16_t sequence;
+    uint32_t length;
+    uint32_t atom;
+  };
+  struct TreeReply {
+    uint8_t responseType, pad0;
+    uint16_t sequence;
+    uint32_t length;
+    uint32_t root, parent;
+  };
+  Cookie (*changeProperty)(xcb_connection_t *, uint8_t, uint32_t, uint32_t, uint32_t, uint8_t, uint32_t,
+                           const void *) = nullptr;
+  Cookie (*deleteProperty)(xcb_connection_t *, uint32_t, uint32_t) = nullptr;
+  Cookie (*internAtom)(xcb_connection_t *, uint8_t, uint16_t, const char *) = nullptr;
+  AtomReply *(*internAtomReply)(xcb_connection_t *, Cookie, void **) = nullptr;
+  Cookie (*getProperty)(xcb_connection_t *, uint8_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) = nullptr;
+  void *(*getPropertyReply)(xcb_connection_t *, Cookie, void **) = nullptr;
+  void *(*getPropertyValue)(const void *) = nullptr;
+  int (*getPropertyValueLength)(const void *) = nullptr;
+  const void *(*getSetup)(xcb_connection_t *) = nullptr;
+  RootsIterator (*setupRootsIterator)(const void *) = nullptr;
+  int (*flush)(xcb_connection_t *) = nullptr;
+  Cookie (*sendEvent)(xcb_connection_t *, uint8_t, uint32_t, uint32_t, const char *) = nullptr;
+  Cookie (*queryTree)(xcb_connection_t *, uint32_t) = nullptr;
+  TreeReply *(*queryTreeReply)(xcb_connection_t *, Cookie, void **) = nullptr;
+  const uint32_t *(*queryTreeChildren)(const TreeReply *) = nullptr;
+  int (*queryTreeChildrenLength)(const TreeReply *) = nullptr;
+
+  static const Calls *get() {
+    static const Calls calls = [] {
+      Calls x;
+      if (void *lib = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD)) {
+        auto sym = [lib](const char *name, auto &fn) {
+          fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+        };
+        sym("xcb_change_property", x.changeProperty);
+        sym("xcb_delete_property", x.deleteProperty);
+        sym("xcb_intern_atom", x.internAtom);
+        sym("xcb_intern_atom_reply", x.internAtomReply);
+        sym("xcb_get_property", x.getProperty);
+        sym("xcb_get_property_reply", x.getPropertyReply);
+        sym("xcb_get_property_value", x.getPropertyValue);
+        sym("xcb_get_property_value_length", x.getPropertyValueLength);
+        sym("xcb_get_setup", x.getSetup);
+        sym("xcb_setup_roots_iterator", x.setupRootsIterator);
+        sym("xcb_flush", x.flush);
+        sym("xcb_send_event", x.sendEvent);
+        sym("xcb_query_tree", x.queryTree);
+        sym("xcb_query_tree_reply", x.queryTreeReply);
+        sym("xcb_query_tree_children", x.queryTreeChildren);
+        sym("xcb_query_tree_children_length", x.queryTreeChildrenLength);
+      }
+      return x;
+    }();
+    const bool complete = calls.changeProperty && calls.deleteProperty && calls.internAtom && calls.internAtomReply &&
+                          calls.getProperty && calls.getPropertyReply && calls.getPropertyValue &&
+                          calls.getPropertyValueLength && calls.getSetup && calls.setupRootsIterator && calls.flush &&
+                          calls.sendEvent && calls.queryTree && calls.queryTreeReply && calls.queryTreeChildren &&
+                          calls.queryTreeChildrenLength;
+    return complete ? &calls : nullptr;
+  }
+};
+
+namespace {
+constexpr uint8_t kPropModeReplace = 0;
+}
+
+Connection Connection::open() {
+  Connection out;
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    return out;
+  auto *app = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  out.xcb = Calls::get();
+  out.c = app && out.xcb ? app->connection() : nullptr;
+  return out;
+}
+
+uint32_t Connection::atom(const char *name) const {
+  Calls::AtomReply *reply =
+      xcb->internAtomReply(c, xcb->internAtom(c, 0, static_cast<uint16_t>(qstrlen(name)), name), nullptr);
+  const uint32_t a = reply ? reply->atom : 0;
+  std::free(reply);
+  return a;
+}
+
+uint32_t Connection::root() const {
+  const Calls::RootsIterator it = xcb->setupRootsIterator(xcb->getSetup(c));
+  return it.screen ? it.screen[0] : 0;
+}
+
+QByteArray Connection::property(uint32_t window, uint32_t property) const {
+  void *reply = xcb->getPropertyReply(c, xcb->getProperty(c, 0, window, property, kAtomAny, 0, 1024), nullptr);
+  if (!reply)
+    return {};
+  const QByteArray out(static_cast<const char *>(xcb->getPropertyValue(reply)), xcb->getPropertyValueLength(reply));
+  std::free(reply);
+  return out;
+}
+
+uint32_t Connection::cardinal(uint32_t window, uint32_t property, uint32_t missing) const {
+  const QByteArray v = this->property(window, property);
+  return v.size() >= 4 ? *reinterpret_cast<const uint32_t *>(v.constData()) : missing;
+}
+
+void Connection::set(uint32_t window, uint32_t property, uint32_t type, uint8_t format, const void *data,
+                     uint32_t items) const {
+  xcb->changeProperty(c, kPropModeReplace, window, property, type, format, items, data);
+}
+
+void Connection::remove(uint32_t window, uint32_t property) const {
+  xcb->deleteProperty(c, window, property);
+}
+
+void Connection::ask(uint32_t window, uint32_t type, std::initializer_list<uint32_t> data) const {
+  struct {
+    uint8_t responseType, format;
+    uint16_t sequence;
+    uint32_t window, type;
+    uint32_t data[5];
+  } message{};
+  message.responseType = 33; // a client message
+  message.format = 32;
+  message.window = window;
+  message.type = type;
+  int i = 0;
+  for (uint32_t d : data)
+    message.data[i++] = d;
+  constexpr uint32_t kSubstructureNotify = 1u << 19, kSubstructureRedirect = 1u << 20;
+  xcb->sendEvent(c, 0, root(), kSubstructureNotify | kSubstructureRedirect, reinterpret_cast<const char *>(&message));
+  xcb->flush(c);
+}
+
+uint32_t Connection::topLevelOf(uint32_t window) const {
+  const uint32_t top = root();
+  // A frame is a few windows deep at most.
+  for (int depth = 0; window && depth < 8; ++depth) {
+    Calls::TreeReply *reply = xcb->queryTreeReply(c, xcb->queryTree(c, window), nullptr);
+    if (!reply)
+      return 0;
+    const uint32_t parent = reply->parent;
+    std::free(reply);
+    if (parent == top)
+      return window;
+    window = parent;
+  }
+  return 0;
+}
+
+QList<uint32_t> Connection::stackedTopLevels() const {
+  QList<uint32_t> out;
+  Calls::TreeReply *reply = xcb->queryTreeReply(c, xcb->queryTree(c, root()), nullptr);
+  if (!reply)
+    return out;
+  const uint32_t *children = xcb->queryTreeChildren(reply);
+  out = QList<uint32_t>(children, children + xcb->queryTreeChildrenLength(reply));
+  std::free(reply);
+  return out;
+}
+
+void Connection::flush() const {
+  xcb->flush(c);
+}
+
+} // namespace x11
+
+#endif

@@ -1,0 +1,60 @@
+#pragma once
+
+// The program's few requests to the X server and its window manager, on the
+// connection that Qt's xcb platform already has open (window boxes, window
+// stacking). The calls are looked up in the xcb library Qt already loaded:
+// the program needs no X development files and loads nothing of its own.
+
+#include <QtGui/qtguiglobal.h>
+
+#if defined(Q_OS_LINUX) && QT_CONFIG(xcb)
+#define QV_HAS_X11_CONNECTION 1
+
+#include <QByteArray>
+#include <QList>
+#include <cstdint>
+#include <initializer_list>
+
+struct xcb_connection_t;
+
+namespace x11 {
+
+struct Calls;
+
+// The connection of the running X application; !ok() off X.
+struct Connection {
+  const Calls *xcb = nullptr;
+  xcb_connection_t *c = nullptr;
+
+  static Connection open();
+  bool ok() const { return c != nullptr; }
+
+  uint32_t atom(const char *name) const;
+  uint32_t root() const;
+  QByteArray property(uint32_t window, uint32_t property) const;
+  // A property of one 32-bit item, or `missing`.
+  uint32_t cardinal(uint32_t window, uint32_t property, uint32_t missing) const;
+  void set(uint32_t window, uint32_t property, uint32_t type, uint8_t format, const void *data, uint32_t items) const;
+  void remove(uint32_t window, uint32_t property) const;
+  // A request to the window manager about one of the program's windows, as
+  // the desktop's conventions spell it: a client message to the root.
+  void ask(uint32_t window, uint32_t type, std::initializer_list<uint32_t> data) const;
+  // The window the window manager put `window` in (its frame), a child of
+  // the root; `window` itself when it has no frame, 0 when it is unknown.
+  uint32_t topLevelOf(uint32_t window) const;
+  // The root's children as the server stacks them, bottom first.
+  QList<uint32_t> stackedTopLevels() const;
+  void flush() const;
+};
+
+constexpr uint32_t kAtomAny = 0;
+constexpr uint32_t kAtomAtom = 4;
+constexpr uint32_t kAtomString = 31;
+constexpr uint32_t kAtomWindow = 33;
+constexpr uint32_t kAtomWmHints = 35;
+constexpr uint32_t kAtomWmName = 39;
+constexpr uint32_t kAtomWmTransientFor = 68;
+
+} // namespace x11
+
+#endif

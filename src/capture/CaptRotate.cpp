@@ -21,13 +21,53 @@ std::function<void()> &timerWaitHook() {
   return hook;
 }
 
+std::function<void(const QString &, int)> &etatReceiver() {
+  static std::function<void(const QString &, int)> receiver;
+  return receiver;
+}
+
+// The rotation's fields of the job mailbox, written here alone: the start
+// posts its state word and its turn code, the worker's hand-over the end's
+// word, the end puts the mailbox back to idle.
+enum class TurnReport { Started, Turned, Over };
+
+void reportTurn(TurnReport step, int mode = 0) {
+  App &app = App::get();
+  switch (step) {
+  case TurnReport::Started:
+    app.setThrPt1(WinCapt::kPivotImgEncours);
+    app.setThrPn1(qint16(mode));
+    break;
+  case TurnReport::Turned:
+    app.setThrPt1(WinCapt::kPivotImgFin);
+    break;
+  case TurnReport::Over:
+    app.MailboxIdle();
+    break;
+  }
+}
+
 } // namespace
 
 namespace captinternal::testing {
 void SetTimerWaitHook(std::function<void()> hook) {
   timerWaitHook() = std::move(hook);
 }
+void SetEtatReceiver(std::function<void(const QString &word, int done)> receiver) {
+  etatReceiver() = std::move(receiver);
+}
 } // namespace captinternal::testing
+
+void WinCapt::PivotImgEtat(const QString &word, int done) {
+  if (const auto &receiver = etatReceiver()) {
+    receiver(word, done);
+    return;
+  }
+  if (word == kPivotImgEncours)
+    ProgBarCalcul->setValue(done);
+  else if (word == kPivotImgFin)
+    PivotImgB();
+}
 
 // ---------------------------------------------------------------- rotation --
 
@@ -50,8 +90,7 @@ void WinCapt::PivotImgA(int mode) {
   ProgBarCalcul->setMaximum(mode == 2 ? ImgC_H : ImgC_W);
   ProgBarCalcul->setValue(0);
   ProgBarCalcul->show();
-  app.setThrPt1(QStringLiteral("PivotImg-Encours"));
-  app.setThrPn1(qint16(mode));
+  reportTurn(TurnReport::Started, mode);
   ThreadPivotImg = std::thread(&WinCapt::ThreadPivotImg_Run, this, imgCapt_, mode);
 }
 
@@ -108,7 +147,7 @@ bool WinCapt::postRotationEnd(const QImage &result) {
       Fncts::ArretUrg = true;
     }
     a.TimerActOff();
-    a.setThrPt1(QStringLiteral("PivotImg-Fin"));
+    reportTurn(TurnReport::Turned);
     a.TimerActArm(10, false);
   });
 }
@@ -117,7 +156,7 @@ void WinCapt::PivotImgB() {
   // The worker has posted its end; it may still hold the old picture, which
   // it frees once the rebuild below lets it go (joined by the next turn).
   App &app = App::get();
-  app.MailboxIdle();
+  reportTurn(TurnReport::Over);
   Fncts::ArretUrg = false;
   Fncts::DrapMenu = true;
   app.EnableMenuBoutons();

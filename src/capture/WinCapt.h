@@ -116,6 +116,14 @@ public:
   // Rotation job: 1 quarter turn clockwise, 2 half turn, 3 counter-clockwise.
   void PivotImgA(int mode);
   void PivotImgB();
+  // The rotation's state words in the job mailbox: the turn going on, then
+  // the turn over, its end waiting for the user-interface thread.
+  static constexpr QLatin1String kPivotImgEncours{"PivotImg-Encours"};
+  static constexpr QLatin1String kPivotImgFin{"PivotImg-Fin"};
+  // The one way the job poller reaches the editor: a state word of the
+  // rotation with the outer steps done (Fncts::FnctsPivImgNbre). While the
+  // turn goes on the progress bar shows the steps; at its end PivotImgB.
+  void PivotImgEtat(const QString &word, int done);
   void PushButtSymAxeH_Pressed();
   void PushButtSymAxeV_Pressed();
   void PushButtRotG_Pressed();

@@ -1,5 +1,7 @@
 // The job poller: on the user-interface thread, reads the state word of the
-// running job and runs its next step.
+// running job and runs its next step. The editor's rotation gets its words
+// through its one member, WinCapt::PivotImgEtat: the poller never touches a
+// control of the editor.
 #include "app/App.h"
 #include "app/SharedResources.h"
 #include "capture/WinCapt.h"
@@ -12,7 +14,6 @@
 #include "util/Guarded.h"
 
 #include <QCheckBox>
-#include <QProgressBar>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -43,13 +44,14 @@ void Shell::PollJobs() {
         app.NoteTimerActState();
         const qint64 now = platform::ticks().now();
         const QString word = app.ThrPt1();
-        if (word == QLatin1String("PivotImg-Encours")) {
+        if (word == WinCapt::kPivotImgEncours || word == WinCapt::kPivotImgFin) {
+          // The rotation's words go to the editor, with the steps done; a
+          // turn's end is run even on an editor made anew, so that the menus
+          // come back.
           TpDerTicks = now;
-          if (WinCapt *c = WinCapt::existing())
-            c->ProgBarCalcul->setValue(Fncts::FnctsPivImgNbre.load());
-        } else if (word == QLatin1String("PivotImg-Fin")) {
-          TpDerTicks = now;
-          WinCapt::get().PivotImgB();
+          WinCapt *editor = word == WinCapt::kPivotImgFin ? &WinCapt::get() : WinCapt::existing();
+          if (editor)
+            editor->PivotImgEtat(word, Fncts::FnctsPivImgNbre.load());
         } else if (word == QLatin1String("MilieuCdeShellSCapt")) {
           TpDerTicks = now;
           CmdShellCaptEcrB();

@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "TestSupport.h"
+#include "TurnHold.h"
 #include "capture/CaptureTesting.h"
 
 #include <QProgressBar>
@@ -200,6 +201,111 @@ TEST_F(Mailbox, RotationWaitsUntilTheTimerIsFree) {
   EXPECT_EQ(c.ImgC_W, 8);
   c.DrapSauverImg = false;
   c.DebutCapt(QString(), false, false);
+}
+
+// The editor with a picture wide enough for a turn to be held on its way;
+// the editor and the stop request left as found.
+struct WidePicture {
+  QTemporaryDir dir;
+  WinCapt &c = WinCapt::get();
+  WidePicture() {
+    QImage picture(3000, 40, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    picture.save(dir.filePath("wide.png"));
+    c.DebutCapt(dir.filePath("wide.png"), false, false);
+  }
+  ~WidePicture() {
+    captinternal::testing::SetEtatReceiver(nullptr);
+    if (!Fncts::DrapMenu) { // a turn a failed test left going: stopped and ended
+      Fncts::ArretUrg = true;
+      waitUntil(
+          [] {
+            return Fncts::DrapMenu ||
+                   (App::get().ThrPt1() == WinCapt::kPivotImgFin && !WinMain::get().TimerAct->isActive());
+          },
+          20000);
+      if (!Fncts::DrapMenu)
+        c.PivotImgB();
+    }
+    Fncts::ArretUrg = false;
+    c.DrapSauverImg = false;
+    c.DebutCapt(QString(), false, false);
+  }
+};
+
+// The state words reach the editor's one member, in order, with the steps
+// done; the poller moves nothing else of the editor: with a receiver in the
+// member's place the bar stays where the start put it and the turn's end
+// waits for the editor.
+TEST_F(Mailbox, TheEditorGetsTheRotationsWordsInOrderThroughItsOneMember) {
+  WidePicture wide;
+  WinCapt *c = &wide.c;
+  ASSERT_EQ(c->ImgC_W, 3000);
+  struct Word {
+    QString word;
+    int done;
+  };
+  QList<Word> got;
+  captinternal::testing::SetEtatReceiver([&](const QString &word, int done) { got.append({word, done}); });
+  {
+    testsupport::ScopedTurnHold hold(100);
+    c->PivotImgA(1);
+    ASSERT_TRUE(waitUntil([&] { return hold.reached(); }, 20000));
+    // Held: the next refresh hands the steps the turn has done.
+    ASSERT_TRUE(waitUntil(
+        [&] { return !got.isEmpty() && got.last().done >= 100 && got.last().done == Fncts::FnctsPivImgNbre.load(); },
+        20000));
+    Fncts::ArretUrg = true;
+    ASSERT_TRUE(waitUntil([&] { return got.last().word == "PivotImg-Fin"; }, 20000));
+  }
+  ASSERT_GE(got.size(), 2);
+  for (int i = 0; i + 1 < got.size(); ++i) {
+    EXPECT_EQ(got[i].word, "PivotImg-Encours") << i;
+    EXPECT_LE(got[i].done, got[i + 1].done) << i;
+    EXPECT_LE(got[i].done, 3000) << i;
+  }
+  EXPECT_FALSE(timer()->isActive()) << "the end's single shot has fired";
+  EXPECT_EQ(c->ProgBarCalcul->value(), 0) << "the poller never set the editor's bar itself";
+  EXPECT_TRUE(c->ProgBarCalcul->isVisibleTo(c));
+  EXPECT_FALSE(Fncts::DrapMenu) << "nor ended the turn";
+  EXPECT_EQ(app.ThrPt1(), "PivotImg-Fin");
+  captinternal::testing::SetEtatReceiver(nullptr);
+  c->PivotImgB();
+  EXPECT_TRUE(Fncts::DrapMenu);
+  EXPECT_TRUE(app.ThrPt1().isEmpty());
+}
+
+// Through the editor's member the bar shows the steps done while the turn
+// goes on, and the end of a stopped turn frees the editor with its picture
+// as it was.
+TEST_F(Mailbox, TheEditorsBarShowsTheStepsDoneAndTheEndFreesTheEditor) {
+  WidePicture wide;
+  WinCapt *c = &wide.c;
+  ASSERT_EQ(c->ImgC_W, 3000);
+  {
+    testsupport::ScopedTurnHold hold(100);
+    c->PivotImgA(1);
+    EXPECT_EQ(c->ProgBarCalcul->maximum(), 3000);
+    EXPECT_EQ(c->ProgBarCalcul->value(), 0);
+    ASSERT_TRUE(waitUntil([&] { return hold.reached(); }, 20000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          const int v = c->ProgBarCalcul->value();
+          return v >= 100 && v == Fncts::FnctsPivImgNbre.load();
+        },
+        20000));
+    EXPECT_TRUE(c->ProgBarCalcul->isVisibleTo(c));
+    EXPECT_EQ(app.ThrPt1(), "PivotImg-Encours");
+    EXPECT_EQ(app.ThrPn1(), 1);
+    Fncts::ArretUrg = true;
+    ASSERT_TRUE(waitUntil([&] { return Fncts::DrapMenu; }, 20000));
+  }
+  EXPECT_FALSE(c->ProgBarCalcul->isVisibleTo(c));
+  EXPECT_TRUE(app.ThrPt1().isEmpty());
+  EXPECT_EQ(app.ThrPn1(), -1);
+  EXPECT_FALSE(Fncts::ArretUrg);
+  EXPECT_EQ(c->ImgC_W, 3000) << "a stopped turn keeps the picture";
+  EXPECT_TRUE(c->PushButtRotD->isEnabled());
 }
 
 TEST_F(Mailbox, BadRotationModeIsReported) {

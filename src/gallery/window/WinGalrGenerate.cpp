@@ -52,6 +52,51 @@ struct GenRunJob {
 
 namespace {
 
+// The run's fields of the job mailbox, written here alone, at the steps of
+// the run: the launch fills them from the run's snapshot; the thread, which
+// works from the snapshot, empties the title and the flags as it takes the
+// run over, and at its end gives the counter and the run's one message; the
+// progress timer copies the counter; the finishing action ends the run
+// before anything else and puts the fields back to idle last. `job` is the
+// run, for the steps that read it.
+enum class RunReport { Launch, TakenOver, Progress, Result, Ended, Idle };
+
+void reportRun(RunReport step, const GenRunJob *job = nullptr) {
+  App &app = App::get();
+  switch (step) {
+  case RunReport::Launch:
+    app.setThrPt1(job->snapshot.title);
+    app.setThrPd1(job->snapshot.copyOrgs);
+    app.setThrPd2(job->snapshot.update);
+    app.setThrPd3(job->snapshot.variableFrame);
+    app.setGalEnCours(true);
+    app.setThrPn1(qint16(job->snapshot.pictures.size()));
+    break;
+  case RunReport::TakenOver:
+    app.setThrPt1(QString());
+    app.setThrPd1(false);
+    app.setThrPd2(false);
+    app.setThrPd3(false);
+    break;
+  case RunReport::Progress:
+    app.setThrPn1(qint16(job->progress.counter.load()));
+    break;
+  case RunReport::Result:
+    app.setThrPn1(qint16(job->progress.counter.load()));
+    app.setThrPt1(job->result.message);
+    break;
+  case RunReport::Ended:
+    app.setGalEnCours(false);
+    break;
+  case RunReport::Idle:
+    app.setThrPt1(QString());
+    app.setThrPd1(false);
+    app.setThrPd2(false);
+    app.setThrPn1(-1);
+    break;
+  }
+}
+
 // The preparation's questions, through the dialog wrappers over the window.
 gen::PreRunQuestions preRunQuestions(QWidget *parent) {
   gen::PreRunQuestions q;
@@ -236,13 +281,8 @@ void WinGalr::GenerGalDeb() {
   q.formFich = PopMenuFmNomFich->currentIndex();
   s.refused = thTabErr;
   s.cacheFile = gen::RunCache::DefaultFile(DossDestGal);
-  app.setThrPt1(s.title);
-  app.setThrPd1(s.copyOrgs);
-  app.setThrPd2(s.update);
-  app.setThrPd3(s.variableFrame);
   Fncts::ArretUrg = false;
-  app.setGalEnCours(true);
-  app.setThrPn1(qint16(s.pictures.size()));
+  reportRun(RunReport::Launch, job.get());
   ProgBarGal->setRange(0, int(s.pictures.size()));
   ProgBarGal->setValue(0);
   ProgBarGal->show();
@@ -256,14 +296,9 @@ void WinGalr::GenerGalDeb() {
   GenRunJob *j = job.get();
   j->thread = std::thread([j, self, weak] {
     Fncts::Guarded("ThreadGal_Run", [j] {
-      App &a = App::get();
-      a.setThrPt1(QString());
-      a.setThrPd1(false);
-      a.setThrPd2(false);
-      a.setThrPd3(false);
+      reportRun(RunReport::TakenOver);
       j->result = gen::RunGallery(j->snapshot, j->progress);
-      a.setThrPn1(qint16(j->progress.counter.load()));
-      a.setThrPt1(j->result.message);
+      reportRun(RunReport::Result, j);
     });
     j->done = true;
     // The last step: on the user-interface thread, stop the progress timer,
@@ -283,7 +318,7 @@ void WinGalr::GenerGalDeb() {
 
 void WinGalr::TimerProgBarTt_Action() {
   if (genJob_)
-    App::get().setThrPn1(qint16(genJob_->progress.counter.load()));
+    reportRun(RunReport::Progress, genJob_.get());
   ProgBarGal->setValue(std::max<int>(0, App::get().ThrPn1()));
 }
 
@@ -293,7 +328,7 @@ void WinGalr::TimerThr_Action() {
   std::shared_ptr<GenRunJob> job = genJob_;
   if (job && job->done.load() && job->thread.joinable())
     job->thread.join();
-  app.setGalEnCours(false);
+  reportRun(RunReport::Ended);
   ProgBarGal->hide();
   Fncts::DrapMenu = true;
   app.EnableMenuBoutons();
@@ -318,10 +353,7 @@ void WinGalr::TimerThr_Action() {
     else if (QFileInfo::exists(DossDestGal))
       platform::opener().openPath(QDir::toNativeSeparators(DossDestGal));
   }
-  app.setThrPt1(QString());
-  app.setThrPd1(false);
-  app.setThrPd2(false);
-  app.setThrPn1(-1);
+  reportRun(RunReport::Idle);
   if (job && job->done.load())
     genJob_.reset();
 }

@@ -158,6 +158,60 @@ TEST_F(GenWindow, AUserGeneratesAGalleryAndItsFirstPageLinkOpens) {
   EXPECT_TRUE(QFileInfo::exists(QFileInfo(index).dir().filePath(QStringLiteral("index2.html"))));
 }
 
+// The job mailbox through a run: the launch gives the count, the thread
+// takes the title and the flags over, the finishing action shows the run's
+// one message with the run already over, then everything is idle again.
+TEST_F(GenWindow, TheRunsMailboxFollowsTheRunFromItsLaunchToItsReport) {
+  photosOf(3);
+  prepare();
+  g->CheckBoxOuvNav->setChecked(false);
+  g->CheckBoxImgOrg->setChecked(true);
+  g->CheckBoxCdrVariabl->setChecked(true);
+  App &app = App::get();
+  {
+    std::atomic<bool> release{false};
+    genfix::ScopedRunStop hold(gen::testing::RunStep::Picture, 1, &release, genfix::ScopedRunStop::Mode::Hold);
+    fake.dialogs.fileAnswers.enqueue(out);
+    QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton);
+    EXPECT_TRUE(app.GalEnCours());
+    EXPECT_EQ(app.ThrPn1(), 3) << "the count of the run";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return hold.reached(); }, 30000));
+    EXPECT_TRUE(app.ThrPt1().isEmpty()) << "the title taken over";
+    EXPECT_FALSE(app.ThrPd1());
+    EXPECT_FALSE(app.ThrPd2());
+    EXPECT_FALSE(app.ThrPd3());
+    EXPECT_TRUE(app.GalEnCours());
+    release = true;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !app.GalEnCours(); }, 30000));
+  }
+  EXPECT_TRUE(fake.dialogs.texts().isEmpty()) << fake.dialogs.texts().join(u'\n').toStdString();
+  EXPECT_TRUE(app.ThrPt1().isEmpty());
+  EXPECT_EQ(app.ThrPn1(), -1);
+
+  // Every picture gone before the run: its one message.
+  for (const QString &f : QDir(photos).entryList(QDir::Files))
+    ASSERT_TRUE(QFile::remove(QDir(photos).filePath(f)));
+  bool runningAtMessage = true;
+  QString wordAtMessage;
+  fake.dialogs.whileOpen = [&] {
+    runningAtMessage = app.GalEnCours();
+    wordAtMessage = app.ThrPt1();
+  };
+  g->CheckBoxUpdtGal->setChecked(true);
+  fake.dialogs.fileAnswers.enqueue(out);
+  fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Action); // update over the first run
+  QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return !app.GalEnCours(); }, 30000));
+  fake.dialogs.whileOpen = nullptr;
+  EXPECT_EQ(fake.dialogs.texts().last(), Localisation::Txt_AucuneImgValid());
+  EXPECT_EQ(wordAtMessage, Localisation::Txt_AucuneImgValid());
+  EXPECT_FALSE(runningAtMessage);
+  EXPECT_TRUE(app.ThrPt1().isEmpty());
+  EXPECT_FALSE(app.ThrPd1());
+  EXPECT_FALSE(app.ThrPd2());
+  EXPECT_EQ(app.ThrPn1(), -1);
+}
+
 TEST_F(GenWindow, EachLayoutFromThePopUpGeneratesAndAnUpdateRewritesNothing) {
   photosOf(5);
   fake.dialogs.fileAnswers.enqueue(photos);

@@ -24,8 +24,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTimer>
-#include <QWindow>
 #include <QToolButton>
+#include <QWindow>
 #include <stdexcept>
 
 namespace {
@@ -369,19 +369,21 @@ void WinTransp::TimerKeyDown_Action() {
 // ---------------------------------------------------------------- Qt events
 
 void WinTransp::paintEvent(QPaintEvent *event) {
-  QPainter p(this);
-  const QColor window = palette().window().color();
-  // The backdrop at its own size from the top-left corner, the window's
-  // background around it; only the parts asked for.
-  const QRect picture(QPoint(0, 0), backdrop_.deviceIndependentSize().toSize());
-  for (const QRect &r : event->region()) {
-    if (backdrop_.isNull() || !picture.contains(r))
-      p.fillRect(r, window);
-    if (!backdrop_.isNull())
-      p.drawPixmap(r.topLeft(), backdrop_, r);
-  }
-  const WinMain *panel = WinMain::existing();
-  veil::paintFrame(p, shape_.frame(), panel ? panel->WT_RectColor : kDefaultFrameColour);
+  Fncts::Guarded("WinTransp::paintEvent", [&] {
+    QPainter p(this);
+    const QColor window = palette().window().color();
+    // The backdrop at its own size from the top-left corner, the window's
+    // background around it; only the parts asked for.
+    const QRect picture(QPoint(0, 0), backdrop_.deviceIndependentSize().toSize());
+    for (const QRect &r : event->region()) {
+      if (backdrop_.isNull() || !picture.contains(r))
+        p.fillRect(r, window);
+      if (!backdrop_.isNull())
+        p.drawPixmap(r.topLeft(), backdrop_, r);
+    }
+    const WinMain *panel = WinMain::existing();
+    veil::paintFrame(p, shape_.frame(), panel ? panel->WT_RectColor : kDefaultFrameColour);
+  });
 }
 
 void WinTransp::mousePressEvent(QMouseEvent *event) {
@@ -475,7 +477,8 @@ void WinTransp::hideEvent(QHideEvent *event) {
 void WinTransp::changeEvent(QEvent *event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange && windowState().testFlag(Qt::WindowFullScreen))
-    QTimer::singleShot(0, this, [this] { Fncts::Guarded("WinTransp::adoptWindowGeometry", [&] { adoptWindowGeometry(); }); });
+    QTimer::singleShot(0, this,
+                       [this] { Fncts::Guarded("WinTransp::adoptWindowGeometry", [&] { adoptWindowGeometry(); }); });
   if (event->type() == QEvent::WindowStateChange && windowedPlace_)
     QTimer::singleShot(0, this, [this] { backToWindowedPlace(false); });
   // The full-screen state is the program's: a size change made while it

@@ -5,11 +5,13 @@
 #include "app/SharedResources.h"
 #include "platform/Services.h"
 #include "platform/widgets/QtDialogs.h"
+#include "platform/widgets/WidgetServices.h"
 #include "text/Localisation.h"
 #include "util/CloseAnswer.h"
 #include "util/ControlPlacement.h"
 #include "util/Fncts.h"
 #include "util/Guarded.h"
+#include "util/NamedControls.h"
 #include "util/OneInstance.h"
 #include "util/WindowBoxes.h"
 
@@ -71,12 +73,9 @@ QFont systemFont(qreal pointSize, bool bold = false, bool underline = false) {
 
 QLabel *newLabel(QWidget *parent, const char *name, const QString &text, Qt::Alignment align, const QFont &font,
                  const QColor &colour) {
-  auto *l = new QLabel(text, parent);
-  l->setObjectName(QLatin1String(name));
+  QLabel *l = NamedLabel(parent, name, text, align);
   setTextColour(l, colour);
   l->setFont(font);
-  l->setAlignment(align | Qt::AlignVCenter);
-  l->setTextFormat(Qt::PlainText);
   l->setTextInteractionFlags(Qt::NoTextInteraction);
   l->setWordWrap(false);
   return l;
@@ -220,8 +219,7 @@ void WinInfos::MakeControls() {
   StTextCopRight =
       newLabel(this, "StTextCopRight", Localisation::Infos_StTextCopRight(), Qt::AlignHCenter, systemFont(10), kBlack);
 
-  TexteInfo = new QTextEdit(this);
-  TexteInfo->setObjectName(QStringLiteral("TexteInfo"));
+  TexteInfo = MakeNamed<QTextEdit>("TexteInfo", this);
   {
     QPalette p = TexteInfo->palette();
     p.setColor(QPalette::Base, kWhite);
@@ -238,8 +236,8 @@ void WinInfos::MakeControls() {
   TexteInfo->setAttribute(Qt::WA_MacShowFocusRect, false);
   TexteInfo->setPlainText(Localisation::Infos_Texte());
 
-  BoutonOk = new QPushButton(Localisation::Btn_Ok(), this);
-  BoutonOk->setObjectName(QStringLiteral("BoutonOk"));
+  // The window's default button: Return presses it.
+  BoutonOk = MakeNamed<QPushButton>("BoutonOk", Localisation::Btn_Ok(), this);
   BoutonOk->setDefault(true);
   BoutonOk->setAutoDefault(true);
 
@@ -254,22 +252,18 @@ void WinInfos::MakeControls() {
   Email1 = newLabel(this, "Email1", about::authorEmail(), Qt::AlignRight, linkFont, kBlue);
   Email1->hide();
 
-  BevButtDon = new BevelButton(Localisation::Btn_FaireDon(), this);
-  BevButtDon->setObjectName(QStringLiteral("BevButtDon"));
+  BevButtDon = MakeNamed<BevelButton>("BevButtDon", Localisation::Btn_FaireDon(), this);
   BevButtDon->setFont(systemFont(10));
   setTextColourAsIs(BevButtDon, kBlack);
 
-  BevButtDejDon = new BevelButton(Localisation::Btn_DejDon(), this);
-  BevButtDejDon->setObjectName(QStringLiteral("BevButtDejDon"));
+  BevButtDejDon = MakeNamed<BevelButton>("BevButtDejDon", Localisation::Btn_DejDon(), this);
   BevButtDejDon->setFont(systemFont(10));
   setTextColourAsIs(BevButtDejDon, kBlack);
   BevButtDejDon->hide();
 
-  CanvDevLogo = new Canvas(this);
-  CanvDevLogo->setObjectName(QStringLiteral("CanvDevLogo"));
+  CanvDevLogo = MakeNamed<Canvas>("CanvDevLogo", this);
 
-  CanvIcon = new Canvas(this);
-  CanvIcon->setObjectName(QStringLiteral("CanvIcon"));
+  CanvIcon = MakeNamed<Canvas>("CanvIcon", this);
 
   labBlockUI_.append(Fncts::NewLabBlockUI(this, 0));
 }
@@ -516,10 +510,11 @@ void WinInfos::CanvIcon_Paint(QPainter &g) {
 
 // Routes the mouse events of the labels and canvases to their handlers.
 bool WinInfos::eventFilter(QObject *watched, QEvent *event) {
-  try {
+  // True: the event went to its handler, which took it.
+  const bool taken = Fncts::GuardedValue("WinInfos::eventFilter", false, [&] {
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w)
-      return QDialog::eventFilter(watched, event);
+      return false;
     auto *label = qobject_cast<QLabel *>(w);
     const bool isWeb = w == Web2 || w == Web1;
     const bool isEmail = w == Email2 || w == Email1;
@@ -574,7 +569,7 @@ bool WinInfos::eventFilter(QObject *watched, QEvent *event) {
     default:
       break;
     }
-  } catch (...) {
-  }
-  return QDialog::eventFilter(watched, event);
+    return false;
+  });
+  return taken || QDialog::eventFilter(watched, event);
 }

@@ -4,6 +4,7 @@
 #include "platform/AppLifetime.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
+#include "platform/widgets/WidgetServices.h"
 #include "util/Fncts.h"
 
 #include <QFileInfo>

@@ -8,6 +8,7 @@
 #include "capture/plain/CaptFiles.h"
 #include "measure/WinTransp.h"
 #include "platform/Services.h"
+#include "platform/widgets/WidgetServices.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 

@@ -6,11 +6,13 @@
 #include "capture/CaptInternal.h"
 #include "capture/UpDownArrows.h"
 #include "platform/Services.h"
+#include "platform/widgets/WidgetServices.h"
 #include "text/Localisation.h"
 #include "util/ControlPlacement.h"
 #include "util/DropOverlay.h"
 #include "util/Fncts.h"
 #include "util/Guarded.h"
+#include "util/NamedControls.h"
 #include "util/OneInstance.h"
 #include "util/WinModalColor.h"
 
@@ -62,17 +64,31 @@ WinCapt::~WinCapt() {
   Instance::forget(this);
 }
 
+// Make, place, connect: the controls are made, connected to their handlers
+// and placed from one table (layoutControls, which follows the window as it
+// grows).
 void WinCapt::CreateControls() {
+  MakeControls();
+  ConnectControls();
+
+  // The keyboard's order; the arrows, the swatch, the progress bar, the
+  // labels and the overlay take no focus.
+  const QList<QWidget *> tabOrder = {
+      CanvImg,         TxtFieldNomSauv, PopMenuTypImg,  PushButtSaveFich,    TxtFieldEch,
+      PushButtEchDef,  TxtFieldCrop,    PushButtCrop,   PushButtEffCadrCrop, TxtFieldDpi,
+      PushButtDpiDef,  TxtFieldDim,     PushButtDimDef, PushButtCentrImg,    PushButtSymAxeH,
+      PushButtSymAxeV, PushButtRotC,    PushButtRotD,   PushButtRotG,        PushButtSelColRect};
+  for (int i = 0; i + 1 < tabOrder.size(); ++i)
+    setTabOrder(tabOrder[i], tabOrder[i + 1]);
+  layoutControls();
+}
+
+void WinCapt::MakeControls() {
   QWidget *c = centralWidget();
-  auto button = [c](const char *name, const QString &caption) {
-    auto *b = new QPushButton(caption, c);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-  };
+  auto button = [c](const char *name, const QString &caption) { return NamedButton(c, name, caption); };
+  // The editor's fields: black on white.
   auto field = [c](const char *name, bool readOnly, Qt::Alignment align) {
-    auto *f = new QLineEdit(c);
-    f->setObjectName(QLatin1String(name));
+    QLineEdit *f = NamedField(c, name);
     f->setReadOnly(readOnly);
     f->setAlignment(align);
     QPalette p = f->palette();
@@ -81,11 +97,7 @@ void WinCapt::CreateControls() {
     f->setPalette(p);
     return f;
   };
-  auto arrows = [c](const char *name) {
-    auto *a = new UpDownArrows(c);
-    a->setObjectName(QLatin1String(name));
-    return a;
-  };
+  auto arrows = [c](const char *name) { return MakeNamed<UpDownArrows>(name, c); };
   UpDownArowDpi = arrows("UpDownArowDpi");
   UpDownArowDim = arrows("UpDownArowDim");
   TxtFieldEch = field("TxtFieldEch", false, Qt::AlignRight);
@@ -93,8 +105,7 @@ void WinCapt::CreateControls() {
   PushButtCentrImg = button("PushButtCentrImg", QStringLiteral("⚀"));
   TxtFieldCrop = field("TxtFieldCrop", true, Qt::AlignRight);
   PushButtSaveFich = button("PushButtSaveFich", Localisation::Menu_CaptEnreg());
-  PopMenuTypImg = new QComboBox(c);
-  PopMenuTypImg->setObjectName(QStringLiteral("PopMenuTypImg"));
+  PopMenuTypImg = MakeNamed<QComboBox>("PopMenuTypImg", c);
   PopMenuTypImg->addItems({QStringLiteral("Png"), QStringLiteral("Jpeg"), QStringLiteral("Bmp")});
   PopMenuTypImg->setCurrentIndex(0);
   TxtFieldNomSauv = field("TxtFieldNomSauv", false, Qt::AlignLeft);
@@ -107,10 +118,7 @@ void WinCapt::CreateControls() {
   PushButtSymAxeH = button("PushButtSymAxeH", QStringLiteral("—"));
   PushButtSymAxeV = button("PushButtSymAxeV", QStringLiteral("I"));
   auto glyphButton = [c](const char *name, const QString &caption) {
-    auto *b = new CaptGlyphButton(caption, c);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
+    return NamedButton<CaptGlyphButton>(c, name, caption);
   };
   // The scissors drawn as large and dark as the arrows: the font's own ✄ is
   // a few pixels of grey at the button's size, which reads as disabled.
@@ -120,8 +128,7 @@ void WinCapt::CreateControls() {
   PushButtRotG = glyphButton("PushButtRotG", QStringLiteral("⤽"));
   PushButtSelColRect = button("PushButtSelColRect", QString());
   CanvSelColRect = new CaptSwatch(this, c);
-  ProgBarCalcul = new QProgressBar(c);
-  ProgBarCalcul->setObjectName(QStringLiteral("ProgBarCalcul"));
+  ProgBarCalcul = MakeNamed<QProgressBar>("ProgBarCalcul", c);
   ProgBarCalcul->setRange(0, 100);
   ProgBarCalcul->setValue(50);
   ProgBarCalcul->setTextVisible(false);
@@ -132,10 +139,7 @@ void WinCapt::CreateControls() {
   BtnDebug->hide();
   CanvDrag = new DropOverlay(c);
   CanvDrag->setGeometry(0, 18, 16, 16);
-  TimerKeyDown = new QTimer(this);
-  TimerKeyDown->setObjectName(QStringLiteral("TimerKeyDown"));
-  TimerKeyDown->setInterval(200);
-  TimerKeyDown->setSingleShot(true);
+  TimerKeyDown = NamedTimer(this, "TimerKeyDown", 200, true);
 
   PushButtCentrImg->setToolTip(Localisation::Btn_CentrImg_HT());
   PushButtCrop->setToolTip(Localisation::Btn_Crop_HT());
@@ -149,7 +153,9 @@ void WinCapt::CreateControls() {
   for (QPushButton *b : {PushButtRotC, PushButtRotD, PushButtRotG})
     b->setToolTip(Localisation::Btn_RotatImg_HT());
   PushButtSelColRect->setToolTip(Localisation::Btn_SelCoul_HT());
+}
 
+void WinCapt::ConnectControls() {
   // Handlers: every one is a user-interface boundary.
   auto on = [this](auto *sender, auto signal, const char *where, void (WinCapt::*handler)()) {
     Fncts::ConnectGuarded(this, sender, signal, where, handler);
@@ -178,17 +184,6 @@ void WinCapt::CreateControls() {
   on(BtnDebug, &QPushButton::clicked, "BtnDebug_Pressed", &WinCapt::BtnDebug_Pressed);
   on(TxtFieldNomSauv, &QLineEdit::textChanged, "TxtFieldNomSauv_TextChanged", &WinCapt::TxtFieldNomSauv_TextChanged);
   on(TimerKeyDown, &QTimer::timeout, "TimerKeyDown_Action", &WinCapt::TimerKeyDown_Action);
-
-  // The keyboard's order; the arrows, the swatch, the progress bar, the
-  // labels and the overlay take no focus.
-  const QList<QWidget *> tabOrder = {
-      CanvImg,         TxtFieldNomSauv, PopMenuTypImg,  PushButtSaveFich,    TxtFieldEch,
-      PushButtEchDef,  TxtFieldCrop,    PushButtCrop,   PushButtEffCadrCrop, TxtFieldDpi,
-      PushButtDpiDef,  TxtFieldDim,     PushButtDimDef, PushButtCentrImg,    PushButtSymAxeH,
-      PushButtSymAxeV, PushButtRotC,    PushButtRotD,   PushButtRotG,        PushButtSelColRect};
-  for (int i = 0; i + 1 < tabOrder.size(); ++i)
-    setTabOrder(tabOrder[i], tabOrder[i + 1]);
-  layoutControls();
 }
 
 void WinCapt::layoutControls() {

@@ -204,6 +204,8 @@ protected:
 private:
   WinCapt();
   void CreateControls();
+  void MakeControls();
+  void ConnectControls();
   void Event_Opening();
   void layoutControls();
   void ThreadPivotImg_Run(QImage source, int mode);

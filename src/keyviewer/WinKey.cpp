@@ -6,11 +6,13 @@
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
 #include "platform/Services.h"
+#include "platform/widgets/WidgetServices.h"
 #include "text/Localisation.h"
 #include "util/CloseAnswer.h"
 #include "util/ControlPlacement.h"
 #include "util/Fncts.h"
 #include "util/Guarded.h"
+#include "util/NamedControls.h"
 #include "util/OneInstance.h"
 #include "util/WindowBoxes.h"
 #include "util/WindowStacking.h"
@@ -160,32 +162,20 @@ void WinKey::CreateControls() {
 }
 
 void WinKey::MakeControls() {
-  StTextNomsTouchs = new QLabel(content_);
-  StTextNomsTouchs->setObjectName(QStringLiteral("StTextNomsTouchs"));
+  // Black labels the mouse cannot select.
+  auto label = [this](const char *name, const QString &text, Qt::Alignment align) {
+    QLabel *l = NamedLabel(content_, name, text, align);
+    setTextColour(l, kBlack);
+    l->setTextInteractionFlags(Qt::NoTextInteraction);
+    return l;
+  };
+  StTextNomsTouchs = label("StTextNomsTouchs", QString(), Qt::AlignLeft);
   StTextNomsTouchs->setToolTip(Localisation::StTxtNomsTouchs_HT());
-  setTextColour(StTextNomsTouchs, kBlack);
-  StTextNomsTouchs->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  StTextNomsTouchs->setTextFormat(Qt::PlainText);
-  StTextNomsTouchs->setTextInteractionFlags(Qt::NoTextInteraction);
-
-  StTextCodeAsc = new QLabel(content_);
-  StTextCodeAsc->setObjectName(QStringLiteral("StTextCodeAsc"));
-  setTextColour(StTextCodeAsc, kBlack);
-  StTextCodeAsc->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  StTextCodeAsc->setTextFormat(Qt::PlainText);
-  StTextCodeAsc->setTextInteractionFlags(Qt::NoTextInteraction);
-
-  StTextNotes = new QLabel(content_);
-  StTextNotes->setObjectName(QStringLiteral("StTextNotes"));
-  setTextColour(StTextNotes, kBlack);
-  StTextNotes->setText(Localisation::Txt_NotesKey());
-  StTextNotes->setAlignment(Qt::AlignCenter);
+  StTextCodeAsc = label("StTextCodeAsc", QString(), Qt::AlignRight);
+  StTextNotes = label("StTextNotes", Localisation::Txt_NotesKey(), Qt::AlignHCenter);
   StTextNotes->setWordWrap(true);
-  StTextNotes->setTextFormat(Qt::PlainText);
-  StTextNotes->setTextInteractionFlags(Qt::NoTextInteraction);
 
-  TxtAreaTouch = new KeyTouchArea(content_);
-  TxtAreaTouch->setObjectName(QStringLiteral("TxtAreaTouch"));
+  TxtAreaTouch = MakeNamed<KeyTouchArea>("TxtAreaTouch", content_);
   {
     QPalette p = TxtAreaTouch->palette();
     p.setColor(QPalette::Base, QColor(255, 255, 255));
@@ -233,8 +223,8 @@ void WinKey::AffichTouch(const QString &key) {
   const QString quoted = QLatin1Char('\'') + key + QLatin1Char('\'');
   const int last = keyviewer::characterCount(quoted) - 1;
   if (last != 2)
-    Fncts::InternalError(QStringLiteral("Error ! Please contact the authors.\nAffichTouch\nTouch = ") + quoted +
-                         QStringLiteral("\nTouch.Length = ") + QString::number(last + 1));
+    Fncts::InternalError(Fncts::InternalErrorText(QStringLiteral("AffichTouch\nTouch = ") + quoted +
+                                                  QStringLiteral("\nTouch.Length = ") + QString::number(last + 1)));
 
   // A control character is shown as its code's name (an empty box
   // otherwise).
@@ -328,11 +318,10 @@ void WinKey::showEvent(QShowEvent *e) {
   // Shown anew, the viewer is no longer kept above a full-screen veil: asked
   // again once the window system has it.
   QTimer::singleShot(0, this, [] {
-    try {
+    Fncts::Guarded("WinKey::showEvent", [] {
       if (WinTransp *veil = WinTransp::existing())
         veil->keepPanelInFront();
-    } catch (...) {
-    }
+    });
   });
 }
 

@@ -11,6 +11,7 @@
 #include "util/ControlPlacement.h"
 #include "util/Fncts.h"
 #include "util/Guarded.h"
+#include "util/NamedControls.h"
 #include "util/OneInstance.h"
 #include "util/WindowBoxes.h"
 
@@ -49,8 +50,7 @@ QFont sizedFont(int size) {
 // A read-out: right-aligned, always whole. `gap` keeps that many pixels
 // free on its left, where another read-out ends.
 QLabel *readOutLabel(QWidget *parent, const char *name, int pointSize, int gap) {
-  auto *l = new ReadOutLabel(QStringLiteral("…"), gap, parent);
-  l->setObjectName(QLatin1String(name));
+  auto *l = MakeNamed<ReadOutLabel>(name, QStringLiteral("…"), gap, parent);
   l->setTextFormat(Qt::PlainText);
   l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   l->setFont(sizedFont(pointSize));
@@ -64,19 +64,10 @@ QLabel *readOutLabel(QWidget *parent, const char *name, int pointSize, int gap) 
   return l;
 }
 
-QCheckBox *checkBox(QWidget *parent, const char *name) {
-  auto *b = new QCheckBox(parent);
-  b->setObjectName(QLatin1String(name));
+QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption) {
+  QCheckBox *b = NamedCheckBox(parent, name, caption, false);
   b->setFont(sizedFont(10));
   return b;
-}
-
-QTimer *singleShotTimer(QObject *owner, const char *name, int intervalMs) {
-  auto *t = new QTimer(owner);
-  t->setObjectName(QLatin1String(name));
-  t->setInterval(intervalMs);
-  t->setSingleShot(true);
-  return t;
 }
 
 // "⧈": a square in a square.
@@ -141,75 +132,12 @@ WinMain::~WinMain() {
   Instance::forget(this);
 }
 
+// Make, place, connect: the controls are made, then placed from one table
+// and connected to their handlers.
 void WinMain::CreateControls() {
-  QWidget *c = content_;
-
-  // Make.
-  SegButtFront = new QToolButton(c);
-  SegButtFront->setObjectName(QStringLiteral("SegButtFront"));
-  SegButtFront->setText(QStringLiteral("⧈"));
-  SegButtFront->setCheckable(true);
-  SegButtFront->setProperty(Fncts::KindProperty, QStringLiteral("SegmentedButton"));
-  SegButtFront->setFocusPolicy(Qt::NoFocus);
-  if (!QFontMetrics(SegButtFront->font()).inFontUcs4(0x29C8)) {
-    // No font of this desktop draws the caption: the same figure, drawn.
-    SegButtFront->setIcon(squaredSquareIcon());
-    SegButtFront->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  }
-
-  PushButtSelColRect = new QPushButton(c);
-  PushButtSelColRect->setObjectName(QStringLiteral("PushButtSelColRect"));
-  PushButtSelColRect->setAutoDefault(false);
-  PushButtSelColRect->setDefault(false);
-
-  PushButtImgFd = new QPushButton(QStringLiteral("⎈"), c);
-  PushButtImgFd->setObjectName(QStringLiteral("PushButtImgFd"));
-  PushButtImgFd->setFont(sizedFont(9));
-  PushButtImgFd->setAutoDefault(false);
-  PushButtImgFd->setDefault(false);
-
-  SliderTransp = new QSlider(Qt::Horizontal, c);
-  SliderTransp->setObjectName(QStringLiteral("SliderTransp"));
-  SliderTransp->setRange(10, 100);
-  SliderTransp->setSingleStep(1);
-  SliderTransp->setPageStep(20);
-  SliderTransp->setTickPosition(QSlider::NoTicks);
-  SliderTransp->setTracking(true);
-  SliderTransp->setValue(10); // the preferences reader sets the stored value
-
-  StTextCoordMouse = readOutLabel(c, "StTextCoordMouse", 10, kReadOutGap);
-  StTextPCentTransp = readOutLabel(c, "StTextPCentTransp", 9, 0);
-  StTextTaillRect = readOutLabel(c, "StTextTaillRect", 10, kReadOutGap);
-
-  DisclosTriang = new QToolButton(c);
-  DisclosTriang->setObjectName(QStringLiteral("DisclosTriang"));
-  DisclosTriang->setCheckable(true);
-  DisclosTriang->setChecked(true);
-  DisclosTriang->setArrowType(Qt::DownArrow);
-  DisclosTriang->setAutoRaise(true);
-  // A triangle, not a button: no frame, open or closed.
-  DisclosTriang->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-  DisclosTriang->setFocusPolicy(Qt::NoFocus);
-
-  CheckBoxLcLoupe = checkBox(c, "CheckBoxLcLoupe");
-  StTextDiagRect = readOutLabel(c, "StTextDiagRect", 10, kReadOutGap);
-  StTextAngRect = readOutLabel(c, "StTextAngRect", 10, kReadOutGap);
-  TimerVerMaJ = singleShotTimer(this, "TimerVerMaJ", 1);
-  CheckBoxQtLoupe = checkBox(c, "CheckBoxQtLoupe");
-
-  CanvSelColRect = new SwatchCanvas(c);
-  CanvSelColRect->setObjectName(QStringLiteral("CanvSelColRect"));
-
-  TimerQuit = singleShotTimer(this, "TimerQuit", 10);
-  TimerAct = singleShotTimer(this, "TimerAct", 10);
-
-  LabBlockUI.append(Fncts::NewLabBlockUI(c, 0));
-
-  URLCnctVerMaJ = new URLConnection(this);
-  URLCnctVerMaJ->setObjectName(QStringLiteral("URLCnctVerMaJ"));
-
-  // Place. The four measurements stand two by two in two rows: each keeps a
-  // few pixels free on its left, so that two whole texts never run together.
+  MakeControls();
+  // The four measurements stand two by two in two rows: each keeps a few
+  // pixels free on its left, so that two whole texts never run together.
   PlaceControls({
       {SegButtFront, {0, 0, 24, 24}},
       {PushButtImgFd, {24, 1, 24, 20}},
@@ -225,6 +153,71 @@ void WinMain::CreateControls() {
       {CheckBoxLcLoupe, {5, 65, 152, 20}},
       {CheckBoxQtLoupe, {18, 85, 139, 20}},
   });
+  ConnectControls();
+
+  // Keyboard focus: slider, launch box, picture button, quit box, colour button.
+  setTabOrder(SliderTransp, CheckBoxLcLoupe);
+  setTabOrder(CheckBoxLcLoupe, PushButtImgFd);
+  setTabOrder(PushButtImgFd, CheckBoxQtLoupe);
+  setTabOrder(CheckBoxQtLoupe, PushButtSelColRect);
+
+  Fncts::Guarded("LabBlockUI_Opening", [this] { LabBlockUI_Opening(LabBlockUI.at(0)); });
+}
+
+void WinMain::MakeControls() {
+  QWidget *c = content_;
+
+  SegButtFront = MakeNamed<QToolButton>("SegButtFront", c);
+  SegButtFront->setText(QStringLiteral("⧈"));
+  SegButtFront->setCheckable(true);
+  SegButtFront->setProperty(Fncts::KindProperty, QStringLiteral("SegmentedButton"));
+  SegButtFront->setFocusPolicy(Qt::NoFocus);
+  if (!QFontMetrics(SegButtFront->font()).inFontUcs4(0x29C8)) {
+    // No font of this desktop draws the caption: the same figure, drawn.
+    SegButtFront->setIcon(squaredSquareIcon());
+    SegButtFront->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  }
+
+  PushButtSelColRect = NamedButton(c, "PushButtSelColRect", QString());
+
+  PushButtImgFd = NamedButton(c, "PushButtImgFd", QStringLiteral("⎈"));
+  PushButtImgFd->setFont(sizedFont(9));
+
+  SliderTransp = MakeNamed<QSlider>("SliderTransp", Qt::Horizontal, c);
+  SliderTransp->setRange(10, 100);
+  SliderTransp->setSingleStep(1);
+  SliderTransp->setPageStep(20);
+  SliderTransp->setTickPosition(QSlider::NoTicks);
+  SliderTransp->setTracking(true);
+  SliderTransp->setValue(10); // the preferences reader sets the stored value
+
+  StTextCoordMouse = readOutLabel(c, "StTextCoordMouse", 10, kReadOutGap);
+  StTextPCentTransp = readOutLabel(c, "StTextPCentTransp", 9, 0);
+  StTextTaillRect = readOutLabel(c, "StTextTaillRect", 10, kReadOutGap);
+
+  DisclosTriang = MakeNamed<QToolButton>("DisclosTriang", c);
+  DisclosTriang->setCheckable(true);
+  DisclosTriang->setChecked(true);
+  DisclosTriang->setArrowType(Qt::DownArrow);
+  DisclosTriang->setAutoRaise(true);
+  // A triangle, not a button: no frame, open or closed.
+  DisclosTriang->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+  DisclosTriang->setFocusPolicy(Qt::NoFocus);
+
+  CheckBoxLcLoupe = checkBox(c, "CheckBoxLcLoupe", Localisation::ChBoxLcLoupe());
+  StTextDiagRect = readOutLabel(c, "StTextDiagRect", 10, kReadOutGap);
+  StTextAngRect = readOutLabel(c, "StTextAngRect", 10, kReadOutGap);
+  TimerVerMaJ = NamedTimer(this, "TimerVerMaJ", 1, true);
+  CheckBoxQtLoupe = checkBox(c, "CheckBoxQtLoupe", Localisation::ChBoxQtLoupe());
+
+  CanvSelColRect = MakeNamed<SwatchCanvas>("CanvSelColRect", c);
+
+  TimerQuit = NamedTimer(this, "TimerQuit", 10, true);
+  TimerAct = NamedTimer(this, "TimerAct", 10, true);
+
+  LabBlockUI.append(Fncts::NewLabBlockUI(c, 0));
+
+  URLCnctVerMaJ = MakeNamed<URLConnection>("URLCnctVerMaJ", this);
 
   // Help tags.
   SegButtFront->setToolTip(Localisation::Btn_AppFront_HT());
@@ -232,14 +225,13 @@ void WinMain::CreateControls() {
   PushButtImgFd->setToolTip(Localisation::Btn_ImgFond_HT());
   SliderTransp->setToolTip(Localisation::SliderTransp_HT());
   StTextTaillRect->setToolTip(Localisation::StTxtTaillRect_HT());
-  CheckBoxLcLoupe->setText(Localisation::ChBoxLcLoupe());
   CheckBoxLcLoupe->setToolTip(Localisation::ChBoxLcLoupe_HT());
   StTextDiagRect->setToolTip(Localisation::StTxtDiagRect_HT());
   StTextAngRect->setToolTip(Localisation::StTxtAngRect_HT());
-  CheckBoxQtLoupe->setText(Localisation::ChBoxQtLoupe());
   CheckBoxQtLoupe->setToolTip(Localisation::ChBoxQtLoupe_HT());
+}
 
-  // Connect.
+void WinMain::ConnectControls() {
   Fncts::ConnectGuarded(this, SegButtFront, &QToolButton::clicked, "SegButtFront_Pressed",
                         &WinMain::SegButtFront_Pressed);
   Fncts::ConnectGuarded(this, PushButtSelColRect, &QPushButton::clicked, "PushButtSelColRect_Pressed",
@@ -264,14 +256,6 @@ void WinMain::CreateControls() {
   connect(URLCnctVerMaJ, &URLConnection::failed, this, [this](qint64 number, const QString &message) {
     Fncts::Guarded("URLCnctVerMaJ_Error", [&] { URLCnctVerMaJ_Error(number, message); });
   });
-
-  // Keyboard focus: slider, launch box, picture button, quit box, colour button.
-  setTabOrder(SliderTransp, CheckBoxLcLoupe);
-  setTabOrder(CheckBoxLcLoupe, PushButtImgFd);
-  setTabOrder(PushButtImgFd, CheckBoxQtLoupe);
-  setTabOrder(CheckBoxQtLoupe, PushButtSelColRect);
-
-  Fncts::Guarded("LabBlockUI_Opening", [this] { LabBlockUI_Opening(LabBlockUI.at(0)); });
 }
 
 int WinMain::menuBarInsideHeight() const {

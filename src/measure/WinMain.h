@@ -143,6 +143,8 @@ private:
   WinMain();
   ~WinMain() override;
   void CreateControls();
+  void MakeControls();
+  void ConnectControls();
   void applyHeightLimits();
   // The colour picker over the swatch: the colour text, empty when cancelled.
   QString PickShapeColour();

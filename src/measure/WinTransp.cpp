@@ -378,19 +378,21 @@ void WinTransp::TimerKeyDown_Action() {
 // ---------------------------------------------------------------- Qt events
 
 void WinTransp::paintEvent(QPaintEvent *event) {
-  QPainter p(this);
-  const QColor window = palette().window().color();
-  // The backdrop at its own size from the top-left corner, the window's
-  // background around it; only the parts asked for.
-  const QRect picture(QPoint(0, 0), backdrop_.deviceIndependentSize().toSize());
-  for (const QRect &r : event->region()) {
-    if (backdrop_.isNull() || !picture.contains(r))
-      p.fillRect(r, window);
-    if (!backdrop_.isNull())
-      p.drawPixmap(r.topLeft(), backdrop_, r);
-  }
-  const WinMain *panel = WinMain::existing();
-  veil::paintFrame(p, shape_.frame(), panel ? panel->WT_RectColor : kDefaultFrameColour);
+  Fncts::Guarded("WinTransp::paintEvent", [&] {
+    QPainter p(this);
+    const QColor window = palette().window().color();
+    // The backdrop at its own size from the top-left corner, the window's
+    // background around it; only the parts asked for.
+    const QRect picture(QPoint(0, 0), backdrop_.deviceIndependentSize().toSize());
+    for (const QRect &r : event->region()) {
+      if (backdrop_.isNull() || !picture.contains(r))
+        p.fillRect(r, window);
+      if (!backdrop_.isNull())
+        p.drawPixmap(r.topLeft(), backdrop_, r);
+    }
+    const WinMain *panel = WinMain::existing();
+    veil::paintFrame(p, shape_.frame(), panel ? panel->WT_RectColor : kDefaultFrameColour);
+  });
 }
 
 void WinTransp::mousePressEvent(QMouseEvent *event) {

@@ -11,17 +11,15 @@
 // The seams between the program and the desktop. Each accessor gives the
 // service in force: the Qt one, made at first use, or the fake a test put in
 // place. Accessors are for the user-interface thread, except ticks() and
-// clock(), which any thread may call. dialogs(), sounds() and screens() come
-// with their Qt implementations, which are widgets, in platform/widgets
-// (qv_platform_widgets): code that calls them links that library.
+// clock(), which any thread may call. dialogs(), sounds() and screens() are
+// declared and defined with their Qt implementations, which are widgets, in
+// platform/widgets (WidgetServices.h, qv_platform_widgets): code that calls
+// them includes that header and links that library.
 namespace platform {
 
 KeyState &keys();
 Ticks &ticks();
-Dialogs &dialogs();
-Sounds &sounds();
 Opener &opener();
-Screens &screens();
 Clock &clock();
 
 // Puts a service in place (not owned) until the guard ends; tests only.

@@ -8,6 +8,7 @@
 #include "util/ControlPlacement.h"
 #include "util/Fncts.h"
 #include "util/Guarded.h"
+#include "util/NamedControls.h"
 #include "util/OneInstance.h"
 #include "util/WindowBoxes.h"
 #include "util/WindowStacking.h"
@@ -41,26 +42,15 @@ void setTextColour(QWidget *w, const QColor &colour) {
   w->setPalette(p);
 }
 
-QLabel *plainLabel(QWidget *parent, const QString &name, const QString &text, Qt::Alignment align) {
-  auto *l = new QLabel(parent);
-  l->setObjectName(name);
-  l->setTextFormat(Qt::PlainText);
-  l->setText(text);
-  l->setAlignment(align | Qt::AlignVCenter);
+// The window's labels: black text.
+QLabel *plainLabel(QWidget *parent, const char *name, const QString &text, Qt::Alignment align) {
+  QLabel *l = NamedLabel(parent, name, text, align);
   setTextColour(l, Qt::black);
   return l;
 }
 
-QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &caption, bool ticked) {
-  auto *c = new QCheckBox(caption, parent);
-  c->setObjectName(name);
-  c->setChecked(ticked);
-  return c;
-}
-
-QFrame *separator(QWidget *parent, const QString &name) {
-  auto *f = new QFrame(parent);
-  f->setObjectName(name);
+QFrame *separator(QWidget *parent, const char *name) {
+  auto *f = MakeNamed<QFrame>(name, parent);
   f->setFrameShape(QFrame::HLine);
   f->setFrameShadow(QFrame::Sunken);
   return f;
@@ -196,10 +186,10 @@ void WinPref::MakeControls() {
   const auto left = Qt::AlignLeft;
   const auto right = Qt::AlignRight;
 
-  StTextPathDossBtn = plainLabel(c, QStringLiteral("StTextPathDossBtn"), Localisation::StTxtPathDossCapt(), left);
+  StTextPathDossBtn = plainLabel(c, "StTextPathDossBtn", Localisation::StTxtPathDossCapt(), left);
 
-  StTextCaptDossPath = plainLabel(c, QStringLiteral("StTextCaptDossPath"),
-                                  QStringLiteral("Dossier capture\nDossier capture\nDossier capture"), left);
+  StTextCaptDossPath =
+      plainLabel(c, "StTextCaptDossPath", QStringLiteral("Dossier capture\nDossier capture\nDossier capture"), left);
   StTextCaptDossPath->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   StTextCaptDossPath->setWordWrap(true);
   {
@@ -214,32 +204,27 @@ void WinPref::MakeControls() {
     StTextCaptDossPath->setFont(f);
   }
 
-  CheckBoxCaptSon = checkBox(c, QStringLiteral("CheckBoxCaptSon"), Localisation::ChBoxCaptSon(), true);
-  CheckBoxCaptPasOmbre = checkBox(c, QStringLiteral("CheckBoxCaptPasOmbre"), Localisation::ChBoxCaptPasOmbre(), false);
-  CheckBoxCaptCurseur = checkBox(c, QStringLiteral("CheckBoxCaptCurseur"), Localisation::ChBoxCaptCurseur(), false);
-  CheckBoxAutoUpdt = checkBox(c, QStringLiteral("CheckBoxAutoUpdt"), Localisation::Pref_ChBoxAutoUpdt(), false);
-  CheckBoxAffHlpTg = checkBox(c, QStringLiteral("CheckBoxAffHlpTg"), Localisation::ChBoxAffHlpTg(), false);
+  CheckBoxCaptSon = NamedCheckBox(c, "CheckBoxCaptSon", Localisation::ChBoxCaptSon(), true);
+  CheckBoxCaptPasOmbre = NamedCheckBox(c, "CheckBoxCaptPasOmbre", Localisation::ChBoxCaptPasOmbre(), false);
+  CheckBoxCaptCurseur = NamedCheckBox(c, "CheckBoxCaptCurseur", Localisation::ChBoxCaptCurseur(), false);
+  CheckBoxAutoUpdt = NamedCheckBox(c, "CheckBoxAutoUpdt", Localisation::Pref_ChBoxAutoUpdt(), false);
+  CheckBoxAffHlpTg = NamedCheckBox(c, "CheckBoxAffHlpTg", Localisation::ChBoxAffHlpTg(), false);
 
-  PushButt_ChoiDossCapt = new QPushButton(Localisation::Btn_ChoisirDoss(), c);
-  PushButt_ChoiDossCapt->setObjectName(QStringLiteral("PushButt_ChoiDossCapt"));
-  PushButt_ChoiDossCapt->setAutoDefault(false);
-  PushButt_ChoiDossCapt->setDefault(false);
+  PushButt_ChoiDossCapt = NamedButton(c, "PushButt_ChoiDossCapt", Localisation::Btn_ChoisirDoss());
 
   LabBlockUI.append(new WinPrefLabBlockUI(c, 0));
 
-  LabelDelaiAvCapt = plainLabel(c, QStringLiteral("LabelDelaiAvCapt"), Localisation::StTxtDelaiAvCapt(), right);
+  LabelDelaiAvCapt = plainLabel(c, "LabelDelaiAvCapt", Localisation::StTxtDelaiAvCapt(), right);
 
-  PopMenuDelaiAvCapt = new QComboBox(c);
-  PopMenuDelaiAvCapt->setObjectName(QStringLiteral("PopMenuDelaiAvCapt"));
+  PopMenuDelaiAvCapt = MakeNamed<QComboBox>("PopMenuDelaiAvCapt", c);
   PopMenuDelaiAvCapt->addItems({"8", "7", "6", "5", "4", "3", "2", "1"});
   PopMenuDelaiAvCapt->setCurrentIndex(5);
 
-  CheckBoxAffApEnreg = checkBox(c, QStringLiteral("CheckBoxAffApEnreg"), Localisation::ChBoxAffApEnreg(), true);
+  CheckBoxAffApEnreg = NamedCheckBox(c, "CheckBoxAffApEnreg", Localisation::ChBoxAffApEnreg(), true);
 
-  StTextVolume = plainLabel(c, QStringLiteral("StTextVolume"), Localisation::StText_VolSfx(), right);
+  StTextVolume = plainLabel(c, "StTextVolume", Localisation::StText_VolSfx(), right);
 
-  SliderVol = new QSlider(Qt::Horizontal, c);
-  SliderVol->setObjectName(QStringLiteral("SliderVol"));
+  SliderVol = MakeNamed<QSlider>("SliderVol", Qt::Horizontal, c);
   SliderVol->setRange(0, 100);
   SliderVol->setValue(80);
   SliderVol->setSingleStep(1);
@@ -248,17 +233,16 @@ void WinPref::MakeControls() {
   SliderVol->setTracking(true);
   SliderVol->setToolTip(QStringLiteral("80"));
 
-  LabelDemarApp = plainLabel(c, QStringLiteral("LabelDemarApp"), Localisation::StText_DemarApp(), right);
+  LabelDemarApp = plainLabel(c, "LabelDemarApp", Localisation::StText_DemarApp(), right);
 
-  PopMenuFenetr = new QComboBox(c);
-  PopMenuFenetr->setObjectName(QStringLiteral("PopMenuFenetr"));
+  PopMenuFenetr = MakeNamed<QComboBox>("PopMenuFenetr", c);
   PopMenuFenetr->addItem(Localisation::Txt_DerUtilisee());
   PopMenuFenetr->setCurrentIndex(0);
 
-  CheckBoxUneFenetr = checkBox(c, QStringLiteral("CheckBoxUneFenetr"), Localisation::ChBoxUneFenetr(), false);
+  CheckBoxUneFenetr = NamedCheckBox(c, "CheckBoxUneFenetr", Localisation::ChBoxUneFenetr(), false);
 
-  Separator2 = separator(c, QStringLiteral("Separator2"));
-  Separator1 = separator(c, QStringLiteral("Separator1"));
+  Separator2 = separator(c, "Separator2");
+  Separator1 = separator(c, "Separator1");
 }
 
 void WinPref::ConnectControls() {

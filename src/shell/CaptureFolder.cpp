@@ -49,8 +49,8 @@ void Shell::VrifDossImg(bool warn) {
     return;
   }
   Fncts::BeepNbT(3);
-  Fncts::InternalError(QStringLiteral("Error ! Please contact the authors.\nVrifDossImg, unable to set the "
-                                      "default folder for Capture to folder “Desktop” !"));
+  Fncts::InternalError(Fncts::InternalErrorText(
+      QStringLiteral("VrifDossImg, unable to set the default folder for Capture to folder “Desktop” !")));
   DossImg.clear();
   label->setText(Localisation::Txt_Attente());
 }

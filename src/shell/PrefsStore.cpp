@@ -6,6 +6,7 @@
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
 #include "platform/Services.h"
+#include "platform/widgets/WidgetServices.h"
 #include "prefs/WinPref.h"
 #include "shell/Shell.h"
 #include "text/Localisation.h"
@@ -437,8 +438,7 @@ bool Shell::PrefsCharger() {
     case prefs::ReadStatus::Failed:
       prefs::setKeepAsideBeforeWrite(true);
       Fncts::BeepNbT(3);
-      Fncts::InternalError(
-          QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!"));
+      Fncts::InternalError(Fncts::InternalErrorText(QStringLiteral("PrefsCharger, problem while reading file!")));
       break;
     case prefs::ReadStatus::Missing:
       prefs::setKeepAsideBeforeWrite(false);
@@ -465,7 +465,6 @@ void Shell::PrefsSauver() {
     ok = prefs::writeFile(path, bytes);
   if (!ok) {
     Fncts::BeepNbT(3);
-    Fncts::InternalError(
-        QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!"));
+    Fncts::InternalError(Fncts::InternalErrorText(QStringLiteral("PrefsSauver, problem while writing file!")));
   }
 }

@@ -9,6 +9,7 @@
 #include "measure/WinTransp.h"
 #include "platform/Os.h"
 #include "platform/Services.h"
+#include "platform/widgets/WidgetServices.h"
 #include "prefs/WinPref.h"
 #include "shell/AppInternal.h"
 #include "shell/Shell.h"
@@ -26,7 +27,7 @@
 namespace {
 
 bool startupFails(WinMain &panel, const QString &reason) {
-  const QString message = QStringLiteral("Error ! Please contact the authors.\n \n") + reason;
+  const QString message = Fncts::InternalErrorText(QStringLiteral(" \n") + reason);
   Fncts::BeepNbT(1);
   Fncts::MyDialogBox(message, QString(), Localisation::Btn_Quit(), QString(), QString(), 3, nullptr, true);
   Fncts::DrapMenu = true;
@@ -134,9 +135,9 @@ void fillThemeList(App &app) {
     galr.PopMenuTheme->setCurrentIndex(idx);
   if (!galr.PushButtPressPapList->isEnabled()) {
     app.EnableMenuBoutons();
-    Fncts::InternalError(QStringLiteral("Error ! Please contact the authors.\n \n"
-                                        "EnableMenuBoutons should habeen execute in "
-                                        "PopMenuTheme.SelectionChanged."));
+    Fncts::InternalError(Fncts::InternalErrorText(QStringLiteral(" \n"
+                                                                 "EnableMenuBoutons should habeen execute in "
+                                                                 "PopMenuTheme.SelectionChanged.")));
   }
 }
 

@@ -26,15 +26,38 @@ class Sound;
 }
 
 // The shared utilities that need windows, over the windowless ones of
-// util/plain/FnctsPlain.h (the program-wide flags, file and path functions,
-// text helpers): the message, file and folder dialogs with the modal-state
-// stack, colour text, picture flips and rotations, control layout checks,
-// help tags, sounds, beeps, pauses and the clipboard.
+// util/plain/FnctsPlain.h (the flags windowless code reads, file and path
+// functions, text helpers): the flags of the user interface, the message,
+// file and folder dialogs with the modal-state stack, colour text, picture
+// flips and rotations, control layout checks, help tags, sounds, beeps,
+// pauses and the clipboard.
 //
 // Threads: everything is for the user-interface thread unless its comment
 // says otherwise. ArretUrg and FnctsPivImgNbre are shared with workers and
 // are atomic.
 namespace Fncts {
+
+// ---------------------------------------------------------------------------
+// Program-wide flags of the user interface (no windowless code reads them)
+// ---------------------------------------------------------------------------
+
+// The user interface is free (no job running, no modal dialog open). Plain
+// stored value, user-interface thread only: changing it runs nothing; code
+// that wants the menus and controls to follow calls App::EnableMenuBoutons.
+inline bool DrapMenu = false;
+// Start-up has finished; change handlers act only while it is set. Plain
+// stored value, user-interface thread only.
+inline bool AinitProg = false;
+// Help tags (tool tips) are shown. User-interface thread only.
+inline bool AffHelpTag = false;
+// The pending answer of the update check (written by the panel's connection
+// handlers, read and emptied by Fncts::VrfVerMaJ). User-interface thread only.
+inline QString TexteVerMaJ;
+// Whether the running update check shows every outcome. UI thread only.
+inline bool AlertVerAjour = false;
+// The outer steps a running PivotImg has done (0 when it starts). Written by
+// the threads of the turn, read by the poller.
+inline std::atomic<int32_t> FnctsPivImgNbre{0};
 
 // ---------------------------------------------------------------------------
 // Modal-state stack and dialog wrappers

@@ -2,6 +2,7 @@
 #include "util/Fncts.h"
 
 #include "platform/Services.h"
+#include "platform/widgets/WidgetServices.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -4,6 +4,7 @@
 #include "platform/AppLifetime.h"
 #include "platform/Os.h"
 #include "platform/Services.h"
+#include "platform/widgets/WidgetServices.h"
 #include "util/Guarded.h"
 
 #include <QApplication>
@@ -164,7 +165,7 @@ void AppliAuPplan() {
     }
     return;
   }
-  InternalError(QStringLiteral("Error ! Please contact the authors.\nAppliAuPplan is only for TargetMacOS !"));
+  InternalError(InternalErrorText(QStringLiteral("AppliAuPplan is only for TargetMacOS !")));
 }
 
 } // namespace Fncts

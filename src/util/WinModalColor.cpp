@@ -1,6 +1,7 @@
 #include "util/WinModalColor.h"
 
 #include "platform/Services.h"
+#include "platform/widgets/WidgetServices.h"
 #include "util/CloseAnswer.h"
 #include "util/Fncts.h"
 #include "util/Guarded.h"

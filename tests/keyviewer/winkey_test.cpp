@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "app/MenuBar1.h"
 #include "measure/WinMain.h"
+#include "measure/WinTransp.h"
 #include "platform/fakes/FakePlatform.h"
 #include "shell/Shell.h"
 #include "text/Localisation.h"
@@ -315,4 +316,29 @@ TEST_F(WinKeyTest, OpenViewerSurvivesAQuitAndANewStart) {
   EXPECT_TRUE(app.WKeyAff);
   EXPECT_EQ(QPoint(app.WinKeyC[0], app.WinKeyC[1]), place);
   EXPECT_EQ(WinKey::get().geometry().topLeft(), place);
+}
+
+// The viewer shown over a full-screen veil asks again to be kept in front
+// once the window system has it; a failure there is logged with its place,
+// and the viewer goes on.
+TEST_F(WinKeyTest, AFailureKeepingTheViewerInFrontIsLoggedAndTheViewerGoesOn) {
+  static QStringList warnings;
+  warnings.clear();
+  (void)WinMain::getWithoutOpening();
+  WinTransp &veil = WinTransp::get();
+  veil.setFullScreenState(true);
+  veil.show();
+  const QMetaObject::Connection failing = QObject::connect(&App::get(), &App::VeilFullScreenShown, &veil,
+                                                           [] { throw std::runtime_error("window system gone"); });
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) { warnings.append(text); });
+  WinKey &w = WinKey::get();
+  const bool logged = testsupport::waitUntil(
+      [] { return warnings.contains(QStringLiteral("WinKey::showEvent: caught exception: window system gone")); });
+  qInstallMessageHandler(previous);
+  QObject::disconnect(failing);
+  veil.hide();
+  veil.setFullScreenState(false);
+  EXPECT_TRUE(logged) << warnings.join('\n').toStdString();
+  EXPECT_TRUE(w.isVisible());
 }

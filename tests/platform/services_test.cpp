@@ -7,6 +7,7 @@
 #include "platform/Ticks.h"
 #include "platform/fakes/FakePlatform.h"
 #include "platform/widgets/QtSounds.h"
+#include "platform/widgets/WidgetServices.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>

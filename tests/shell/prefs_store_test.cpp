@@ -10,6 +10,7 @@
 #include "measure/WinTransp.h"
 #include "platform/Services.h"
 #include "platform/fakes/FakePlatform.h"
+#include "platform/widgets/WidgetServices.h"
 #include "prefs/WinPref.h"
 #include "shell/Shell.h"
 #include "util/Fncts.h"

@@ -63,6 +63,16 @@ bool PictureList::ErrorsWereEmpty() {
   return false;
 }
 
+BatchEnd PictureList::EndBatch(int before, bool notAll) {
+  if (count_ == -1) {
+    RestoreCount();
+    return BatchEnd::Full;
+  }
+  if (notAll)
+    return BatchEnd::NotAll;
+  return count_ == before ? BatchEnd::NoneAdded : BatchEnd::Added;
+}
+
 bool PictureList::HoldsPurged(const QString &purged) const {
   return purgedKeys_.contains(purged.toCaseFolded());
 }

@@ -39,6 +39,15 @@ QString PathText(const QString &file);
 // A file's date as a cell shows it.
 QString DateCell(const QDateTime &when);
 
+// How a batch of adds ended (a folder, a file, an album, a clipboard list or
+// a drop), the first case that applies.
+enum class BatchEnd {
+  Full,      // the list became full (NoElt is the row count again)
+  NotAll,    // something was not added
+  NoneAdded, // nothing was added and nothing refused
+  Added,     // pictures were added, none refused
+};
+
 struct RemoveOutcome {
   int removed = 0;
   int anchor = -1; // display row that followed the highest removed row, -1 none
@@ -57,6 +66,10 @@ public:
   int16_t NoElt() const { return count_; }
   // After the full state: the count taken again from the rows.
   void RestoreCount() { count_ = static_cast<int16_t>(rows_.size()); }
+  // How the batch that began with the count `before` ended, `notAll` being
+  // its answer (something not added); after the full state the count is
+  // taken again from the rows.
+  BatchEnd EndBatch(int before, bool notAll);
   // The file of a row (display index), empty when out of range.
   QString fileOfRow(int row) const;
 

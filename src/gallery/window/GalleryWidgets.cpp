@@ -1,6 +1,7 @@
 #include "gallery/window/GalleryWidgets.h"
 
 #include "platform/Services.h"
+#include "platform/widgets/WidgetServices.h"
 #include "util/Fncts.h"
 #include "util/Guarded.h"
 

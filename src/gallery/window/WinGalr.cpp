@@ -11,6 +11,7 @@
 #include "util/DropOverlay.h"
 #include "util/Fncts.h"
 #include "util/Guarded.h"
+#include "util/NamedControls.h"
 #include "util/OneInstance.h"
 
 #include <QCheckBox>
@@ -88,56 +89,25 @@ void WinGalr::CreateControls() {
 
 void WinGalr::MakeControls() {
   QWidget *c = centralWidget();
-  auto button = [c](const char *name, const QString &caption, const QString &tip) {
-    auto *b = new QPushButton(caption, c);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    b->setToolTip(tip);
-    return b;
-  };
-  auto symbol = [c](const char *name, const QString &caption, const QString &tip) -> QPushButton * {
-    auto *b = new SymbolButton(caption, c);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    b->setToolTip(tip);
-    return b;
-  };
+  // A field of digits only takes that many.
   auto field = [c](const char *name, const QString &text, int digits) {
-    auto *f = new QLineEdit(text, c);
-    f->setObjectName(QLatin1String(name));
+    QLineEdit *f = NamedField(c, name, text);
     if (digits > 0)
       f->setValidator(
           new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), f));
     return f;
   };
-  auto label = [c](const char *name, const QString &text, Qt::Alignment align) {
-    auto *l = new QLabel(text, c);
-    l->setObjectName(QLatin1String(name));
-    l->setTextFormat(Qt::PlainText);
-    l->setAlignment(align | Qt::AlignVCenter);
-    return l;
-  };
   const Qt::Alignment right = Qt::AlignRight;
   auto popup = [c](const char *name, const QStringList &rows) {
-    auto *p = new QComboBox(c);
-    p->setObjectName(QLatin1String(name));
+    auto *p = MakeNamed<QComboBox>(name, c);
     p->addItems(rows);
     p->setCurrentIndex(0);
     return p;
   };
-  auto check = [c](const char *name, const QString &text, bool ticked) {
-    auto *b = new QCheckBox(text, c);
-    b->setObjectName(QLatin1String(name));
-    b->setChecked(ticked);
-    return b;
-  };
   // In creation order; texts, help tags and settings come before handlers.
   LabBlockUIs = {Fncts::NewLabBlockUI(this, 0)};
 
-  ListBoxFimg = new GalleryListBox(c);
-  ListBoxFimg->setObjectName(QStringLiteral("ListBoxFimg"));
+  ListBoxFimg = MakeNamed<GalleryListBox>("ListBoxFimg", c);
   ListBoxFimg->setColumnCount(GalrList::kColumns);
   ListBoxFimg->setHeaderLabels(Localisation::ListBoxFimgTitre().split(QLatin1Char('\t')));
   ListBoxFimg->setRootIsDecorated(false);
@@ -168,58 +138,58 @@ void WinGalr::MakeControls() {
   if (QTreeWidgetItem *h = ListBoxFimg->headerItem())
     h->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
 
-  PushButtAddDoss = symbol("PushButtAddDoss", QStringLiteral("ƒ"), Localisation::Menu_FichierAddDoss());
-  PushButtAddFich = symbol("PushButtAddFich", QStringLiteral("+"), Localisation::Menu_FichierAddFich());
-  PushButtDelElt = symbol("PushButtDelElt", QStringLiteral("-"), Localisation::Btn_Del_HT());
-  PushButtDelList = symbol("PushButtDelList", QStringLiteral("Ø"), Localisation::Btn_DelList_HT());
-  LabelGrill = label("LabelGrill", Localisation::StText_Grill(), right);
+  PushButtAddDoss =
+      NamedButton<SymbolButton>(c, "PushButtAddDoss", QStringLiteral("ƒ"), Localisation::Menu_FichierAddDoss());
+  PushButtAddFich =
+      NamedButton<SymbolButton>(c, "PushButtAddFich", QStringLiteral("+"), Localisation::Menu_FichierAddFich());
+  PushButtDelElt = NamedButton<SymbolButton>(c, "PushButtDelElt", QStringLiteral("-"), Localisation::Btn_Del_HT());
+  PushButtDelList =
+      NamedButton<SymbolButton>(c, "PushButtDelList", QStringLiteral("Ø"), Localisation::Btn_DelList_HT());
+  LabelGrill = NamedLabel(c, "LabelGrill", Localisation::StText_Grill(), right);
   TxtFieldGrC = field("TxtFieldGrC", QString(), 4);
   TxtFieldGrR = field("TxtFieldGrR", QString(), 4);
   const QStringList dpiRows = {QStringLiteral("@1x 72 dpi"), QStringLiteral("@2x 144 dpi"),
                                QStringLiteral("@3x 216 dpi")};
   PopMenuDpiThb = popup("PopMenuDpiThb", dpiRows);
-  LabelX1 = label("LabelX1", QStringLiteral("×"), Qt::AlignHCenter);
-  LabelX2 = label("LabelX2", QStringLiteral("×"), Qt::AlignHCenter);
-  LabelThumb = label("LabelThumb", Localisation::StText_Thumb(), right);
+  LabelX1 = NamedLabel(c, "LabelX1", QStringLiteral("×"), Qt::AlignHCenter);
+  LabelX2 = NamedLabel(c, "LabelX2", QStringLiteral("×"), Qt::AlignHCenter);
+  LabelThumb = NamedLabel(c, "LabelThumb", Localisation::StText_Thumb(), right);
   TxtFieldThbW = field("TxtFieldThbW", QString(), 5);
   TxtFieldThbH = field("TxtFieldThbH", QString(), 5);
-  LabelX3 = label("LabelX3", QStringLiteral("×"), Qt::AlignHCenter);
-  LabelPict = label("LabelPict", Localisation::StText_Pict(), right);
+  LabelX3 = NamedLabel(c, "LabelX3", QStringLiteral("×"), Qt::AlignHCenter);
+  LabelPict = NamedLabel(c, "LabelPict", Localisation::StText_Pict(), right);
   TxtFieldPctW = field("TxtFieldPctW", QString(), 5);
   TxtFieldPctH = field("TxtFieldPctH", QString(), 5);
-  CheckBoxOuvNav = check("CheckBoxOuvNav", Localisation::ChBoxOuvNav(), true);
-  PushButtGenerGal = button("PushButtGenerGal", Localisation::Btn_GenerGal(), Localisation::Btn_GenerGal_HT());
-  LabelTitreGal = label("LabelTitreGal", Localisation::StText_TitreGal(), right);
+  CheckBoxOuvNav = NamedCheckBox(c, "CheckBoxOuvNav", Localisation::ChBoxOuvNav(), true);
+  PushButtGenerGal = NamedButton(c, "PushButtGenerGal", Localisation::Btn_GenerGal(), Localisation::Btn_GenerGal_HT());
+  LabelTitreGal = NamedLabel(c, "LabelTitreGal", Localisation::StText_TitreGal(), right);
   TxtFieldTitreGal = field("TxtFieldTitreGal", Localisation::Txt_Attente(), 0);
   PopMenuTheme = popup("PopMenuTheme", {builtInRow("GridG"), builtInRow("ListV"), builtInRow("ListH")});
-  LabelTheme = label("LabelTheme", Localisation::StText_Theme(), right);
-  BtnDebug = button("BtnDebug", QStringLiteral("ButDebug"), QString());
+  LabelTheme = NamedLabel(c, "LabelTheme", Localisation::StText_Theme(), right);
+  BtnDebug = NamedButton(c, "BtnDebug", QStringLiteral("ButDebug"));
   BtnDebug->hide();
-  PushButtAddAlb = symbol("PushButtAddAlb", QStringLiteral("☰"), Localisation::Menu_FichierAddAlb());
-  PushButtPressPapList = symbol("PushButtPressPapList", QStringLiteral("⧉"), Localisation::Btn_PressPapList_HT());
-  PushButtAddPressPap = symbol("PushButtAddPressPap", QStringLiteral("⎆"), Localisation::Btn_AddPressPap_HT());
-  CheckBoxImgOrg = check("CheckBoxImgOrg", Localisation::ChBoxImgOrg(), false);
+  PushButtAddAlb =
+      NamedButton<SymbolButton>(c, "PushButtAddAlb", QStringLiteral("☰"), Localisation::Menu_FichierAddAlb());
+  PushButtPressPapList =
+      NamedButton<SymbolButton>(c, "PushButtPressPapList", QStringLiteral("⧉"), Localisation::Btn_PressPapList_HT());
+  PushButtAddPressPap =
+      NamedButton<SymbolButton>(c, "PushButtAddPressPap", QStringLiteral("⎆"), Localisation::Btn_AddPressPap_HT());
+  CheckBoxImgOrg = NamedCheckBox(c, "CheckBoxImgOrg", Localisation::ChBoxImgOrg(), false);
   CheckBoxImgOrg->setToolTip(Localisation::ChBoxImgOrg_HT());
   PopMenuDpiPct = popup("PopMenuDpiPct", dpiRows);
-  CheckBoxAvecExt = check("CheckBoxAvecExt", Localisation::ChBoxAvecExt(), false);
+  CheckBoxAvecExt = NamedCheckBox(c, "CheckBoxAvecExt", Localisation::ChBoxAvecExt(), false);
   CheckBoxAvecExt->hide();
   PopMenuDate = popup("PopMenuDate", Localisation::PopupMenuDate().split(QLatin1Char('\n')));
-  TimerThr = new QTimer(this);
-  TimerThr->setObjectName(QStringLiteral("TimerThr"));
-  TimerThr->setSingleShot(true);
-  TimerThr->setInterval(10);
-  PushButtSauvAlb = symbol("PushButtSauvAlb", QStringLiteral("⧈"), Localisation::Txt_Attente());
-  CheckBoxUpdtGal = check("CheckBoxUpdtGal", Localisation::ChBoxUpdtGal(), true);
+  TimerThr = NamedTimer(this, "TimerThr", 10, true);
+  PushButtSauvAlb = NamedButton<SymbolButton>(c, "PushButtSauvAlb", QStringLiteral("⧈"), Localisation::Txt_Attente());
+  CheckBoxUpdtGal = NamedCheckBox(c, "CheckBoxUpdtGal", Localisation::ChBoxUpdtGal(), true);
   CheckBoxUpdtGal->setToolTip(Localisation::ChBoxUpdtGal_HT());
-  ProgBarGal = new QProgressBar(c);
-  ProgBarGal->setObjectName(QStringLiteral("ProgBarTt"));
+  ProgBarGal = MakeNamed<QProgressBar>("ProgBarTt", c);
   ProgBarGal->setRange(0, 100);
   ProgBarGal->setValue(50);
   ProgBarGal->hide();
-  TimerProgBarTt = new QTimer(this);
-  TimerProgBarTt->setObjectName(QStringLiteral("TimerProgBarTt"));
-  TimerProgBarTt->setInterval(500);
-  LabelDossGal = label("LabelDossGal", Localisation::StText_DossGal(), right);
+  TimerProgBarTt = NamedTimer(this, "TimerProgBarTt", 500, false);
+  LabelDossGal = NamedLabel(c, "LabelDossGal", Localisation::StText_DossGal(), right);
   TxtFieldDossGal = field("TxtFieldDossGal", Localisation::Txt_Attente(), 0);
   const QStringList nameRows = Localisation::PopupMenuFormNom().split(QLatin1Char('\n'));
   PopMenuFmNomThb = popup("PopMenuFmNomThb", nameRows);
@@ -229,7 +199,7 @@ void WinGalr::MakeControls() {
   PopMenuFmNomPct->setToolTip(Localisation::PopupMenuFmNomPct_HT());
   PopMenuFmNomFich = popup("PopMenuFmNomFich", nameRows);
   PopMenuFmNomFich->setToolTip(Localisation::PopupMenuFmNomFich_HT());
-  CheckBoxCdrVariabl = check("CheckBoxCdrVariabl", Localisation::ChBoxCdrVariabl(), false);
+  CheckBoxCdrVariabl = NamedCheckBox(c, "CheckBoxCdrVariabl", Localisation::ChBoxCdrVariabl(), false);
   CheckBoxCdrVariabl->setToolTip(Localisation::ChBoxCdrVariabl_HT());
 }
 

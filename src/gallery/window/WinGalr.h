@@ -178,6 +178,12 @@ private:
   void tellList(const QString &message);
   void checkErrorsBefore(const char *where);
   void checkErrorsAfter(const char *where);
+  // The one ending of the list's batch adds (folder, file, album, clipboard,
+  // drop): the report, the first case that applies (the list full: notAdded
+  // and the full list's line; a refusal: notAdded; nothing added:
+  // noneAdded; else the Bop sound and the end check named `where`), then the
+  // rows sorted again when the count changed, and the list shown.
+  void endBatchAdd(const char *where, int before, bool notAll, const QString &notAdded, const QString &noneAdded);
   void setGalleryName(const QString &name);
   bool addAllowed() const;
   GalleryListBox *listBox() const;

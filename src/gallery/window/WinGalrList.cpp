@@ -31,8 +31,6 @@
 
 namespace {
 
-const QString kInternal = QStringLiteral("Error ! Please contact the authors.\n");
-
 QString fill(const QString &text, const QString &value) {
   return Fncts::FracTexte(text, 1) + value + Fncts::FracTexte(text, 2);
 }
@@ -86,12 +84,37 @@ void WinGalr::tellList(const QString &message) {
 
 void WinGalr::checkErrorsBefore(const char *where) {
   if (!ListFimg.ErrorsWereEmpty())
-    Fncts::InternalError(kInternal + QLatin1String(where) + QStringLiteral(": ThTabErr shoud be empty before begin!"));
+    Fncts::InternalError(
+        Fncts::InternalErrorText(QLatin1String(where) + QStringLiteral(": ThTabErr shoud be empty before begin!")));
 }
 
 void WinGalr::checkErrorsAfter(const char *where) {
   if (!ListFimg.ErrorsWereEmpty())
-    Fncts::InternalError(kInternal + QLatin1String(where) + QStringLiteral(": ThTabErr shoud be empty at the end!"));
+    Fncts::InternalError(
+        Fncts::InternalErrorText(QLatin1String(where) + QStringLiteral(": ThTabErr shoud be empty at the end!")));
+}
+
+void WinGalr::endBatchAdd(const char *where, int before, bool notAll, const QString &notAdded,
+                          const QString &noneAdded) {
+  switch (ListFimg.EndBatch(before, notAll)) {
+  case GalrList::BatchEnd::Full:
+    tellList(notAdded + Fncts::LineEnd() + listFull());
+    break;
+  case GalrList::BatchEnd::NotAll:
+    tellList(notAdded);
+    break;
+  case GalrList::BatchEnd::NoneAdded:
+    tellList(noneAdded);
+    break;
+  case GalrList::BatchEnd::Added:
+    Fncts::PlayT(Bop(), false);
+    checkErrorsAfter(where);
+    break;
+  }
+  // The new rows take their places by the list's sort.
+  if (ListFimg.NoElt() != before)
+    ListFimg.Sort();
+  AffListFimg();
 }
 
 void WinGalr::setGalleryName(const QString &name) {
@@ -163,20 +186,8 @@ void WinGalr::ActButtAddDoss() {
   if (wasEmpty && ListFimg.NoElt() != 0 && !title.isEmpty())
     setGalleryName(title);
   const QString name = QFileInfo(folder).fileName();
-  if (ListFimg.NoElt() == -1) {
-    ListFimg.RestoreCount();
-    tellList(fill(Localisation::Txt_DossPasAjoutes(), name) + Fncts::LineEnd() + listFull());
-  } else if (refused) {
-    tellList(fill(Localisation::Txt_DossPasAjoutes(), name));
-  } else if (ListFimg.NoElt() == before) {
-    tellList(fill(Localisation::Txt_DossVide(), name));
-  } else {
-    Fncts::PlayT(Bop(), false);
-    checkErrorsAfter("ActButtAddDoss");
-  }
-  if (ListFimg.NoElt() != before)
-    ListFimg.Sort();
-  AffListFimg();
+  endBatchAdd("ActButtAddDoss", before, refused, fill(Localisation::Txt_DossPasAjoutes(), name),
+              fill(Localisation::Txt_DossVide(), name));
 }
 
 void WinGalr::ActButtAddFich() {
@@ -186,18 +197,12 @@ void WinGalr::ActButtAddFich() {
   if (file.isEmpty())
     return;
   DerFimgSel = Fncts::GetItemMoT_f(file, false);
+  const int before = ListFimg.NoElt();
   const bool refused = ListFimg.AddElt(file, Fncts::Extension_f(file, true), false);
-  if (ListFimg.NoElt() == -1) {
-    ListFimg.RestoreCount();
-    tellList(Localisation::Txt_FichPasAjoutes() + Fncts::LineEnd() + listFull());
-  } else if (refused) {
-    tellList(Localisation::Txt_FichPasAjoutes());
-  } else {
-    Fncts::PlayT(Bop(), false);
-    ListFimg.Sort();
-    checkErrorsAfter("ActButtAddFich");
-  }
-  AffListFimg();
+  // One picture is added or reported: this batch never ends with nothing
+  // added.
+  endBatchAdd("ActButtAddFich", before, refused, Localisation::Txt_FichPasAjoutes(),
+              Localisation::Txt_FichPasAjoutes());
 }
 
 namespace {
@@ -245,20 +250,8 @@ void WinGalr::ActButtAddAlb() {
   const bool notAll = GalrList::ContentText(ListFimg, GalrList::LireTxt(file), ext, DerFimgSel, questionsOf(this));
   if (wasEmpty && !base.isEmpty() && ListFimg.NoElt() != 0)
     setGalleryName(base);
-  if (ListFimg.NoElt() == -1) {
-    ListFimg.RestoreCount();
-    tellList(fill(Localisation::Txt_AlbPasAjoutes(), stem) + Fncts::LineEnd() + listFull());
-  } else if (notAll) {
-    tellList(fill(Localisation::Txt_AlbPasAjoutes(), stem));
-  } else if (ListFimg.NoElt() == before) {
-    tellList(fill(Localisation::Txt_AlbVide(), stem));
-  } else {
-    Fncts::PlayT(Bop(), false);
-    checkErrorsAfter("ActButtAddAlb");
-  }
-  if (ListFimg.NoElt() != before)
-    ListFimg.Sort();
-  AffListFimg();
+  endBatchAdd("ActButtAddAlb", before, notAll, fill(Localisation::Txt_AlbPasAjoutes(), stem),
+              fill(Localisation::Txt_AlbVide(), stem));
 }
 
 void WinGalr::PushButtAddPressPap_Pressed() {
@@ -275,20 +268,8 @@ void WinGalr::PushButtAddPressPap_Pressed() {
     notAll = GalrList::ContentText(ListFimg, text, FileTypes::QueText()->extensionList().value(0), DerFimgSel,
                                    questionsOf(this));
   }
-  if (ListFimg.NoElt() == -1) {
-    ListFimg.RestoreCount();
-    tellList(Localisation::Txt_PressPapPasAjoutes() + Fncts::LineEnd() + listFull());
-  } else if (notAll) {
-    tellList(Localisation::Txt_PressPapPasAjoutes());
-  } else if (ListFimg.NoElt() == before) {
-    tellList(Localisation::Txt_PressPapVide());
-  } else {
-    Fncts::PlayT(Bop(), false);
-    checkErrorsAfter("PushButtAddPressPap.Pressed");
-  }
-  if (ListFimg.NoElt() != before)
-    ListFimg.Sort();
-  AffListFimg();
+  endBatchAdd("PushButtAddPressPap.Pressed", before, notAll, Localisation::Txt_PressPapPasAjoutes(),
+              Localisation::Txt_PressPapVide());
 }
 
 // ---------------------------------------------------------------- drops --
@@ -336,9 +317,7 @@ void WinGalr::ListBoxFimg_DropObject(const QMimeData *data) {
     }
     entries << (Fncts::IsAlias_f(f) ? Fncts::GetItemMoT_f(f, true) : f);
   }
-  if (!ListFimg.ErrorsWereEmpty()) {
-    Fncts::InternalError(kInternal + QStringLiteral("DropObject: ThTabErr shoud be empty before begin!"));
-  }
+  checkErrorsBefore("DropObject");
   const int before = ListFimg.NoElt();
   QString title = before == 0 ? QString() : QStringLiteral("\t");
   for (const QString &e : entries) {
@@ -369,21 +348,7 @@ void WinGalr::ListBoxFimg_DropObject(const QMimeData *data) {
   }
   if (!title.isEmpty() && title != QLatin1String("\t") && ListFimg.NoElt() != 0)
     setGalleryName(title);
-  if (ListFimg.NoElt() == -1) {
-    ListFimg.RestoreCount();
-    tellList(Localisation::Txt_FichPasAjoutes() + Fncts::LineEnd() + listFull());
-  } else if (refused) {
-    tellList(Localisation::Txt_FichPasAjoutes());
-  } else if (ListFimg.NoElt() == before) {
-    tellList(Localisation::Txt_AucuneImgValid());
-  } else {
-    Fncts::PlayT(Bop(), false);
-    if (!ListFimg.ErrorsWereEmpty())
-      Fncts::InternalError(kInternal + QStringLiteral("DropObject: ThTabErr shoud be empty at the end!"));
-  }
-  if (ListFimg.NoElt() != before)
-    ListFimg.Sort();
-  AffListFimg();
+  endBatchAdd("DropObject", before, refused, Localisation::Txt_FichPasAjoutes(), Localisation::Txt_AucuneImgValid());
 }
 
 // ---------------------------------------------------------------- list box --

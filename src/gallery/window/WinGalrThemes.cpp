@@ -145,8 +145,7 @@ void WinGalr::themeApply(const GalrModels::LoadOutcome &out) {
   QString message, explanation;
   switch (out.status) {
   case LoadStatus::ModelsFolderMissing:
-    message =
-        QStringLiteral("Error ! Please contact the authors.\nPopMenuTheme.SelectionChanged, DossModGal should exist");
+    message = Fncts::InternalErrorText(QStringLiteral("PopMenuTheme.SelectionChanged, DossModGal should exist"));
     break;
   case LoadStatus::ModelFolderMissing:
     message = fill(Localisation::Txt_ErrGal_ExistePas(), DerTheme);

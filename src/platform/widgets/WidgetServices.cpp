@@ -1,5 +1,7 @@
 // The accessors of the services whose Qt implementations are widgets (or
 // need the widget application): dialogs, sounds with the beep, screens.
+#include "platform/widgets/WidgetServices.h"
+
 #include "platform/ServiceResolve.h"
 #include "platform/widgets/QtDialogs.h"
 #include "platform/widgets/QtScreens.h"

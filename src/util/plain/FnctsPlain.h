@@ -11,7 +11,8 @@
 #include <functional>
 #include <optional>
 
-// The windowless half of the shared utilities: program-wide flags, the
+// The windowless half of the shared utilities: the program-wide flags that
+// windowless code reads (the user interface's own are in util/Fncts.h), the
 // report of internal errors, file and path functions and small text
 // helpers. util/Fncts.h includes it; windowless code includes it alone.
 //
@@ -27,17 +28,8 @@ namespace Fncts {
 // Program-wide flags and values
 // ---------------------------------------------------------------------------
 
-// The user interface is free (no job running, no modal dialog open). Plain
-// stored value, user-interface thread only: changing it runs nothing; code
-// that wants the menus and controls to follow calls App::EnableMenuBoutons.
-inline bool DrapMenu = false;
-// Start-up has finished; change handlers act only while it is set. Plain
-// stored value, user-interface thread only.
-inline bool AinitProg = false;
 // A stop of the running job is requested. Read by workers.
 inline std::atomic<bool> ArretUrg{false};
-// Help tags (tool tips) are shown. User-interface thread only.
-inline bool AffHelpTag = false;
 // The preferences folder (absolute path), empty when it could not be made.
 // Set by DefDossAppDataPref. User-interface thread only.
 inline QString DossierPref;
@@ -45,14 +37,6 @@ inline QString DossierPref;
 inline QStringConverter::Encoding DefAppEncod = QStringConverter::Utf8;
 // The locale of text comparisons and searches: none.
 inline std::optional<QLocale> AlocaleProg;
-// The pending answer of the update check (written by the panel's connection
-// handlers, read and emptied by Fncts::VrfVerMaJ). User-interface thread only.
-inline QString TexteVerMaJ;
-// Whether the running update check shows every outcome. UI thread only.
-inline bool AlertVerAjour = false;
-// The outer steps a running PivotImg has done (0 when it starts). Written by
-// the threads of the turn, read by the poller.
-inline std::atomic<int32_t> FnctsPivImgNbre{0};
 
 // An internal inconsistency, with exactly this text (most read
 // InternalErrorText(detail)), reported through the handler the program

@@ -217,6 +217,50 @@ TEST_F(GalList, UnreadableFolderIsSkipped) {
   EXPECT_EQ(list.NoElt(), 2);
 }
 
+// The end of every batch of adds, decided in one place: a full list first,
+// then a refusal, then nothing added.
+TEST_F(GalList, BatchEndTable) {
+  const struct {
+    const char *what;
+    int before;   // pictures in the list before the batch
+    int added;    // new pictures the batch adds
+    bool missing; // the batch also meets a missing file (refused)
+    bool notAll;  // the batch's answer
+    BatchEnd end;
+    int countAfter;
+  } cases[] = {
+      {"pictures added", 0, 2, false, false, BatchEnd::Added, 2},
+      {"nothing added, nothing refused", 1, 0, false, false, BatchEnd::NoneAdded, 1},
+      {"a refusal beside added pictures", 1, 1, true, true, BatchEnd::NotAll, 2},
+      {"a refusal alone", 2, 0, true, true, BatchEnd::NotAll, 2},
+      {"the list full", 999, 1, false, true, BatchEnd::Full, 999},
+      {"the list full, the batch saying nothing", 999, 1, false, false, BatchEnd::Full, 999},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    PictureList batch;
+    QTemporaryDir files;
+    auto picture = [&](const QString &name) {
+      const QString path = files.filePath(name);
+      QFile f(path);
+      EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("x");
+      return path;
+    };
+    for (int i = 0; i < c.before; ++i)
+      batch.AddElt(picture(QString("old%1.png").arg(i)), ".png", false);
+    ASSERT_EQ(batch.NoElt(), c.before);
+    const int before = batch.NoElt();
+    for (int i = 0; i < c.added; ++i)
+      batch.AddElt(picture(QString("new%1.png").arg(i)), ".png", false);
+    if (c.missing)
+      batch.AddElt(files.filePath("gone.png"), ".png", false);
+    EXPECT_EQ(batch.EndBatch(before, c.notAll), c.end);
+    EXPECT_EQ(batch.NoElt(), c.countAfter);
+    EXPECT_EQ(batch.NoElt(), batch.rows().size()) << "the count is the row count again";
+  }
+}
+
 TEST_F(GalList, RetStgErrJoinsCutsAndEmpties) {
   EXPECT_EQ(list.RetStgErr(true), "");
   list.ThTabErr = {"a", "b", "c"};

@@ -639,3 +639,59 @@ TEST_F(Gallery, EscapeDuringARunAsksItToStop) {
 }
 
 } // namespace
+
+namespace {
+
+// Every batch of adds begins and ends with the same checks of the refused
+// names: a leftover is an internal error naming the batch, and pictures
+// added without refusal play Bop and show nothing more.
+TEST_F(Gallery, EachBatchAddChecksTheRefusedNamesAndEndsAlike) {
+  const QString a = picture("batch/a.png");
+  const QString list = dir.filePath("paths.txt");
+  {
+    QFile f(list);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(a.toUtf8() + "\n");
+  }
+  std::unique_ptr<QMimeData> dropped(urls({a}));
+  const struct {
+    const char *where;
+    std::function<void()> add;
+  } cases[] = {
+      {"ActButtAddDoss", [&] { addFolder(dir.filePath("batch")); }},
+      {"ActButtAddFich",
+       [&] {
+         fake.dialogs.fileAnswers.enqueue(a);
+         g->ActButtAddFich();
+       }},
+      {"ActButtAddAlb",
+       [&] {
+         fake.dialogs.fileAnswers.enqueue(list);
+         g->ActButtAddAlb();
+       }},
+      {"PushButtAddPressPap.Pressed",
+       [&] {
+         QGuiApplication::clipboard()->setText(a);
+         QTest::mouseClick(g->PushButtAddPressPap, Qt::LeftButton);
+       }},
+      {"DropObject", [&] { g->ListBoxFimg_DropObject(dropped.get()); }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.where);
+    g->ListFimg.Clear();
+    g->AffListFimg();
+    fake.dialogs.shown.clear();
+    fake.sounds.played.clear();
+    g->ListFimg.ThTabErr = QStringList{"left over"};
+    c.add();
+    EXPECT_EQ(fake.dialogs.texts(),
+              QStringList{Fncts::InternalErrorText(QString(c.where) + ": ThTabErr shoud be empty before begin!")});
+    EXPECT_EQ(g->ListPaths(), QStringList{a});
+    EXPECT_EQ(fake.sounds.played.value(fake.sounds.played.size() - 1), "Bop.wav");
+    EXPECT_TRUE(g->ListFimg.ThTabErr.isEmpty());
+    expectInvariant();
+  }
+  QGuiApplication::clipboard()->clear();
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CaptureTools.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyState.h"
@@ -23,6 +24,7 @@ Sounds &sounds();
 Opener &opener();
 Screens &screens();
 Clock &clock();
+CaptureTools &captureTools();
 
 // Puts a service in place (not owned) until the guard ends; tests only.
 struct Overrides {
@@ -33,6 +35,7 @@ struct Overrides {
   Opener *opener = nullptr;
   Screens *screens = nullptr;
   Clock *clock = nullptr;
+  CaptureTools *captureTools = nullptr;
 };
 
 class ScopedOverrides {

@@ -149,19 +149,27 @@ static void captureWith(const QString &letters, const QString &file, const BusGe
   // On the Mac the tool goes by its usual name even where it was not found.
   if (c.kind == Choice::None && platform::isMac())
     c = {Choice::Tool, QStringLiteral("screencapture")};
-  bool taken = false;
   if (c.kind == Choice::Portal) {
-    const platform::portal::Shot shot =
-        platform::portal::screenshot(bus ? bus() : sessionBus(), interactive(letters), timeoutMs(), parent);
-    if (shot.outcome == platform::portal::Shot::Saved)
-      taken = takePortalPicture(shot.file, file);
-    else if (shot.outcome == platform::portal::Shot::NoAnswer)
-      c = choose(platform::session(), false, onPath); // an error or silence: the session's own tool, if it has one
-  }
-  if (c.kind == Choice::Tool)
+    platform::portal::screenshot(bus ? bus() : sessionBus(), interactive(letters), timeoutMs(), parent,
+                                 [letters, file, done](const platform::portal::Shot &shot) {
+                                   if (shot.outcome == platform::portal::Shot::Saved) {
+                                     done(takePortalPicture(shot.file, file));
+                                     return;
+                                   }
+                                   // An error or silence: the session's own tool, if it has one.
+                                   const Choice tool = shot.outcome == platform::portal::Shot::NoAnswer
+                                                           ? choose(platform::session(), false, onPath)
+                                                           : Choice{};
+                                   if (tool.kind == Choice::Tool)
+                                     runTool(tool.program, letters, file, done);
+                                   else
+                                     done(false);
+                                 });
+  } else if (c.kind == Choice::Tool) {
     runTool(c.program, letters, file, done);
-  else
-    tellLater(done, taken);
+  } else {
+    tellLater(done, false);
+  }
 }
 
 void capture(const QString &letters, const QString &file, const QString &parent, const Done &done) {

@@ -107,6 +107,20 @@ void runTool(const QString &program, const QString &letters, const QString &file
     done(r.started && !r.timedOut && r.exitCode == 0);
   });
 }
+// The portal's answer: its picture moved into `file`; after an error or
+// silence, the session's own tool, if it has one.
+void portalAnswered(const platform::portal::Shot &shot, const QString &letters, const QString &file, const Done &done) {
+  if (shot.outcome == platform::portal::Shot::Saved) {
+    done(takePortalPicture(shot.file, file));
+    return;
+  }
+  const Choice tool =
+      shot.outcome == platform::portal::Shot::NoAnswer ? choose(platform::session(), false, onPath) : Choice{};
+  if (tool.kind == Choice::Tool)
+    runTool(tool.program, letters, file, done);
+  else
+    done(false);
+}
 } // namespace
 
 // `bus` null: the session's bus, whose answer is kept for the run.
@@ -150,21 +164,9 @@ static void captureWith(const QString &letters, const QString &file, const BusGe
   if (c.kind == Choice::None && platform::isMac())
     c = {Choice::Tool, QStringLiteral("screencapture")};
   if (c.kind == Choice::Portal) {
-    platform::portal::screenshot(bus ? bus() : sessionBus(), interactive(letters), timeoutMs(), parent,
-                                 [letters, file, done](const platform::portal::Shot &shot) {
-                                   if (shot.outcome == platform::portal::Shot::Saved) {
-                                     done(takePortalPicture(shot.file, file));
-                                     return;
-                                   }
-                                   // An error or silence: the session's own tool, if it has one.
-                                   const Choice tool = shot.outcome == platform::portal::Shot::NoAnswer
-                                                           ? choose(platform::session(), false, onPath)
-                                                           : Choice{};
-                                   if (tool.kind == Choice::Tool)
-                                     runTool(tool.program, letters, file, done);
-                                   else
-                                     done(false);
-                                 });
+    platform::portal::screenshot(
+        bus ? bus() : sessionBus(), interactive(letters), timeoutMs(), parent,
+        [letters, file, done](const platform::portal::Shot &shot) { portalAnswered(shot, letters, file, done); });
   } else if (c.kind == Choice::Tool) {
     runTool(c.program, letters, file, done);
   } else {

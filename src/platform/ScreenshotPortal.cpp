@@ -1,10 +1,11 @@
 #include "platform/ScreenshotPortal.h"
 
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QUrl>
@@ -17,27 +18,6 @@ namespace platform::portal {
 
 namespace {
 
-// Receives the portal's one answer to a request.
-class Answer final : public QObject {
-  Q_OBJECT
-public:
-  explicit Answer(QEventLoop &loop) : loop_(loop) {}
-  bool received = false;
-  uint code = 2;
-  QVariantMap results;
-
-public slots:
-  void response(uint responseCode, const QVariantMap &answer) {
-    received = true;
-    code = responseCode;
-    results = answer;
-    loop_.quit();
-  }
-
-private:
-  QEventLoop &loop_;
-};
-
 // The path the portal gives a request made with `token` by this connection.
 QString requestPath(const QDBusConnection &bus, const QString &token) {
   QString sender = bus.baseService();
@@ -47,10 +27,104 @@ QString requestPath(const QDBusConnection &bus, const QString &token) {
   return QStringLiteral("%1/request/%2/%3").arg(QLatin1String(kPath), sender, token);
 }
 
-bool listen(QDBusConnection &bus, const QString &path, Answer &answer) {
-  return bus.connect(QString(), path, QLatin1String(kRequest), QStringLiteral("Response"), &answer,
-                     SLOT(response(uint, QVariantMap)));
-}
+// One screenshot request: the call, then the portal's one answer to it on
+// the request's path, awaited at most the bound. It belongs to the
+// application until it has told its end, then goes.
+class Request final : public QObject {
+  Q_OBJECT
+public:
+  Request(QDBusConnection bus, int timeoutMs, ShotDone done)
+      : QObject(QCoreApplication::instance()), bus_(std::move(bus)), timeoutMs_(timeoutMs), done_(std::move(done)) {
+    bound_.setSingleShot(true);
+    connect(&bound_, &QTimer::timeout, this, [this] { finish(); });
+  }
+
+  void send(const QString &token, const QDBusMessage &call) {
+    // Listen first: the answer may come as soon as the call is made.
+    expected_ = requestPath(bus_, token);
+    listen(expected_);
+    auto *watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, timeoutMs_), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+      watcher->deleteLater();
+      const QDBusMessage reply = watcher->reply();
+      if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        received_ = false; // an error instead of a request: no answer, whatever came
+        finish();
+        return;
+      }
+      replied_ = true;
+      // Older portals name the request their own way: follow the one given.
+      const QString given = qvariant_cast<QDBusObjectPath>(reply.arguments().constFirst()).path();
+      if (!given.isEmpty() && given != expected_) {
+        given_ = given;
+        listen(given_);
+      }
+      if (received_)
+        finish();
+      else
+        bound_.start(timeoutMs_);
+    });
+  }
+
+public slots:
+  void response(uint responseCode, const QVariantMap &answer) {
+    if (received_)
+      return;
+    received_ = true;
+    code_ = responseCode;
+    results_ = answer;
+    if (replied_)
+      finish();
+  }
+
+private:
+  bool listen(const QString &path) {
+    return bus_.connect(QString(), path, QLatin1String(kRequest), QStringLiteral("Response"), this,
+                        SLOT(response(uint, QVariantMap)));
+  }
+  void forget(const QString &path) {
+    if (!path.isEmpty())
+      bus_.disconnect(QString(), path, QLatin1String(kRequest), QStringLiteral("Response"), this,
+                      SLOT(response(uint, QVariantMap)));
+  }
+
+  void finish() {
+    if (told_)
+      return;
+    told_ = true;
+    bound_.stop();
+    forget(expected_);
+    forget(given_);
+    deleteLater();
+    ShotDone done = std::move(done_);
+    done(shot());
+  }
+
+  Shot shot() const {
+    Shot shot;
+    if (!received_)
+      return shot;
+    if (code_ != 0) {
+      shot.outcome = Shot::Refused;
+      return shot;
+    }
+    const QUrl uri(results_.value(QStringLiteral("uri")).toString());
+    if (!uri.isLocalFile())
+      return shot; // an answer without a file of ours to take counts as none
+    shot.outcome = Shot::Saved;
+    shot.file = uri.toLocalFile();
+    return shot;
+  }
+
+  QDBusConnection bus_;
+  int timeoutMs_;
+  ShotDone done_;
+  QTimer bound_;
+  QString expected_, given_;
+  bool replied_ = false, received_ = false, told_ = false;
+  uint code_ = 2;
+  QVariantMap results_;
+};
 
 } // namespace
 
@@ -88,18 +162,13 @@ QString parentWindow(const QWindow *window) {
   return parentWindow(QGuiApplication::platformName(), window->winId());
 }
 
-Shot screenshot(QDBusConnection bus, bool interactive, int timeoutMs, const QString &parent) {
-  Shot shot;
-  if (!bus.isConnected())
-    return shot;
+void screenshot(QDBusConnection bus, bool interactive, int timeoutMs, const QString &parent, ShotDone done) {
+  if (!bus.isConnected()) {
+    QTimer::singleShot(0, QCoreApplication::instance(), [done = std::move(done)] { done(Shot{}); });
+    return;
+  }
   static std::atomic<unsigned> requests{0};
   const QString token = QStringLiteral("quorvane%1").arg(++requests);
-  QEventLoop loop;
-  Answer answer(loop);
-  // Listen first: the answer may come as soon as the call is made.
-  const QString expected = requestPath(bus, token);
-  listen(bus, expected, answer);
-
   QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kPath),
                                                      QLatin1String(kScreenshot), QStringLiteral("Screenshot"));
   QVariantMap options;
@@ -107,38 +176,7 @@ Shot screenshot(QDBusConnection bus, bool interactive, int timeoutMs, const QStr
   options.insert(QStringLiteral("modal"), true);
   options.insert(QStringLiteral("interactive"), interactive);
   call << parent << options;
-  const QDBusMessage reply = bus.call(call, QDBus::Block, timeoutMs);
-  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-    return shot;
-  // Older portals name the request their own way: follow the one given.
-  const QString given = qvariant_cast<QDBusObjectPath>(reply.arguments().constFirst()).path();
-  if (!given.isEmpty() && given != expected)
-    listen(bus, given, answer);
-
-  if (!answer.received) {
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-    bound.start(timeoutMs);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-  }
-  bus.disconnect(QString(), expected, QLatin1String(kRequest), QStringLiteral("Response"), &answer,
-                 SLOT(response(uint, QVariantMap)));
-  if (!given.isEmpty() && given != expected)
-    bus.disconnect(QString(), given, QLatin1String(kRequest), QStringLiteral("Response"), &answer,
-                   SLOT(response(uint, QVariantMap)));
-  if (!answer.received)
-    return shot;
-  if (answer.code != 0) {
-    shot.outcome = Shot::Refused;
-    return shot;
-  }
-  const QUrl uri(answer.results.value(QStringLiteral("uri")).toString());
-  if (!uri.isLocalFile())
-    return shot; // an answer without a file of ours to take counts as none
-  shot.outcome = Shot::Saved;
-  shot.file = uri.toLocalFile();
-  return shot;
+  (new Request(bus, timeoutMs, std::move(done)))->send(token, call);
 }
 
 } // namespace platform::portal

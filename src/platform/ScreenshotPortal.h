@@ -3,6 +3,8 @@
 #include <QDBusConnection>
 #include <QString>
 
+#include <functional>
+
 class QWindow;
 
 // The desktop portal's screenshot call (org.freedesktop.portal.Screenshot
@@ -41,11 +43,13 @@ struct Shot {
   QString file;
 };
 
-// One capture. `interactive` lets the portal ask the user what to take (a
-// window or an area); otherwise the whole screen. `parent` is the asking
-// window (parentWindow()). Waits at most `timeoutMs` for the answer,
-// handling only the bus meanwhile (no user input reaches the program's
-// windows).
-Shot screenshot(QDBusConnection bus, bool interactive, int timeoutMs, const QString &parent = QString());
+// One capture, asked and returning at once. `interactive` lets the portal
+// ask the user what to take (a window or an area); otherwise the whole
+// screen. `parent` is the asking window (parentWindow()). `done` is called
+// once, later, from the user-interface thread's event loop, with the
+// portal's answer, or NoAnswer when none came within `timeoutMs` (the call
+// and then its answer each awaited at most that).
+using ShotDone = std::function<void(const Shot &)>;
+void screenshot(QDBusConnection bus, bool interactive, int timeoutMs, const QString &parent, ShotDone done);
 
 } // namespace platform::portal

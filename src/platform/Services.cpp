@@ -43,6 +43,9 @@ Opener &opener() {
 Clock &clock() {
   return resolvePlain<Clock, SystemClock>(clockOverride.load());
 }
+CaptureTools &captureTools() {
+  return resolve<CaptureTools, QtCaptureTools>(current.captureTools);
+}
 
 ScopedOverrides::ScopedOverrides(const Overrides &services) : saved_(current) {
   saved_.ticks = ticksOverride.load();
@@ -53,6 +56,7 @@ ScopedOverrides::ScopedOverrides(const Overrides &services) : saved_(current) {
   current.sounds = pick(services.sounds, current.sounds);
   current.opener = pick(services.opener, current.opener);
   current.screens = pick(services.screens, current.screens);
+  current.captureTools = pick(services.captureTools, current.captureTools);
   ticksOverride = pick(services.ticks, ticksOverride.load());
   clockOverride = pick(services.clock, clockOverride.load());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CaptureTools.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyState.h"
@@ -21,6 +22,7 @@ KeyState &keys();
 Ticks &ticks();
 Opener &opener();
 Clock &clock();
+CaptureTools &captureTools();
 
 // Puts a service in place (not owned) until the guard ends; tests only.
 struct Overrides {
@@ -31,6 +33,7 @@ struct Overrides {
   Opener *opener = nullptr;
   Screens *screens = nullptr;
   Clock *clock = nullptr;
+  CaptureTools *captureTools = nullptr;
 };
 
 class ScopedOverrides {

@@ -15,6 +15,7 @@
 #include "shell/Shell.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
+#include "util/plain/Guarded.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +27,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 QString childOf(const QString &folder, const QString &name) {
@@ -45,6 +48,33 @@ QString captureParent() {
     if (w && w->isVisible())
       return platform::portal::parentWindow(w->windowHandle());
   return {};
+}
+
+// The capture whose tool or portal has not yet told its end: its token
+// lives as long as the call that will tell it (a run dropped untold frees it).
+std::weak_ptr<int> runningCapture;
+
+// The end of a capture's run: the picture taken into `file` opened in the
+// editor.
+void captureEnded(const QString &file, bool tookOne) {
+  App &app = App::get();
+  const bool captured = tookOne && Fncts::PasNil_Existe_Alias(file, true) && QFileInfo(file).size() > 0;
+  Fncts::DrapMenu = true;
+  app.EnableMenuBoutons();
+  WinCapt &c = WinCapt::get();
+  if (captured) {
+    c.DrapSauverImg = true;
+    c.DebutCapt(file, app.ThrPd1(), true);
+    if (!app.ThrPd2() && Fncts::RemoveFileOrFolder(file, false))
+      Fncts::BeepNbT(1);
+  }
+  // The Mac brings the application forward; elsewhere showing the editor
+  // is enough (the call has no other implementation).
+  if (platform::isMac())
+    Fncts::AppliAuPplan();
+  app.MngFenetr(QStringLiteral("WinCapt"), 0, true, false);
+  c.TxtFieldNomSauv->setFocus();
+  app.MailboxIdle();
 }
 
 } // namespace
@@ -153,26 +183,22 @@ void Shell::CmdShellCaptEcrB() {
 
 void Shell::CmdShellCaptEcrC() {
   App &app = App::get();
+  // One capture at a time: the poller that runs this step again while the
+  // tool runs starts nothing.
+  if (!runningCapture.expired())
+    return;
+  auto token = std::make_shared<int>(0);
+  runningCapture = token;
   // The tool runs from an argument list, never through a shell, and no
-  // longer than a bounded wait. Whatever its outcome, the interface is
-  // freed, the editor shown again and the job cleared.
+  // longer than a bounded wait; meanwhile the event loop goes on, so the
+  // program's windows paint. Whatever its outcome, the interface is freed,
+  // the editor shown again and the job cleared.
   const QString file = app.ThrPf1();
-  const bool captured = capturetool::capture(capturetool::lettersOf(app.ThrPt3()), file, captureParent()) &&
-                        Fncts::PasNil_Existe_Alias(file, true) && QFileInfo(file).size() > 0;
-  Fncts::DrapMenu = true;
-  app.EnableMenuBoutons();
-  WinCapt &c = WinCapt::get();
-  if (captured) {
-    c.DrapSauverImg = true;
-    c.DebutCapt(file, app.ThrPd1(), true);
-    if (!app.ThrPd2() && Fncts::RemoveFileOrFolder(file, false))
-      Fncts::BeepNbT(1);
-  }
-  // The Mac brings the application forward; elsewhere showing the editor
-  // is enough (the call has no other implementation).
-  if (platform::isMac())
-    Fncts::AppliAuPplan();
-  app.MngFenetr(QStringLiteral("WinCapt"), 0, true, false);
-  c.TxtFieldNomSauv->setFocus();
-  app.MailboxIdle();
+  capturetool::capture(capturetool::lettersOf(app.ThrPt3()), file, captureParent(), [file, token](bool tookOne) {
+    Fncts::Guarded("CmdShellCaptEcrC", [&] {
+      if (runningCapture.lock() == token)
+        runningCapture.reset();
+      captureEnded(file, tookOne);
+    });
+  });
 }

@@ -5,7 +5,7 @@
 #include "capture/plain/CaptureTool.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
-#include "platform/Opener.h"
+#include "platform/CaptureTools.h"
 #include "prefs/WinPref.h"
 #include "shell/Shell.h"
 #include "util/Fncts.h"
@@ -381,12 +381,12 @@ TEST_F(EditorX11, TheCropScissorsAreDrawnAsLargeAndDarkAsTheArrows) {
 // Real captures with Debian's scrot under this display.
 class RealCapture : public EditorX11 {
 protected:
-  platform::QtOpener realOpener;
+  platform::QtCaptureTools realTools;
   std::optional<platform::ScopedOverrides> realRuns;
   void SetUp() override {
     EditorX11::SetUp();
     platform::Overrides o;
-    o.opener = &realOpener;
+    o.captureTools = &realTools;
     realRuns.emplace(o);
   }
   void TearDown() override {
@@ -398,6 +398,7 @@ protected:
     ASSERT_EQ(app.ThrPt1(), "MilieuCdeShellSCapt");
     Shell::get().CmdShellCaptEcrB();
     Shell::get().CmdShellCaptEcrC();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return app.ThrPt1().isEmpty(); }, 30000)) << "the capture never ended";
   }
 };
 

@@ -109,18 +109,11 @@ TEST(VeilKeysX11, CaptureShortcutTypedOnTheActiveVeilTakesTheCapture) {
   ASSERT_TRUE(x.isOpen());
   platform::fakes::FakePlatform fake;
   platform::ScopedSession x11(platform::Session{QStringLiteral("x11"), QString(), QStringLiteral(":0"), QString(), {}});
-  // A capture tool on the path (the fake opener runs nothing).
-  QTemporaryDir tools, captures;
-  QFile tool(tools.filePath(QStringLiteral("scrot")));
-  ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
-  tool.write("#!/bin/sh\nexit 0\n");
-  tool.close();
-  ASSERT_TRUE(tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-  const QByteArray path = qgetenv("PATH");
-  qputenv("PATH", tools.path().toLocal8Bit());
+  // A capture tool found (the fake runs nothing).
+  fake.captureTools.installed << QStringLiteral("scrot");
+  QTemporaryDir captures;
   App &app = App::get();
   auto restore = qScopeGuard([&] {
-    qputenv("PATH", path);
     WinMain::get().TimerAct->stop();
     app.NoteTimerActState();
     app.MailboxIdle();
@@ -150,9 +143,9 @@ TEST(VeilKeysX11, CaptureShortcutTypedOnTheActiveVeilTakesTheCapture) {
   x.key(kShift, false);
   x.key(kControl, false);
 
-  ASSERT_TRUE(testsupport::waitUntil([&] { return !fake.opener.runs.isEmpty(); }, 5000)) << "no capture ran";
-  EXPECT_EQ(fake.opener.runs.first().program, tools.filePath(QStringLiteral("scrot")));
-  const QStringList &arguments = fake.opener.runs.first().arguments;
+  ASSERT_TRUE(testsupport::waitUntil([&] { return !fake.captureTools.runs.isEmpty(); }, 5000)) << "no capture ran";
+  EXPECT_EQ(fake.captureTools.runs.first().program, QStringLiteral("/usr/bin/scrot"));
+  const QStringList &arguments = fake.captureTools.runs.first().arguments;
   ASSERT_FALSE(arguments.isEmpty());
   EXPECT_TRUE(arguments.last().startsWith(QDir::toNativeSeparators(captures.path()))) << qPrintable(arguments.last());
   EXPECT_FALSE(veil.isVisible()) << "the veil leaves the screen for its capture";

@@ -29,14 +29,14 @@ TEST_F(PortalInterface, APortalWithoutTheScreenshotCallIsNotOffered) {
 TEST_F(PortalInterface, AnErrorInsteadOfARequestIsNoAnswerNotARefusal) {
   ASSERT_TRUE(session.startPortal({"error"}));
   EXPECT_TRUE(portal::offered(session.bus()));
-  EXPECT_EQ(portal::screenshot(session.bus(), false, 10000).outcome, portal::Shot::NoAnswer);
+  EXPECT_EQ(testsupport::portalShot(session.bus(), false, 10000).outcome, portal::Shot::NoAnswer);
 }
 
 TEST_F(PortalInterface, TheAskingWindowIsSentAsTheParent) {
   const QString picture = dir.filePath("shot.png");
   ASSERT_TRUE(QImage(4, 3, QImage::Format_RGB32).save(picture));
   ASSERT_TRUE(session.startPortal({"saved", picture}));
-  ASSERT_EQ(portal::screenshot(session.bus(), true, 10000, "x11:3a0001f").outcome, portal::Shot::Saved);
+  ASSERT_EQ(testsupport::portalShot(session.bus(), true, 10000, "x11:3a0001f").outcome, portal::Shot::Saved);
   EXPECT_EQ(session.portalAsked(), "interactive=1");
   EXPECT_EQ(session.portalParent(), "x11:3a0001f");
 }

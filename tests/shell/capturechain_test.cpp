@@ -29,49 +29,6 @@ protected:
   }
 };
 
-TEST_F(CaptureChain, PollerRunsTheStepsOfACapture) {
-  WinPref &p = WinPref::get();
-  p.CheckBoxCaptSon->setChecked(false);
-  app.MngFenetr("WinCapt", 0, true, false);
-  Shell::get().CmdShellCaptEcrA("T", false);
-  EXPECT_FALSE(Fncts::DrapMenu);
-  EXPECT_FALSE(WinCapt::get().isVisible()) << "the editor leaves the screen";
-  EXPECT_EQ(app.ThrPt1(), "MilieuCdeShellSCapt");
-  const QString base = app.ThrPt2();
-  EXPECT_TRUE(base.startsWith("Capt_"));
-  EXPECT_EQ(base.size(), QString("Capt_2026-01-01_12'00'00").size());
-  EXPECT_TRUE(WinMain::get().TimerAct->isActive());
-  EXPECT_EQ(WinMain::get().TimerAct->interval(), 100);
-
-  // Step 2: the delayed screen capture, sound unticked, with the Mac's tool
-  // (the branches of the other desktops' tools are the capture folder's
-  // tests).
-  platform::ScopedOs mac(platform::Os::Mac);
-  WinMain::get().TimerAct->stop();
-  p.PopMenuDelaiAvCapt->setCurrentIndex(p.PopMenuDelaiAvCapt->findText("2"));
-  WinMain::get().TimerAct_Action();
-  EXPECT_EQ(app.ThrPt1(), "BeepCdeShellSCapt");
-  EXPECT_EQ(app.ThrPn1(), 2);
-  EXPECT_EQ(app.ThrPt3(), " -x");
-  EXPECT_EQ(app.ThrPt2(), "screencapture -x " + QDir::toNativeSeparators(dir.filePath(base + ".png")));
-  EXPECT_EQ(WinCapt::get().MemDefNomSauv, base);
-  EXPECT_FALSE(app.AppIsFront);
-
-  // Step 3: the tool ran but left no file: nothing loaded, no message.
-  app.setThrPt1("FinCdeShellSCapt");
-  WinMain::get().TimerAct_Action();
-  ASSERT_EQ(fake.opener.runs.size(), 1);
-  EXPECT_EQ(fake.opener.runs.first().program, "screencapture");
-  EXPECT_EQ(fake.opener.runs.first().arguments,
-            (QStringList{"-x", QDir::toNativeSeparators(dir.filePath(base + ".png"))}));
-  EXPECT_TRUE(Fncts::DrapMenu);
-  EXPECT_TRUE(WinCapt::get().isVisible());
-  EXPECT_TRUE(app.ThrPt1().isEmpty());
-  EXPECT_EQ(app.ThrPn1(), -1);
-  EXPECT_TRUE(app.ThrPf1().isEmpty());
-  EXPECT_TRUE(fake.dialogs.texts().isEmpty()) << fake.dialogs.texts().join("|").toStdString();
-}
-
 TEST_F(CaptureChain, AFolderThatCannotBeWrittenIsNamedAndNoCaptureStarts) {
   // Tests run as root, who may write into a read-only folder: the folder
   // check is told to refuse this one.
@@ -127,33 +84,6 @@ TEST_F(CaptureChain, EraseItemErasesTheVeilShape) {
 }
 
 } // namespace
-
-namespace {
-
-// Runs a capture up to the tool's end, with the tool having written a picture.
-void runCaptureThatWritesAPicture(App &app, const QTemporaryDir &dir) {
-  WinCapt::get().DrapSauverImg = false;
-  WinPref::get().CheckBoxCaptSon->setChecked(false);
-  Shell::get().CmdShellCaptEcrA("T", false);
-  const QString target = dir.filePath(app.ThrPt2() + ".png");
-  WinMain::get().TimerAct->stop();
-  WinMain::get().TimerAct_Action();
-  QImage picture(8, 6, QImage::Format_RGB32);
-  picture.fill(Qt::red);
-  ASSERT_TRUE(picture.save(target));
-  app.setThrPt1("FinCdeShellSCapt");
-  WinMain::get().TimerAct_Action();
-}
-
-} // namespace
-
-TEST_F(CaptureChain, TheCapturedFileIsLoadedThenDeletedWithoutABeep) {
-  platform::ScopedOs mac(platform::Os::Mac);
-  runCaptureThatWritesAPicture(app, dir);
-  EXPECT_EQ(WinCapt::get().ImgCapt().size(), QSize(8, 6));
-  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << "the temporary capture file is removed";
-  EXPECT_EQ(fake.sounds.beeps, 0);
-}
 
 TEST_F(CaptureChain, ReplacingAnOldCaptureThatCanBeDeletedAsksNothingMore) {
   fake.clock.now = QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::LocalTime).toUTC();

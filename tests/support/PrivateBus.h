@@ -2,6 +2,10 @@
 
 // A session bus of a test's own (dbus-daemon), and the stand-in desktop
 // portal (fake_portal, built beside the tests) on it.
+#include "platform/ScreenshotPortal.h"
+
+#include "TestSupport.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -12,6 +16,16 @@
 #include <optional>
 
 namespace testsupport {
+
+// One screenshot asked of the portal, its told end awaited (bounded).
+inline platform::portal::Shot portalShot(const QDBusConnection &bus, bool interactive, int timeoutMs,
+                                         const QString &parent = QString()) {
+  std::optional<platform::portal::Shot> told;
+  platform::portal::screenshot(bus, interactive, timeoutMs, parent,
+                               [&told](const platform::portal::Shot &shot) { told = shot; });
+  waitUntil([&] { return told.has_value(); }, 2 * timeoutMs + 10000);
+  return told.value_or(platform::portal::Shot{});
+}
 
 // Reads lines from a process until one satisfies `done`, bounded.
 inline bool readLineUntil(QProcess &p, const std::function<bool(const QByteArray &)> &done, int ms = 10000) {

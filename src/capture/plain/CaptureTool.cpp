@@ -1,15 +1,16 @@
 #include "capture/plain/CaptureTool.h"
 
-#include "platform/Opener.h"
+#include "platform/CaptureTools.h"
 #include "platform/Os.h"
 #include "platform/ScreenshotPortal.h"
 #include "platform/Services.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <QTimer>
 
 #include <atomic>
 
@@ -50,7 +51,7 @@ Choice choose(const platform::Session &session, bool portalOffered,
 
 namespace {
 QString onPath(const QString &name) {
-  return QStandardPaths::findExecutable(name);
+  return platform::captureTools().find(name);
 }
 
 using BusGetter = std::function<QDBusConnection()>;
@@ -95,10 +96,30 @@ bool takePortalPicture(const QString &from, const QString &file) {
   return true;
 }
 
-bool runTool(const QString &program, const QString &letters, const QString &file) {
+// The end of a capture told from the event loop, as a tool's end is.
+void tellLater(const Done &done, bool captured) {
+  QTimer::singleShot(0, QCoreApplication::instance(), [done, captured] { done(captured); });
+}
+
+void runTool(const QString &program, const QString &letters, const QString &file, const Done &done) {
   const Command cmd = command(program, letters, QDir::toNativeSeparators(file));
-  const platform::RunResult r = platform::opener().run(cmd.program, cmd.arguments, timeoutMs());
-  return r.started && !r.timedOut && r.exitCode == 0;
+  platform::captureTools().start(cmd.program, cmd.arguments, timeoutMs(), [done](const platform::RunResult &r) {
+    done(r.started && !r.timedOut && r.exitCode == 0);
+  });
+}
+// The portal's answer: its picture moved into `file`; after an error or
+// silence, the session's own tool, if it has one.
+void portalAnswered(const platform::portal::Shot &shot, const QString &letters, const QString &file, const Done &done) {
+  if (shot.outcome == platform::portal::Shot::Saved) {
+    done(takePortalPicture(shot.file, file));
+    return;
+  }
+  const Choice tool =
+      shot.outcome == platform::portal::Shot::NoAnswer ? choose(platform::session(), false, onPath) : Choice{};
+  if (tool.kind == Choice::Tool)
+    runTool(tool.program, letters, file, done);
+  else
+    done(false);
 }
 } // namespace
 
@@ -136,32 +157,31 @@ bool available() {
   return choice().kind != Choice::None;
 }
 
-static bool captureWith(const QString &letters, const QString &file, const BusGetter &bus, const QString &parent) {
+static void captureWith(const QString &letters, const QString &file, const BusGetter &bus, const QString &parent,
+                        const Done &done) {
   Choice c = chooseHere(bus);
   // On the Mac the tool goes by its usual name even where it was not found.
   if (c.kind == Choice::None && platform::isMac())
     c = {Choice::Tool, QStringLiteral("screencapture")};
-  bool done = false;
   if (c.kind == Choice::Portal) {
-    const platform::portal::Shot shot =
-        platform::portal::screenshot(bus ? bus() : sessionBus(), interactive(letters), timeoutMs(), parent);
-    if (shot.outcome == platform::portal::Shot::Saved)
-      done = takePortalPicture(shot.file, file);
-    else if (shot.outcome == platform::portal::Shot::NoAnswer)
-      c = choose(platform::session(), false, onPath); // an error or silence: the session's own tool, if it has one
+    platform::portal::screenshot(
+        bus ? bus() : sessionBus(), interactive(letters), timeoutMs(), parent,
+        [letters, file, done](const platform::portal::Shot &shot) { portalAnswered(shot, letters, file, done); });
+  } else if (c.kind == Choice::Tool) {
+    runTool(c.program, letters, file, done);
+  } else {
+    tellLater(done, false);
   }
-  if (c.kind == Choice::Tool)
-    done = runTool(c.program, letters, file);
-  return done;
 }
 
-bool capture(const QString &letters, const QString &file, const QString &parent) {
-  return captureWith(letters, file, nullptr, parent);
+void capture(const QString &letters, const QString &file, const QString &parent, const Done &done) {
+  captureWith(letters, file, nullptr, parent, done);
 }
 
-bool capture(const QString &letters, const QString &file, QDBusConnection bus, const QString &parent) {
-  return captureWith(
-      letters, file, [bus] { return bus; }, parent);
+void capture(const QString &letters, const QString &file, QDBusConnection bus, const QString &parent,
+             const Done &done) {
+  captureWith(
+      letters, file, [bus] { return bus; }, parent, done);
 }
 
 QString commandText(const QString &letters, const QString &file) {

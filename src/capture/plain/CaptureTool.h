@@ -56,15 +56,21 @@ struct Command {
 // `tool` is the program found (its file name chooses the mapping).
 Command command(const QString &tool, const QString &letters, const QString &file);
 
-// One capture into `file` with the option letters, through the chosen tool
-// or the portal (a portal that answers with an error, or not at all, gives
-// way to the session's tool; a refusal stays one). The portal cannot take
-// the pointer or mute the sound; a window or an area is its own
-// interactive choice, asked over the window `parent` names
-// (platform::portal::parentWindow). True when the tool or the portal says
-// it took one (the caller checks the file).
-bool capture(const QString &letters, const QString &file, const QString &parent = QString());
-bool capture(const QString &letters, const QString &file, QDBusConnection bus, const QString &parent = QString());
+// How a capture ended: true when the tool or the portal says it took one
+// (the caller checks the file).
+using Done = std::function<void(bool captured)>;
+
+// Starts one capture into `file` with the option letters, through the chosen
+// tool or the portal (a portal that answers with an error, or not at all,
+// gives way to the session's tool; a refusal stays one), and returns at
+// once: `done` is called once, later, from the user-interface thread's event
+// loop, so the program's windows go on painting meanwhile. A tool still
+// running at the bound (timeoutMs) is killed and counts as no capture. The
+// portal cannot take the pointer or mute the sound; a window or an area is
+// its own interactive choice, asked over the window `parent` names
+// (platform::portal::parentWindow).
+void capture(const QString &letters, const QString &file, const QString &parent, const Done &done);
+void capture(const QString &letters, const QString &file, QDBusConnection bus, const QString &parent, const Done &done);
 
 // The command text of a capture as the mailbox keeps it (what runs).
 QString commandText(const QString &letters, const QString &file);

@@ -1,5 +1,6 @@
 #include "platform/fakes/FakePlatform.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace platform::fakes {
@@ -87,6 +88,56 @@ std::shared_ptr<RunningProgram> FakeOpener::start(const QString &program, const 
   return std::make_shared<FakeRunning>(&programsKeepRunning, life_);
 }
 
-FakePlatform::FakePlatform() : guard_(Overrides{&keys, &ticks, &dialogs, &sounds, &opener, &screens, &clock}) {}
+QString FakeCaptureTools::find(const QString &name) {
+  return installed.contains(name) ? QStringLiteral("/usr/bin/") + name : QString();
+}
+
+void FakeCaptureTools::start(const QString &program, const QStringList &arguments, int timeoutMs, Ended ended) {
+  runs.append({program, arguments, timeoutMs});
+  if (running())
+    throw std::logic_error("FakeCaptureTools: a second tool started while one runs");
+  ended_ = std::move(ended);
+  if (!bound_) {
+    bound_ = new QTimer(&context_);
+    bound_->setSingleShot(true);
+    QObject::connect(bound_, &QTimer::timeout, &context_, [this] {
+      ++killed;
+      finish({true, -1, true});
+    });
+  }
+  QTimer::singleShot(0, &context_, [this] {
+    if (!running())
+      return;
+    if (whileRunning)
+      whileRunning();
+    if (!hangs)
+      end();
+  });
+  if (hangs)
+    bound_->start(timeoutMs);
+}
+
+void FakeCaptureTools::end() {
+  if (!running())
+    return;
+  if (result.started && !picture.isEmpty() && !runs.isEmpty() && !runs.last().arguments.isEmpty()) {
+    const QString file = runs.last().arguments.last();
+    QFile::remove(file);
+    QFile::copy(picture, file);
+  }
+  finish(result);
+}
+
+void FakeCaptureTools::finish(const RunResult &r) {
+  if (bound_)
+    bound_->stop();
+  Ended ended = std::move(ended_);
+  ended_ = nullptr;
+  if (ended)
+    ended(r);
+}
+
+FakePlatform::FakePlatform()
+    : guard_(Overrides{&keys, &ticks, &dialogs, &sounds, &opener, &screens, &clock, &captureTools}) {}
 
 } // namespace platform::fakes

@@ -3,8 +3,10 @@
 #include "platform/Services.h"
 
 #include <QList>
+#include <QObject>
 #include <QQueue>
 #include <QSet>
+#include <QTimer>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -186,6 +188,40 @@ private:
   std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
 };
 
+// Capture tools found by name and run without any process. A run ends as
+// `result` says, after the call has returned (from the event loop), once it
+// has copied `picture` (when given) to its last argument, the capture's file.
+// A tool that `hangs` runs until the test ends it, or until its bound, when
+// it is killed as the real one is (a real timer: tests shorten the bound).
+class FakeCaptureTools final : public CaptureTools {
+public:
+  struct Run {
+    QString program;
+    QStringList arguments;
+    int timeoutMs = 0;
+  };
+  QStringList installed; // tool names, found as "/usr/bin/<name>"
+  QList<Run> runs;
+  QString picture;                  // the file a run writes; empty: it writes nothing
+  RunResult result{true, 0, false}; // how a run ends
+  bool hangs = false;
+  int killed = 0;
+  // Called while a run goes on, from the event loop, before its end.
+  std::function<void()> whileRunning;
+
+  QString find(const QString &name) override;
+  void start(const QString &program, const QStringList &arguments, int timeoutMs, Ended ended) override;
+  bool running() const { return bool(ended_); }
+  // Ends the running tool as `result` says.
+  void end();
+
+private:
+  void finish(const RunResult &r);
+  Ended ended_;
+  QObject context_; // nothing is told once the fake is gone
+  QTimer *bound_ = nullptr;
+};
+
 // All fakes, in place from construction to destruction.
 class FakePlatform {
 public:
@@ -197,6 +233,7 @@ public:
   FakeOpener opener;
   FakeScreens screens;
   FakeClock clock;
+  FakeCaptureTools captureTools;
 
 private:
   ScopedOverrides guard_;

@@ -1,13 +1,15 @@
-// What the capture-tool tests play: an X11 session and fake tools put first
-// on PATH.
+// What the capture-tool tests play: an X11 session, and a capture's end
+// awaited.
 #pragma once
 
+#include "capture/plain/CaptureTool.h"
 #include "platform/Os.h"
 
-#include <QByteArray>
-#include <QFile>
+#include "TestSupport.h"
+
 #include <QString>
-#include <QTemporaryDir>
+#include <memory>
+#include <optional>
 
 namespace capturetest {
 
@@ -19,31 +21,17 @@ inline platform::Session x11Session() {
   return s;
 }
 
-// A folder of fake tools put first on PATH for one test.
-class FakeTools {
-public:
-  FakeTools() : path_(qgetenv("PATH")) { qputenv("PATH", dir_.path().toLocal8Bit()); }
-  ~FakeTools() { qputenv("PATH", path_); }
-  // A tool whose body is the shell text given; "$LAST" is its last argument.
-  QString add(const QString &name, const QString &body) {
-    const QString file = dir_.filePath(name);
-    QFile f(file);
-    f.open(QIODevice::WriteOnly);
-    f.write(QStringLiteral("#!/bin/sh\nfor LAST; do :; done\necho \"$@\" >> %1\n%2\n").arg(log(), body).toUtf8());
-    f.close();
-    f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
-    return file;
+// A capture's end, told later through the event loop.
+struct CaptureEnd {
+  std::shared_ptr<std::optional<bool>> told = std::make_shared<std::optional<bool>>();
+  capturetool::Done done() const {
+    return [told = told](bool captured) { *told = captured; };
   }
-  QString log() const { return dir_.filePath("calls.log"); }
-  QString calls() const {
-    QFile f(log());
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+  // Whether it took a picture, once told (bounded wait); none if never told.
+  std::optional<bool> wait(int ms = 10000) const {
+    testsupport::waitUntil([&] { return told->has_value(); }, ms);
+    return *told;
   }
-  QString folder() const { return dir_.path(); }
-
-private:
-  QTemporaryDir dir_;
-  QByteArray path_;
 };
 
 } // namespace capturetest

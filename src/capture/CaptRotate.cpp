@@ -54,7 +54,7 @@ void WinCapt::PivotImgA(int mode) {
   ThreadPivotImg = std::thread(&WinCapt::ThreadPivotImg_Run, this, Img.ImgCapt(), mode);
 }
 
-void WinCapt::ThreadPivotImg_Run(QImage source, int) {
+void WinCapt::ThreadPivotImg_Run(QImage source, int mode) {
   // Everything the worker does, the hand-over included, is inside its guard.
   bool turned = false;
   const bool done = Fncts::Guarded("ThreadPivotImg_Run", [&] {
@@ -69,7 +69,6 @@ void WinCapt::ThreadPivotImg_Run(QImage source, int) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
       app.TimerActArm(100, true);
-      const int mode = app.ThrPn1();
       result = captpicture::Picture::turned(source, mode);
     });
     turned = postRotationEnd(result) && !result.isNull();

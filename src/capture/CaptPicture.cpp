@@ -286,7 +286,9 @@ void WinCapt::ChgtEchDpiDim(int zoomStep, int dpiStep, int sizeStep, bool fine) 
   }
   // The DPI and size arrows mark a held picture changed; zoom steps never do.
   if (zoomStep == 0)
-    Img.stepCoefficients(dpiStep, sizeStep, fine);
+    Img.markChangedIfHeld();
+  Img.stepDpi(dpiStep);
+  Img.stepSize(sizeStep, fine);
   FaireImgDest(true, false);
 }
 

@@ -98,15 +98,16 @@ QImage Picture::CropImg(const QImage &source, qint16 dpiH, qint16 dpiV, int x, i
   return out;
 }
 
-void Picture::stepCoefficients(int dpiStep, int sizeStep, bool fine) {
-  if (!imgCapt_.isNull())
-    markChanged();
-  if (dpiStep > 0 && CoeffDpi < 10)
+void Picture::stepDpi(int step) {
+  if (step > 0 && CoeffDpi < 10)
     ++CoeffDpi;
-  else if (dpiStep < 0 && CoeffDpi > 1)
+  else if (step < 0 && CoeffDpi > 1)
     --CoeffDpi;
+}
+
+void Picture::stepSize(int step, bool fine) {
   auto r10 = [](double v) { return std::round(v * 10) / 10; };
-  if (sizeStep > 0) {
+  if (step > 0) {
     if (fine) {
       if (CoeffDim > 0 && CoeffDim <= 9.9)
         CoeffDim = r10(CoeffDim + 0.1);
@@ -117,7 +118,7 @@ void Picture::stepCoefficients(int dpiStep, int sizeStep, bool fine) {
       else if (CoeffDim < 10)
         CoeffDim += 1;
     }
-  } else if (sizeStep < 0) {
+  } else if (step < 0) {
     if (fine) {
       if (CoeffDim >= 0.2)
         CoeffDim = r10(CoeffDim - 0.1);

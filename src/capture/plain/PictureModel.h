@@ -72,11 +72,17 @@ public:
   void markChanged() { DrapSauverImg = true; }
   void markClean() { DrapSauverImg = false; }
 
-  // One step of the DPI and size arrows (each step -1, 0 or +1; fine: the
-  // size's small steps): a held picture is marked changed. DPI within
-  // 1..10; size x1..x10 and /2../10, 1 next to /2, or +-0.1 on positive
-  // values when fine; never 0 nor -1.
-  void stepCoefficients(int dpiStep, int sizeStep, bool fine);
+  // A DPI or size step marks a held picture changed (not a zoom step).
+  void markChangedIfHeld() {
+    if (!imgCapt_.isNull())
+      markChanged();
+  }
+  // One step (-1, 0 or +1) of the DPI coefficient, within 1..10.
+  void stepDpi(int step);
+  // One step (-1, 0 or +1) of the size coefficient: x1..x10 and /2../10, 1
+  // next to /2; fine: +-0.1 on positive values, within 0.1..10. Never 0 nor
+  // -1.
+  void stepSize(int step, bool fine);
   // The DPI coefficient the resolution gives: the integer part of
   // (Floor(ImgC_DpiH / 70) + Floor(ImgC_DpiV / 70)) / 2, at least 1.
   void InitCoeffDpi();

@@ -160,9 +160,10 @@ TEST(CaptPicture, TheUnsavedMarkAfterEachAct) {
       {"flip of nothing", false, [](Picture &m) { m.flip(false); }, false},
       {"turn", true, [](Picture &m) { m.turn(2); }, true},
       {"crop", true, [](Picture &m) { m.crop(QRect(0, 0, 2, 2)); }, true},
-      {"DPI step", true, [](Picture &m) { m.stepCoefficients(1, 0, false); }, true},
-      {"size step", true, [](Picture &m) { m.stepCoefficients(0, -1, true); }, true},
-      {"coefficient step of nothing", false, [](Picture &m) { m.stepCoefficients(0, 1, false); }, false},
+      {"a DPI or size arrow", true, [](Picture &m) { m.markChangedIfHeld(); }, true},
+      {"a DPI or size arrow without a picture", false, [](Picture &m) { m.markChangedIfHeld(); }, false},
+      {"the DPI step itself", true, [](Picture &m) { m.stepDpi(1); }, false},
+      {"the size step itself", true, [](Picture &m) { m.stepSize(-1, true); }, false},
       {"DPI reset", true, [](Picture &m) { m.InitCoeffDpi(); }, false},
       {"size reset", true, [](Picture &m) { m.resetSize(); }, false},
       {"fitting the size", true, [](Picture &m) { m.fitSavedSize(); }, false},
@@ -265,7 +266,8 @@ TEST(CaptPicture, CoefficientStepsStayWithinTheirRanges) {
     Picture m = holding(marked(4, 4));
     m.CoeffDpi = qint16(k.dpiFrom);
     m.CoeffDim = k.dimFrom;
-    m.stepCoefficients(k.dpiStep, k.dimStep, k.fine);
+    m.stepDpi(k.dpiStep);
+    m.stepSize(k.dimStep, k.fine);
     EXPECT_EQ(m.CoeffDpi, k.dpiTo) << k.dpiFrom << " " << k.dpiStep;
     EXPECT_DOUBLE_EQ(m.CoeffDim, k.dimTo) << k.dimFrom << " " << k.dimStep << " fine " << k.fine;
   }

@@ -3,12 +3,13 @@
 // Shared by the editor's source files only.
 
 #include "capture/plain/CropFrame.h"
+#include "capture/plain/PictureModel.h"
 
 #include <QString>
 
 namespace captinternal {
 
-constexpr int kMaxSide = 32767;
+constexpr int kMaxSide = captpicture::kMaxSide;
 
 inline int roundHalfUp(double v) {
   return cropframe::round(v);

@@ -29,11 +29,6 @@ QString baseName(const QString &file) {
   return dot > 0 ? name.left(dot) : name;
 }
 
-// The saved side for a source side: Round(side x coeff), or Round(side / -coeff).
-int savedSide(int side, double coeffDim) {
-  return coeffDim > 0 ? roundHalfUp(side * coeffDim) : roundHalfUp(side / -coeffDim);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- picture --
@@ -48,63 +43,21 @@ void WinCapt::DebutCapt(const QString &file, bool veil, bool capture) {
 void WinCapt::loadPicture(QImage picture, bool veil, bool capture) {
   AffEnCours = true;
   EchAff = 1;
-  CoeffDim = 1;
-  bool placeholder = false;
-  if (!picture.isNull()) {
-    ImgC_W = picture.width();
-    ImgC_H = picture.height();
-    if (capture) {
-      const qreal scale = platform::screens().scaleFactor(this);
-      CoeffDpi = qint16(std::clamp(roundHalfUp(scale), 1, 2));
-      ImgC_DpiH = ImgC_DpiV = qint16(72 * CoeffDpi);
-      picture.setDotsPerMeterX(captfiles::dpmFromDpi(ImgC_DpiH));
-      picture.setDotsPerMeterY(captfiles::dpmFromDpi(ImgC_DpiV));
-    } else {
-      ImgC_DpiH = captfiles::dpiFromDpm(picture.dotsPerMeterX());
-      ImgC_DpiV = captfiles::dpiFromDpm(picture.dotsPerMeterY());
-      InitCoeffDpi();
-    }
-  } else {
-    placeholder = true;
-    picture = QImage(100, 100, QImage::Format_RGB32);
-    picture.fill(Qt::black);
-    ImgC_W = ImgC_H = 100;
-    ImgC_DpiH = ImgC_DpiV = 72;
-    CoeffDpi = 1;
-  }
-  if (veil) {
-    if (WinTransp *t = WinTransp::existing()) {
-      const QRect r = t->geometry();
-      const QRect cut = QRect(r.topLeft() * CoeffDpi, r.size() * CoeffDpi).intersected(picture.rect());
-      if (!cut.isEmpty()) {
-        picture = CropImg(picture, ImgC_DpiH, ImgC_DpiV, cut.x(), cut.y(), cut.width(), cut.height());
-        ImgC_W = picture.width();
-        ImgC_H = picture.height();
-      }
-    }
-  }
-  imgCapt_ = picture;
+  QRect veilRect;
+  if (veil)
+    if (WinTransp *t = WinTransp::existing())
+      veilRect = t->geometry();
+  const double scale = capture && !picture.isNull() ? platform::screens().scaleFactor(this) : 1.0;
+  const bool placeholder = Img.load(std::move(picture), capture, scale, veilRect);
   InitCadrCrop();
-  BaseDpiH = qint16(roundHalfUp(double(ImgC_DpiH) / CoeffDpi));
-  BaseDpiV = qint16(roundHalfUp(double(ImgC_DpiV) / CoeffDpi));
   AffEnCours = true;
   FaireImgDest(true, true);
   App::get().EnableMenuBoutons();
   if (placeholder) {
-    imgCapt_ = QImage();
+    Img.dropPlaceholder();
     AffEnCours = true;
     FaireImgDest(true, true);
   }
-}
-
-QImage WinCapt::CropImg(const QImage &source, qint16 dpiH, qint16 dpiV, int x, int y, int width, int height) {
-  if (!AffEnCours)
-    Fncts::InternalError(
-        QStringLiteral("Error ! Please contact the authors, CropImgCapt\nAffEnCours should be True !"));
-  QImage out = source.copy(x, y, width, height);
-  out.setDotsPerMeterX(captfiles::dpmFromDpi(dpiH));
-  out.setDotsPerMeterY(captfiles::dpmFromDpi(dpiV));
-  return out;
 }
 
 void WinCapt::InitCadrCrop() {
@@ -125,30 +78,12 @@ void WinCapt::FaireImgDest(bool display, bool centre) {
   if (!AffEnCours)
     Fncts::InternalError(
         QStringLiteral("Error ! Please contact the authors, FaireImgDestt\nAffEnCours should be True !"));
-  if (imgCapt_.isNull())
-    ImgC_W = ImgC_H = 0;
-  const int dpiH = qint16(CoeffDpi * BaseDpiH), dpiV = qint16(CoeffDpi * BaseDpiV);
-  bool beep = false;
-  int sw = savedSide(ImgC_W, CoeffDim), sh = savedSide(ImgC_H, CoeffDim);
-  if (CoeffDim > 0 && (sw > kMaxSide || sh > kMaxSide)) {
-    const int side = sw > kMaxSide ? ImgC_W : ImgC_H;
-    CoeffDim = std::floor(double(kMaxSide) / side);
-    // A source side beyond the limit: the smallest divisor that fits.
-    if (CoeffDim < 1)
-      CoeffDim = -std::max(2.0, std::ceil(double(side) / kMaxSide));
-    sw = savedSide(ImgC_W, CoeffDim);
-    sh = savedSide(ImgC_H, CoeffDim);
-    beep = true;
-  }
-  // The area is capped too, so a size step never asks for more memory than
-  // one picture may take.
-  const double capped = captfiles::capCoeffDimByArea(CoeffDim, ImgC_W, ImgC_H, captfiles::sizePixelLimit());
-  if (capped != CoeffDim) {
-    CoeffDim = capped;
-    sw = savedSide(ImgC_W, CoeffDim);
-    sh = savedSide(ImgC_H, CoeffDim);
-    beep = true;
-  }
+  // The canvas and the frame read the coefficient the picture is shown at.
+  View.coeffDpi = Img.CoeffDpi;
+  const int dpiH = Img.savedDpiH(), dpiV = Img.savedDpiV();
+  bool beep = Img.fitSavedSize();
+  const QSize saved = Img.savedSize();
+  const int sw = saved.width(), sh = saved.height();
   int dw = sw, dh = sh;
   if (display) {
     dw = roundHalfUp(sw * EchAff);
@@ -170,24 +105,17 @@ void WinCapt::FaireImgDest(bool display, bool centre) {
   TxtFieldDpi->setText(QStringLiteral("@") + cropframe::formatNumber(CoeffDpi) + QStringLiteral("x - ") +
                        cropframe::formatNumber(dpiH) + QStringLiteral(" x ") + cropframe::formatNumber(dpiV));
   TxtFieldEch->setText(cropframe::formatNumber(roundHalfUp(100 * EchAff)) + QStringLiteral("%"));
-  if (dw > 0 && dh > 0 && !imgCapt_.isNull()) {
+  if (dw > 0 && dh > 0 && !Img.ImgCapt().isNull()) {
     if (display) {
       // The canvas scales as it paints: the shown picture is the source.
-      ImgDest = imgCapt_;
+      ImgDest = Img.ImgCapt();
       View.destW = dw;
       View.destH = dh;
       if (centre)
         CentrImg();
     } else {
       // The true-size picture for a save; null when it cannot be held.
-      QImage out = sw == ImgC_W && sh == ImgC_H
-                       ? imgCapt_
-                       : imgCapt_.scaled(sw, sh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-      if (!out.isNull()) {
-        out.setDotsPerMeterX(captfiles::dpmFromDpi(dpiH));
-        out.setDotsPerMeterY(captfiles::dpmFromDpi(dpiV));
-      }
-      ImgDest = out;
+      ImgDest = Img.savedPicture();
     }
   } else {
     ImgDest = QImage();
@@ -231,14 +159,14 @@ void WinCapt::ActOuvrF(const QString &fileIn) {
   const QString name = captfiles::acceptedName(baseName(file));
   TxtFieldNomSauv->setText(name);
   MemDefNomSauv = name;
-  DrapSauverImg = false;
+  Img.markClean();
   loadPicture(o.picture, false, false);
 }
 
 void WinCapt::PushButtCrop_Pressed() {
   if (!Frame.exists() || ImgDest.isNull() || !View.shown()) {
     Fncts::BeepNbT(1);
-    if (!imgCapt_.isNull())
+    if (!Img.ImgCapt().isNull())
       Fncts::InternalError(
           QStringLiteral("Error ! Please contact the authors.\nBtnCrop, ImgDest is Nil or CropCadre is Nil. "
                          "This bouton should be disabled !"));
@@ -249,49 +177,43 @@ void WinCapt::PushButtCrop_Pressed() {
     Fncts::BeepNbT(1);
     return;
   }
-  DrapSauverImg = true;
   CanvX = crop.canvX;
   CanvY = crop.canvY;
   AffEnCours = true;
   InitCadrCrop();
   AffEnCours = true;
-  imgCapt_ = CropImg(imgCapt_, ImgC_DpiH, ImgC_DpiV, crop.source.x(), crop.source.y(), crop.source.width(),
-                     crop.source.height());
-  ImgC_W = imgCapt_.width();
-  ImgC_H = imgCapt_.height();
+  Img.crop(crop.source);
   FaireImgDest(true, false);
 }
 
 // ---------------------------------------------------------------- buttons --
 
 void WinCapt::PushButtSymAxeH_Pressed() {
-  if (imgCapt_.isNull())
+  if (Img.ImgCapt().isNull())
     return;
-  imgCapt_ = Fncts::FlipImg(imgCapt_, true);
-  DrapSauverImg = true;
+  Img.flip(true);
   AffEnCours = true;
   FaireImgDest(true, false);
 }
 
 void WinCapt::PushButtSymAxeV_Pressed() {
-  if (imgCapt_.isNull())
+  if (Img.ImgCapt().isNull())
     return;
-  imgCapt_ = Fncts::FlipImg(imgCapt_, false);
-  DrapSauverImg = true;
+  Img.flip(false);
   AffEnCours = true;
   FaireImgDest(true, false);
 }
 
 void WinCapt::PushButtRotD_Pressed() {
-  if (!imgCapt_.isNull())
+  if (!Img.ImgCapt().isNull())
     PivotImgA(1);
 }
 void WinCapt::PushButtRotC_Pressed() {
-  if (!imgCapt_.isNull())
+  if (!Img.ImgCapt().isNull())
     PivotImgA(2);
 }
 void WinCapt::PushButtRotG_Pressed() {
-  if (!imgCapt_.isNull())
+  if (!Img.ImgCapt().isNull())
     PivotImgA(3);
 }
 
@@ -301,21 +223,15 @@ void WinCapt::PushButtEchDef_Pressed() {
   FaireImgDest(true, false);
 }
 
-void WinCapt::InitCoeffDpi() {
-  const qint16 derived = qint16((ImgC_DpiH / 70 + ImgC_DpiV / 70) / 2);
-  // Under 140 dpi on average: one pixel per point.
-  CoeffDpi = derived < 1 ? qint16(1) : derived;
-}
-
 void WinCapt::PushButtDpiDef_Pressed() {
   AffEnCours = true;
-  InitCoeffDpi();
+  Img.InitCoeffDpi();
   FaireImgDest(true, false);
 }
 
 void WinCapt::PushButtDimDef_Pressed() {
   AffEnCours = true;
-  CoeffDim = 1;
+  Img.resetSize();
   FaireImgDest(true, false);
 }
 
@@ -343,12 +259,9 @@ const QList<double> &WinCapt::TabEch() {
 }
 
 void WinCapt::ChgtEchDpiDim(int zoomStep, int dpiStep, int sizeStep, bool fine) {
-  if (zoomStep == 0 && !imgCapt_.isNull())
-    DrapSauverImg = true;
   AffEnCours = true;
   const QList<double> &t = TabEch();
   auto r100 = [](double v) { return std::round(v * 100) / 100; };
-  auto r10 = [](double v) { return std::round(v * 10) / 10; };
   if (zoomStep > 0) {
     if (fine) {
       if (EchAff <= r100(t[18] - 0.01))
@@ -372,35 +285,11 @@ void WinCapt::ChgtEchDpiDim(int zoomStep, int dpiStep, int sizeStep, bool fine) 
       EchAff = t[i - 1];
     }
   }
-  if (dpiStep > 0 && CoeffDpi < 10)
-    ++CoeffDpi;
-  else if (dpiStep < 0 && CoeffDpi > 1)
-    --CoeffDpi;
-  if (sizeStep > 0) {
-    if (fine) {
-      if (CoeffDim > 0 && CoeffDim <= 9.9)
-        CoeffDim = r10(CoeffDim + 0.1);
-    } else {
-      CoeffDim = std::floor(CoeffDim);
-      if (CoeffDim == -2)
-        CoeffDim = 1;
-      else if (CoeffDim < 10)
-        CoeffDim += 1;
-    }
-  } else if (sizeStep < 0) {
-    if (fine) {
-      if (CoeffDim >= 0.2)
-        CoeffDim = r10(CoeffDim - 0.1);
-    } else {
-      CoeffDim = std::ceil(CoeffDim);
-      if (CoeffDim == 1)
-        CoeffDim = -2;
-      else if (CoeffDim > -10)
-        CoeffDim -= 1;
-      if (CoeffDim == 0 || CoeffDim == -1)
-        CoeffDim = -2; // never 0 nor -1
-    }
-  }
+  // The DPI and size arrows mark a held picture changed; zoom steps never do.
+  if (zoomStep == 0)
+    Img.markChangedIfHeld();
+  Img.stepDpi(dpiStep);
+  Img.stepSize(sizeStep, fine);
   FaireImgDest(true, false);
 }
 

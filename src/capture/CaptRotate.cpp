@@ -5,7 +5,6 @@
 #include "app/App.h"
 #include "capture/CaptInternal.h"
 #include "capture/CaptureTesting.h"
-#include "capture/plain/CaptFiles.h"
 #include "util/Fncts.h"
 #include "util/Guarded.h"
 
@@ -91,10 +90,10 @@ void WinCapt::PivotImgA(int mode) {
   ProgBarCalcul->setValue(0);
   ProgBarCalcul->show();
   reportTurn(TurnReport::Started, mode);
-  ThreadPivotImg = std::thread(&WinCapt::ThreadPivotImg_Run, this, imgCapt_, mode);
+  ThreadPivotImg = std::thread(&WinCapt::ThreadPivotImg_Run, this, Img.ImgCapt(), mode);
 }
 
-void WinCapt::ThreadPivotImg_Run(QImage source, int) {
+void WinCapt::ThreadPivotImg_Run(QImage source, int mode) {
   // Everything the worker does, the hand-over included, is inside its guard.
   bool turned = false;
   const bool done = Fncts::Guarded("ThreadPivotImg_Run", [&] {
@@ -109,8 +108,7 @@ void WinCapt::ThreadPivotImg_Run(QImage source, int) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
       app.TimerActArm(100, true);
-      const int mode = app.ThrPn1();
-      result = Fncts::PivotImg(source, int8_t(mode), true);
+      result = captpicture::Picture::turned(source, mode);
     });
     turned = postRotationEnd(result) && !result.isNull();
   });
@@ -134,18 +132,8 @@ bool WinCapt::postRotationEnd(const QImage &result) {
   // its box's owner: a window deleted meanwhile drops it.
   return rotationBox_->post("ThreadPivotImg hand-over", [this, result] {
     App &a = App::get();
-    if (!result.isNull()) {
-      imgCapt_ = result;
-      ImgC_W = result.width();
-      ImgC_H = result.height();
-      if (result.dotsPerMeterX() > 0)
-        ImgC_DpiH = captfiles::dpiFromDpm(result.dotsPerMeterX());
-      if (result.dotsPerMeterY() > 0)
-        ImgC_DpiV = captfiles::dpiFromDpm(result.dotsPerMeterY());
-      DrapSauverImg = true;
-    } else {
+    if (!Img.takeTurn(result))
       Fncts::ArretUrg = true;
-    }
     a.TimerActOff();
     reportTurn(TurnReport::Turned);
     a.TimerActArm(10, false);

@@ -174,7 +174,7 @@ void WinCapt::ActSauvF(bool withDialog) {
   int systemError = 0;
   const QString failure = writePicture(*this, target->path, format, systemError);
   if (failure.isEmpty()) {
-    DrapSauverImg = false;
+    Img.markClean();
     Fncts::PlayT(Msg(), false);
   } else if (systemError != 0) {
     // A folder the system refuses to write (read-only, full, not the user's)
@@ -205,10 +205,10 @@ bool WinCapt::DdeSauvImgAvQuit() {
                                         Localisation::Btn_Quit(), QString(), 0, nullptr, true);
   // Only "Quitter" lets the picture go: a dismissed question keeps it.
   if (answer == 2) {
-    DrapSauverImg = false;
+    Img.markClean();
     return false;
   }
-  DrapSauverImg = true;
+  Img.markChanged();
   App::get().MngFenetr(QStringLiteral("WinCapt"), 0, true, false);
   return true;
 }

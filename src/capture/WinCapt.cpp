@@ -242,7 +242,7 @@ void WinCapt::Event_Opening() {
   setWindowTitle(QStringLiteral("Quorvane-") + Localisation::TitreWinCapt());
   TxtFieldNomSauv->clear();
   MemDefNomSauv.clear();
-  DrapSauverImg = false;
+  Img.markClean();
   Frame.ActCanvImg = 0;
   SelMouseCurs(0);
   Frame.DrapHitImgDest = false;

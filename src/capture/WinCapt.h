@@ -13,6 +13,7 @@
 #include "app/MainWindowBase.h"
 #include "capture/CaptWidgets.h"
 #include "capture/plain/CropFrame.h"
+#include "capture/plain/PictureModel.h"
 #include "util/plain/UiPostBox.h"
 
 class QLineEdit;
@@ -33,7 +34,9 @@ class DropOverlay;
 // cropframe::Frame, the drop overlay), CaptPicture.cpp (loading, the shown
 // picture, zoom, DPI and size steps, the crop), CaptSave.cpp (saving and the
 // unsaved-picture question, over the plain file code of CaptFiles.h) and
-// CaptRotate.cpp (the rotation job).
+// CaptRotate.cpp (the rotation job). The picture itself, its coefficients
+// and unsaved mark are the windowless model captpicture::Picture (`Img`):
+// the window sends it the user's acts and shows it.
 class WinCapt final : public MainWindowBase {
   Q_OBJECT
 public:
@@ -48,12 +51,14 @@ public:
   // The crop frame, the key modes and where the picture lies on the canvas.
   cropframe::Frame Frame;
   cropframe::View View;
+  // The picture, its size, resolution and coefficients, the unsaved mark.
+  captpicture::Picture Img;
   qint16 &OrgX = Frame.OrgX; // anchor of the crop frame; -1 = no frame
   qint16 &OrgY = Frame.OrgY;
   qint16 &RectX = Frame.RectX; // moving corner
   qint16 &RectY = Frame.RectY;
   bool AffEnCours = false;
-  bool DrapSauverImg = false; // unsaved changes
+  bool &DrapSauverImg = Img.DrapSauverImg; // unsaved changes
   QColor WC_RectColor = kDefaultFrameColour;
   QString MemDefNomSauv;
 
@@ -156,9 +161,6 @@ public:
   // Sets the canvas cursor for a code (0..12), unless it is the one set last.
   void SelMouseCurs(int code);
   int MouseCursorCode() const { return noMouseCurs_; }
-  // A new picture of width x height with those resolutions, holding the
-  // source's pixels from (x, y).
-  QImage CropImg(const QImage &source, qint16 dpiH, qint16 dpiV, int x, int y, int width, int height);
   // One step of the zoom, the DPI coefficient or the size coefficient
   // (exactly one of them -1 or +1); fine: the small steps.
   void ChgtEchDpiDim(int zoomStep, int dpiStep, int sizeStep, bool fine);
@@ -178,18 +180,19 @@ public:
   void LabBlockUI_Opening(QLabel *label);
   // Four plain boxes with fixed results of Fncts::RetDsInterval.
   void BtnDebug_Pressed();
-  // The DPI coefficient the source picture's resolution gives (at least 1).
-  void InitCoeffDpi();
   // The zoom steps, increasing.
   static const QList<double> &TabEch();
 
-  // The source picture (null = none) and its derived values.
-  const QImage &ImgCapt() const { return imgCapt_; }
-  int ImgC_W = 0, ImgC_H = 0;
-  qint16 ImgC_DpiH = 0, ImgC_DpiV = 0;
-  qint16 &CoeffDpi = View.coeffDpi;
-  qint16 BaseDpiH = 0, BaseDpiV = 0;
-  double CoeffDim = 0;
+  // The model's picture (null = none) and its values, by their names.
+  const QImage &ImgCapt() const { return Img.ImgCapt(); }
+  int &ImgC_W = Img.ImgC_W;
+  int &ImgC_H = Img.ImgC_H;
+  qint16 &ImgC_DpiH = Img.ImgC_DpiH;
+  qint16 &ImgC_DpiV = Img.ImgC_DpiV;
+  qint16 &CoeffDpi = Img.CoeffDpi;
+  qint16 &BaseDpiH = Img.BaseDpiH;
+  qint16 &BaseDpiV = Img.BaseDpiV;
+  double &CoeffDim = Img.CoeffDim;
   double EchAff = 0;
   qint16 &CanvX = View.canvX;
   qint16 &CanvY = View.canvY;
@@ -218,7 +221,6 @@ private:
   void applySteps(const cropframe::Steps &s);
   QPoint pointerOnCanvas() const;
 
-  QImage imgCapt_;
   QString memTxtEch_;   // the last zoom text shown or accepted
   QString memNomSauv_;  // the last save name accepted or written
   int noMouseCurs_ = 0; // the cursor code set last

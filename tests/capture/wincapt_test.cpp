@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
+#include "capture/CaptureTesting.h"
 #include "capture/WinCapt.h"
 #include "capture/plain/CaptFiles.h"
 #include "platform/KeyState.h"
@@ -27,6 +28,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +36,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
 namespace {
@@ -820,6 +823,33 @@ TEST_F(Rotation, AStopInTheMiddleKeepsThePictureAsItWas) {
   c->PivotImgB();
   EXPECT_TRUE(c->DrapSauverImg);
   EXPECT_EQ(QColor(c->ImgCapt().pixel(3999, 2499)), QColor(before.pixel(0, 0)));
+}
+
+TEST_F(Rotation, TheWorkerTurnsAsAskedWhateverTheMailboxHoldsMeanwhile) {
+  ASSERT_TRUE(gradient(30, 10).save(dir.filePath("asked.png")));
+  c->ActOuvrF(dir.filePath("asked.png"));
+  const QImage before = c->ImgCapt();
+  // Another step still holds the job timer; while the worker waits for it,
+  // the mailbox's number is that step's.
+  QTimer *t = WinMain::get().TimerAct;
+  t->setSingleShot(true);
+  t->setInterval(60000);
+  t->start();
+  App::get().NoteTimerActState();
+  std::atomic<int> waits{0};
+  captinternal::testing::SetTimerWaitHook([&] {
+    if (waits.fetch_add(1) == 0)
+      App::get().setThrPn1(2);
+  });
+  const auto unhook = qScopeGuard([] { captinternal::testing::SetTimerWaitHook(nullptr); });
+  c->PivotImgA(1);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return waits.load() >= 1; }, 10000));
+  timerOff();
+  ASSERT_TRUE(ended());
+  c->PivotImgB();
+  EXPECT_EQ(QSize(c->ImgC_W, c->ImgC_H), QSize(10, 30)) << "a quarter turn, not a half turn";
+  EXPECT_EQ(c->ImgCapt().pixel(9, 0), before.pixel(0, 0)) << "clockwise";
+  EXPECT_TRUE(c->DrapSauverImg);
 }
 
 TEST_F(Rotation, TheHandOverDiesWithTheWindow) {

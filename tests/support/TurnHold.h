@@ -1,7 +1,7 @@
 #pragma once
 
 #include "util/Fncts.h"
-#include "util/ImagesTesting.h"
+#include "util/plain/ImagesTesting.h"
 
 #include <atomic>
 #include <chrono>

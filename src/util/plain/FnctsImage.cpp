@@ -1,8 +1,9 @@
 // Picture flips and rotations, in bands of rows or columns shared out
 // between several threads.
-#include "util/Fncts.h"
-#include "util/Guarded.h"
-#include "util/ImagesTesting.h"
+#include "util/plain/FnctsImage.h"
+#include "util/plain/FnctsPlain.h"
+#include "util/plain/Guarded.h"
+#include "util/plain/ImagesTesting.h"
 
 #include <QColorSpace>
 #if defined(__SSE2__)

@@ -29,13 +29,13 @@ class Sound;
 // The shared utilities that need windows, over the windowless ones of
 // util/plain/FnctsPlain.h (the flags windowless code reads, file and path
 // functions, text helpers): the flags of the user interface, the message,
-// file and folder dialogs with the modal-state stack, colour text, picture
-// flips and rotations, control layout checks, help tags, sounds, beeps,
+// file and folder dialogs with the modal-state stack, colour text, control
+// layout checks, help tags, sounds, beeps,
 // pauses and the clipboard.
 //
 // Threads: everything is for the user-interface thread unless its comment
-// says otherwise. ArretUrg and FnctsPivImgNbre are shared with workers and
-// are atomic.
+// says otherwise. ArretUrg and FnctsPivImgNbre (util/plain) are shared with
+// workers and are atomic.
 namespace Fncts {
 
 // ---------------------------------------------------------------------------
@@ -56,9 +56,6 @@ inline bool AffHelpTag = false;
 inline QString TexteVerMaJ;
 // Whether the running update check shows every outcome. UI thread only.
 inline bool AlertVerAjour = false;
-// The outer steps a running PivotImg has done (0 when it starts). Written by
-// the threads of the turn, read by the poller.
-inline std::atomic<int32_t> FnctsPivImgNbre{0};
 
 // ---------------------------------------------------------------------------
 // Modal-state stack and dialog wrappers

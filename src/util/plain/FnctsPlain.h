@@ -30,6 +30,9 @@ namespace Fncts {
 
 // A stop of the running job is requested. Read by workers.
 inline std::atomic<bool> ArretUrg{false};
+// The outer steps a running PivotImg has done (0 when it starts). Written by
+// the threads of the turn, read by the poller.
+inline std::atomic<int32_t> FnctsPivImgNbre{0};
 // The preferences folder (absolute path), empty when it could not be made.
 // Set by DefDossAppDataPref. User-interface thread only.
 inline QString DossierPref;

@@ -167,9 +167,8 @@ void WinCapt::PushButtCrop_Pressed() {
   if (!Frame.exists() || ImgDest.isNull() || !View.shown()) {
     Fncts::BeepNbT(1);
     if (!Img.ImgCapt().isNull())
-      Fncts::InternalError(
-          QStringLiteral("Error ! Please contact the authors.\nBtnCrop, ImgDest is Nil or CropCadre is Nil. "
-                         "This bouton should be disabled !"));
+      Fncts::InternalError(Fncts::InternalErrorText(QStringLiteral("BtnCrop, ImgDest is Nil or CropCadre is Nil. "
+                                                                   "This bouton should be disabled !")));
     return;
   }
   const cropframe::Crop crop = cropframe::cropGeometry(Frame, View, CoeffDim, EchAff, ImgC_W, ImgC_H);

@@ -68,8 +68,7 @@ captfiles::Format saveFormat(const QString &row) {
   if (!format.known) {
     Fncts::BeepNbT(1);
     Fncts::InternalError(
-        QStringLiteral("Error ! Please contact the authors.\nActSauvF, Which file type for save image (will be "
-                       "Png) ?"));
+        Fncts::InternalErrorText(QStringLiteral("ActSauvF, Which file type for save image (will be Png) ?")));
   }
   return format;
 }
@@ -185,7 +184,7 @@ void WinCapt::ActSauvF(bool withDialog) {
               QString(), this, 1);
   } else {
     Fncts::BeepNbT(1);
-    Fncts::InternalError(QStringLiteral("Error ! Please contact the authors.\n") + failure);
+    Fncts::InternalError(Fncts::InternalErrorText(failure));
   }
   AffEnCours = true;
   FaireImgDest(true, false);

@@ -317,6 +317,48 @@ void WinCapt::InitCoulCapt() {
   DebutCapt(QString(), false, false);
 }
 
+int WinCapt::SavedTypeRow() const {
+  return PopMenuTypImg->currentIndex();
+}
+
+void WinCapt::TakeSavedSettings(const QString &frameColourText, int typeRow) {
+  TxtFieldDim->setText(frameColourText);
+  InitCoulCapt();
+  if (typeRow >= 0 && typeRow < PopMenuTypImg->count())
+    PopMenuTypImg->setCurrentIndex(typeRow);
+}
+
+void WinCapt::EnableControls(bool free) {
+  const bool pictureReady = free && !ImgDest.isNull();
+  const bool cropReady = free && OrgX != -1 && OrgY != -1;
+  for (QWidget *w : std::initializer_list<QWidget *>{
+           CanvImg, TxtFieldEch, UpDownArowEch, PushButtEchDef, TxtFieldDpi, UpDownArowDpi, PushButtDpiDef, TxtFieldDim,
+           UpDownArowDim, PushButtDimDef, PushButtCentrImg, PushButtSymAxeV, PushButtSymAxeH, PushButtRotG,
+           PushButtRotC, PushButtRotD, PushButtSelColRect, TxtFieldNomSauv, PopMenuTypImg})
+    w->setEnabled(free);
+  for (QWidget *w : std::initializer_list<QWidget *>{TxtFieldCrop, PushButtCrop, PushButtEffCadrCrop})
+    w->setEnabled(cropReady);
+  CanvSelColRect->setVisible(free);
+  PushButtSaveFich->setEnabled(pictureReady);
+}
+
+bool WinCapt::CanSave() const {
+  return PushButtSaveFich->isEnabled();
+}
+
+void WinCapt::KeepFocusDuringCapture() {
+  CanvImg->setFocus();
+}
+
+void WinCapt::NameCapture(const QString &name) {
+  TxtFieldNomSauv->setText(name);
+  MemDefNomSauv = name;
+}
+
+void WinCapt::AskSaveName() {
+  TxtFieldNomSauv->setFocus();
+}
+
 void WinCapt::PushButtSelColRect_Pressed() {
   const std::optional<QColor> chosen = FrameColourPressed(WC_RectColor, [this] {
     // The picker opens over the swatch, in screen coordinates.

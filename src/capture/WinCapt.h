@@ -112,6 +112,22 @@ public:
   void DebutCapt(const QString &file, bool veil, bool capture);
   // Takes the colour text that the preferences reader left in TxtFieldDim.
   void InitCoulCapt();
+
+  // What the shell's work needs of the editor, without reaching its controls:
+  // - the preferences: the saved picture type's row, and the settings read
+  //   back (the frame colour's text, taken by InitCoulCapt, and that row);
+  int SavedTypeRow() const;
+  void TakeSavedSettings(const QString &frameColourText, int typeRow);
+  // - the enabling: the controls as the free flag says, and whether the
+  //   picture can be saved now (its save button is enabled);
+  void EnableControls(bool free);
+  bool CanSave() const;
+  // - the capture chain: the canvas keeps the focus while the capture runs,
+  //   the capture's name is the save name, and once the editor is shown
+  //   again the user types the name.
+  void KeepFocusDuringCapture();
+  void NameCapture(const QString &name);
+  void AskSaveName();
   // Rebuilds ImgDest from the source picture: display, the shown picture
   // (centred when asked) and a repaint; otherwise the true-size picture
   // with its saved resolution, for a save.

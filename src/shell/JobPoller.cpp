@@ -8,8 +8,8 @@
 #include "measure/WinMain.h"
 #include "platform/Services.h"
 #include "prefs/WinPref.h"
-#include "shell/AppInternal.h"
 #include "shell/Shell.h"
+#include "shell/ShellInternal.h"
 #include "util/Fncts.h"
 #include "util/Guarded.h"
 

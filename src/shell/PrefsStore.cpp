@@ -230,7 +230,7 @@ Values gather() {
   WinCapt &capt = WinCapt::get();
   restoreWhenEmpty(capt);
   v.set(Key::FenetreWinCapt, rectText(windowRect(capt)));
-  v.set(Key::IndExtImgCapt, intText(capt.PopMenuTypImg->currentIndex()));
+  v.set(Key::IndExtImgCapt, intText(capt.SavedTypeRow()));
   v.set(Key::CouleurWCRect, Fncts::ColConvEcrire(capt.WC_RectColor));
 
   WinGalr &galr = WinGalr::get();
@@ -356,9 +356,8 @@ void applyToEditor(const Values &v, const QSize &screen) {
   } else {
     placeAt(capt, 30, 50);
   }
-  capt.TxtFieldDim->setText(v.text(Key::CouleurWCRect).trimmed());
-  capt.InitCoulCapt();
-  setRow(*capt.PopMenuTypImg, v.get(Key::IndExtImgCapt));
+  const std::optional<QString> typeRow = v.get(Key::IndExtImgCapt);
+  capt.TakeSavedSettings(v.text(Key::CouleurWCRect).trimmed(), typeRow ? readInt(*typeRow) : -1);
 }
 
 void applyToGallery(const Values &v, const QSize &screen) {

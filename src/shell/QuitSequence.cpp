@@ -6,8 +6,8 @@
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
 #include "platform/Services.h"
-#include "shell/AppInternal.h"
 #include "shell/Shell.h"
+#include "shell/ShellInternal.h"
 #include "util/Fncts.h"
 #include "util/Guarded.h"
 

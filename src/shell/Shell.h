@@ -24,14 +24,14 @@ public:
   static Shell &get();
 
   // ---- What the windows ask (AppShell) ----
-  void EnableMenuBoutons() override;     // AppEnabling.cpp
-  void Event_MenuBarSelected() override; // AppEnabling.cpp
+  void EnableMenuBoutons() override;     // Enabling.cpp
+  void Event_MenuBarSelected() override; // Enabling.cpp
   QString MngFenetr(const QString &TpNomFenetr, qint8 TpNoFenetr, bool TpDpAffich,
-                    bool TpDpCache) override;         // AppWindows.cpp
-  void ChgSegButtFront(bool value) override;          // AppWindows.cpp
+                    bool TpDpCache) override;         // WindowsAndEvents.cpp
+  void ChgSegButtFront(bool value) override;          // WindowsAndEvents.cpp
   void VrifDossImg(bool warn) override;               // CaptureFolder.cpp
   void QuitRequest() override;                        // QuitSequence.cpp
-  void PanelOpening() override;                       // WinMainStartup.cpp
+  void PanelOpening() override;                       // Startup.cpp
   bool PanelCancelClosing(bool appQuitting) override; // QuitSequence.cpp
   void PollJobs() override;                           // JobPoller.cpp
   void QuitTimer() override;                          // QuitSequence.cpp
@@ -39,7 +39,7 @@ public:
   bool MainWindowKeyDown(const QString &text) override;
   void ClosePanel() override;
 
-  // ---- Application events (AppWindows.cpp) ----
+  // ---- Application events (WindowsAndEvents.cpp) ----
   void Event_Opening();
   void Event_Activated();
   // Puts the shell in place behind the windows' requests, then connects the
@@ -49,7 +49,7 @@ public:
   // The late start-up: the default window, made if the opening did not.
   void MakeDefaultView();
 
-  // ---- Menu handlers (AppMenuHandlers.cpp; each returns True: handled) ----
+  // ---- Menu handlers (MenuCommands.cpp; each returns True: handled) ----
   bool EditClear_Action();
   bool CoordChoixLoupe_Action();
   bool ApplePrefs_Action();
@@ -90,7 +90,7 @@ public:
 
   // ---- Start-up and quit ----
   // The daily rule: the UTC day number of this launch is past that of the
-  // previous one (an unknown date never asks). WinMainStartup.cpp.
+  // previous one (an unknown date never asks). Startup.cpp.
   static bool DailyCheckDue(const QDateTime &today, const QDateTime &lastLaunch);
   // The preferences file read into the windows' controls (True: it was the
   // first run) and written from them. PrefsStore.cpp.
@@ -100,12 +100,12 @@ public:
   // failed. QuitSequence.cpp.
   void QuitApplication();
 
-  // ---- The capture chain (AppCapture.cpp) ----
+  // ---- The capture chain (CaptureChain.cpp) ----
   void CmdShellCaptEcrA(const QString &options, bool veil);
   void CmdShellCaptEcrB();
   void CmdShellCaptEcrC();
 
-  // ---- The window manager (AppWindows.cpp) ----
+  // ---- The window manager (WindowsAndEvents.cpp) ----
   qint8 RetNoFenetr(const QString &name);
   // The window manager's current main window: 0 panel, 1 editor, 2 gallery.
   qint8 memNoFenetr = 0;

@@ -6,8 +6,8 @@
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
 #include "prefs/WinPref.h"
-#include "shell/AppInternal.h"
 #include "shell/Shell.h"
+#include "shell/ShellInternal.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 #include "util/Guarded.h"
@@ -44,7 +44,7 @@ void Shell::Event_MenuBarSelected() {
     const bool free = Fncts::DrapMenu;
     // Where the capture tool exists, a capture is a job like any other: one
     // at a time, so its items also follow the free flag.
-    const bool gate = free && appinternal::captureGate();
+    const bool gate = free && shellinternal::captureGate();
     const WinMain *m = WinMain::existing();
     const WinTransp *t = WinTransp::existing();
     const WinCapt *c = WinCapt::existing();
@@ -69,7 +69,7 @@ void Shell::Event_MenuBarSelected() {
     setEnabled(CaptTtEcr(), gate);
     setEnabled(CaptTtEcrDiff(), gate);
     setEnabled(CaptChoiFich(), free);
-    const bool canSave = c && c->PushButtSaveFich->isEnabled();
+    const bool canSave = c && c->CanSave();
     setEnabled(CaptEnreg(), canSave);
     setEnabled(CaptEnregSs(), canSave);
     setEnabled(WinCapt1erPlan(), free && MngFenetr(QString(), -128, false, false) != QLatin1String("WinCapt"));
@@ -94,26 +94,11 @@ void Shell::EnableMenuBoutons() {
         setEnabled(w, free);
       m.CanvSelColRect->setVisible(free);
       setEnabled(m.CheckBoxLcLoupe, free);
-      setEnabled(m.CheckBoxQtLoupe, appinternal::magnifierQuitGate() && m.CheckBoxLcLoupe->isChecked());
+      setEnabled(m.CheckBoxQtLoupe, shellinternal::magnifierQuitGate() && m.CheckBoxLcLoupe->isChecked());
     }
 
-    if (WinCapt *pc = WinCapt::existing()) {
-      WinCapt &c = *pc;
-      const bool pictureReady = free && !c.ImgDest.isNull();
-      const bool cropReady = free && c.OrgX != -1 && c.OrgY != -1;
-      for (QWidget *w : std::initializer_list<QWidget *>{
-               c.CanvImg, c.TxtFieldEch, c.UpDownArowEch, c.PushButtEchDef, c.TxtFieldDpi, c.UpDownArowDpi,
-               c.PushButtDpiDef, c.TxtFieldDim, c.UpDownArowDim, c.PushButtDimDef, c.PushButtCentrImg,
-               c.PushButtSymAxeV, c.PushButtSymAxeH, c.PushButtRotG, c.PushButtRotC, c.PushButtRotD})
-        setEnabled(w, free);
-      for (QWidget *w : std::initializer_list<QWidget *>{c.TxtFieldCrop, c.PushButtCrop, c.PushButtEffCadrCrop})
-        setEnabled(w, cropReady);
-      setEnabled(c.PushButtSelColRect, free);
-      c.CanvSelColRect->setVisible(free);
-      setEnabled(c.TxtFieldNomSauv, free);
-      setEnabled(c.PopMenuTypImg, free);
-      setEnabled(c.PushButtSaveFich, pictureReady);
-    }
+    if (WinCapt *c = WinCapt::existing())
+      c->EnableControls(free);
 
     if (WinGalr *pg = WinGalr::existing()) {
       WinGalr &g = *pg;

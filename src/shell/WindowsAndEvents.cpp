@@ -10,8 +10,8 @@
 #include "platform/Os.h"
 #include "platform/Services.h"
 #include "prefs/WinPref.h"
-#include "shell/AppInternal.h"
 #include "shell/Shell.h"
+#include "shell/ShellInternal.h"
 #include "util/Fncts.h"
 #include "util/Guarded.h"
 
@@ -22,7 +22,7 @@
 #include <QToolButton>
 #include <QWidget>
 
-namespace appinternal {
+namespace shellinternal {
 
 bool captureGate() {
   return capturetool::available();
@@ -32,7 +32,7 @@ bool magnifierQuitGate() {
   return false;
 }
 
-} // namespace appinternal
+} // namespace shellinternal
 
 // The box of an internal inconsistency in the window manager.
 void internalError(const QString &detail) {

@@ -1,11 +1,11 @@
 #pragma once
 
 // What the shell's files share.
-namespace appinternal {
+namespace shellinternal {
 
 // Whether the command-line screen-capture tool exists on this desktop.
 bool captureGate();
 // Whether quitting the magnifier is carried out on this desktop.
 bool magnifierQuitGate();
 
-} // namespace appinternal
+} // namespace shellinternal

@@ -11,8 +11,8 @@
 #include "platform/ScreenshotPortal.h"
 #include "platform/Services.h"
 #include "prefs/WinPref.h"
-#include "shell/AppInternal.h"
 #include "shell/Shell.h"
+#include "shell/ShellInternal.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 #include "util/plain/Guarded.h"
@@ -63,7 +63,7 @@ void captureEnded(const QString &file, bool tookOne) {
   app.EnableMenuBoutons();
   WinCapt &c = WinCapt::get();
   if (captured) {
-    c.DrapSauverImg = true;
+    c.Img.markChanged();
     c.DebutCapt(file, app.ThrPd1(), true);
     if (!app.ThrPd2() && Fncts::RemoveFileOrFolder(file, false))
       Fncts::BeepNbT(1);
@@ -73,7 +73,7 @@ void captureEnded(const QString &file, bool tookOne) {
   if (platform::isMac())
     Fncts::AppliAuPplan();
   app.MngFenetr(QStringLiteral("WinCapt"), 0, true, false);
-  c.TxtFieldNomSauv->setFocus();
+  c.AskSaveName();
   app.MailboxIdle();
 }
 
@@ -130,7 +130,7 @@ void Shell::CmdShellCaptEcrA(const QString &options, bool veil) {
       }
     }
   }
-  c.CanvImg->setFocus();
+  c.KeepFocusDuringCapture();
   if (WinTransp *t = WinTransp::existing(); t && t->isVisible())
     t->hide();
   WinMain &m = WinMain::get();
@@ -156,8 +156,7 @@ void Shell::CmdShellCaptEcrB() {
   WinCapt &c = WinCapt::get();
   WinPref &p = WinPref::get();
   const QString base = app.ThrPt2();
-  c.TxtFieldNomSauv->setText(base);
-  c.MemDefNomSauv = base;
+  c.NameCapture(base);
   app.setThrPf1(childOf(app.DossImg, base + ".png"));
   app.setThrPt2(shellPath(app.ThrPf1()));
   QString options = app.ThrPt3();

@@ -123,16 +123,8 @@ void tellDesktop(QWidget &window, Boxes b, Qt::WindowStates state) {
 // keep: a change of the window's _NET_WM_STATE or _NET_WM_DESKTOP, or of
 // the desktop the user is on.
 bool isStateOrDesktopChange(const QByteArray &eventType, const void *message, uint32_t window) {
-  if (eventType != "xcb_generic_event_t" || window == 0)
-    return false;
-  struct PropertyNotify {
-    uint8_t responseType, pad0;
-    uint16_t sequence;
-    uint32_t window, atom;
-  };
-  const auto *e = static_cast<const PropertyNotify *>(message);
-  constexpr uint8_t kPropertyNotify = 28;
-  if ((e->responseType & 0x7f) != kPropertyNotify)
+  const std::optional<x11::PropertyChange> e = x11::propertyChangeIn(eventType, message);
+  if (!e || window == 0)
     return false;
   const auto named = [](const char *name) {
     const Connection x = Connection::open();

@@ -72,16 +72,10 @@ public:
   }
 
   bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override {
-    if (!behind_ || checkPending_ || eventType != "xcb_generic_event_t")
+    if (!behind_ || checkPending_)
       return false;
-    struct PropertyNotify {
-      uint8_t responseType, pad0;
-      uint16_t sequence;
-      uint32_t window, atom;
-    };
-    const auto *e = static_cast<const PropertyNotify *>(message);
-    constexpr uint8_t kPropertyNotify = 28;
-    if ((e->responseType & 0x7f) != kPropertyNotify)
+    const std::optional<x11::PropertyChange> e = x11::propertyChangeIn(eventType, message);
+    if (!e)
       return false;
     if (!stackingList_) {
       const x11::Connection x = x11::Connection::open();

@@ -183,6 +183,21 @@ void Connection::flush() const {
   xcb->flush(c);
 }
 
+std::optional<PropertyChange> propertyChangeIn(const QByteArray &eventType, const void *message) {
+  if (eventType != "xcb_generic_event_t" || !message)
+    return std::nullopt;
+  struct PropertyNotify {
+    uint8_t responseType, pad0;
+    uint16_t sequence;
+    uint32_t window, atom;
+  };
+  const auto *e = static_cast<const PropertyNotify *>(message);
+  constexpr uint8_t kPropertyNotify = 28;
+  if ((e->responseType & 0x7f) != kPropertyNotify)
+    return std::nullopt;
+  return PropertyChange{e->window, e->atom};
+}
+
 } // namespace x11
 
 #endif

@@ -14,6 +14,7 @@
 #include <QList>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 
 struct xcb_connection_t;
 
@@ -46,6 +47,13 @@ struct Connection {
   QList<uint32_t> stackedTopLevels() const;
   void flush() const;
 };
+
+// A change of a window's property, read from a native event that Qt's xcb
+// platform passes on (QAbstractNativeEventFilter); none for another event.
+struct PropertyChange {
+  uint32_t window, atom;
+};
+std::optional<PropertyChange> propertyChangeIn(const QByteArray &eventType, const void *message);
 
 constexpr uint32_t kAtomAny = 0;
 constexpr uint32_t kAtomAtom = 4;

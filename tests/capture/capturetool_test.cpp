@@ -27,16 +27,9 @@
 
 namespace {
 
+using capturetest::callsOf;
 using capturetest::x11Session;
 using platform::fakes::FakeCaptureTools;
-
-// The arguments of the tools' runs, one line each.
-QString callsOf(const FakeCaptureTools &tools) {
-  QStringList lines;
-  for (const FakeCaptureTools::Run &r : tools.runs)
-    lines << r.arguments.join(' ');
-  return lines.join('\n');
-}
 
 // The capture chain with the desktop's capture tool faked.
 class CaptureWithTool : public ShellWindowFixture {

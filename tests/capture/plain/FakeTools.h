@@ -1,13 +1,15 @@
-// What the capture-tool tests play: an X11 session, and a capture's end
-// awaited.
+// What the capture-tool tests play: an X11 session, a capture's end
+// awaited, and the runs of the fake tools read back.
 #pragma once
 
 #include "capture/plain/CaptureTool.h"
 #include "platform/Os.h"
+#include "platform/fakes/FakePlatform.h"
 
 #include "TestSupport.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -33,5 +35,13 @@ struct CaptureEnd {
     return *told;
   }
 };
+
+// The arguments of the tools' runs, one line each.
+inline QString callsOf(const platform::fakes::FakeCaptureTools &tools) {
+  QStringList lines;
+  for (const platform::fakes::FakeCaptureTools::Run &r : tools.runs)
+    lines << r.arguments.join(' ');
+  return lines.join('\n');
+}
 
 } // namespace capturetest

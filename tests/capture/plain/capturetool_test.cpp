@@ -17,17 +17,10 @@
 
 namespace {
 
+using capturetest::callsOf;
 using capturetest::CaptureEnd;
 using capturetest::x11Session;
 using platform::fakes::FakeCaptureTools;
-
-// The arguments of the tools' runs, one line each.
-QString callsOf(const FakeCaptureTools &tools) {
-  QStringList lines;
-  for (const FakeCaptureTools::Run &r : tools.runs)
-    lines << r.arguments.join(' ');
-  return lines.join('\n');
-}
 
 TEST(CaptureTool, LettersMapToEachToolsOptions) {
   const QString f = "/tmp/c.png";

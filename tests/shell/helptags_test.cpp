@@ -5,6 +5,7 @@
 #include "about/WinInfos.h"
 #include "keyviewer/WinKey.h"
 #include "text/Localisation.h"
+#include "util/ScopedValue.h"
 
 #include "TestSupport.h"
 
@@ -76,7 +77,7 @@ protected:
 };
 
 TEST_F(HelpTagsTest, EveryWindowShowsItsHelpTagsOnLinesOfAReadableWidth) {
-  Fncts::AffHelpTag = true;
+  ScopedValue shown(Fncts::AffHelpTag, true);
   WinMain &panel = WinMain::get();
   WinCapt &editor = WinCapt::get();
   WinGalr &gallery = WinGalr::get();
@@ -102,7 +103,7 @@ TEST_F(HelpTagsTest, EveryWindowShowsItsHelpTagsOnLinesOfAReadableWidth) {
 
 // The picture button's help tag holds a lone carriage return: two lines.
 TEST_F(HelpTagsTest, ALoneCarriageReturnIsALineBreak) {
-  Fncts::AffHelpTag = true;
+  ScopedValue shown(Fncts::AffHelpTag, true);
   WinMain &panel = WinMain::get();
   panel.show();
   ASSERT_TRUE(Localisation::Btn_ImgFond_HT().contains(QLatin1Char('\r')));

@@ -15,6 +15,7 @@
 #include "prefs/WinPref.h"
 #include "shell/Shell.h"
 #include "util/Fncts.h"
+#include "util/ScopedValue.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,6 +47,7 @@ QStringList madeWindows() {
 
 TEST(Queries, AskingForTheEnablingMakesNoWindow) {
   platform::fakes::FakePlatform fake;
+  ScopedValue<bool> menu(Fncts::DrapMenu), started(Fncts::AinitProg);
   FileTypes::Initialize();
   App &app = App::get();
   (void)MenuBar1::get();
@@ -66,7 +68,6 @@ TEST(Queries, AskingForTheEnablingMakesNoWindow) {
   EXPECT_TRUE(ApplePrefs()->isEnabled());
   EXPECT_FALSE(CaptEnreg()->isEnabled()) << "no editor, no picture to save";
   EXPECT_FALSE(EditClear()->isEnabled()) << "no veil, nothing to erase";
-  Fncts::AinitProg = false;
 }
 
 } // namespace

@@ -133,17 +133,30 @@ function(qv_link_checks)
   endforeach()
 endfunction()
 
-# qv_test(<target> <sources...> [LIBS <libs...>] [X11] [THREADS <suites...>])
+# qv_test(<target> <sources...> [LIBS <libs...>] [X11] [PLAIN] [THREADS <suites...>])
 # A GoogleTest executable with the shared test main. Offscreen by default;
 # X11 marks tests that need a real display (run under Xvfb by scripts/test).
+# PLAIN marks the tests of windowless code: they link the windowless test
+# main and support (qv_test_support_plain, a QGuiApplication) and what LIBS
+# names, and configuring fails, naming the chain, when Qt6::Widgets is among
+# what the executable links, so the windowless code is tested as it is
+# linked: alone, without Qt Widgets.
 # THREADS names the test suites that run threads of ours (workers, the
 # hand-over to the user-interface thread): their tests get the label
 # "threads" beside the other, and the executable is built by the target
 # qv_thread_tests, which the ThreadSanitizer build (QV_TSAN) builds alone.
 function(qv_test target)
-  cmake_parse_arguments(ARG "X11" "" "LIBS;THREADS" ${ARGN})
+  cmake_parse_arguments(ARG "X11;PLAIN" "" "LIBS;THREADS" ${ARGN})
   add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} qv_test_support GTest::gtest)
+  if(ARG_PLAIN)
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} qv_test_support_plain GTest::gtest)
+    qv_link_chain(${target} Qt6::Widgets chain)
+    if(chain)
+      message(FATAL_ERROR "${target} tests windowless code (PLAIN) but links Qt Widgets: ${chain}")
+    endif()
+  else()
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} qv_test_support GTest::gtest)
+  endif()
   add_dependencies(${target} qv_resources)
   if(ARG_X11)
     set(label x11)
@@ -203,15 +216,20 @@ function(qv_suites_in files suites out_var)
   set(${out_var} "${found}" PARENT_SCOPE)
 endfunction()
 
-# qv_tests(<folder> [LIBS <libs...>] [THREADS <suites...>])
+# qv_tests(<folder> [PLAIN] [LIBS <libs...>] [THREADS <suites...>])
 # The tests of tests/<folder>: its *_test.cpp files make test_<name>
 # (offscreen), its *_x11test.cpp files test_<name>_x11 (under Xvfb), <name>
 # being the folder with "/" turned into "_". They link the folder's own
 # library qv_<name> (and so only what it depends on) unless LIBS says
-# otherwise. THREADS names the folder's test suites that run threads (see
-# qv_test); each must be defined in one of its files.
+# otherwise. PLAIN: the tests of windowless code, linked without Qt Widgets
+# (see qv_test). THREADS names the folder's test suites that run threads
+# (see qv_test); each must be defined in one of its files.
 function(qv_tests folder)
-  cmake_parse_arguments(ARG "" "" "LIBS;THREADS" ${ARGN})
+  cmake_parse_arguments(ARG "PLAIN" "" "LIBS;THREADS" ${ARGN})
+  set(plain)
+  if(ARG_PLAIN)
+    set(plain PLAIN)
+  endif()
   string(REPLACE "/" "_" name ${folder})
   if(NOT ARG_LIBS)
     set(ARG_LIBS qv_${name})
@@ -227,10 +245,10 @@ function(qv_tests folder)
     endif()
   endforeach()
   if(offscreen)
-    qv_test(test_${name} ${offscreen} LIBS ${ARG_LIBS} THREADS ${offscreen_threads})
+    qv_test(test_${name} ${offscreen} LIBS ${ARG_LIBS} ${plain} THREADS ${offscreen_threads})
   endif()
   if(x11)
-    qv_test(test_${name}_x11 ${x11} LIBS ${ARG_LIBS} X11 THREADS ${x11_threads})
+    qv_test(test_${name}_x11 ${x11} LIBS ${ARG_LIBS} X11 ${plain} THREADS ${x11_threads})
   endif()
 endfunction()
 

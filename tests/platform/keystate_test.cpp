@@ -4,7 +4,7 @@
 
 #include <QKeyEvent>
 #include <QTest>
-#include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using platform::QtKey;
@@ -48,7 +48,7 @@ TEST(KeyNumbers, EveryNumberMapsToOneKeyAndBack) {
 class QtKeyStateTest : public ::testing::Test {
 protected:
   platform::QtKeyState state;
-  QWidget target;
+  QWindow target;
 };
 
 TEST_F(QtKeyStateTest, TracksPressAndReleaseOfPhysicalKeys) {

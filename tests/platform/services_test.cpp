@@ -3,13 +3,10 @@
 #include "platform/Clock.h"
 #include "platform/Opener.h"
 #include "platform/Os.h"
-#include "platform/QtTranslations.h"
+#include "platform/Sounds.h"
 #include "platform/Ticks.h"
 #include "platform/fakes/FakePlatform.h"
-#include "platform/widgets/QtSounds.h"
-#include "platform/widgets/WidgetServices.h"
 
-#include <QColorDialog>
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDesktopServices>
@@ -73,15 +70,6 @@ TEST(WavDuration, ShippedSoundsAreShortWavFiles) {
     EXPECT_GT(ms, 0) << name;
     EXPECT_LT(ms, 1000) << name;
   }
-}
-
-TEST(QtSounds, PlayingEndsWithinTheSoundsLengthEvenWithoutAudio) {
-  platform::QtSounds sounds;
-  auto sound = sounds.load(testsupport::resourcesDir() + "/Bip.wav");
-  ASSERT_NE(sound, nullptr);
-  sound->play(50);
-  EXPECT_TRUE(testsupport::waitUntil([&] { return !sound->isPlaying(); }, sound->durationMs() + 2000));
-  EXPECT_EQ(sounds.load(testsupport::resourcesDir() + "/missing.wav"), nullptr);
 }
 
 TEST(Ticks, SystemTicksSleepAndCount) {
@@ -175,20 +163,6 @@ TEST(AppLifetime, ReleasesLastFirstIncludingWhatReleasesHandOverAndSurvivesAThro
   EXPECT_EQ(order, (QStringList{"third, the object still there", "second", "handed over while ending", "first"}));
 }
 
-TEST(QtTranslations, QtsOwnDialogTextsAreFrench) {
-  ASSERT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel") << "English before";
-  {
-    platform::AppLifetime lifetime;
-    ASSERT_TRUE(platform::installQtFrenchTranslations()) << "qtbase_fr.qm in Qt's translations folder";
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuler");
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"), "Enregistrer");
-    QColorDialog picker;
-    EXPECT_EQ(picker.windowTitle(), QCoreApplication::translate("QColorDialog", "Select Color"));
-    EXPECT_NE(picker.windowTitle(), "Select Color");
-  }
-  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel") << "removed with the lifetime";
-}
-
 // Records what QDesktopServices was asked to open.
 class OpenedUrls : public QObject {
   Q_OBJECT
@@ -251,17 +225,6 @@ TEST_F(ProgramTest, MissingProgramIsReportedAndStartedOneEnds) {
   auto running = opener.start("sleep", {"0.2"});
   ASSERT_NE(running, nullptr);
   EXPECT_TRUE(testsupport::waitUntil([&] { return !running->isRunning(); }, 10000));
-}
-
-TEST(FakeDialogs, UnansweredDialogsCountAsClosedNotConsent) {
-  platform::fakes::FakePlatform fake;
-  EXPECT_EQ(platform::dialogs().message({platform::MessageIcon::Stop, "Effacer ?", "Ok", "Annuler", ""}),
-            platform::MessageAnswer::Other);
-  EXPECT_FALSE(platform::dialogs().openFile({}).has_value());
-  fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Alternate);
-  EXPECT_EQ(platform::dialogs().message({}), platform::MessageAnswer::Alternate);
-  EXPECT_EQ(fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Message), 2);
-  EXPECT_EQ(fake.dialogs.texts().first(), "Effacer ?");
 }
 
 #include "services_test.moc"

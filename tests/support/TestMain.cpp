@@ -1,9 +1,17 @@
 // Shared main of the test executables: a temporary home folder, so that
 // preferences and user folders never touch the real ones, then a
-// QApplication on the platform CTest chose (offscreen unless told).
+// QApplication on the platform CTest chose (offscreen unless told). The
+// windowless tests' main (built without Qt Widgets) makes a
+// QGuiApplication instead.
 #include "platform/AppLifetime.h"
 
+#ifdef QT_WIDGETS_LIB
 #include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -72,7 +80,7 @@ int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
-  QApplication app(argc, argv);
+  TestApplication app(argc, argv);
   // What the tests made for the run (windows, sounds, services) is released
   // before the application ends, as in the program.
   platform::AppLifetime lifetime;

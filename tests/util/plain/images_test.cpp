@@ -1,6 +1,7 @@
 #include "QtPrint.h"
 #include "TurnHold.h"
-#include "util/Fncts.h"
+#include "util/plain/FnctsImage.h"
+#include "util/plain/FnctsPlain.h"
 
 #include <QImage>
 #include <QTransform>

@@ -1,7 +1,7 @@
 #include "FileKinds.h"
 #include "QtPrint.h"
 #include "platform/fakes/FakePlatform.h"
-#include "util/Fncts.h"
+#include "util/plain/FnctsPlain.h"
 #include "util/plain/FnctsTesting.h"
 
 #include <QBuffer>

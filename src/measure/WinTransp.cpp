@@ -188,13 +188,16 @@ QRect WinTransp::windowedRect() const {
 }
 
 // Qt passes a geometry on to the widget only when it differs from the last
-// one the window system reported. A veil hidden on its way out of full
+// one the window system reported, while a place the program asks for reaches
+// the widget and the window at once. A veil hidden on its way out of full
 // screen, placed while hidden and shown where it was placed, gets no report
-// of that place: its last report stays the previous full screen, and taken
-// to full screen again the widget never hears of it and keeps its windowed
-// rectangle over a full-screen window. The window system then shows (exposes)
-// more of the window than the widget has: in full screen, where the program
-// asks for no place of its own, the window's geometry is the one to believe.
+// of that place: its last report stays the previous full screen, so the
+// desktop's next full screen, or its refusal of a windowed place with the
+// full screen's rectangle, never reaches the widget, which keeps the
+// rectangle it asked for over a window of another size. Widget and window can
+// only differ so after such a dropped report: the window's geometry is the
+// one to believe. It is checked when the window system shows (exposes) more
+// of the window and before each step back to the windowed place.
 bool WinTransp::eventFilter(QObject *watched, QEvent *event) {
   if (watched == windowHandle() && event->type() == QEvent::Expose)
     QTimer::singleShot(0, this,
@@ -204,7 +207,7 @@ bool WinTransp::eventFilter(QObject *watched, QEvent *event) {
 
 void WinTransp::adoptWindowGeometry() {
   QWindow *window = windowHandle();
-  if (!window || !isVisible() || !windowState().testFlag(Qt::WindowFullScreen))
+  if (!window || !isVisible())
     return;
   const QRect actual = window->geometry();
   if (actual == geometry())
@@ -219,6 +222,7 @@ void WinTransp::adoptWindowGeometry() {
 
 void WinTransp::backToWindowedPlace(bool quiet) {
   Fncts::Guarded("WinTransp::backToWindowedPlace", [&] {
+    adoptWindowGeometry();
     if (!windowedPlace_ || fullScreen_ || windowState().testFlag(Qt::WindowFullScreen) || !isVisible())
       return;
     if (!quiet) {

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <cstdint>
 
@@ -193,8 +194,24 @@ bool takeBackOnDesktop(QWidget &window, Boxes b, bool fullScreenAllowed, bool bl
   return oneWay != 0;
 }
 
+// Asks the window manager itself to add or take away the full screen the
+// program switches. Qt sends the same request only when its own copy of the
+// window's state differs, and that copy follows the last state the window
+// manager reported, which can be a passing one (a minimise taken back, a
+// full screen on its way): a switch Qt then believes done never reaches the
+// desktop. The request is idempotent, so both may go.
+void askFullScreen(QWidget &window, bool fullScreen) {
+  const Connection x = Connection::open();
+  if (!x.ok() || !window.isVisible() || !window.internalWinId())
+    return;
+  constexpr uint32_t kRemove = 0, kAdd = 1, kFromApplication = 1;
+  x.ask(static_cast<uint32_t>(window.internalWinId()), x.atom("_NET_WM_STATE"),
+        {fullScreen ? kAdd : kRemove, x.atom("_NET_WM_STATE_FULLSCREEN"), 0, kFromApplication});
+}
+
 #else
 
+void askFullScreen(QWidget &, bool) {}
 void tellDesktop(QWidget &, Boxes, Qt::WindowStates) {}
 bool isStateOrDesktopChange(const QByteArray &, const void *, uint32_t) {
   return false;
@@ -295,7 +312,13 @@ protected:
         // manager wrote before it took the request, and a type told then
         // would keep the window in full screen for good.
         const Qt::WindowStates state = window_->windowState();
-        if (window_->isVisible() && toldFullScreen_ && !programFullScreen_ && !state.testFlag(Qt::WindowFullScreen))
+        const bool fullScreen = state.testFlag(Qt::WindowFullScreen);
+        const bool wasFullScreen =
+            static_cast<QWindowStateChangeEvent *>(event)->oldState().testFlag(Qt::WindowFullScreen);
+        if (window_->isVisible() && !event->spontaneous() && fullScreen == programFullScreen_ &&
+            fullScreen != wasFullScreen)
+          askFullScreen(*window_, fullScreen);
+        if (window_->isVisible() && toldFullScreen_ && !programFullScreen_ && !fullScreen)
           tell(state);
         takeBackRefusedState();
         if (placeBack_ > 0 && state == Qt::WindowNoState)
@@ -386,6 +409,11 @@ private:
   }
 
   void takeBackRefusedState() {
+    // A window the program hid is not the desktop's to show: some window
+    // managers (IceWM) mark a window withdrawn while they change its state
+    // as minimised, and taking that back would map it again.
+    if (!window_->isVisible())
+      return;
     const Qt::WindowStates state = window_->windowState();
     Qt::WindowStates refused;
     if (state.testFlag(Qt::WindowMinimized) && (!boxes_.minimise || blocks()))
@@ -401,7 +429,7 @@ private:
     QPointer<QWidget> w = window_;
     QTimer::singleShot(0, this, [w, refused] {
       Fncts::Guarded("WindowBoxes take back", [&] {
-        if (!w || !(w->windowState() & refused))
+        if (!w || !w->isVisible() || !(w->windowState() & refused))
           return;
         w->setWindowState(w->windowState() & ~refused);
         if (refused.testFlag(Qt::WindowMinimized) && w->isVisible()) {

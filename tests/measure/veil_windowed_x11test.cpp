@@ -1,6 +1,7 @@
-// Under openbox: the veil's windowed rectangle survives a long
-// full screen with the panel moved, and a quit in full screen: the veil comes
-// back to it and the quit writes it.
+// Under openbox and IceWM: the veil's windowed rectangle survives every way
+// through full screen (a minimise taken back, a hide and a show, moves asked
+// while in full screen, a quit in full screen): the veil comes back to it
+// and the quit writes it.
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
 #include "shell/Shell.h"
@@ -21,8 +22,12 @@
 
 namespace {
 
+using testsupport::WindowManager;
+
 class VeilWindowed : public PanelUnderOpenbox {
 protected:
+  using PanelUnderOpenbox::PanelUnderWindowManager;
+
   void SetUp() override {
     PanelUnderOpenbox::SetUp();
     if (HasFatalFailure())
@@ -43,27 +48,42 @@ protected:
     QTest::mouseClick(WinMain::get().SegButtFront, Qt::LeftButton);
     fake.keys.shiftDown = false;
   }
+  // Hidden, and let go by the desktop (WM_STATE removed or withdrawn): a
+  // user's next click comes later than that.
+  bool hiddenOnScreen() {
+    WinTransp &veil = WinTransp::get();
+    const QList<unsigned long> state = x.longs(veil.winId(), "WM_STATE");
+    return !veil.isVisible() && (state.isEmpty() || state.first() == 0);
+  }
+  // The desktop has the veil in hand, shown (ICCCM's WM_STATE, which only
+  // the window manager writes).
+  bool managedOnScreen() {
+    const QList<unsigned long> state = x.longs(WinTransp::get().winId(), "WM_STATE");
+    return !state.isEmpty() && state.first() == 1;
+  }
   bool fullScreenOnScreen() {
     WinTransp &veil = WinTransp::get();
-    return veil.isVisible() && veil.isFullScreen() && !veil.isMinimized() &&
+    return veil.isVisible() && veil.isFullScreen() && !veil.isMinimized() && managedOnScreen() &&
            x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN") &&
            veil.geometry() == QGuiApplication::primaryScreen()->geometry();
   }
   // The veil in a window where the server has it too.
   bool windowedAt(const QRect &r) {
     WinTransp &veil = WinTransp::get();
-    return veil.isVisible() && !veil.isFullScreen() && !x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN") &&
-           veil.geometry() == r && x.origin(veil.winId()) == r.topLeft();
+    return veil.isVisible() && !veil.isFullScreen() && managedOnScreen() &&
+           !x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN") && veil.geometry() == r &&
+           x.origin(veil.winId()) == r.topLeft();
   }
   QString describe() {
     WinTransp &veil = WinTransp::get();
     return QStringLiteral("veil at %1 (server %2,%3), Qt full screen %4, desktop full screen %5, minimised %6")
-        .arg(shownRect(veil.geometry()))
-        .arg(x.origin(veil.winId()).x())
-        .arg(x.origin(veil.winId()).y())
-        .arg(veil.isFullScreen())
-        .arg(x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN"))
-        .arg(veil.isMinimized());
+               .arg(shownRect(veil.geometry()))
+               .arg(x.origin(veil.winId()).x())
+               .arg(x.origin(veil.winId()).y())
+               .arg(veil.isFullScreen())
+               .arg(x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN"))
+               .arg(veil.isMinimized()) +
+           QStringLiteral(", its window at %1").arg(shownRect(veil.windowHandle()->geometry()));
   }
   QString written() {
     Shell::get().PrefsSauver(); // what the quit writes
@@ -84,6 +104,41 @@ protected:
       bool quitInFullScreen;
     };
     const Way ways[] = {
+        {"minimised, taken back",
+         [&] {
+           veil.setWindowState(veil.windowState() | Qt::WindowMinimized);
+           ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, 5000)) << qPrintable(describe());
+         },
+         false},
+        {"hidden and shown",
+         [&] {
+           for (int i = 0; i < 2; ++i) {
+             settle();
+             QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
+             ASSERT_TRUE(testsupport::waitUntil([&] { return hiddenOnScreen(); }, 3000));
+             settle();
+             QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
+             ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen() && veil.isActiveWindow(); }, 5000))
+                 << qPrintable(describe());
+           }
+         },
+         false},
+        {"a long time with the panel moved, hidden and shown, then the quit",
+         [&] {
+           for (int i = 1; i <= 4; ++i) {
+             const QPoint to(panel.x() - 10, panel.y() + 10);
+             panel.move(to);
+             ASSERT_TRUE(testsupport::waitUntil([&] { return panel.pos() == to; }, 3000));
+             settle();
+             QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
+             ASSERT_TRUE(testsupport::waitUntil([&] { return hiddenOnScreen(); }, 3000));
+             settle();
+             QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
+             ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen() && veil.isActiveWindow(); }, 5000))
+                 << qPrintable(describe());
+           }
+         },
+         true},
         {"a long time with the panel moved, then the quit",
          [&] {
            for (int i = 1; i <= 4; ++i) {
@@ -132,10 +187,15 @@ protected:
         EXPECT_TRUE(text.contains(rectLine(windowed))) << what << "\n" << qPrintable(text);
         EXPECT_TRUE(text.contains(QStringLiteral("WinTransp PleinEcran :@: True"))) << what;
         EXPECT_FALSE(veil.fullScreenState()) << what;
-        // The quit goes on closing the windows: the veil is hidden here.
+        // The quit goes on closing the windows and ends the program; here the
+        // program goes on, so the veil is hidden once the desktop has taken
+        // it out of full screen, as a user's next click would come.
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] { return managedOnScreen() && !x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN"); }, 5000))
+            << what << ": " << qPrintable(describe());
         settle();
         QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return !veil.isVisible(); }, 3000));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return hiddenOnScreen(); }, 3000));
         continue;
       }
       shiftClickVeilButton();
@@ -151,8 +211,17 @@ protected:
   }
 };
 
+class VeilWindowedUnderIceWm : public VeilWindowed {
+protected:
+  VeilWindowedUnderIceWm() : VeilWindowed(WindowManager::IceWm) {}
+};
+
 } // namespace
 
-TEST_F(VeilWindowed, FullScreenWithMovesAndQuitKeepTheWindowedRect) {
+TEST_F(VeilWindowed, EveryWayThroughFullScreenKeepsTheWindowedRect) {
+  everyWayKeepsTheWindowedRect();
+}
+
+TEST_F(VeilWindowedUnderIceWm, EveryWayThroughFullScreenKeepsTheWindowedRect) {
   everyWayKeepsTheWindowedRect();
 }

@@ -85,6 +85,24 @@ protected:
                .arg(veil.isMinimized()) +
            QStringLiteral(", its window at %1").arg(shownRect(veil.windowHandle()->geometry()));
   }
+  // The veil button clicked twice in full screen, each click once the
+  // desktop has finished with the one before.
+  void hideAndShowAgain() {
+    WinTransp &veil = WinTransp::get();
+    settle();
+    QTest::mouseClick(WinMain::get().SegButtFront, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return hiddenOnScreen(); }, 3000));
+    settle();
+    QTest::mouseClick(WinMain::get().SegButtFront, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen() && veil.isActiveWindow(); }, 5000))
+        << qPrintable(describe());
+  }
+  void movePanelBy(QPoint step) {
+    WinMain &panel = WinMain::get();
+    const QPoint to = panel.pos() + step;
+    panel.move(to);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return panel.pos() == to; }, 3000));
+  }
   QString written() {
     Shell::get().PrefsSauver(); // what the quit writes
     QFile file(QDir(Fncts::DossierPref).filePath(QStringLiteral("Quorvane Prefs.txt")));
@@ -113,38 +131,22 @@ protected:
         {"hidden and shown",
          [&] {
            for (int i = 0; i < 2; ++i) {
-             settle();
-             QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
-             ASSERT_TRUE(testsupport::waitUntil([&] { return hiddenOnScreen(); }, 3000));
-             settle();
-             QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
-             ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen() && veil.isActiveWindow(); }, 5000))
-                 << qPrintable(describe());
+             ASSERT_NO_FATAL_FAILURE(hideAndShowAgain());
            }
          },
          false},
         {"a long time with the panel moved, hidden and shown, then the quit",
          [&] {
            for (int i = 1; i <= 4; ++i) {
-             const QPoint to(panel.x() - 10, panel.y() + 10);
-             panel.move(to);
-             ASSERT_TRUE(testsupport::waitUntil([&] { return panel.pos() == to; }, 3000));
-             settle();
-             QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
-             ASSERT_TRUE(testsupport::waitUntil([&] { return hiddenOnScreen(); }, 3000));
-             settle();
-             QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
-             ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen() && veil.isActiveWindow(); }, 5000))
-                 << qPrintable(describe());
+             ASSERT_NO_FATAL_FAILURE(movePanelBy(QPoint(-10, 10)));
+             ASSERT_NO_FATAL_FAILURE(hideAndShowAgain());
            }
          },
          true},
         {"a long time with the panel moved, then the quit",
          [&] {
            for (int i = 1; i <= 4; ++i) {
-             const QPoint to(panel.x() - 10, panel.y() + 10);
-             panel.move(to);
-             ASSERT_TRUE(testsupport::waitUntil([&] { return panel.pos() == to; }, 3000));
+             ASSERT_NO_FATAL_FAILURE(movePanelBy(QPoint(-10, 10)));
              ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, 5000)) << qPrintable(describe());
            }
          },
@@ -153,9 +155,7 @@ protected:
         {"a long time with the panel moved, then back",
          [&] {
            for (int i = 1; i <= 4; ++i) {
-             const QPoint to(panel.x() + 10, panel.y() - 10);
-             panel.move(to);
-             ASSERT_TRUE(testsupport::waitUntil([&] { return panel.pos() == to; }, 3000));
+             ASSERT_NO_FATAL_FAILURE(movePanelBy(QPoint(10, -10)));
              ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, 5000)) << qPrintable(describe());
            }
          },

@@ -107,8 +107,13 @@ protected:
     panel.move(to);
     ASSERT_TRUE(testsupport::waitUntil([&] { return panel.pos() == to; }, testsupport::kDesktopMs));
   }
+  // What the quit writes, once the desktop and the program are done with
+  // what came before (a user's quit comes later than that: the program then
+  // knows the veil as the desktop shows it).
   QString written() {
-    Shell::get().PrefsSauver(); // what the quit writes
+    if (!x.windowManagerCaughtUp())
+      ADD_FAILURE() << "no answer from " << qPrintable(wm.name());
+    Shell::get().PrefsSauver();
     QFile file(QDir(Fncts::DossierPref).filePath(QStringLiteral("Quorvane Prefs.txt")));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
   }
@@ -187,6 +192,7 @@ protected:
       shiftClickVeilButton();
       ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs))
           << what << ": " << qPrintable(describe());
+      ASSERT_TRUE(x.windowManagerCaughtUp()) << what; // the user's next act comes later
       way.inFullScreen();
       if (HasFatalFailure())
         return;

@@ -220,7 +220,8 @@ TEST_F(VeilWmX11, QuittingInFullScreenKeepsTheWindowedPlace) {
   ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs))
       << qPrintable(describe());
 
-  Shell::get().PrefsSauver(); // what the quit sequence writes
+  ASSERT_TRUE(x.windowManagerCaughtUp()); // a user's quit comes once the desktop is done
+  Shell::get().PrefsSauver();             // what the quit sequence writes
   QFile file(QDir(Fncts::DossierPref).filePath(QStringLiteral("Quorvane Prefs.txt")));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QString text = QString::fromUtf8(file.readAll());
@@ -268,6 +269,7 @@ TEST_F(VeilWmX11, FullScreenHiddenShownAndBackKeepsTheWindowedPlace) {
       << windowed.height();
 
   // The quit writes that windowed place.
+  ASSERT_TRUE(x.windowManagerCaughtUp());
   Shell::get().PrefsSauver();
   QFile file(QDir(Fncts::DossierPref).filePath(QStringLiteral("Quorvane Prefs.txt")));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -27,6 +27,23 @@ namespace testsupport {
 // and a loaded machine can take seconds over what is quick on a quiet one.
 inline constexpr int kDesktopMs = 20000;
 
+// Xlib's client message (XClientMessageEvent), as on a 64-bit system; sent
+// inside an event of 24 longs (XEvent).
+struct XClientMessage {
+  int type;
+  unsigned long serial;
+  int sendEvent;
+  void *display;
+  unsigned long window;
+  unsigned long messageType;
+  int format;
+  long data[5];
+};
+union XClientMessageInEvent {
+  XClientMessage message;
+  long pad[24];
+};
+
 class XSession {
 public:
   using Window = unsigned long;
@@ -183,21 +200,7 @@ public:
     if (!probe_)
       probe_ = CreateSimpleWindow(dpy_, root(), -100, -100, 1, 1, 0, 0, 0);
     DeleteProperty(dpy_, probe_, atom("_NET_FRAME_EXTENTS"));
-    // Xlib's XClientMessageEvent in its XEvent, as on a 64-bit system.
-    struct ClientMessage {
-      int type;
-      unsigned long serial;
-      int sendEvent;
-      Display *display;
-      Window window;
-      unsigned long messageType;
-      int format;
-      long data[5];
-    };
-    union {
-      ClientMessage message;
-      long pad[24];
-    } event{};
+    XClientMessageInEvent event{};
     event.message = {33 /* ClientMessage */, 0, 1, dpy_, probe_, atom("_NET_REQUEST_FRAME_EXTENTS"), 32, {}};
     constexpr long kSubstructureNotifyAndRedirect = (1L << 19) | (1L << 20);
     SendEvent(dpy_, root(), 0, kSubstructureNotifyAndRedirect, &event);

@@ -77,7 +77,8 @@ TEST_F(EditorDropsX11, APictureDroppedOnTheCanvasIsOpenedAsACopy) {
   const auto answered = testsupport::dragAndDrop(x, urlsOf(png), centreOf(c->CanvImg));
   ASSERT_TRUE(answered.has_value()) << "the drag could not be made";
   EXPECT_EQ(*answered, Qt::CopyAction);
-  EXPECT_TRUE(testsupport::waitUntil([&] { return c->ImgC_W == 24; }, 5000)) << "the picture was not opened";
+  EXPECT_TRUE(testsupport::waitUntil([&] { return c->ImgC_W == 24; }, testsupport::kDesktopMs))
+      << "the picture was not opened";
   EXPECT_TRUE(QFile::exists(png));
   EXPECT_FALSE(c->CanvDrag->isVisible());
 }
@@ -105,8 +106,11 @@ TEST_F(EditorDropsX11, ARefusedDropIsIgnoredAndTheUserIsTold) {
     ASSERT_TRUE(answered.has_value()) << k.what << ": the drag could not be made";
     EXPECT_EQ(*answered, Qt::IgnoreAction) << k.what;
     if (!k.told.isEmpty()) {
-      EXPECT_TRUE(testsupport::waitUntil([&] { return !fake.dialogs.shown.isEmpty(); }, 5000)) << k.what;
+      EXPECT_TRUE(testsupport::waitUntil([&] { return !fake.dialogs.shown.isEmpty(); }, testsupport::kDesktopMs))
+          << k.what;
     }
+    // What the drop left for after the drag has run: nothing more is told.
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(fake.dialogs.texts(), k.told) << k.what;
     EXPECT_EQ(c->ImgC_W, 0) << k.what;
     EXPECT_TRUE(QFile::exists(path)) << k.what;

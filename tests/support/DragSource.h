@@ -84,11 +84,14 @@ inline std::optional<Qt::DropAction> dragAndDrop(XSession &x, const std::functio
                       screen.bottom() - size.height() - 10);
   source.setGeometry(QRect(corner, size));
   source.show();
-  if (!QTest::qWaitForWindowExposed(&source))
+  // The press lands on the source once the server has it where Qt has it
+  // (a window manager may place it elsewhere than asked).
+  if (!QTest::qWaitForWindowExposed(&source) ||
+      !waitUntil([&] { return x.origin(source.winId()) == source.mapToGlobal(QPoint(0, 0)); }, kDesktopMs))
     return std::nullopt;
   x.moveTo(source.mapToGlobal(source.rect().center()));
   x.button(1, true);
-  const bool ended = waitUntil([&] { return source.ended; }, 15000);
+  const bool ended = waitUntil([&] { return source.ended; }, kDesktopMs);
   if (!source.started)
     x.button(1, false);
   if (!ended)

@@ -79,7 +79,8 @@ TEST_F(GalleryDropsX11, DropsOnTheWindowAreTakenAsCopies) {
     EXPECT_EQ(*answered, k.answer) << k.where;
     EXPECT_TRUE(QFile::exists(png)) << k.where;
   }
-  EXPECT_TRUE(testsupport::waitUntil([&] { return g->ListFimg.NoElt() == 1; }, 5000)) << "the picture was not added";
+  EXPECT_TRUE(testsupport::waitUntil([&] { return g->ListFimg.NoElt() == 1; }, testsupport::kDesktopMs))
+      << "the picture was not added";
 }
 
 TEST_F(GalleryDropsX11, ADropTheListNoLongerTakesIsIgnored) {
@@ -109,7 +110,7 @@ TEST_F(GalleryDropsX11, ADropTheListNoLongerTakesIsIgnored) {
   ASSERT_TRUE(busied) << "the highlight never showed";
   ASSERT_TRUE(answered.has_value()) << "the drag could not be made";
   EXPECT_EQ(*answered, Qt::IgnoreAction);
-  EXPECT_TRUE(testsupport::waitUntil([&] { return fake.sounds.beeps == beeps + 1; }, 5000));
+  EXPECT_TRUE(testsupport::waitUntil([&] { return fake.sounds.beeps == beeps + 1; }, testsupport::kDesktopMs));
   EXPECT_EQ(g->ListFimg.NoElt(), 0);
 }
 

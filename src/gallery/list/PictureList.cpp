@@ -83,10 +83,6 @@ QString PictureList::itemOf(const QString &file) {
   return item.isEmpty() ? QFileInfo(file).absoluteFilePath() : item;
 }
 
-bool PictureList::HoldsFile(const QString &file) const {
-  return !file.isEmpty() && files_.contains(itemOf(file));
-}
-
 void PictureList::GiveWayTo(const QString &purged) {
   const QString key = purged.toCaseFolded();
   for (const Row &row : rows_) {

@@ -95,8 +95,6 @@ public:
   bool AddElt(const QString &file, const QString &ext, bool quiet);
   // Whether a purged name is already held (letter case ignored).
   bool HoldsPurged(const QString &purged) const;
-  // Whether the file is already in the list (as AddElt would hold it).
-  bool HoldsFile(const QString &file) const;
 
   // ---- Deleting, clearing ----
   // Visits the rows from the last to the first and removes those `pick`

@@ -5,6 +5,7 @@
 #include "capture/plain/CaptFiles.h"
 #include "platform/KeyState.h"
 #include "platform/fakes/FakePlatform.h"
+#include "platform/widgets/QtDialogs.h"
 #include "prefs/WinPref.h"
 #include "shell/Shell.h"
 #include "util/DropOverlay.h"
@@ -20,7 +21,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -553,6 +556,45 @@ TEST_F(Editor, TheReplaceQuestionComesForEveryFileTheDialogDidNotAskAbout) {
   c->ActSauvF(true);
   EXPECT_EQ(fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Message), 0);
   EXPECT_FALSE(QImage(dir.filePath("photo.bmp")).isNull());
+}
+
+// "Enregistrer sous…" with Jpeg chosen and "photo.png" typed into the real
+// dialog: saved as "photo.jpg", a JPEG, never as "photo.png.jpg".
+TEST_F(Editor, ANameTypedInTheSaveDialogWithAnotherKindsExtensionIsSavedInTheChosenKind) {
+  c->ActOuvrF(picture("q.png", 8, 8, 72));
+  c->PopMenuTypImg->setCurrentIndex(c->PopMenuTypImg->findText("Jpeg"));
+  c->TxtFieldNomSauv->setText("q");
+  platform::QtDialogs real;
+  platform::ScopedOverrides dialogs({.dialogs = &real});
+  bool typed = false;
+  QElapsedTimer since;
+  since.start();
+  QTimer tick;
+  tick.setInterval(20);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    auto *box = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) {
+      return;
+    }
+    auto *name = box->findChild<QLineEdit *>("fileNameEdit");
+    if (typed || !name || since.elapsed() > 10000) {
+      box->reject(); // never left open beyond the bound
+      return;
+    }
+    typed = true;
+    name->selectAll();
+    QTest::keyClicks(name, "photo.png");
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  tick.start();
+  c->ActSauvF(true);
+  tick.stop();
+  ASSERT_TRUE(typed) << "the dialog never came up";
+  QStringList written = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+  written.removeOne("q.png");
+  EXPECT_EQ(written, QStringList{"photo.jpg"});
+  EXPECT_EQ(QImageReader(dir.filePath("photo.jpg")).format(), "jpeg");
+  EXPECT_FALSE(c->DrapSauverImg);
 }
 
 TEST_F(Editor, SaveNamesWithUnsafeCharactersAreRefused) {

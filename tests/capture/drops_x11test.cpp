@@ -90,46 +90,36 @@ TEST_F(EditorDropsX11, APictureDroppedOnTheCanvasIsOpenedAsACopy) {
 // taken, so a source that counts or logs its copies is told the truth.
 TEST_F(EditorDropsX11, ARefusedDropIsIgnoredAndTheUserIsTold) {
   const QString refusal = Localisation::Txt_DropQueFichImg();
-  auto paths = [](const QStringList &list) {
-    return [list] {
-      auto *m = new QMimeData;
-      QList<QUrl> urls;
-      for (const QString &p : list)
-        urls << (p.startsWith("http") ? QUrl(p) : QUrl::fromLocalFile(p));
-      m->setUrls(urls);
-      return m;
-    };
-  };
   QDir(dir.path()).mkdir("dossier.png");
   const struct {
     const char *what;
     std::function<std::function<QMimeData *()>()> make;
     QStringList told; // once the drag is over
   } cases[] = {
-      {"a file that is no picture", [&] { return paths({file("notes.txt", false)}); }, {refusal}},
+      {"a file that is no picture", [&] { return testsupport::itemsOf({file("notes.txt", false)}); }, {refusal}},
       {"two pictures",
        [&] {
-         return paths({file("un.png", true), file("deux.png", true)});
+         return testsupport::itemsOf({file("un.png", true), file("deux.png", true)});
        },
        {refusal}},
       {"a picture and a file that is none",
        [&] {
-         return paths({file("trois.png", true), file("n.txt", false)});
+         return testsupport::itemsOf({file("trois.png", true), file("n.txt", false)});
        },
        {refusal}},
-      {"a folder named as a picture", [&] { return paths({dir.filePath("dossier.png")}); }, {refusal}},
+      {"a folder named as a picture", [&] { return testsupport::itemsOf({dir.filePath("dossier.png")}); }, {refusal}},
       {"a link named as a picture to a file that is none",
        [&] {
          EXPECT_TRUE(QFile::link(file("cible.txt", false), dir.filePath("lien.png")));
-         return paths({dir.filePath("lien.png")});
+         return testsupport::itemsOf({dir.filePath("lien.png")});
        },
        {refusal}},
-      {"a picture that is gone", [&] { return paths({dir.filePath("partie.png")}); }, {refusal}},
-      {"a picture that is no local file", [&] { return paths({"https://example.org/vue.png"}); }, {}},
+      {"a picture that is gone", [&] { return testsupport::itemsOf({dir.filePath("partie.png")}); }, {refusal}},
+      {"a picture that is no local file", [&] { return testsupport::itemsOf({"https://example.org/vue.png"}); }, {}},
       {"a picture while the interface is busy",
        [&] {
          Fncts::DrapMenu = false;
-         return paths({file("occupe.png", true)});
+         return testsupport::itemsOf({file("occupe.png", true)});
        },
        {}},
   };

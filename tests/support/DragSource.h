@@ -18,8 +18,10 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -76,6 +78,19 @@ private:
   std::function<QMimeData *()> data_;
   QPoint to_;
 };
+
+// The data of a drag holding these items, in order, as a file manager
+// offers files: each a local file's path, or a URL given whole ("https:").
+inline std::function<QMimeData *()> itemsOf(const QStringList &items) {
+  return [items] {
+    auto *m = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString &i : items)
+      urls << (i.startsWith(QLatin1String("https:")) ? QUrl(i) : QUrl::fromLocalFile(i));
+    m->setUrls(urls);
+    return m;
+  };
+}
 
 struct DragOutcome {
   Qt::DropAction answered = Qt::IgnoreAction; // what the drop answered

@@ -94,43 +94,33 @@ TEST_F(GalleryDropsX11, ADragTheListTakesNothingOfIsIgnoredAllTheWay) {
     f.write("notes");
     return path;
   };
-  auto urls = [](const QStringList &list) {
-    return [list] {
-      auto *m = new QMimeData;
-      QList<QUrl> u;
-      for (const QString &p : list)
-        u << (p.startsWith("http") ? QUrl(p) : QUrl::fromLocalFile(p));
-      m->setUrls(u);
-      return m;
-    };
-  };
   const struct {
     const char *what;
     std::function<std::function<QMimeData *()>()> make;
   } cases[] = {
-      {"a file that is neither a picture nor a list", [&] { return urls({plain("notes.doc")}); }},
+      {"a file that is neither a picture nor a list", [&] { return testsupport::itemsOf({plain("notes.doc")}); }},
       {"two such files",
        [&] {
-         return urls({plain("a.doc"), plain("b.odt")});
+         return testsupport::itemsOf({plain("a.doc"), plain("b.odt")});
        }},
       {"a link named as a picture to a file that is none",
        [&] {
          EXPECT_TRUE(QFile::link(plain("cible.doc"), dir.filePath("lien.png")));
-         return urls({dir.filePath("lien.png")});
+         return testsupport::itemsOf({dir.filePath("lien.png")});
        }},
       {"a link whose target is gone",
        [&] {
          EXPECT_TRUE(QFile::link(dir.filePath("parti.png"), dir.filePath("mort.png")));
-         return urls({dir.filePath("mort.png")});
+         return testsupport::itemsOf({dir.filePath("mort.png")});
        }},
       {"a picture beside an item that is no local file",
        [&] {
-         return urls({picture("avec.png"), "https://example.org/vue.png"});
+         return testsupport::itemsOf({picture("avec.png"), "https://example.org/vue.png"});
        }},
       {"a picture while the interface is busy",
        [&] {
          Fncts::DrapMenu = false;
-         return urls({picture("occupe.png")});
+         return testsupport::itemsOf({picture("occupe.png")});
        }},
   };
   for (const auto &k : cases) {

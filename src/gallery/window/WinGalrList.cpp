@@ -277,16 +277,21 @@ void WinGalr::PushButtAddPressPap_Pressed() {
 bool WinGalr::ListBoxFimg_DragEnter(const QMimeData *data) {
   if (!addAllowed())
     return true;
-  if (!data || !data->hasUrls())
+  // Taken in only when the drop takes something of it, by the drop's own
+  // rule of kinds: every item a local file (the drop adds nothing of a drag
+  // that holds anything else), and one of them, a link's target for a link,
+  // a folder, a picture or a list file.
+  const std::optional<QStringList> dragged = draggedFiles(data);
+  if (!dragged)
     return true;
-  for (const QUrl &u : data->urls()) {
-    if (!u.isLocalFile())
+  for (const QString &f : *dragged) {
+    if (!presentNoFollow(f))
       continue;
-    const QString item = QFileInfo(u.toLocalFile()).absoluteFilePath();
-    if (!presentNoFollow(item))
+    const QString item = Fncts::IsAlias_f(f) ? Fncts::GetItemMoT_f(f, true) : f;
+    if (item.isEmpty())
       continue;
-    if (Fncts::RetAcceptFilDrop(Fncts::IsDoss_f(item), Fncts::IsAlias_f(item), Fncts::Extension_f(item, true), true,
-                                true, dragExtensions())) {
+    if (Fncts::RetAcceptFilDrop(Fncts::IsDoss_f(item), false, Fncts::Extension_f(item, true), true, true,
+                                dragExtensions())) {
       const QRect r = ListBoxFimg->geometry();
       AffCanvDrag(r.left(), r.top(), r.width(), r.height(), true, true, true, true);
       return false;

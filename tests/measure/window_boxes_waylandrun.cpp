@@ -6,6 +6,18 @@
 //
 // The title bar Qt draws is not open to the program, so its boxes are read
 // from the flags Qt's platform window was given, not from the picture.
+//
+// The leak check at the end of the process: Qt's Wayland EGL integration
+// loads the graphics driver (Mesa's, through libEGL) at the first window
+// and unloads it as the application ends. The driver keeps blocks for as
+// long as it is loaded (its processor's description, made once: on AMD
+// processors a table of the L3 caches), and once it is gone LeakSanitizer
+// finds them held by nothing, from a module it cannot name. So every
+// library loaded when the first window is up stays loaded to the end: what
+// the driver holds is still held when the check runs, and a leak in it is
+// told by its name. QV_PLANT_LEAK=1 drops a block of ours at each test's
+// start, for the test that checks that a leak of ours is still reported
+// (tests/shell/wayland_planted_leak.sh).
 #include "about/WinInfos.h"
 #include "capture/WinCapt.h"
 #include "keyviewer/WinKey.h"
@@ -24,8 +36,13 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
+#include <cstdlib>
+#include <dlfcn.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <link.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -51,6 +68,28 @@ private:
   std::function<void(QEvent *)> seen_;
 };
 
+// Every library loaded now stays loaded until the process ends (a dlopen
+// that loads nothing and marks the library never to be unloaded).
+void keepLoadedLibraries() {
+  std::vector<std::string> paths;
+  dl_iterate_phdr(
+      [](dl_phdr_info *info, size_t, void *found) {
+        if (info->dlpi_name && info->dlpi_name[0] == '/')
+          static_cast<std::vector<std::string> *>(found)->push_back(info->dlpi_name);
+        return 0;
+      },
+      &paths);
+  for (const std::string &path : paths)
+    (void)dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+// The planted leak: a block of ours, made and dropped.
+[[gnu::noinline]] void plantLeak() {
+  char *volatile block = static_cast<char *>(std::malloc(4321));
+  block[0] = 1;
+  block = nullptr;
+}
+
 class WindowBoxesOnWayland : public ::testing::Test {
 protected:
   platform::fakes::FakePlatform fake;
@@ -61,6 +100,9 @@ protected:
     WinMain *shown = nullptr;
     startAndShowPanel(shown);
     ASSERT_NE(shown, nullptr);
+    keepLoadedLibraries();
+    if (qEnvironmentVariable("QV_PLANT_LEAK") == QLatin1String("1"))
+      plantLeak();
   }
   void TearDown() override {
     WinInfos::setModalRunnerForTests({});

@@ -4,6 +4,8 @@
 
 #include "PrivateBus.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -67,6 +69,43 @@ TEST_F(Portal, TheAnswerIsToldLaterWhileTheEventLoopRuns) {
 TEST_F(Portal, NoPortalOnTheBusIsNoAnswer) {
   EXPECT_FALSE(portal::offered(session.bus()));
   EXPECT_EQ(testsupport::portalShot(session.bus(), false, 2000).outcome, portal::Shot::NoAnswer);
+}
+
+// The private bus is the test's alone: a portal that is not the stand-in,
+// its service file where the machine's session bus looks (a folder of
+// XDG_DATA_DIRS, before the machine's own), is neither offered nor started
+// on it, and nothing of the machine's is startable there.
+TEST(PrivateBusAlone, NoServiceOfTheMachineIsStartedOnIt) {
+  QTemporaryDir data;
+  ASSERT_TRUE(data.isValid());
+  const QString touch = QStandardPaths::findExecutable("touch");
+  ASSERT_FALSE(touch.isEmpty());
+  const QString started = data.filePath("started");
+  ASSERT_TRUE(QDir(data.path()).mkpath("dbus-1/services"));
+  QFile service(data.filePath("dbus-1/services/org.freedesktop.portal.Desktop.service"));
+  ASSERT_TRUE(service.open(QIODevice::WriteOnly));
+  service.write(QStringLiteral("[D-BUS Service]\nName=org.freedesktop.portal.Desktop\nExec=%1 %2\n")
+                    .arg(touch, started)
+                    .toUtf8());
+  service.close();
+  // The daemon takes the environment it is started with.
+  const bool hadDataDirs = qEnvironmentVariableIsSet("XDG_DATA_DIRS");
+  const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+  qputenv("XDG_DATA_DIRS", data.path().toLocal8Bit() + ':' +
+                               (dataDirs.isEmpty() ? QByteArray("/usr/local/share:/usr/share") : dataDirs));
+  testsupport::PrivateBus session;
+  if (hadDataDirs)
+    qputenv("XDG_DATA_DIRS", dataDirs);
+  else
+    qunsetenv("XDG_DATA_DIRS");
+  ASSERT_TRUE(session.isUp()) << "no private session bus (dbus-daemon)";
+
+  EXPECT_EQ(session.bus().interface()->activatableServiceNames().value().join(' ').toStdString(),
+            "org.freedesktop.DBus");
+  EXPECT_FALSE(portal::offered(session.bus()));
+  const QDBusReply<void> start = session.bus().interface()->startService("org.freedesktop.portal.Desktop");
+  EXPECT_EQ(start.error().type(), QDBusError::ServiceUnknown) << start.error().message().toStdString();
+  EXPECT_FALSE(QFile::exists(started)) << "the machine's portal was started on the private bus";
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 // A race planted for the thread checker's own test (ThreadChecker in
 // tests/util): a worker changes data through Qt (a byte array filled, a
-// picture scaled and drawn into another) while a timer slot on
+// byte array grown, so that Qt moves it to a larger block of its own
+// allocation, a picture scaled and drawn into another) while a timer slot on
 // the user-interface thread reads it, the way a worker would hand its result
 // over without a lock. "--locked" hands it over under a mutex, as the
 // program's workers do: then nothing may be reported.
-//   planted_race bytes|picture-scale [--locked]
+//   planted_race bytes|bytes-grown|picture-scale [--locked]
 // Exit code 0 once the slot has read the data, 2 for bad arguments, 3 when
 // the worker's mark never came (bounded wait).
 #include <QCoreApplication>
@@ -27,6 +28,8 @@ int main(int argc, char **argv) {
   // Made before the worker starts (so ordered before all it does); only
   // their contents change.
   QByteArray bytes(1 << 16, '\0');
+  // Its block just large enough: the worker's append moves it.
+  QByteArray grown(16, 'g');
   // Small enough that Qt scales them on the worker itself, never in pieces
   // on its own pool's threads.
   QImage picture(64, 64, QImage::Format_Grayscale8);
@@ -40,6 +43,8 @@ int main(int argc, char **argv) {
   std::function<void()> change;
   if (std::strcmp(kind, "bytes") == 0)
     change = [&] { bytes.fill('x'); };
+  else if (std::strcmp(kind, "bytes-grown") == 0)
+    change = [&] { grown.append(QByteArray(1 << 16, 'x')); };
   else if (std::strcmp(kind, "picture-scale") == 0)
     change = [&] {
       QPainter painter(&picture);
@@ -67,6 +72,9 @@ int main(int argc, char **argv) {
       guard.lock();
     for (qsizetype i = 0; i < bytes.size(); i += 64)
       sum += bytes.constData()[i];
+    // The bytes the growth moved: last written by Qt's reallocation.
+    for (qsizetype i = 0; i < 16; ++i)
+      sum += grown.constData()[i];
     for (int y = 0; y < picture.height(); y += 8)
       sum += picture.constScanLine(y)[y];
     app.exit(0);

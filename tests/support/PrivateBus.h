@@ -2,6 +2,13 @@
 
 // A session bus of a test's own (dbus-daemon), and the stand-in desktop
 // portal (fake_portal, built beside the tests) on it.
+//
+// The daemon reads a configuration of its own, never the machine's session
+// configuration: that one names the machine's service folders, and a
+// desktop portal installed there would be started by name on the test's
+// bus at the first question asked of the portal, taking the stand-in's
+// name. On this bus nothing can be started by name: only what a test
+// starts is on it.
 #include "platform/ScreenshotPortal.h"
 
 #include "TestSupport.h"
@@ -10,8 +17,10 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <functional>
 #include <optional>
 
@@ -42,9 +51,32 @@ inline bool readLineUntil(QProcess &p, const std::function<bool(const QByteArray
 class PrivateBus {
 public:
   PrivateBus() {
-    if (QStandardPaths::findExecutable("dbus-daemon").isEmpty())
+    if (QStandardPaths::findExecutable("dbus-daemon").isEmpty() || !folder_.isValid())
       return;
-    daemon_.start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    // A session bus's policy (everyone may own and send), listening in the
+    // bus's own folder, without <standard_session_servicedirs/> or any
+    // <servicedir>.
+    const QString config = folder_.filePath("bus.conf");
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                                  " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                                  "<busconfig>\n"
+                                  "  <type>session</type>\n"
+                                  "  <listen>unix:dir=%1</listen>\n"
+                                  "  <auth>EXTERNAL</auth>\n"
+                                  "  <policy context=\"default\">\n"
+                                  "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                                  "    <allow eavesdrop=\"true\"/>\n"
+                                  "    <allow own=\"*\"/>\n"
+                                  "  </policy>\n"
+                                  "</busconfig>\n")
+                       .arg(folder_.path().toHtmlEscaped())
+                       .toUtf8()) < 0 ||
+        !file.flush())
+      return;
+    file.close();
+    daemon_.start("dbus-daemon", {"--config-file=" + config, "--nofork", "--nopidfile", "--print-address=1"});
     if (!daemon_.waitForStarted(10000) || !readLineUntil(daemon_, [&](const QByteArray &line) {
           address_ = QString::fromUtf8(line);
           return !address_.isEmpty();
@@ -105,6 +137,8 @@ public:
   QByteArray portalParent() const { return parent_; }
 
 private:
+  // The bus's configuration and its socket.
+  QTemporaryDir folder_;
   QProcess daemon_, portal_;
   QString address_;
   QByteArray parent_;

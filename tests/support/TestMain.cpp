@@ -16,49 +16,53 @@ using TestApplication = QGuiApplication;
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #if defined(__SANITIZE_THREAD__)
-#include <atomic>
-#include <latch>
+#include <cstring>
+#include <dlfcn.h>
+#include <pthread.h>
 
 extern "C" void __tsan_ignore_thread_begin();
 extern "C" void __tsan_ignore_thread_end();
 
 namespace {
 
-// One round of calls on the threads of Qt's pool. The tasks capture
-// nothing and find the round through an atomic: Qt hands a task to its
-// thread under locks ThreadSanitizer does not see, so what the task reads
-// must be ordered by a hand-over of ours.
-struct PoolRound {
-  void (*call)();
-  std::latch taken, done;
-};
-std::atomic<PoolRound *> poolRound{nullptr};
+// Ends the ignoring of a thread of Qt's as the thread ends, after the last
+// of Qt's code on it (ThreadSanitizer fails a thread that ends ignored):
+// the destructor of a thread key, which runs as the thread ends.
+pthread_key_t ignoredUntilItEnds;
+pthread_once_t ignoredKeyMade = PTHREAD_ONCE_INIT;
 
-// Runs the call once on each thread of Qt's global thread pool, the
-// threads made now and kept for the whole run (never expired, and never
-// QThreadPool::waitForDone, which ends them): each thread takes one call
-// and waits for the others, so no thread takes two.
-void onEachPoolThread(void (*call)()) {
-  QThreadPool *pool = QThreadPool::globalInstance();
-  pool->setExpiryTimeout(-1);
-  const int n = pool->maxThreadCount();
-  PoolRound round{call, std::latch(n), std::latch(n)};
-  poolRound.store(&round, std::memory_order_release);
-  for (int i = 0; i < n; ++i)
-    pool->start([] {
-      PoolRound *r = poolRound.load(std::memory_order_acquire);
-      r->call();
-      r->taken.arrive_and_wait();
-      r->done.count_down();
-    });
-  round.done.wait();
+// The threads Qt starts for itself, by the name Qt gives them: its pool's,
+// and its D-Bus thread, named after its class (the system keeps the first
+// 15 characters, which ThreadSanitizer's reports show).
+bool isQtsOwnThread(const char *name) {
+  return std::strcmp(name, "Thread (pooled)") == 0 || std::strcmp(name, "QDBusConnectionManager") == 0;
 }
 
 } // namespace
+
+// ThreadSanitizer does not judge the threads Qt starts for itself, which run
+// only Qt's code and hand what they make over under Qt's own locks, which it
+// cannot see: its pool's (Qt turns and converts large pictures there in
+// pieces) and its D-Bus thread (the strings of its connections). Qt names
+// each of its threads on the thread itself as it starts, before the thread's
+// work begins: there the ignoring starts. Our definition comes before the C
+// library's, to which it passes the call on. Our workers are threads of
+// their own and stay judged.
+extern "C" int prctl(int option, unsigned long a2, unsigned long a3, unsigned long a4, unsigned long a5) {
+  using Prctl = int (*)(int, unsigned long, unsigned long, unsigned long, unsigned long);
+  static const auto next = reinterpret_cast<Prctl>(dlsym(RTLD_NEXT, "prctl"));
+  constexpr int setName = 15; // PR_SET_NAME
+  if (option == setName && a2 && isQtsOwnThread(reinterpret_cast<const char *>(a2))) {
+    pthread_once(&ignoredKeyMade,
+                 [] { pthread_key_create(&ignoredUntilItEnds, [](void *) { __tsan_ignore_thread_end(); }); });
+    __tsan_ignore_thread_begin();
+    pthread_setspecific(ignoredUntilItEnds, &ignoredUntilItEnds);
+  }
+  return next(option, a2, a3, a4, a5);
+}
 #endif
 
 int main(int argc, char **argv) {
@@ -84,17 +88,7 @@ int main(int argc, char **argv) {
   // What the tests made for the run (windows, sounds, services) is released
   // before the application ends, as in the program.
   platform::AppLifetime lifetime;
-#if defined(__SANITIZE_THREAD__)
-  // ThreadSanitizer does not judge the threads of Qt's pool: Qt turns and
-  // converts large pictures there in pieces and hands them back under its
-  // own locks, which it cannot see. Our workers are threads of their own
-  // and stay checked.
-  onEachPoolThread(&__tsan_ignore_thread_begin);
-#endif
   const int code = RUN_ALL_TESTS();
-#if defined(__SANITIZE_THREAD__)
-  onEachPoolThread(&__tsan_ignore_thread_end);
-#endif
   lifetime.releaseAll();
   return code;
 }

@@ -35,9 +35,10 @@ ChildRun plantedRace(const QString &kind, bool locked) {
 
 class ThreadChecker : public ::testing::TestWithParam<const char *> {};
 
-// A worker fills a byte array, or scales a picture and draws it into
-// another, all inside Qt, while a timer slot reads it: unordered, the read
-// is a race ThreadSanitizer must report; under the lock, nothing is.
+// A worker fills a byte array, grows one (Qt's allocation on the worker's
+// side of the race), or scales a picture and draws it into another, all
+// inside Qt, while a timer slot reads it: unordered, the read is a race
+// ThreadSanitizer must report; under the lock, nothing is.
 TEST_P(ThreadChecker, ARaceThroughQtIsReportedAndALockedHandOverIsNot) {
 #if !defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "only the ThreadSanitizer build judges races";
@@ -52,6 +53,6 @@ TEST_P(ThreadChecker, ARaceThroughQtIsReportedAndALockedHandOverIsNot) {
   EXPECT_FALSE(locked.errors.contains(QStringLiteral("WARNING: ThreadSanitizer"))) << locked.errors.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(HandOvers, ThreadChecker, ::testing::Values("bytes", "picture-scale"));
+INSTANTIATE_TEST_SUITE_P(HandOvers, ThreadChecker, ::testing::Values("bytes", "bytes-grown", "picture-scale"));
 
 } // namespace

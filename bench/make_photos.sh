@@ -10,21 +10,30 @@
 #                     write them (spread over the sizes; 24: all), the others
 #                     baseline, as cameras write them; 0 by default
 #   --size WxH        every photo at this size
+#   --sampling S      the colour's sampling, 4:4:4 (full), 4:2:2 or 4:2:0 (half
+#                     each way, as cameras and Qt write); by default
+#                     ImageMagick's, which is 4:4:4 at this quality
 set -euo pipefail
 progressive=0
 size=
+sampling=
 while [ $# -gt 0 ]; do
   case $1 in
   --progressive) progressive=$2 && shift 2 ;;
   --size) size=$2 && shift 2 ;;
+  --sampling) sampling=$2 && shift 2 ;;
   *) break ;;
   esac
 done
 mkdir -p "$1"
 cd "$1"
 count=${2:-}
+case $sampling in
+'' | 4:4:4 | 4:2:2 | 4:2:0) ;;
+*) echo "make_photos.sh: --sampling takes 4:4:4, 4:2:2 or 4:2:0" >&2 && exit 2 ;;
+esac
 one() {
-  local i=$1 count=$2 progressive=$3 size=$4 f hue o x interlace=None
+  local i=$1 count=$2 progressive=$3 size=$4 sampling=$5 f hue o x interlace=None
   f=$(printf "photo%02d.jpg" "$i")
   x=$((1000 + i * 50))
   if [ -n "$count" ]; then
@@ -47,11 +56,11 @@ one() {
   convert -size "$size" "gradient:hsl($hue,60%,35%)-hsl($(((hue + 90) % 360)),70%,70%)" \
     -attenuate 0.6 +noise Gaussian \
     -fill "hsla($(((hue + 180) % 360)),80%,50%,0.5)" -draw "circle $x,1500 $((x + 600)),1900" \
-    -blur 0x1 -interlace "$interlace" -quality 92 "$f"
+    -blur 0x1 -interlace "$interlace" ${sampling:+-sampling-factor "$sampling"} -quality 92 "$f"
   o=1
   [ $((i % 6)) -eq 0 ] && o=6
   exiftool -q -overwrite_original -Make=Brenlow -Model="Test Camera" \
     -DateTimeOriginal="2026:07:$(printf %02d $(((i - 1) % 28 + 1))) 10:00:00" -Orientation#=$o "$f"
 }
 export -f one
-seq 1 "${count:-24}" | xargs -P "${QV_JOBS:-3}" -I{} bash -c "one {} '$count' '$progressive' '$size'"
+seq 1 "${count:-24}" | xargs -P "${QV_JOBS:-3}" -I{} bash -c "one {} '$count' '$progressive' '$size' '$sampling'"

@@ -11,8 +11,8 @@ namespace {
 using detail::resolve;
 Overrides current;
 
-// Ticks and the clock hold no Qt object and may be asked from any thread:
-// one plain instance each for the whole process.
+// Ticks, the clock and the resident memory hold no Qt object and may be
+// asked from any thread: one plain instance each for the whole process.
 template <class Interface, class Impl> Interface &resolvePlain(Interface *override_) {
   if (override_)
     return *override_;
@@ -20,10 +20,11 @@ template <class Interface, class Impl> Interface &resolvePlain(Interface *overri
   return impl;
 }
 
-// ticks() and clock() may be asked from worker threads: keep their
-// override pointers atomic.
+// ticks(), clock() and residentMemory() may be asked from worker threads:
+// keep their override pointers atomic.
 std::atomic<Ticks *> ticksOverride{nullptr};
 std::atomic<Clock *> clockOverride{nullptr};
+std::atomic<ResidentMemory *> residentOverride{nullptr};
 
 } // namespace
 
@@ -46,10 +47,14 @@ Clock &clock() {
 CaptureTools &captureTools() {
   return resolve<CaptureTools, QtCaptureTools>(current.captureTools);
 }
+ResidentMemory &residentMemory() {
+  return resolvePlain<ResidentMemory, SystemResidentMemory>(residentOverride.load());
+}
 
 ScopedOverrides::ScopedOverrides(const Overrides &services) : saved_(current) {
   saved_.ticks = ticksOverride.load();
   saved_.clock = clockOverride.load();
+  saved_.residentMemory = residentOverride.load();
   auto pick = [](auto *wanted, auto *old) { return wanted ? wanted : old; };
   current.keys = pick(services.keys, current.keys);
   current.dialogs = pick(services.dialogs, current.dialogs);
@@ -59,12 +64,14 @@ ScopedOverrides::ScopedOverrides(const Overrides &services) : saved_(current) {
   current.captureTools = pick(services.captureTools, current.captureTools);
   ticksOverride = pick(services.ticks, ticksOverride.load());
   clockOverride = pick(services.clock, clockOverride.load());
+  residentOverride = pick(services.residentMemory, residentOverride.load());
 }
 
 ScopedOverrides::~ScopedOverrides() {
   current = saved_;
   ticksOverride = saved_.ticks;
   clockOverride = saved_.clock;
+  residentOverride = saved_.residentMemory;
 }
 
 } // namespace platform

@@ -5,14 +5,15 @@
 #include "platform/Dialogs.h"
 #include "platform/KeyState.h"
 #include "platform/Opener.h"
+#include "platform/ResidentMemory.h"
 #include "platform/Screens.h"
 #include "platform/Sounds.h"
 #include "platform/Ticks.h"
 
 // The seams between the program and the desktop. Each accessor gives the
 // service in force: the Qt one, made at first use, or the fake a test put in
-// place. Accessors are for the user-interface thread, except ticks() and
-// clock(), which any thread may call. dialogs(), sounds() and screens() are
+// place. Accessors are for the user-interface thread, except ticks(),
+// clock() and residentMemory(), which any thread may call. dialogs(), sounds() and screens() are
 // declared and defined with their Qt implementations, which are widgets, in
 // platform/widgets (WidgetServices.h, qv_platform_widgets): code that calls
 // them includes that header and links that library.
@@ -23,6 +24,7 @@ Ticks &ticks();
 Opener &opener();
 Clock &clock();
 CaptureTools &captureTools();
+ResidentMemory &residentMemory();
 
 // Puts a service in place (not owned) until the guard ends; tests only.
 struct Overrides {
@@ -34,6 +36,7 @@ struct Overrides {
   Screens *screens = nullptr;
   Clock *clock = nullptr;
   CaptureTools *captureTools = nullptr;
+  ResidentMemory *residentMemory = nullptr;
 };
 
 class ScopedOverrides {

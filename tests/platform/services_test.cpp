@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Opener.h"
 #include "platform/Os.h"
+#include "platform/ResidentMemory.h"
 #include "platform/Sounds.h"
 #include "platform/Ticks.h"
 #include "platform/fakes/FakePlatform.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -89,6 +91,31 @@ TEST(Clock, DayNumberIsUtcDaysSince1970RoundedDown) {
   // The local offset does not matter: the same moment is the same day.
   const QDateTime moment = QDateTime(QDate(2026, 12, 21), QTime(23, 30), Qt::UTC);
   EXPECT_EQ(platform::utcDayNumber(moment.toOffsetFromUtc(3600 * 5)), platform::utcDayNumber(moment));
+}
+
+// The resident set grows by the pages the process touches; the accessor
+// gives the fake a test puts in place, and the system's count again after.
+TEST(ResidentMemory, CountsTouchedPagesAndGivesWayToAFake) {
+#if !defined(Q_OS_LINUX)
+  GTEST_SKIP() << "the count is checked on Linux";
+#endif
+  const platform::SystemResidentMemory system;
+  const qint64 before = system.bytes();
+  ASSERT_GT(before, 0);
+  constexpr qint64 kBlock = qint64(64) << 20;
+  const std::unique_ptr<char[]> block(new char[kBlock]);
+  volatile char *pages = block.get();
+  for (qint64 i = 0; i < kBlock; i += 4096)
+    pages[i] = 1;
+  const qint64 touched = system.bytes() - before;
+  EXPECT_GE(touched, kBlock * 3 / 4);
+  EXPECT_LE(touched, kBlock * 2);
+  {
+    platform::fakes::FakePlatform fake;
+    fake.residentMemory.value = 12345;
+    EXPECT_EQ(platform::residentMemory().bytes(), 12345);
+  }
+  EXPECT_GE(platform::residentMemory().bytes(), before);
 }
 
 TEST(Os, ScopedOverrideRunsOtherBranches) {

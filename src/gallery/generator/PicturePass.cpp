@@ -22,8 +22,8 @@ void Run::picturePass() {
   if (s_.update)
     old.load(s_.cacheFile);
   const Targets where{picts_, thumbs_, &names_};
-  const qint64 budget = s_.memoryBudget > 0 ? s_.memoryBudget : kDefaultMemoryBudget;
   const RunCache *record = s_.update && old.size() ? &old : nullptr;
+  const qint64 budget = PreparingBudget(s_, record);
   PreparePool<Plan, Prepared> pool(
       "gallery picture worker", n, workers, budget, [&](int i) { return PlanPicture(s_, i, record); },
       [&](int i, const Plan &plan, const std::function<void()> &release) {

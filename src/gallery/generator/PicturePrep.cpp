@@ -1,6 +1,7 @@
 #include "gallery/generator/PicturePrep.h"
 
 #include "gallery/generator/GalleryRun.h"
+#include "platform/Services.h"
 #include "util/plain/Guarded.h"
 
 #include <algorithm>
@@ -44,6 +45,13 @@ Plan PlanPicture(const RunSnapshot &s, int index, const RunCache *old) {
   plan.early = decoded + turnedCopy + std::max<qint64>(decoder - after, 0);
   plan.bytes = decoded + std::max(decoder, after);
   return plan;
+}
+
+qint64 PreparingBudget(const RunSnapshot &s, const RunCache *old) {
+  if (s.memoryBudget > 0)
+    return s.memoryBudget;
+  const qint64 onePicture = s.pictures.isEmpty() ? 0 : PlanPicture(s, 0, old).bytes;
+  return std::max(kMemoryCeiling - platform::residentMemory().bytes(), onePicture);
 }
 
 Prepared PreparePicture(const RunSnapshot &s, int index, const Plan &plan, const Targets *where,

@@ -52,6 +52,14 @@ struct Plan {
 // record, or null.
 Plan PlanPicture(const RunSnapshot &s, int index, const RunCache *old);
 
+// The memory the workers may hold for the pictures they prepare: the
+// snapshot's own budget when it sets one, else what remains of
+// kMemoryCeiling once the process's resident set (platform::residentMemory)
+// is counted, never less than the first picture's plan, so that a run whose
+// process already holds the ceiling still prepares a picture at a time.
+// `old` as for PlanPicture.
+qint64 PreparingBudget(const RunSnapshot &s, const RunCache *old);
+
 // The picture prepared after its plan; `where` (or null) lets a recorded
 // picture's files be checked. `decoded` is told when the decoded picture
 // has gone (the memory it held may serve another picture).

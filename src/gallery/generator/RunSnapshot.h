@@ -13,9 +13,11 @@
 // nothing it relies on can change under it.
 namespace gen {
 
-// The memory the workers may hold for the pictures they prepare ahead of
-// the pass (decoded, scaled and encoded), whatever their number.
-inline constexpr qint64 kDefaultMemoryBudget = qint64(352) << 20;
+// The most memory the process should hold while the workers prepare the
+// pictures ahead of the pass (decoded, scaled and encoded), whatever their
+// number: they are given what the process does not hold already when the
+// run starts (see PreparingBudget).
+inline constexpr qint64 kMemoryCeiling = qint64(344) << 20;
 
 // Whether a run writes the "anx" folder for a theme: it has a style sheet
 // or at least one navigation picture.
@@ -50,7 +52,7 @@ struct RunSnapshot {
   QList<RunPicture> pictures;
   QStringList refused;     // rows whose file could not be used at the launch (name + extension)
   int workers = 0;         // decoding workers; 0: one per processor, at most 8
-  qint64 memoryBudget = 0; // the most bytes the pictures being prepared may hold; 0: kDefaultMemoryBudget
+  qint64 memoryBudget = 0; // the most bytes the pictures being prepared may hold; 0: from kMemoryCeiling
   QString cacheFile;       // the record of what the pictures gave (see RunCache.h); empty: none
 };
 

@@ -138,6 +138,6 @@ void FakeCaptureTools::finish(const RunResult &r) {
 }
 
 FakePlatform::FakePlatform()
-    : guard_(Overrides{&keys, &ticks, &dialogs, &sounds, &opener, &screens, &clock, &captureTools}) {}
+    : guard_(Overrides{&keys, &ticks, &dialogs, &sounds, &opener, &screens, &clock, &captureTools, &residentMemory}) {}
 
 } // namespace platform::fakes

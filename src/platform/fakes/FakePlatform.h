@@ -52,6 +52,13 @@ public:
   QDateTime nowUtc() const override { return now; }
 };
 
+// The process's resident set as the test says; 0 (not known) at first.
+class FakeResidentMemory final : public ResidentMemory {
+public:
+  std::atomic<qint64> value{0};
+  qint64 bytes() const override { return value; }
+};
+
 class FakeScreens final : public Screens {
 public:
   QRect geometry{0, 0, 1920, 1080};
@@ -234,6 +241,7 @@ public:
   FakeScreens screens;
   FakeClock clock;
   FakeCaptureTools captureTools;
+  FakeResidentMemory residentMemory;
 
 private:
   ScopedOverrides guard_;

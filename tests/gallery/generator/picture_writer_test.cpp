@@ -4,6 +4,7 @@
 #include "gallery/generator/PictureWriter.h"
 #include "gallery/generator/RunCache.h"
 #include "gallery/models/ThemeLoad.h"
+#include "platform/fakes/FakePlatform.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -245,6 +246,46 @@ TEST(GenPictureWriter, ThePlanChargesWhatTheDecoderOfEachKindOfJpegHolds) {
   const QString real = dir.filePath(QStringLiteral("real.jpg"));
   ASSERT_TRUE(genfix::writeFile(real, genfix::jpeg(2400, 1600, 90, true)));
   EXPECT_EQ(gen::ReadSource(real, 600, 400).image.size(), QSize(600, 400));
+}
+
+// The workers are given what remains of the ceiling once the process's
+// resident set is counted, never less than what the run's first picture
+// needs, so that a process already at the ceiling still makes its gallery a
+// picture at a time; a budget the snapshot sets holds as it is.
+TEST(GenPictureWriter, TheBudgetLeavesWhatTheProcessHoldsAndKeepsOnePicture) {
+  platform::fakes::FakePlatform fake;
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+  // A small file claiming a progressive 20-megapixel photo.
+  ASSERT_TRUE(genfix::writeFile(path, genfix::withClaimedSize(genfix::jpeg(64, 48, 90, true), 5472, 3648)));
+  gen::RunSnapshot snap; // the window's defaults
+  snap.params.pctW = 1200, snap.params.pctH = 900, snap.params.pctFactor = 2;
+  snap.params.thbW = snap.params.thbH = 200, snap.params.thbFactor = 2;
+  gen::RunPicture row;
+  row.path = path;
+  snap.pictures = {row, row};
+  const qint64 one = gen::PlanPicture(snap, 0, nullptr).bytes;
+  constexpr qint64 kMiB = qint64(1) << 20, kCeiling = gen::kMemoryCeiling;
+  ASSERT_GT(one, 64 * kMiB);
+  ASSERT_LT(one, kCeiling - 64 * kMiB);
+  struct Case {
+    qint64 resident, budget;
+  };
+  const Case rows[] = {
+      {0, kCeiling}, // not known: the whole ceiling
+      {20 * kMiB, kCeiling - 20 * kMiB},
+      {50 * kMiB, kCeiling - 50 * kMiB},
+      {kCeiling - one - kMiB, one + kMiB},
+      {kCeiling - one + kMiB, one}, // less than a picture left
+      {kCeiling, one},
+      {kCeiling + 500 * kMiB, one}, // already past the ceiling
+  };
+  for (const Case &c : rows) {
+    fake.residentMemory.value = c.resident;
+    EXPECT_EQ(gen::PreparingBudget(snap, nullptr), c.budget) << "resident " << c.resident;
+  }
+  snap.memoryBudget = 7 * kMiB;
+  EXPECT_EQ(gen::PreparingBudget(snap, nullptr), 7 * kMiB);
 }
 
 // A GIF is made at its logical screen: the header gives that size, and a

@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/SharedResources.h"
+#include "gallery/list/EntryKind.h"
 #include "gallery/list/ListFiles.h"
 #include "gallery/list/PictureList.h"
 #include "gallery/list/WebNames.h"
@@ -277,21 +278,24 @@ void WinGalr::PushButtAddPressPap_Pressed() {
 bool WinGalr::ListBoxFimg_DragEnter(const QMimeData *data) {
   if (!addAllowed())
     return true;
-  // Taken in only when the drop takes something of it, by the drop's own
-  // rule of kinds: every item a local file (the drop adds nothing of a drag
-  // that holds anything else), and one of them, a link's target for a link,
-  // a folder, a picture or a list file.
+  // Taken in only when the drop takes something of it: every item a local
+  // file (the drop adds nothing of a drag that holds anything else), and one
+  // of them, by the add's own check of kinds, a folder or a link to one (it
+  // is walked), or a plain file named as a picture or a list file, or a
+  // link to one. A drag of nothing else is refused here, so its source is told
+  // that nothing was copied.
   const std::optional<QStringList> dragged = draggedFiles(data);
   if (!dragged)
     return true;
   for (const QString &f : *dragged) {
-    if (!presentNoFollow(f))
-      continue;
-    const QString item = Fncts::IsAlias_f(f) ? Fncts::GetItemMoT_f(f, true) : f;
-    if (item.isEmpty())
-      continue;
-    if (Fncts::RetAcceptFilDrop(Fncts::IsDoss_f(item), false, Fncts::Extension_f(item, true), true, true,
-                                dragExtensions())) {
+    const GalrList::EntryKind kind = GalrList::KindOfEntry(f);
+    bool taken = kind == GalrList::EntryKind::Folder || kind == GalrList::EntryKind::LinkToFolder;
+    if (kind == GalrList::EntryKind::File || kind == GalrList::EntryKind::LinkToFile) {
+      // A link stands for the file at its end, whose name the add judges.
+      const QString named = kind == GalrList::EntryKind::LinkToFile ? Fncts::GetItemMoT_f(f, true) : f;
+      taken = Fncts::RetAcceptFilDrop(false, false, Fncts::Extension_f(named, true), true, true, dragExtensions());
+    }
+    if (taken) {
       const QRect r = ListBoxFimg->geometry();
       AffCanvDrag(r.left(), r.top(), r.width(), r.height(), true, true, true, true);
       return false;

@@ -398,6 +398,7 @@ TEST_F(GalleryFileKinds, EachWayInTakesPicturesAndNamesTheRestWithItsReason) {
   ASSERT_EQ(entries.size(), std::size(testsupport::kNamedOutcomes));
   const QString notAdded = "Certains fichiers n'ont pas été ajoutés car soit ils n'étaient pas valides soit leurs "
                            "noms (purgés) existaient déjà.";
+  bool entered = true; // the drop's entry taken, for the drop
   const struct {
     const char *way;
     std::function<void(const QString &)> add;
@@ -416,6 +417,9 @@ TEST_F(GalleryFileKinds, EachWayInTakesPicturesAndNamesTheRestWithItsReason) {
          QWidget *port = g->ListBoxFimg->viewport();
          QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, dropped.get(), Qt::LeftButton, Qt::NoModifier);
          QApplication::sendEvent(port, &enter);
+         entered = enter.isAccepted();
+         if (!entered)
+           return; // as for a real drag, no drop follows a refused entry
          QDropEvent drop(QPointF(20, 20), Qt::CopyAction, dropped.get(), Qt::LeftButton, Qt::NoModifier);
          QApplication::sendEvent(port, &drop);
          // The drop is read once the drag is over: a sound or a box ends it.
@@ -443,6 +447,7 @@ TEST_F(GalleryFileKinds, EachWayInTakesPicturesAndNamesTheRestWithItsReason) {
       g->AffListFimg();
       fake.dialogs.shown.clear();
       fake.sounds.played.clear();
+      entered = true;
       testsupport::PipeWatchdog watchdog(testsupport::pipesOf(entries));
       way.add(e.path);
       EXPECT_FALSE(watchdog.fired()) << "the window waited on it";
@@ -453,9 +458,15 @@ TEST_F(GalleryFileKinds, EachWayInTakesPicturesAndNamesTheRestWithItsReason) {
         ASSERT_FALSE(boxes.isEmpty());
         EXPECT_TRUE(boxes.takeFirst().startsWith("Le fichier dont le chemin est ci-dessous n'est plus localisable."));
       }
-      // A folder dropped is walked: it holds no picture.
-      const bool walked = QString(way.way) == "a drop" && e.kind == testsupport::NamedKind::Folder;
-      if (want.row)
+      // A folder dropped is walked: it holds no picture. A drag of anything
+      // else that is not a picture is refused at its entry: no drop, nothing
+      // told, the source told that nothing was copied (a mixed drag below).
+      const bool dropped = QString(way.way) == "a drop";
+      const bool walked = dropped && e.kind == testsupport::NamedKind::Folder;
+      EXPECT_EQ(entered, !dropped || want.row || walked);
+      if (dropped && !entered)
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.value(0).toStdString();
+      else if (want.row)
         EXPECT_TRUE(boxes.isEmpty()) << boxes.value(0).toStdString();
       else if (walked)
         EXPECT_EQ(boxes, QStringList{Fncts::FoldDialogText("Il n'y a aucune image valide à traiter.", "")});
@@ -463,6 +474,34 @@ TEST_F(GalleryFileKinds, EachWayInTakesPicturesAndNamesTheRestWithItsReason) {
         EXPECT_EQ(boxes, QStringList{Fncts::FoldDialogText(way.notAdded, want.refusal)});
       expectInvariant();
     }
+  // Beside a picture, each of them is taken in with the drag and named with
+  // its reason in the drop's final box; the picture is a row.
+  const auto picture = std::find_if(entries.begin(), entries.end(), [](const testsupport::KindEntry &e) {
+    return e.kind == testsupport::NamedKind::Picture;
+  });
+  ASSERT_NE(picture, entries.end());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const testsupport::KindEntry &e = entries[i];
+    const testsupport::KindOutcome &want = testsupport::kNamedOutcomes[i];
+    if (want.row || e.kind == testsupport::NamedKind::Folder)
+      continue;
+    SCOPED_TRACE(std::string("a drop beside a picture, ") + e.what);
+    g->ListFimg.Clear();
+    g->AffListFimg();
+    fake.dialogs.shown.clear();
+    fake.sounds.played.clear();
+    std::unique_ptr<QMimeData> dropped(urls({picture->path, e.path}));
+    QWidget *port = g->ListBoxFimg->viewport();
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, dropped.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, dropped.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &drop);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !fake.dialogs.shown.isEmpty(); }, 5000));
+    EXPECT_EQ(cells(1), QStringList{"x"});
+    EXPECT_EQ(fake.dialogs.texts(), QStringList{Fncts::FoldDialogText(notAdded, want.refusal)});
+    expectInvariant();
+  }
   g->hide();
   QGuiApplication::clipboard()->clear();
 }

@@ -397,7 +397,7 @@ void applyStartWindow(const Values &v, App &app, const WinPref &pref) {
 
 } // namespace
 
-void apply(const Values &v) {
+bool applyBeforeStart(const Values &v) {
   App &app = App::get();
   const QSize screen = platform::screens().primarySize();
   applyToApp(v, app);
@@ -406,10 +406,23 @@ void apply(const Values &v) {
   WinMain &main = panel();
   applyToPanel(v, main, screen);
   applyToVeil(v, main, screen);
-  applyToEditor(v, screen);
-  applyToGallery(v, screen);
   applySoundVolume(v, app, pref);
   applyStartWindow(v, app, pref);
+  if (app.MngFenetr(QString(), -128, false, false) == QLatin1String("WinMain"))
+    return true;
+  applyAfterStart(v);
+  return false;
+}
+
+void applyAfterStart(const Values &v) {
+  const QSize screen = platform::screens().primarySize();
+  applyToEditor(v, screen);
+  applyToGallery(v, screen);
+}
+
+void apply(const Values &v) {
+  if (applyBeforeStart(v))
+    applyAfterStart(v);
 }
 
 } // namespace prefs
@@ -418,7 +431,7 @@ void apply(const Values &v) {
 // The reader and the writer
 // ---------------------------------------------------------------------------
 
-bool Shell::PrefsCharger() {
+bool Shell::PrefsCharger(std::function<void()> *later) {
   bool first = true;
   prefs::Values values;
   const QString path = prefs::filePath();
@@ -444,7 +457,10 @@ bool Shell::PrefsCharger() {
       break;
     }
   }
-  prefs::apply(values);
+  if (!later)
+    prefs::apply(values);
+  else if (prefs::applyBeforeStart(values))
+    *later = [values] { prefs::applyAfterStart(values); };
   return first;
 }
 

@@ -386,14 +386,16 @@ void WinTransp::paintEvent(QPaintEvent *event) {
     QPainter p(this);
     const QColor window = palette().window().color();
     // The backdrop at its own size from the top-left corner, the window's
-    // background around it; only the parts asked for.
+    // background around it; only the parts asked for. The painter keeps to
+    // the region asked for: one fill and one copy over its bounding
+    // rectangle cost far less than one of each per rectangle of a band
+    // along a large shape.
     const QRect picture(QPoint(0, 0), backdrop_.deviceIndependentSize().toSize());
-    for (const QRect &r : event->region()) {
-      if (backdrop_.isNull() || !picture.contains(r))
-        p.fillRect(r, window);
-      if (!backdrop_.isNull())
-        p.drawPixmap(r.topLeft(), backdrop_, r);
-    }
+    const QRect asked = event->region().boundingRect();
+    if (backdrop_.isNull() || !picture.contains(asked))
+      p.fillRect(asked, window);
+    if (!backdrop_.isNull())
+      p.drawPixmap(asked.topLeft(), backdrop_, asked);
     const WinMain *panel = WinMain::existing();
     veil::paintFrame(p, shape_.frame(), panel ? panel->WT_RectColor : kDefaultFrameColour);
   });
@@ -530,7 +532,10 @@ bool WinTransp::focusNextPrevChild(bool) {
 void WinTransp::shapeRepaint(const veil::Frame &previous, const veil::Frame &current) {
   if (!isVisible())
     return;
-  repaint(veil::frameRegion(previous) + veil::frameRegion(current));
+  const QRegion before = previous == repainted_ ? repaintedRegion_ : veil::frameRegion(previous);
+  repainted_ = current;
+  repaintedRegion_ = veil::frameRegion(current);
+  repaint(before + repaintedRegion_);
 }
 
 void WinTransp::writeReadouts(const veil::Readouts &r) {

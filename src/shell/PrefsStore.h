@@ -23,10 +23,10 @@ Values gather();
 // run), which places the windows at their defaults.
 void apply(const Values &values);
 // apply in the two steps of the start-up. The first does everything but the
-// editor and the gallery window, unless one of them is the window shown
-// first; then it does them too and returns false. True: they are left for
-// the second step, to run once the panel is up (making them would hold it
-// back).
+// preferences window, the editor and the gallery window, unless the editor
+// or the gallery window is the window shown first; then it does them too
+// and returns false. True: they are left for the second step, to run once
+// the panel is up (making them would hold it back).
 bool applyBeforeStart(const Values &values);
 void applyAfterStart(const Values &values);
 

@@ -87,8 +87,9 @@ bool screenAndFolderUsable(WinMain &panel) {
 }
 
 // 7. Preferences, then the panel's help tags and its rectangle colour.
-// True: it is the first run. What reads them into the editor and the
-// gallery window, when they can wait for the panel, goes to later.
+// True: it is the first run. What reads them into the preferences window,
+// the editor and the gallery window, when they can wait for the panel, goes
+// to later.
 bool readPreferences(Shell &shell, WinMain &panel, std::function<void()> &later) {
   const bool first = shell.PrefsCharger(&later);
   panel.AffMasqHelpTag(QString(), QString());
@@ -110,8 +111,9 @@ void loadVeilPicture(WinMain &panel) {
 }
 
 // 9b. Once the start window is up: the program's icon (three sizes decoded
-// and handed to the window system with each window), then the editor and
-// the gallery window with their preferences when they were left for now.
+// and handed to the window system with each window), then the preferences
+// window, the editor and the gallery window with their settings when they
+// were left for now.
 void afterStartWindow(const std::function<void()> &later) {
   setProgramIcon();
   if (later)

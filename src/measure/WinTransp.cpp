@@ -386,16 +386,14 @@ void WinTransp::paintEvent(QPaintEvent *event) {
     QPainter p(this);
     const QColor window = palette().window().color();
     // The backdrop at its own size from the top-left corner, the window's
-    // background around it; only the parts asked for. The painter keeps to
-    // the region asked for: one fill and one copy over its bounding
-    // rectangle cost far less than one of each per rectangle of a band
-    // along a large shape.
+    // background around it; only the parts asked for.
     const QRect picture(QPoint(0, 0), backdrop_.deviceIndependentSize().toSize());
-    const QRect asked = event->region().boundingRect();
-    if (backdrop_.isNull() || !picture.contains(asked))
-      p.fillRect(asked, window);
-    if (!backdrop_.isNull())
-      p.drawPixmap(asked.topLeft(), backdrop_, asked);
+    for (const QRect &r : event->region()) {
+      if (backdrop_.isNull() || !picture.contains(r))
+        p.fillRect(r, window);
+      if (!backdrop_.isNull())
+        p.drawPixmap(r.topLeft(), backdrop_, r);
+    }
     const WinMain *panel = WinMain::existing();
     veil::paintFrame(p, shape_.frame(), panel ? panel->WT_RectColor : kDefaultFrameColour);
   });

@@ -3,7 +3,8 @@
 // computed, the read-outs written and the changed part of the veil
 // repainted at once, as the veil does while the user drags.
 //
-// Reports median_ms, the median time of one drag event (goal: under 4 ms).
+// Reports median_ms and p90_ms, the median and the 90th percentile of one
+// drag event (goal: a p90 under 2 ms, the rectangle's and the oval's).
 // A second benchmark repaints the whole veil at each step, for comparison.
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"

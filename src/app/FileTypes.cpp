@@ -12,10 +12,24 @@ struct Registry {
   std::unique_ptr<FileType> queApp, images, quePng, queJpg, queBmp, queTiff, queGif, folder, album, catalog, text,
       acceptDrop;
   QList<const FileType *> all;
+  // The picture extensions are asked of Qt's picture readers, which loads
+  // every picture-format plugin: that waits for the first look at the
+  // "Pictures" type, after start-up.
+  bool imagesListed = false;
 };
 
 Registry &registry() {
   static Registry r;
+  return r;
+}
+
+// The registry, its "Pictures" type with its extensions.
+Registry &listed() {
+  Registry &r = registry();
+  if (r.images && !r.imagesListed) {
+    r.imagesListed = true;
+    r.images->extensions = Fncts::PictureExtensions().join(u';');
+  }
   return r;
 }
 
@@ -58,7 +72,7 @@ void Initialize() {
   const QString image = QStringLiteral("public.image");
   const QString text = QStringLiteral("public.text");
   r.queApp = make("app/exe", ".app;.exe", "", "????", "", "");
-  r.images = make("Pictures", Fncts::PictureExtensions().join(u';'), "", "????", image, "");
+  r.images = make("Pictures", QString(), "", "????", image, ""); // extensions: listed()
   r.quePng = make("png", ".png", "", "", image, "public.png");
   r.queJpg = make("jpg", ".jpg", "", "", image, "public.jpeg");
   r.queBmp = make("bmp", ".bmp", "", "", image, "com.microsoft.bmp");
@@ -75,7 +89,7 @@ const FileType *QueApp() {
   return registry().queApp.get();
 }
 const FileType *Images() {
-  return registry().images.get();
+  return listed().images.get();
 }
 const FileType *QuePng() {
   return registry().quePng.get();
@@ -109,11 +123,11 @@ const FileType *AcceptDrop() {
 }
 
 QList<const FileType *> All() {
-  return registry().all;
+  return listed().all;
 }
 
 const FileType *ByName(const QString &name) {
-  for (const FileType *t : registry().all)
+  for (const FileType *t : listed().all)
     if (t->name == name)
       return t;
   return nullptr;

@@ -25,7 +25,10 @@ struct FileType {
 // Creates the twelve types, once; later calls do nothing.
 void Initialize();
 
-// Each null before Initialize(); the same object at every call.
+// Each null before Initialize(); the same object at every call. The
+// "Pictures" type's extensions are asked of Qt's picture readers at the
+// first call of Images(), All() or ByName() (not by Initialize(), which
+// start-up calls).
 const FileType *QueApp();
 const FileType *Images();
 const FileType *QuePng();

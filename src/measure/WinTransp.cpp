@@ -530,7 +530,10 @@ bool WinTransp::focusNextPrevChild(bool) {
 void WinTransp::shapeRepaint(const veil::Frame &previous, const veil::Frame &current) {
   if (!isVisible())
     return;
-  repaint(veil::frameRegion(previous) + veil::frameRegion(current));
+  const QRegion before = previous == repainted_ ? repaintedRegion_ : veil::frameRegion(previous);
+  repainted_ = current;
+  repaintedRegion_ = veil::frameRegion(current);
+  repaint(before + repaintedRegion_);
 }
 
 void WinTransp::writeReadouts(const veil::Readouts &r) {

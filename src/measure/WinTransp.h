@@ -147,6 +147,10 @@ private:
   void keyTimerOff() override;
 
   veil::ShapeEditor shape_;
+  // The last frame repainted and its region: a drag step's previous frame
+  // is the last step's current one.
+  veil::Frame repainted_;
+  QRegion repaintedRegion_;
   QPixmap backdrop_;
   int alpha_ = 255;
   qint8 NoMouseCurs = 0;

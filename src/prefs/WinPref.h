@@ -59,8 +59,9 @@ public:
   QLabel *StTextVolume = nullptr;
   QSlider *SliderVol = nullptr; // sound volume 0..100
   QLabel *LabelDemarApp = nullptr;
-  QComboBox *PopMenuFenetr = nullptr;     // start window: last used, panel, editor, gallery
-  QCheckBox *CheckBoxUneFenetr = nullptr; // one main window at a time
+  QComboBox *PopMenuFenetr = nullptr;        // start window: last used, panel, editor, gallery
+  static constexpr int kStartWindowRows = 4; // PopMenuFenetr's rows once the window is made
+  QCheckBox *CheckBoxUneFenetr = nullptr;    // one main window at a time
   QFrame *Separator2 = nullptr;
   QFrame *Separator1 = nullptr;
 

@@ -378,15 +378,25 @@ void applyToGallery(const Values &v, const QSize &screen) {
       setColumnWidths(*galr.ListBoxFimg, *widths);
 }
 
-void applySoundVolume(const Values &v, App &app, WinPref &pref) {
+void applySoundVolume(const Values &v, App &app) {
   qint16 volume = -1;
   if (auto t = v.get(Key::VolumeSonore))
     volume = static_cast<qint16>(qBound(-1, readInt(*t), 101)); // out of 0..100: DefVolSon's default
-  pref.SliderVol->setValue(app.DefVolSon(volume, true));
+  app.DefVolSon(volume, true);
 }
 
-void applyStartWindow(const Values &v, App &app, const WinPref &pref) {
-  const int row = pref.PopMenuFenetr->currentIndex();
+// The start window's row of the preferences window's menu, as setRow
+// leaves it there (a new window's menu is on its first row).
+int startWindowRow(const Values &v) {
+  if (auto t = v.get(Key::LancementFenetre))
+    if (const int row = readInt(*t); row >= 0 && row < WinPref::kStartWindowRows)
+      return row;
+  const WinPref *pref = WinPref::existing();
+  return pref ? pref->PopMenuFenetr->currentIndex() : 0;
+}
+
+void applyStartWindow(const Values &v, App &app) {
+  const int row = startWindowRow(v);
   if (row >= 1 && row <= 3) {
     app.MngFenetr(QString(), static_cast<qint8>(row - 1), false, false);
   } else {
@@ -397,19 +407,33 @@ void applyStartWindow(const Values &v, App &app, const WinPref &pref) {
 
 } // namespace
 
-void apply(const Values &v) {
+bool applyBeforeStart(const Values &v) {
   App &app = App::get();
   const QSize screen = platform::screens().primarySize();
   applyToApp(v, app);
-  WinPref &pref = WinPref::get();
-  applyToPrefsWindow(v, pref);
   WinMain &main = panel();
   applyToPanel(v, main, screen);
   applyToVeil(v, main, screen);
+  applySoundVolume(v, app);
+  applyStartWindow(v, app);
+  if (app.MngFenetr(QString(), -128, false, false) == QLatin1String("WinMain"))
+    return true;
+  applyAfterStart(v);
+  return false;
+}
+
+void applyAfterStart(const Values &v) {
+  const QSize screen = platform::screens().primarySize();
+  WinPref &pref = WinPref::get();
+  applyToPrefsWindow(v, pref);
+  pref.SliderVol->setValue(App::get().DefVolSon(-1, false));
   applyToEditor(v, screen);
   applyToGallery(v, screen);
-  applySoundVolume(v, app, pref);
-  applyStartWindow(v, app, pref);
+}
+
+void apply(const Values &v) {
+  if (applyBeforeStart(v))
+    applyAfterStart(v);
 }
 
 } // namespace prefs
@@ -418,7 +442,7 @@ void apply(const Values &v) {
 // The reader and the writer
 // ---------------------------------------------------------------------------
 
-bool Shell::PrefsCharger() {
+bool Shell::PrefsCharger(std::function<void()> *later) {
   bool first = true;
   prefs::Values values;
   const QString path = prefs::filePath();
@@ -444,7 +468,10 @@ bool Shell::PrefsCharger() {
       break;
     }
   }
-  prefs::apply(values);
+  if (!later)
+    prefs::apply(values);
+  else if (prefs::applyBeforeStart(values))
+    *later = [values] { prefs::applyAfterStart(values); };
   return first;
 }
 

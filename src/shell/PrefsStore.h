@@ -22,6 +22,13 @@ Values gather();
 // gives the default place. Also runs with no values at all (the first
 // run), which places the windows at their defaults.
 void apply(const Values &values);
+// apply in the two steps of the start-up. The first does everything but the
+// preferences window, the editor and the gallery window, unless the editor
+// or the gallery window is the window shown first; then it does them too
+// and returns false. True: they are left for the second step, to run once
+// the panel is up (making them would hold it back).
+bool applyBeforeStart(const Values &values);
+void applyAfterStart(const Values &values);
 
 // The file of this run could not be read (or held bytes that are not
 // UTF-8): it is kept under another name before the writer replaces it.

@@ -93,8 +93,12 @@ public:
   // previous one (an unknown date never asks). Startup.cpp.
   static bool DailyCheckDue(const QDateTime &today, const QDateTime &lastLaunch);
   // The preferences file read into the windows' controls (True: it was the
-  // first run) and written from them. PrefsStore.cpp.
-  bool PrefsCharger();
+  // first run) and written from them. PrefsStore.cpp. With later, the
+  // preferences window, the editor and the gallery window are left alone
+  // when the panel is the window shown first: later is then set to what
+  // makes them and reads their settings in, for the start-up to run once
+  // the panel is up.
+  bool PrefsCharger(std::function<void()> *later = nullptr);
   void PrefsSauver();
   // Ends the event loop: code 0 after the quit sequence, 1 when start-up
   // failed. QuitSequence.cpp.

@@ -2,6 +2,7 @@
 #include "about/WinInfos.h"
 #include "app/App.h"
 #include "app/FrameColourButton.h"
+#include "app/SharedResources.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "keyviewer/WinKey.h"
@@ -17,16 +18,25 @@
 #include "util/Fncts.h"
 #include "util/Guarded.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
+void setProgramIcon() {
+  const QIcon icon = IconApp_128();
+  if (!icon.isNull())
+    QApplication::setWindowIcon(icon);
+}
+
 bool startupFails(WinMain &panel, const QString &reason) {
+  setProgramIcon();
   const QString message = Fncts::InternalErrorText(QStringLiteral(" \n") + reason);
   Fncts::BeepNbT(1);
   Fncts::MyDialogBox(message, QString(), Localisation::Btn_Quit(), QString(), QString(), 3, nullptr, true);
@@ -77,9 +87,11 @@ bool screenAndFolderUsable(WinMain &panel) {
 }
 
 // 7. Preferences, then the panel's help tags and its rectangle colour.
-// True: it is the first run.
-bool readPreferences(Shell &shell, WinMain &panel) {
-  const bool first = shell.PrefsCharger();
+// True: it is the first run. What reads them into the preferences window,
+// the editor and the gallery window, when they can wait for the panel, goes
+// to later.
+bool readPreferences(Shell &shell, WinMain &panel, std::function<void()> &later) {
+  const bool first = shell.PrefsCharger(&later);
   panel.AffMasqHelpTag(QString(), QString());
   panel.WT_RectColor = kDefaultFrameColour;
   Fncts::ColConvLire(panel.WT_RectColor, panel.StTextCoordMouse->text());
@@ -96,6 +108,16 @@ bool readPreferences(Shell &shell, WinMain &panel) {
 void loadVeilPicture(WinMain &panel) {
   WinTransp::get().AjouImgDeFond(panel.ImgFondElt, false);
   panel.repaint();
+}
+
+// 9b. Once the start window is up: the program's icon (three sizes decoded
+// and handed to the window system with each window), then the preferences
+// window, the editor and the gallery window with their settings when they
+// were left for now.
+void afterStartWindow(const std::function<void()> &later) {
+  setProgramIcon();
+  if (later)
+    later();
 }
 
 // 10. About window on the first run, else the donation reminder.
@@ -179,9 +201,11 @@ void Shell::PanelOpening() {
         placeColourSwatch(panel);
         if (!screenAndFolderUsable(panel))
           return;
-        const bool first = readPreferences(*this, panel);
+        std::function<void()> later;
+        const bool first = readPreferences(*this, panel, later);
         loadVeilPicture(panel);
         app.MngFenetr(QString(), -128, true, false); // 9. Start window.
+        afterStartWindow(later);
         showAboutWindow(first, app);
         restoreVeil(panel, app);
         fillThemeList(app);
@@ -192,6 +216,7 @@ void Shell::PanelOpening() {
         dailyUpdateCheck(*this, app);
       })) {
     // A failure inside the start leaves a usable program behind.
+    setProgramIcon();
     Fncts::DrapMenu = true;
   }
 }

@@ -4,7 +4,6 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
-#include "app/SharedResources.h"
 #include "platform/AppLifetime.h"
 #include "platform/Os.h"
 #include "platform/QtTranslations.h"
@@ -58,9 +57,6 @@ int main(int argc, char **argv) {
   (void)MenuBar1::get();
   shell.AddMenuHandlers();
   shell.InstallPlatformHooks();
-  const QIcon icon = IconApp_128();
-  if (!icon.isNull())
-    QApplication::setWindowIcon(icon);
 
   // Once the loop runs: the opening event, then the late start-up.
   QTimer::singleShot(0, &app, [&shell] {

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -248,6 +249,58 @@ TEST_F(VeilWindowTest, StepByStepRepaintsLeaveWhatAFullPaintShows) {
   ASSERT_FALSE(screen.isNull());
   ASSERT_EQ(screen.size(), grabbed().size());
   EXPECT_TRUE(screen == grabbed());
+}
+
+// Large shapes on a detailed backdrop, each drag step repainting only its
+// changed part (the bands along the old and the new outline and diagonal):
+// after each drag the window shows what one paint of the whole veil does.
+TEST_F(VeilWindowTest, LargeShapesStepByStepLeaveWhatAFullPaintShows) {
+  QImage detail(1000, 700, QImage::Format_RGB32);
+  for (int y = 0; y < detail.height(); ++y)
+    for (int x = 0; x < detail.width(); ++x)
+      detail.setPixel(x, y, qRgb((x * 7) & 255, (y * 5) & 255, ((x ^ y) * 3) & 255));
+  const QString path = dir.filePath("detail.png");
+  ASSERT_TRUE(detail.save(path));
+  veil.AjouImgDeFond(path, false);
+  veil.resize(1000, 700);
+  showVeil();
+  ASSERT_TRUE(testsupport::waitUntil([&] {
+    veil.update();
+    return onScreen().size() == veil.size();
+  }));
+  struct Drag {
+    const char *what;
+    bool oval, centre, square;
+    QPoint from;
+    std::vector<QPoint> steps;
+  };
+  const Drag drags[] = {
+      {"oval growing", true, false, false, {30, 20}, {{200, 150}, {520, 400}, {980, 690}, {985, 693}}},
+      {"oval shrinking and crossing its anchor",
+       true,
+       false,
+       false,
+       {600, 350},
+       {{990, 690}, {800, 500}, {610, 355}, {400, 200}, {10, 10}, {590, 340}}},
+      {"flat and thin ovals", true, false, false, {40, 350}, {{960, 354}, {960, 340}, {44, 680}, {960, 357}}},
+      {"oval from its centre, square", true, true, true, {500, 350}, {{700, 420}, {950, 690}, {300, 100}}},
+      {"rectangle", false, false, false, {900, 650}, {{20, 15}, {880, 40}, {450, 630}}},
+      {"oval after a rectangle", true, false, false, {900, 650}, {{20, 15}, {890, 640}, {100, 660}}},
+  };
+  for (const Drag &d : drags) {
+    SCOPED_TRACE(d.what);
+    fake.keys.controlDown = d.oval;
+    fake.keys.altDown = d.centre;
+    fake.keys.shiftDown = d.square;
+    QTest::mousePress(&veil, Qt::LeftButton, Qt::NoModifier, d.from);
+    for (QPoint p : d.steps)
+      QTest::mouseMove(&veil, p);
+    QTest::mouseRelease(&veil, Qt::LeftButton, Qt::NoModifier, d.steps.back());
+    const QImage screen = onScreen();
+    ASSERT_EQ(screen.size(), grabbed().size());
+    EXPECT_TRUE(screen == grabbed());
+  }
+  fake.keys.controlDown = fake.keys.altDown = fake.keys.shiftDown = false;
 }
 
 TEST_F(VeilWindowTest, KeysThroughTheWindowAndPureModifiers) {

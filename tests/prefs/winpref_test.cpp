@@ -139,6 +139,7 @@ TEST(WinPrefLayout, SettingsBeforeThePreferencesAreRead) {
   for (int i = 0; i < 8; ++i)
     EXPECT_EQ(w.PopMenuDelaiAvCapt->itemText(i), delays[i]);
   ASSERT_EQ(w.PopMenuFenetr->count(), 4);
+  EXPECT_EQ(w.PopMenuFenetr->count(), WinPref::kStartWindowRows); // the rows the preferences reader takes
   EXPECT_EQ(w.PopMenuFenetr->itemText(0), "Dernière utilisée");
   EXPECT_EQ(w.PopMenuFenetr->itemText(1), "ZuzuvAdazid");
   EXPECT_EQ(w.PopMenuFenetr->itemText(2), "RuzovizErazi");

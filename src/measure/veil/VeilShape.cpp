@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -178,73 +179,141 @@ void paintFrame(QPainter &p, const Frame &f, const QColor &colour) {
 
 namespace {
 
-// The repaint region of a frame: the tiles of a 32-point grid that hold a
-// pixel of the frame (with a margin for the rasteriser's rounding), merged
-// into runs along each row of tiles. A long diagonal or a large oval marks a
-// thin band of tiles, never its whole bounding box, and the region stays a
-// few hundred rectangles at most.
-class TileMarks {
-public:
-  static constexpr int kTile = 32;
-  static constexpr int kMargin = 3;
+// The repaint region of a frame follows each line it draws in a band a few
+// points wide, never its bounding box. A pixel the painter sets lies within
+// kReach points of its ideal line, across and along (the curve's
+// flattening and the rasteriser's rounding). The rows of a line are
+// gathered into bands of rows; in each, one rectangle a side of the line
+// covers its points in those rows and kReach rows above and below, grown by
+// kReach columns left and right. A band closes on a row that is a multiple
+// of kBand when it would grow wider than kBand points: a steep part gives
+// tall narrow rectangles, a flat part low wide ones, a slanted part squares
+// of about kBand. The bands of every line start on the same rows, so the
+// union of two frames (the one erased, the one drawn) keeps their number
+// of rectangles: a few hundred for a large oval and its diagonal.
+constexpr int kReach = 2;
+constexpr int kBand = 8;
 
-  explicit TileMarks(const QRect &bounds) {
-    const QRect b = bounds.adjusted(-kMargin, -kMargin, kMargin, kMargin);
-    tx0_ = floorDiv(b.left()), ty0_ = floorDiv(b.top());
-    cols_ = floorDiv(b.right()) - tx0_ + 1;
-    rows_ = floorDiv(b.bottom()) - ty0_ + 1;
-    marks_.assign(size_t(cols_) * size_t(rows_), 0);
-  }
+// The columns a line takes in a window of rows, as a closed range; empty
+// when lo > hi.
+struct Span {
+  double lo = 1e9, hi = -1e9;
+  bool empty() const { return lo > hi; }
+  double width() const { return empty() ? 0.0 : hi - lo; }
+  Span joined(const Span &o) const { return {std::min(lo, o.lo), std::max(hi, o.hi)}; }
+};
+// A line's two sides in a window of rows (a single line: one side empty).
+using Spans = std::array<Span, 2>;
 
-  // Marks the tiles that meet the rectangle (grown by the margin).
-  void mark(const QRect &r) {
-    const int c0 = std::max(0, floorDiv(r.left() - kMargin) - tx0_);
-    const int c1 = std::min(cols_ - 1, floorDiv(r.right() + kMargin) - tx0_);
-    const int r0 = std::max(0, floorDiv(r.top() - kMargin) - ty0_);
-    const int r1 = std::min(rows_ - 1, floorDiv(r.bottom() + kMargin) - ty0_);
-    for (int row = r0; row <= r1; ++row)
-      for (int col = c0; col <= c1; ++col)
-        marks_[size_t(row) * size_t(cols_) + size_t(col)] = 1;
-  }
-  void mark(double x, double y) {
-    const int ix = int(std::floor(x)), iy = int(std::floor(y));
-    mark(QRect(ix, iy, 2, 2));
-  }
-  void markSegment(QPoint a, QPoint b) {
-    const int n = std::max(1, std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())) / 4);
-    for (int i = 0; i <= n; ++i)
-      mark(a.x() + double(b.x() - a.x()) * i / n, a.y() + double(b.y() - a.y()) * i / n);
-  }
-
-  QRegion region() const {
-    QList<QRect> rects;
-    for (int row = 0; row < rows_; ++row) {
-      const unsigned char *m = marks_.data() + size_t(row) * size_t(cols_);
-      for (int col = 0; col < cols_;) {
-        if (!m[col]) {
-          ++col;
-          continue;
-        }
-        int end = col;
-        while (end + 1 < cols_ && m[end + 1])
-          ++end;
-        rects.append(QRect((tx0_ + col) * kTile, (ty0_ + row) * kTile, (end - col + 1) * kTile, kTile));
-        col = end + 1;
+// The bands of the rows first..last, spansOf(a, b) giving the columns of
+// the rows a..b.
+template <class SpansOf> QRegion rowBands(int first, int last, SpansOf spansOf) {
+  QList<QRect> rects;
+  auto close = [&rects](const Spans &band, int top, int rows) {
+    QRect sides[2];
+    int count = 0;
+    for (const Span &s : band)
+      if (!s.empty())
+        sides[count++] =
+            QRect(QPoint(int(std::floor(s.lo)) - kReach, top), QPoint(int(std::ceil(s.hi)) + kReach, top + rows - 1));
+    if (count == 2) {
+      if (sides[1].left() < sides[0].left())
+        std::swap(sides[0], sides[1]);
+      if (sides[1].left() <= sides[0].right() + 1) { // overlapping or side by side: one
+        sides[0].setRight(std::max(sides[0].right(), sides[1].right()));
+        count = 1;
       }
     }
-    // Runs sorted by row then column, one height per row, never touching
-    // side by side: the form QRegion takes as it is.
-    QRegion region;
-    if (!rects.isEmpty())
-      region.setRects(rects.constData(), int(rects.size()));
-    return region;
+    for (int i = 0; i < count; ++i)
+      rects.append(sides[i]);
+  };
+  Spans band;
+  int top = first, rows = 0;
+  for (int y = first; y <= last; ++y) {
+    const Spans row = spansOf(double(y - kReach), double(y + kReach));
+    const Spans grown = {band[0].joined(row[0]), band[1].joined(row[1])};
+    const bool onGrid = ((y % kBand) + kBand) % kBand == 0;
+    if (rows > 0 && onGrid && (grown[0].width() > kBand || grown[1].width() > kBand)) {
+      close(band, top, rows);
+      band = row;
+      top = y;
+      rows = 1;
+    } else {
+      band = grown;
+      ++rows;
+    }
   }
+  if (rows > 0)
+    close(band, top, rows);
+  // Bands sorted by row, one or two rectangles each, in column order, never
+  // side by side: the form QRegion takes as it is.
+  QRegion region;
+  if (!rects.isEmpty())
+    region.setRects(rects.constData(), int(rects.size()));
+  return region;
+}
 
-private:
-  static int floorDiv(int v) { return v >= 0 ? v / kTile : -((-v + kTile - 1) / kTile); }
-  int tx0_ = 0, ty0_ = 0, cols_ = 0, rows_ = 0;
-  std::vector<unsigned char> marks_;
-};
+// The segment from a to b: its columns in the rows a window of them shares
+// with the segment.
+QRegion segmentBand(QPoint a, QPoint b) {
+  if (a.y() > b.y())
+    std::swap(a, b);
+  const double y0 = a.y(), y1 = b.y();
+  return rowBands(a.y() - kReach, b.y() + kReach, [&](double from, double to) {
+    Spans spans;
+    from = std::max(from, y0);
+    to = std::min(to, y1);
+    if (from > to)
+      return spans;
+    if (y1 == y0) {
+      spans[0] = {double(std::min(a.x(), b.x())), double(std::max(a.x(), b.x()))};
+      return spans;
+    }
+    const double slope = (b.x() - a.x()) / (y1 - y0);
+    const double x0 = a.x() + slope * (from - y0), x1 = a.x() + slope * (to - y0);
+    spans[0] = {std::min(x0, x1), std::max(x0, x1)};
+    return spans;
+  });
+}
+
+// The oval inscribed in r (ends included), as the painter draws it: its
+// left and right halves in each window of rows.
+QRegion ovalBand(const QRect &r) {
+  const double cx = r.left() + (r.width() - 1) / 2.0, cy = r.top() + (r.height() - 1) / 2.0;
+  const double rx = (r.width() - 1) / 2.0, ry = (r.height() - 1) / 2.0;
+  // Half the oval's width at a row, from its centre.
+  auto halfWidth = [&](double y) {
+    const double t = (y - cy) / ry;
+    return rx * std::sqrt(std::max(0.0, 1.0 - t * t));
+  };
+  // The painter's joins at the two ends of a flat oval stick out sideways,
+  // by about rx / (2 ry) points: twice that is allowed for.
+  const double spike = rx / ry;
+  return rowBands(r.top() - kReach, r.bottom() + kReach, [&](double from, double to) {
+    Spans spans;
+    from = std::max(from, cy - ry);
+    to = std::min(to, cy + ry);
+    if (from > to)
+      return spans;
+    const double wFrom = halfWidth(from), wTo = halfWidth(to);
+    const double narrow = std::min(wFrom, wTo);
+    const double wide = (from <= cy && cy <= to) ? rx + spike : std::max(wFrom, wTo);
+    spans[0] = {cx - wide, cx - narrow};
+    spans[1] = {cx + narrow, cx + wide};
+    return spans;
+  });
+}
+
+// A rectangle's four sides, each grown by the reach.
+QRegion outlineBand(const QRect &r) {
+  const QRect grown = r.adjusted(-kReach, -kReach, kReach, kReach);
+  const int across = 2 * kReach + 1;
+  QRegion region(grown.left(), grown.top(), grown.width(), across);
+  region += QRect(grown.left(), grown.bottom() - across + 1, grown.width(), across);
+  region += QRect(grown.left(), grown.top(), across, grown.height());
+  region += QRect(grown.right() - across + 1, grown.top(), across, grown.height());
+  return region;
+}
 
 } // namespace
 
@@ -254,22 +323,8 @@ QRegion frameRegion(const Frame &f) {
   const QRect r = f.rect;
   if (f.onePixel)
     return QRegion(r.left(), r.top(), 1, 1);
-  TileMarks tiles(r.united(QRect(f.anchor, f.diagonalEnd).normalized()));
-  if (f.oval && r.width() > 2 && r.height() > 2) {
-    const double cx = r.left() + (r.width() - 1) / 2.0, cy = r.top() + (r.height() - 1) / 2.0;
-    const double rx = (r.width() - 1) / 2.0, ry = (r.height() - 1) / 2.0;
-    // Steps of at most two points along the curve.
-    const double step = 2.0 / std::max(rx, ry);
-    for (double t = 0; t < 2 * M_PI + step; t += step)
-      tiles.mark(cx + rx * std::cos(t), cy + ry * std::sin(t));
-  } else {
-    tiles.mark(QRect(r.left(), r.top(), r.width(), 1));
-    tiles.mark(QRect(r.left(), r.bottom(), r.width(), 1));
-    tiles.mark(QRect(r.left(), r.top(), 1, r.height()));
-    tiles.mark(QRect(r.right(), r.top(), 1, r.height()));
-  }
-  tiles.markSegment(f.anchor, f.diagonalEnd);
-  return tiles.region();
+  const QRegion outline = (f.oval && r.width() > 2 && r.height() > 2) ? ovalBand(r) : outlineBand(r);
+  return outline.united(segmentBand(f.anchor, f.diagonalEnd));
 }
 
 // ---------------------------------------------------------------- editing

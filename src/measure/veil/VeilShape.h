@@ -70,6 +70,7 @@ struct Frame {
   QRect rect; // the pixels covered, ends included
   bool oval = false;
   Readouts readouts = waitingReadouts();
+  bool operator==(const Frame &) const = default;
 };
 
 // The paint's computation: erase, move or compute the shape from the state.
@@ -80,7 +81,8 @@ Frame computeFrame(ShapeState &state, Geometry &geometry);
 // opaque), then the outline in the opaque colour. 1-pixel lines, no
 // antialiasing.
 void paintFrame(QPainter &painter, const Frame &frame, const QColor &colour);
-// Every pixel the frame draws lies inside this region.
+// Every pixel the frame draws lies inside this region, a band a few points
+// wide along its outline and its diagonal.
 QRegion frameRegion(const Frame &frame);
 
 // Side effects of editing, supplied by the window (or a test).

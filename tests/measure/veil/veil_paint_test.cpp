@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSet>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -141,6 +142,12 @@ TEST(VeilPaint, RepaintRegionCoversEveryPaintedPixel) {
       frameFor(5, 450, 1195, 451),
       frameFor(5, 5, 6, 880, false, false, true),
       frameFor(300, 200, 303, 900, false, false, true),
+      frameFor(20, 400, 1180, 403, false, false, true),
+      frameFor(500, 500, 504, 505, false, false, true),
+      frameFor(600, 450, 601, 880, true, false, true),
+      frameFor(10, 10, 1190, 890, false, true, true),
+      frameFor(1190, 880, 700, 860, false, false, true),
+      frameFor(300, 700, 305, 20),
   };
   for (const veil::Frame &f : frames) {
     QImage img(1200, 900, QImage::Format_ARGB32_Premultiplied);
@@ -158,9 +165,35 @@ TEST(VeilPaint, RepaintRegionCoversEveryPaintedPixel) {
         if (qAlpha(img.pixel(x, y)) != 0) {
           ASSERT_TRUE(region.contains(QPoint(x, y))) << x << "," << y;
         }
-    // A band of tiles, not the bounding box, for large shapes.
+    // A band, not the bounding box, for large shapes.
     if (f.rect.width() > 1000 && f.rect.height() > 800) {
       EXPECT_LT(area, qint64(f.rect.width()) * f.rect.height() / 3);
     }
+  }
+}
+
+// The repaint region of a large shape is a band a few points wide along
+// its lines (its outline and its diagonal), the oval's about as narrow as
+// the rectangle's: on average at most 8 points across for a rectangle's
+// straight sides, 14 for an oval, whose slanted parts the band's
+// rectangles follow in steps.
+TEST(VeilPaint, LargeShapesRepaintBandsAlongTheirLines) {
+  auto areaOf = [](const QRegion &region) {
+    qint64 area = 0;
+    for (const QRect &r : region)
+      area += qint64(r.width()) * r.height();
+    return area;
+  };
+  for (QPoint corner : {QPoint(3800, 2100), QPoint(1900, 300), QPoint(400, 2000), QPoint(700, 600)}) {
+    const double w = corner.x() - 20, h = corner.y() - 20;
+    const double diagonal = std::hypot(w, h);
+    const double a = w / 2, b = h / 2; // the oval's perimeter, by Ramanujan's formula
+    const double ovalLength = M_PI * (3 * (a + b) - std::sqrt((3 * a + b) * (a + 3 * b))) + diagonal;
+    const double rectangleLength = 2 * (w + h) + diagonal;
+    const veil::Frame oval = frameFor(20, 20, corner.x(), corner.y(), false, false, true);
+    const veil::Frame rectangle = frameFor(20, 20, corner.x(), corner.y());
+    EXPECT_LT(double(areaOf(veil::frameRegion(oval))), 14 * ovalLength) << corner.x() << "," << corner.y();
+    EXPECT_LT(double(areaOf(veil::frameRegion(rectangle))), 8 * rectangleLength) << corner.x() << "," << corner.y();
+    EXPECT_LT(veil::frameRegion(oval).rectCount(), 1000);
   }
 }

@@ -15,6 +15,7 @@
 #include "util/plain/PictureLimits.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>

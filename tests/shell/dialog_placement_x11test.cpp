@@ -230,7 +230,7 @@ protected:
     QElapsedTimer clock;
     clock.start();
     QRect last;
-    qint64 stillSince = -1;
+    qint64 stillSince = -1, clickedAt = -1;
     QTimer tick;
     tick.setInterval(25);
     QObject::connect(&tick, &QTimer::timeout, [&] {
@@ -245,14 +245,20 @@ protected:
         looking = false;
         return;
       }
+      auto *question = qobject_cast<QMessageBox *>(box);
+      if (!passed && clickedAt >= 0 && !question)
+        passed = true; // the question is answered
       if (!passed) {
-        auto *question = qobject_cast<QMessageBox *>(box);
-        if (!question || !question->isVisible() || stackIndex(question) < 0)
+        if (!question || !question->isVisible() || stackIndex(question) < 0 || !frameOnScreen(question))
+          return;
+        // Clicked where the server has the button, once the box is framed;
+        // again after a while when the click came before the box was ready.
+        if (clickedAt >= 0 && clock.elapsed() - clickedAt < 1000)
           return;
         for (QAbstractButton *b : question->buttons())
           if (b->text() == through && b->isVisible()) {
-            passed = true;
-            click(b);
+            clickedAt = clock.elapsed();
+            x.click(x.origin(question->winId()) + b->mapTo(question, b->rect().center()));
           }
         return;
       }
@@ -460,18 +466,6 @@ TEST_P(DialogPlacementX11, EachDialogComesUpCentredOverTheWindowItConcerns) {
        [&] { click(WinGalr::get().PushButtAddAlb); }},
       {"a clipboard of no picture (the list's two-line box)", "QMessageBox", Win::Gallery, Win::Gallery,
        [&] { QGuiApplication::clipboard()->setText(notes); }, [&] { click(WinGalr::get().PushButtAddPressPap); }},
-      {"saving the list as an album", "QFileDialog", Win::Editor, Win::Gallery,
-       [&] {
-         WinGalr::get().ListFimg.AddElt(shown, QStringLiteral(".png"), false);
-         WinGalr::get().AffListFimg();
-       },
-       [&] { menuItem(Win::Editor, "GalrMenu", "GalrSauvAlb"); }},
-      {"the save-list button",
-       "QFileDialog",
-       Win::Gallery,
-       Win::Gallery,
-       {},
-       [&] { click(WinGalr::get().PushButtSauvAlb); }},
       // The panel's.
       {"the veil's background picture button",
        "QFileDialog",

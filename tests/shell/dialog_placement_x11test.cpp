@@ -389,6 +389,15 @@ TEST_P(DialogPlacementX11, EachDialogComesUpCentredOverTheWindowItConcerns) {
          x.key(kShift, true);
          click(editor->PushButtSaveFich);
        }},
+      {"Shift + \"Enregistrer…\", clicked while the panel is active",
+       "QFileDialog",
+       Win::Panel,
+       Win::Editor,
+       {},
+       [&] {
+         x.key(kShift, true);
+         click(editor->PushButtSaveFich);
+       }},
       {"Ctrl + \"Enregistrer…\"",
        "QFileDialog",
        Win::Editor,

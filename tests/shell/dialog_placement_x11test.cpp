@@ -192,6 +192,11 @@ protected:
       x.key(m, false);
   }
   void click(QWidget *w) { x.click(w->mapToGlobal(w->rect().center())); }
+  // A click with a modifier held until the dialog it opens is up.
+  void clickHolding(unsigned modifier, QWidget *w) {
+    x.key(modifier, true);
+    click(w);
+  }
   // A menu's item chosen with the mouse in that window's menu bar.
   void menuItem(Win w, const char *menuName, const char *itemName) {
     auto *bar = window(w)->findChild<QMenuBar *>(QStringLiteral("MenuBar1"));
@@ -385,28 +390,19 @@ TEST_P(DialogPlacementX11, EachDialogComesUpCentredOverTheWindowItConcerns) {
        Win::Editor,
        Win::Editor,
        {},
-       [&] {
-         x.key(kShift, true);
-         click(editor->PushButtSaveFich);
-       }},
+       [&] { clickHolding(kShift, editor->PushButtSaveFich); }},
       {"Shift + \"Enregistrer…\", clicked while the panel is active",
        "QFileDialog",
        Win::Panel,
        Win::Editor,
        {},
-       [&] {
-         x.key(kShift, true);
-         click(editor->PushButtSaveFich);
-       }},
+       [&] { clickHolding(kShift, editor->PushButtSaveFich); }},
       {"Ctrl + \"Enregistrer…\"",
        "QFileDialog",
        Win::Editor,
        Win::Editor,
        {},
-       [&] {
-         x.key(kControl, true);
-         click(editor->PushButtSaveFich);
-       }},
+       [&] { clickHolding(kControl, editor->PushButtSaveFich); }},
       {"Ctrl+S onto a folder (the refusal)", "QMessageBox", Win::Panel, Win::Editor,
        [&] {
          editor->TxtFieldNomSauv->setText(QStringLiteral("Dossier"));

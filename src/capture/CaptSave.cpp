@@ -102,9 +102,8 @@ std::optional<SaveTarget> dialogTarget(WinCapt &c, const captfiles::Format &form
   const FileTypes::FileType *type = ext == QLatin1String(".jpg")   ? FileTypes::QueJpg()
                                     : ext == QLatin1String(".bmp") ? FileTypes::QueBmp()
                                                                    : FileTypes::QuePng();
-  const QString chosen =
-      Fncts::MyDialogSave(App::get().DossImg, Localisation::Txt_SelectDossSauv(), type ? type->name : QString(),
-                          c.TxtFieldNomSauv->text() + ext, nullptr, true);
+  const QString chosen = Fncts::MyDialogSave(App::get().DossImg, Localisation::Txt_SelectDossSauv(),
+                                             type ? type->name : QString(), c.TxtFieldNomSauv->text() + ext, &c, true);
   if (chosen.isEmpty())
     return std::nullopt;
   const captfiles::SaveChoice choice = captfiles::dialogSaveTarget(chosen, format);
@@ -113,9 +112,9 @@ std::optional<SaveTarget> dialogTarget(WinCapt &c, const captfiles::Format &form
 
 // Whether the target may be written: a folder is never replaced, whatever
 // the answer; an existing file the dialog did not ask about is asked about.
-bool mayWrite(const SaveTarget &target) {
+bool mayWrite(WinCapt &c, const SaveTarget &target) {
   if (captfiles::isFolderOrLinkToFolder(target.path)) {
-    BeepAlert(Localisation::Txt_Rempl_Imposs(), QString(), nullptr, 1);
+    BeepAlert(Localisation::Txt_Rempl_Imposs(), QString(), &c, 1);
     return false;
   }
   const QFileInfo info(target.path);
@@ -123,8 +122,7 @@ bool mayWrite(const SaveTarget &target) {
     Fncts::BeepNbT(1);
     const QString q = Localisation::Txt_NomExisteRempl();
     return Fncts::MyDialogBox(Fncts::FracTexte(q, 1) + Fncts::Naff(info.fileName()) + Fncts::FracTexte(q, 2), QString(),
-                              Localisation::Btn_Remplacer(), Localisation::Btn_Annuler(), QString(), 0, nullptr,
-                              true) == 1;
+                              Localisation::Btn_Remplacer(), Localisation::Btn_Annuler(), QString(), 0, &c, true) == 1;
   }
   return true;
 }
@@ -165,7 +163,7 @@ void WinCapt::ActSauvF(bool withDialog) {
   const captfiles::Format format = saveFormat(PopMenuTypImg->currentText());
   const std::optional<SaveTarget> target =
       withDialog ? dialogTarget(*this, format) : quickTarget(*this, format.extension);
-  if (!target || !mayWrite(*target)) {
+  if (!target || !mayWrite(*this, *target)) {
     AffEnCours = false;
     return;
   }
@@ -199,8 +197,10 @@ bool WinCapt::DdeSauvImgAvQuit() {
   if (!DrapSauverImg)
     return false;
   Fncts::BeepNbT(1);
+  // Over the editor, whichever window asked to quit: the question is about
+  // its picture.
   const int answer = Fncts::MyDialogBox(Localisation::Txt_ImgNonSauv(), QString(), Localisation::Btn_NePasQuit(),
-                                        Localisation::Btn_Quit(), QString(), 0, nullptr, true);
+                                        Localisation::Btn_Quit(), QString(), 0, this, true);
   // Only "Quitter" lets the picture go: a dismissed question keeps it.
   if (answer == 2) {
     Img.markClean();

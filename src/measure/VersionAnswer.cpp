@@ -9,7 +9,7 @@ namespace Fncts {
 
 bool VrfVerMaJ(const QString &version, const QString &upToDateText, const QString &newVersionText,
                const QString &impossibleText, const QString &okCaption, const QString &historyCaption,
-               const QString &webCaption, const QString &closeCaption) {
+               const QString &webCaption, const QString &closeCaption, QWidget *over) {
   using namespace versioncheck;
   if (!DrapMenu)
     return true;
@@ -34,8 +34,8 @@ bool VrfVerMaJ(const QString &version, const QString &upToDateText, const QStrin
     BeepNbT(1);
   if (!p.show)
     return false;
-  const int16_t answerButton = MyDialogBox(p.message, p.explanation, p.action, p.cancel, p.alternate,
-                                           static_cast<int16_t>(p.icon), nullptr, true);
+  const int16_t answerButton =
+      MyDialogBox(p.message, p.explanation, p.action, p.cancel, p.alternate, static_cast<int16_t>(p.icon), over, true);
   DialogPlan::Open what = DialogPlan::Open::Nothing;
   if (answerButton == 1)
     what = p.onAction;

@@ -59,7 +59,7 @@ bool WinMain::LaunchQuitLoupe(bool launch, bool choose) {
     const FileTypes::FileType *apps = FileTypes::QueApp();
     const QString filter = apps && !platform::isLinux() ? apps->name : QString();
     const QString chosen =
-        Fncts::MyDialogLoad(applicationsFolder(), Localisation::Txt_SelectApplic(), filter, nullptr, true);
+        Fncts::MyDialogLoad(applicationsFolder(), Localisation::Txt_SelectApplic(), filter, this, true);
     if (!chosen.isEmpty()) {
       const QString again = Fncts::GetItemMoT_f(chosen, false);
       if (again.isEmpty()) {
@@ -70,7 +70,7 @@ bool WinMain::LaunchQuitLoupe(bool launch, bool choose) {
       remembered = true;
     } else if (remembered) {
       const int16_t r = Fncts::MyDialogBox(Localisation::Txt_OubliAppLoupe(), QString(), Localisation::Btn_Conserv(),
-                                           Localisation::Btn_Oubli(), QString(), 0, nullptr, true);
+                                           Localisation::Btn_Oubli(), QString(), 0, this, true);
       if (r == 2) {
         app.LoupeElt.clear();
         return false;
@@ -78,7 +78,7 @@ bool WinMain::LaunchQuitLoupe(bool launch, bool choose) {
       return true;
     } else {
       const int16_t r = Fncts::MyDialogBox(Localisation::Txt_PgWebLoupe(), QString(), Localisation::Btn_SiteWeb(),
-                                           Localisation::Btn_Annuler(), QString(), 0, nullptr, true);
+                                           Localisation::Btn_Annuler(), QString(), 0, this, true);
       if (r == 1)
         platform::opener().openUrl(QUrl(QStringLiteral("https://" QV_WEB_HOST "/Brenlow/Others/DivAutresApps.html")));
       return false;

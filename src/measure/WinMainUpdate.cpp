@@ -30,7 +30,7 @@ void WinMain::TimerVerMaJ_Action() {
   const bool busy =
       Fncts::VrfVerMaJ(App::ShortVersion(), Localisation::Txt_Ver_a_jour(), Localisation::Txt_Ver_Nouv(),
                        Localisation::Txt_Ver_MaJ_impo(), Localisation::Btn_Ok(), Localisation::Btn_Historic(),
-                       Localisation::Btn_SiteWeb(), Localisation::Btn_Fermer());
+                       Localisation::Btn_SiteWeb(), Localisation::Btn_Fermer(), isVisible() ? this : nullptr);
   TimerVerMaJ->setSingleShot(true);
   if (busy) {
     if (TimerVerMaJ->interval() != 1000)

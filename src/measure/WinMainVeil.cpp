@@ -106,8 +106,8 @@ void WinMain::PushButtImgFd_Pressed() {
     return;
   }
   const FileTypes::FileType *images = FileTypes::Images();
-  const QString chosen = Fncts::MyDialogLoad(ImgFondElt, Localisation::Txt_SelectFichImg(),
-                                             images ? images->name : QString(), nullptr, true);
+  const QString chosen =
+      Fncts::MyDialogLoad(ImgFondElt, Localisation::Txt_SelectFichImg(), images ? images->name : QString(), this, true);
   WinTransp::get().AjouImgDeFond(chosen, true);
 }
 

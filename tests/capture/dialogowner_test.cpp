@@ -113,6 +113,19 @@ TEST_F(DialogOwner, TheEditorsDialogsComeUpOverTheEditorWhileThePanelIsActive) {
          c->DrapSauverImg = true;
          drop(picture("autre.png"));
        }},
+      {"the quit question about an unsaved picture, asked by the panel", Kind::Message,
+       [&] {
+         c->ActOuvrF(shown);
+         c->DrapSauverImg = true;
+         EXPECT_TRUE(c->DdeSauvImgAvQuit()); // dismissed: the program stays
+       }},
+      {"the quit question about an unsaved picture, the editor closed", Kind::Message,
+       [&] {
+         c->ActOuvrF(shown);
+         c->DrapSauverImg = true;
+         c->hide();
+         EXPECT_TRUE(c->DdeSauvImgAvQuit());
+       }},
   };
   for (const auto &a : acts) {
     panel->show();

@@ -105,8 +105,8 @@ gen::PreRunQuestions preRunQuestions(QWidget *parent) {
     Fncts::BeepNbT(1);
     return Fncts::MyDialogBox(text, QString(), goOn, cancel, QString(), 0, parent, true) == 1;
   };
-  q.chooseFolder = [](const QString &start, const QString &prompt) {
-    return Fncts::MyDialogFolder(start, prompt, nullptr, true);
+  q.chooseFolder = [parent](const QString &start, const QString &prompt) {
+    return Fncts::MyDialogFolder(start, prompt, parent, true);
   };
   return q;
 }

@@ -176,7 +176,7 @@ QStringList WinGalr::ListPaths() const {
 
 void WinGalr::ActButtAddDoss() {
   checkErrorsBefore("ActButtAddDoss");
-  const QString folder = Fncts::MyDialogFolder(DerFimgSel, Localisation::Txt_SelectDossier(), nullptr, true);
+  const QString folder = Fncts::MyDialogFolder(DerFimgSel, Localisation::Txt_SelectDossier(), this, true);
   if (folder.isEmpty())
     return;
   DerFimgSel = Fncts::GetItemMoT_f(folder, false);
@@ -194,7 +194,7 @@ void WinGalr::ActButtAddDoss() {
 void WinGalr::ActButtAddFich() {
   checkErrorsBefore("ActButtAddFich");
   const QString file =
-      Fncts::MyDialogLoad(DerFimgSel, Localisation::Txt_SelectFichier(), FileTypes::Images()->name, nullptr, true);
+      Fncts::MyDialogLoad(DerFimgSel, Localisation::Txt_SelectFichier(), FileTypes::Images()->name, this, true);
   if (file.isEmpty())
     return;
   DerFimgSel = Fncts::GetItemMoT_f(file, false);
@@ -215,8 +215,8 @@ GalrList::LocateQuestions questionsOf(QWidget *window) {
                                                        Localisation::Btn_NePasLocaliser(),
                                                        Localisation::Btn_NePlusDemand(), 0, window));
           },
-          [](const QString &start) {
-            return Fncts::MyDialogLoad(start, Localisation::Txt_SelectFichier(), FileTypes::Images()->name, nullptr,
+          [window](const QString &start) {
+            return Fncts::MyDialogLoad(start, Localisation::Txt_SelectFichier(), FileTypes::Images()->name, window,
                                        true);
           },
           // A long list: the windows go on painting; no click or key is taken,
@@ -238,7 +238,7 @@ void WinGalr::ActButtAddAlb() {
   checkErrorsBefore("ActButtAddAlb");
   const QString filter =
       FileTypes::FilterOf({FileTypes::XnViewAlbum(), FileTypes::XnViewCatalog(), FileTypes::QueText()});
-  const QString file = Fncts::MyDialogLoad(DerFalbSel, Localisation::Txt_SelectFichier(), filter, nullptr, true);
+  const QString file = Fncts::MyDialogLoad(DerFalbSel, Localisation::Txt_SelectFichier(), filter, this, true);
   if (file.isEmpty())
     return;
   DerFalbSel = Fncts::GetItemMoT_f(file, false);
@@ -491,7 +491,7 @@ void WinGalr::ActButtSauvAlb(int mode) {
   const QString ext = type->extensionList().value(0);
   const QString prefix = GalrList::RetNomAlbPrefix(QString(), album ? 1 : 2);
   const QString chosen = Fncts::MyDialogSave(DerFalbSel, Localisation::Txt_SelectDossSauv(), type->name,
-                                             prefix + TxtFieldTitreGal->text() + ext, nullptr, true);
+                                             prefix + TxtFieldTitreGal->text() + ext, this, true);
   if (chosen.isEmpty())
     return;
   QString target = chosen;
@@ -502,14 +502,14 @@ void WinGalr::ActButtSauvAlb(int mode) {
   }
   if (presentNoFollow(target)) {
     if (QFileInfo(target).isDir()) { // a folder, or a link to one: never replaced
-      BeepAlert(Localisation::Txt_Rempl_Imposs(), QString(), nullptr, 1);
+      BeepAlert(Localisation::Txt_Rempl_Imposs(), QString(), this, 1);
       return;
     }
     if (renamed) {
       Fncts::BeepNbT(1);
       const QString question = fill(Localisation::Txt_NomExisteRempl(), Fncts::Naff(QFileInfo(target).fileName()));
       if (Fncts::MyDialogBox(question, QString(), Localisation::Btn_Remplacer(), Localisation::Btn_Annuler(), QString(),
-                             0, nullptr) != 1)
+                             0, this) != 1)
         return;
     }
   }

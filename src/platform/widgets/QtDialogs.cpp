@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -12,6 +15,9 @@
 namespace platform {
 
 namespace {
+
+// How long a dialog waits for the window it comes over to be placed.
+constexpr int kPlacementWaitMs = 1000;
 
 // The window kept above the others (the measuring panel, and the key viewer
 // beside it): visible, not minimised, with the always-on-top flag; the
@@ -30,22 +36,75 @@ QWidget *windowKeptOnTop(const QWidget &dialog) {
   return found;
 }
 
-// A dialog comes up over the window it concerns (the one the request
-// names, else the active window, else the middle of the screen) and in
-// front of the window kept on top. It stays modal for the whole
-// application.
-void inFront(QWidget &dialog, const QWindow *over) {
-  const QWidget *active = QApplication::activeWindow();
-  const QScreen *screen = over ? over->screen() : active ? active->screen() : QGuiApplication::primaryScreen();
-  if (screen) {
-    const QRect area = screen->availableGeometry();
-    dialog.adjustSize();
-    QRect place(QPoint(), dialog.size());
-    place.moveCenter(over ? over->frameGeometry().center() : active ? active->frameGeometry().center() : area.center());
-    place.moveLeft(std::max(area.left(), std::min(place.left(), area.right() - place.width())));
-    place.moveTop(std::max(area.top(), std::min(place.top(), area.bottom() - place.height())));
-    dialog.move(place.topLeft());
+// The rectangle of `size` centred over `owner` (a window's frame) and kept
+// inside the screen's available area.
+QRect centredOver(const QRect &owner, QSize size, const QRect &area) {
+  QRect place(QPoint(), size);
+  place.moveCenter(owner.center());
+  place.moveLeft(std::max(area.left(), std::min(place.left(), area.right() + 1 - place.width())));
+  place.moveTop(std::max(area.top(), std::min(place.top(), area.bottom() + 1 - place.height())));
+  return place;
+}
+
+// Places a dialog on its final size: a message box lays its text out (and
+// wraps it) in its own show event, so the size known before is not the one
+// it comes up with. The dialog's show event is delivered first, then the
+// dialog is centred over its owner, before the window is mapped.
+class CentreOnShow final : public QObject {
+public:
+  CentreOnShow(QWidget &dialog, const QWindow *over) : QObject(&dialog), dialog_(dialog), over_(over) {
+    dialog.installEventFilter(this);
   }
+
+  // Where the dialog goes for its size now.
+  void place() {
+    const QWidget *active = QApplication::activeWindow();
+    const QScreen *screen = over_ ? over_->screen() : active ? active->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+      return;
+    const QRect area = screen->availableGeometry();
+    const QRect owner = over_ ? over_->frameGeometry() : active ? active->frameGeometry() : area;
+    dialog_.move(centredOver(owner, dialog_.size(), area).topLeft());
+  }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (watched != &dialog_ || event->type() != QEvent::Show || delivering_)
+      return false;
+    delivering_ = true;
+    QCoreApplication::sendEvent(&dialog_, event);
+    delivering_ = false;
+    place();
+    return true;
+  }
+
+private:
+  QWidget &dialog_;
+  QPointer<const QWindow> over_;
+  bool delivering_ = false;
+};
+
+// A window just shown is placed by the window manager when it maps it:
+// until then its frame is not where it will come up. Waits for it, bounded,
+// the user's input held back.
+void awaitPlacement(const QWindow *over) {
+  if (!over || !over->isVisible() || over->isExposed() || over->windowState() == Qt::WindowMinimized)
+    return;
+  QDeadlineTimer deadline(kPlacementWaitMs);
+  QPointer<const QWindow> watched(over);
+  while (watched && watched->isVisible() && !watched->isExposed() && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 10);
+}
+
+// A dialog comes up over the window it concerns (the one the request
+// names, else the active window, else the middle of the screen), centred
+// on the size it is shown at, and in front of the window kept on top. It
+// stays modal for the whole application.
+void inFront(QWidget &dialog, const QWindow *over) {
+  awaitPlacement(over);
+  dialog.adjustSize();
+  auto *centre = new CentreOnShow(dialog, over);
+  centre->place(); // a first place, from the size known now
   KeepInFrontOfWindowKeptOnTop(dialog);
 }
 

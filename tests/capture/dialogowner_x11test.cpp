@@ -17,7 +17,7 @@
 #include "QtPrint.h"
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
-#include "XSession.h"
+#include "WindowManagerFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,17 +33,15 @@
 
 namespace {
 
-class DialogOwnerX11 : public ShellWindowFixture {
+class DialogOwnerX11 : public testsupport::UnderWindowManager<ShellWindowFixture> {
 protected:
-  testsupport::XSession x;
-  testsupport::ScopedOpenbox wm{x};
   WinCapt *c = nullptr;
   WinMain *panel = nullptr;
 
   void SetUp() override {
-    ShellWindowFixture::SetUp();
-    ASSERT_TRUE(x.isOpen());
-    ASSERT_TRUE(wm.running()) << "openbox did not start";
+    UnderWindowManager::SetUp();
+    if (HasFatalFailure())
+      return;
     App::get().DossImg = dir.path();
     WinPref::get().CheckBoxAffApEnreg->setChecked(false);
     panel = &WinMain::get();
@@ -59,6 +57,8 @@ protected:
   }
   void TearDown() override {
     Fncts::DrapMenu = true;
+    if (!c || !panel)
+      return ShellWindowFixture::TearDown();
     c->DrapSauverImg = false;
     c->DebutCapt(QString(), false, false);
     c->hide();

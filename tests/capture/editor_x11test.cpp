@@ -12,7 +12,7 @@
 
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
-#include "XSession.h"
+#include "WindowManagerFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,12 +44,14 @@ void keepShot(QWidget *w, const char *name) {
     w->grab().save(QString::fromLocal8Bit(folder) + "/" + name);
 }
 
-class EditorX11 : public ShellWindowFixture {
+class EditorX11 : public testsupport::WithoutWindowManager<ShellWindowFixture> {
 protected:
   App &app = App::get();
   WinCapt *c = nullptr;
   void SetUp() override {
-    ShellWindowFixture::SetUp();
+    WithoutWindowManager::SetUp();
+    if (HasFatalFailure())
+      return;
     app.DossImg = dir.path();
     WinPref::get().CheckBoxAffApEnreg->setChecked(false);
     c = &WinCapt::get();
@@ -61,6 +63,8 @@ protected:
   void TearDown() override {
     app.MailboxIdle();
     Fncts::DrapMenu = true;
+    if (!c)
+      return ShellWindowFixture::TearDown();
     c->DrapSauverImg = false;
     c->DebutCapt(QString(), false, false);
     c->hide();
@@ -160,11 +164,11 @@ unsigned digitKey(char d) {
 // mouse send them, on a US layout.
 class EditorXInput : public EditorX11 {
 protected:
-  testsupport::XSession x;
   std::optional<testsupport::ScopedKeyboardLayout> us;
   void SetUp() override {
     EditorX11::SetUp();
-    ASSERT_TRUE(x.isOpen());
+    if (HasFatalFailure())
+      return;
     us.emplace(QStringLiteral("us"));
     ASSERT_TRUE(us->isSet());
     // Another window takes the focus first: without a window manager, a
@@ -385,6 +389,8 @@ protected:
   std::optional<platform::ScopedOverrides> realRuns;
   void SetUp() override {
     EditorX11::SetUp();
+    if (HasFatalFailure())
+      return;
     platform::Overrides o;
     o.captureTools = &realTools;
     realRuns.emplace(o);

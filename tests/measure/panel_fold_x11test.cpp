@@ -7,12 +7,15 @@
 #include "util/Fncts.h"
 
 #include "TestSupport.h"
+#include "WindowManagerFixture.h"
 
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-TEST(PanelFoldX11, TriangleAndDraggedHeightAgree) {
+using PanelFoldX11 = testsupport::WithoutWindowManager<>;
+
+TEST_F(PanelFoldX11, TriangleAndDraggedHeightAgree) {
   platform::fakes::FakePlatform fake;
   App::get();
   WinMain &panel = WinMain::getWithoutOpening();

@@ -9,6 +9,7 @@
 #include "util/Fncts.h"
 
 #include "TestSupport.h"
+#include "WindowManagerFixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,7 +17,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-TEST(VeilDrawX11, DrawARectangleFromThePanel) {
+using VeilDrawX11 = testsupport::WithoutWindowManager<>;
+
+TEST_F(VeilDrawX11, DrawARectangleFromThePanel) {
   platform::fakes::FakePlatform fake; // no dialog ever blocks; no key held
   // The first run shows the About window as a modal window: the user
   // closes it at once.

@@ -10,7 +10,7 @@
 #include "QtPrint.h"
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
-#include "XSession.h"
+#include "WindowManagerFixture.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -23,14 +23,14 @@
 
 namespace {
 
-class GalleryDropsX11 : public ShellWindowFixture {
+class GalleryDropsX11 : public testsupport::WithoutWindowManager<ShellWindowFixture> {
 protected:
-  testsupport::XSession x;
   WinGalr *g = nullptr;
 
   void SetUp() override {
-    ShellWindowFixture::SetUp();
-    ASSERT_TRUE(x.isOpen());
+    WithoutWindowManager::SetUp();
+    if (HasFatalFailure())
+      return;
     g = &WinGalr::get();
     g->ListFimg.Clear();
     g->AffListFimg();
@@ -41,6 +41,8 @@ protected:
   }
   void TearDown() override {
     Fncts::DrapMenu = true;
+    if (!g)
+      return ShellWindowFixture::TearDown();
     g->ListFimg.Clear();
     g->AffListFimg();
     g->hide();

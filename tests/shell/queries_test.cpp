@@ -1,7 +1,7 @@
 // Asking about the windows makes none: the enabling, the menu bar's
 // enabling, the window manager's query and the application's activation
-// read only the windows that exist. Each test runs in a process of its own,
-// so no window exists before it.
+// read only the windows that exist. The test starts with none: the windows
+// earlier tests of the process made are deleted first.
 #include "about/WinInfos.h"
 #include "app/App.h"
 #include "app/FileTypes.h"
@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,8 +46,24 @@ QStringList madeWindows() {
   return out;
 }
 
-TEST(Queries, AskingForTheEnablingMakesNoWindow) {
+// No window of the program exists at the start, whatever ran before in the
+// process (each is made again by its get() after the test).
+class Queries : public ::testing::Test {
+protected:
+  void SetUp() override {
+    // The windows above first, as the program's end deletes them; each as
+    // an object (some keep their destructor private), and none twice (one
+    // may take another with it).
+    const QList<QPointer<QObject>> made{WinInfos::existing(), WinKey::existing(),  WinGalr::existing(),
+                                        WinCapt::existing(),  WinPref::existing(), WinTransp::existing(),
+                                        WinMain::existing()};
+    for (const QPointer<QObject> &w : made)
+      delete w.data();
+  }
   platform::fakes::FakePlatform fake;
+};
+
+TEST_F(Queries, AskingForTheEnablingMakesNoWindow) {
   ScopedValue<bool> menu(Fncts::DrapMenu), started(Fncts::AinitProg);
   FileTypes::Initialize();
   App &app = App::get();

@@ -59,6 +59,17 @@ protected:
     c->DebutCapt(QString(), false, false);
     c->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(c));
+    // Another window takes the focus first: without a window manager, a
+    // window shown again after being hidden while active keeps Qt's focus
+    // window, and activating it again would change nothing Qt can see.
+    QWidget elsewhere;
+    elsewhere.setGeometry(900, 600, 50, 50);
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return elsewhere.isActiveWindow(); }, 5000));
+    c->raise();
+    c->activateWindow();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return c->isActiveWindow(); }, 5000));
   }
   void TearDown() override {
     app.MailboxIdle();
@@ -171,17 +182,6 @@ protected:
       return;
     us.emplace(QStringLiteral("us"));
     ASSERT_TRUE(us->isSet());
-    // Another window takes the focus first: without a window manager, a
-    // window shown again after being hidden while active keeps Qt's focus
-    // window, and activating it again would change nothing Qt can see.
-    QWidget elsewhere;
-    elsewhere.setGeometry(900, 600, 50, 50);
-    elsewhere.show();
-    elsewhere.activateWindow();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return elsewhere.isActiveWindow(); }, 5000));
-    c->raise();
-    c->activateWindow();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return c->isActiveWindow(); }, 5000));
   }
   void TearDown() override {
     us.reset();

@@ -17,9 +17,10 @@
 #include "util/Fncts.h"
 #include "util/ScopedValue.h"
 
+#include "ProgramWindows.h"
+
 #include <QAction>
 #include <QApplication>
-#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,16 +51,7 @@ QStringList madeWindows() {
 // process (each is made again by its get() after the test).
 class Queries : public ::testing::Test {
 protected:
-  void SetUp() override {
-    // The windows above first, as the program's end deletes them; each as
-    // an object (some keep their destructor private), and none twice (one
-    // may take another with it).
-    const QList<QPointer<QObject>> made{WinInfos::existing(), WinKey::existing(),  WinGalr::existing(),
-                                        WinCapt::existing(),  WinPref::existing(), WinTransp::existing(),
-                                        WinMain::existing()};
-    for (const QPointer<QObject> &w : made)
-      delete w.data();
-  }
+  void SetUp() override { testsupport::deleteProgramWindows(); }
   platform::fakes::FakePlatform fake;
 };
 

@@ -16,11 +16,11 @@
 
 // The program's start-up on a fresh home (the About window of the first run
 // closed at once), then the panel shown. `panel` stays null on a failure.
-// The windows an earlier test of the process made go first: the start-up
-// runs only as the panel is made.
+// The program starts afresh (testsupport::freshProgram): the start-up runs
+// only as the panel is made.
 inline void startAndShowPanel(WinMain *&panel) {
   panel = nullptr;
-  testsupport::deleteProgramWindows();
+  ASSERT_NO_FATAL_FAILURE(testsupport::freshProgram());
   WinInfos::setModalRunnerForTests([](WinInfos &w) { w.FermeFentr(); });
   WinMain &p = WinMain::get();
   WinInfos::setModalRunnerForTests(nullptr);

@@ -8,6 +8,7 @@
 #include "platform/fakes/FakePlatform.h"
 #include "util/Fncts.h"
 
+#include "ProgramWindows.h"
 #include "TestSupport.h"
 #include "WindowManagerFixture.h"
 
@@ -17,7 +18,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-using VeilDrawX11 = testsupport::WithoutWindowManager<>;
+using VeilDrawX11 = testsupport::FreshProgram<testsupport::WithoutWindowManager<>>;
 
 TEST_F(VeilDrawX11, DrawARectangleFromThePanel) {
   platform::fakes::FakePlatform fake; // no dialog ever blocks; no key held

@@ -11,6 +11,7 @@
 #include "shell/Shell.h"
 #include "util/Fncts.h"
 
+#include "ProgramWindows.h"
 #include "TestSupport.h"
 #include "WindowManagerFixture.h"
 
@@ -31,8 +32,8 @@ constexpr unsigned key(unsigned evdev) {
 constexpr unsigned kEscape = key(1), kSpace = key(57), kC = key(46), kRight = key(106), kDown = key(108), kQ = key(16);
 constexpr unsigned kControl = key(29), kShift = key(42), kV = key(47);
 
-class VeilKeysFrenchKeyboardX11 : public testsupport::WithoutWindowManager<> {};
-class VeilKeysX11 : public testsupport::WithoutWindowManager<> {};
+class VeilKeysFrenchKeyboardX11 : public testsupport::FreshProgram<testsupport::WithoutWindowManager<>> {};
+class VeilKeysX11 : public testsupport::FreshProgram<testsupport::WithoutWindowManager<>> {};
 
 } // namespace
 

@@ -13,7 +13,12 @@
 #include "measure/WinTransp.h"
 #include "prefs/WinPref.h"
 #include "shell/Shell.h"
+#include "util/Fncts.h"
+#include "util/plain/FnctsPlain.h"
 
+#include <gtest/gtest.h>
+
+#include <QDir>
 #include <QList>
 #include <QPointer>
 
@@ -30,5 +35,31 @@ inline void deleteProgramWindows() {
     delete w.data();
   Shell::get().resetForTests();
 }
+
+// The program as a process of its own starts it, for the tests that run
+// its start-up: no window of it, the program-wide flags as they start, and
+// no preferences folder in the test's home (what an earlier start-up made
+// there and its quit wrote).
+inline void freshProgram() {
+  deleteProgramWindows();
+  Fncts::AinitProg = false;
+  Fncts::DrapMenu = false;
+  Fncts::AffHelpTag = false;
+  Fncts::ArretUrg = false;
+  if (Fncts::DefDossAppDataPref() && Fncts::DossierPref.startsWith(QDir::homePath() + u'/')) {
+    ASSERT_TRUE(QDir(Fncts::DossierPref).removeRecursively());
+  }
+  Fncts::DossierPref.clear();
+}
+
+// A fixture on Base whose tests start with the program afresh.
+template <class Base> class FreshProgram : public Base {
+protected:
+  void SetUp() override {
+    Base::SetUp();
+    if (!::testing::Test::HasFatalFailure())
+      freshProgram();
+  }
+};
 
 } // namespace testsupport

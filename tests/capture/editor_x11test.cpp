@@ -54,6 +54,9 @@ protected:
       return;
     app.DossImg = dir.path();
     WinPref::get().CheckBoxAffApEnreg->setChecked(false);
+    // An editor as made: the one an earlier test of the process used keeps
+    // its crop frame's key times, read on that test's clock.
+    delete WinCapt::existing();
     c = &WinCapt::get();
     c->DrapSauverImg = false;
     c->DebutCapt(QString(), false, false);

@@ -171,6 +171,12 @@ function(qv_test target)
     set(qpa offscreen)
     set(lock)
   endif()
+  if(QV_SANITIZE)
+    # LeakSanitizer's own tracer sometimes crashes at a program's end: a
+    # run that failed only so, every test in it passed, is run once more
+    # (tests/support/run_test.sh; the test of the rule is TestLauncher.*).
+    set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR bash ${PROJECT_SOURCE_DIR}/tests/support/run_test.sh)
+  endif()
   # One variable only: gtest_discover_tests splits its PROPERTIES on ';', so
   # a second ENVIRONMENT entry would be lost. The sanitizers' options come
   # from the environment of the run (scripts/test).

@@ -13,6 +13,7 @@
 #include "util/Fncts.h"
 #include "util/Guarded.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -24,6 +25,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -165,28 +168,66 @@ void CaptCanvas::keyPressEvent(QKeyEvent *event) {
     QWidget::keyPressEvent(event);
 }
 
+// The drag is answered as the drop will be: a copy offered only for what the
+// drop takes, every other drag ignored from its entry on, so that the source
+// is never told of a copy that does not happen.
 void CaptCanvas::dragEnterEvent(QDragEnterEvent *event) {
+  dragTaken_ = dragToldWhy_ = false;
   Fncts::Guarded("CanvImg_DragEnter", [&] {
-    if (event->mimeData()->hasUrls() && owner_->CanvImg_DragEnter(event->mimeData()->urls()))
-      Fncts::AcceptDropAsCopy(event);
-    else
-      event->ignore();
+    const QMimeData *m = event->mimeData();
+    if (!m->hasUrls())
+      return;
+    const QList<QUrl> urls = m->urls();
+    dragTaken_ = owner_->CanvImg_DragEnter(urls);
+    // Local files the canvas cannot take, the interface free: the user is
+    // told why when the drag ends over the canvas.
+    dragToldWhy_ = !dragTaken_ && Fncts::DrapMenu && !urls.isEmpty() &&
+                   std::all_of(urls.begin(), urls.end(), [](const QUrl &u) { return u.isLocalFile(); });
   });
+  if (QWindow *w = window()->windowHandle(); dragToldWhy_ && w && w != watchedWindow_) {
+    w->installEventFilter(this);
+    watchedWindow_ = w;
+  }
+  if (dragTaken_)
+    Fncts::AcceptDropAsCopy(event);
+  else
+    event->ignore();
 }
 
 void CaptCanvas::dragMoveEvent(QDragMoveEvent *event) {
-  Fncts::AcceptDropAsCopy(event);
+  if (dragTaken_ && Fncts::DrapMenu) // a job begun since the entry: the drop would refuse
+    Fncts::AcceptDropAsCopy(event);
+  else
+    event->ignore();
 }
 
 void CaptCanvas::dragLeaveEvent(QDragLeaveEvent *) {
+  dragTaken_ = dragToldWhy_ = false;
   Fncts::Guarded("CanvImg_DragExit", [&] { owner_->CanvImg_DragExit(); });
+}
+
+bool CaptCanvas::eventFilter(QObject *watched, QEvent *event) {
+  // A refused drag is never dropped (the source leaves instead) and, once
+  // its entry is refused, the canvas hears no more of it: its window does.
+  // A drag that leaves the window with the pointer still over the canvas
+  // was let go here.
+  if (event->type() == QEvent::DragLeave && dragToldWhy_) {
+    dragToldWhy_ = false;
+    const QPoint at = QCursor::pos();
+    QWidget *under = QApplication::widgetAt(at);
+    if (rect().contains(mapFromGlobal(at)) && (under == this || (under && isAncestorOf(under))))
+      Fncts::Guarded("CanvImg_DropObject", [&] { owner_->CanvImg_DropRefused(); });
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void CaptCanvas::dropEvent(QDropEvent *event) {
   bool taken = false;
+  dragToldWhy_ = false;
   Fncts::Guarded("CanvImg_DropObject", [&] {
     taken = owner_->CanvImg_DropObject(event->mimeData()->hasUrls() ? event->mimeData()->urls() : QList<QUrl>());
   });
+  dragTaken_ = false;
   if (taken)
     Fncts::AcceptDropAsCopy(event);
   else
@@ -309,15 +350,24 @@ void WinCapt::AffCanvDrag(int left, int top, int width, int height) {
   CanvDrag->show();
 }
 
+QString WinCapt::RetFimgDrop(const QList<QUrl> &urls) const {
+  if (urls.size() != 1 || !urls.first().isLocalFile())
+    return QString();
+  const QFileInfo info(urls.first().toLocalFile());
+  QString candidate = info.absoluteFilePath();
+  if (info.isSymLink())
+    candidate = info.exists() ? info.canonicalFilePath() : QString();
+  if (candidate.isEmpty())
+    return QString();
+  const QFileInfo target(candidate);
+  return target.exists() && !target.isDir() && acceptedPictureName(candidate) ? candidate : QString();
+}
+
 bool WinCapt::CanvImg_DragEnter(const QList<QUrl> &urls) {
-  // Any drag of local files is taken in, so that the drop can say what it
-  // refuses (several files, a folder, a file that is no picture); only a
-  // busy interface or a drag holding something else is turned away here.
-  if (!Fncts::DrapMenu || urls.isEmpty())
+  // Taken in only when the drop would take it: one picture file (or a link
+  // to one) while the interface is free.
+  if (!Fncts::DrapMenu || RetFimgDrop(urls).isEmpty())
     return false;
-  for (const QUrl &u : urls)
-    if (!u.isLocalFile())
-      return false;
   AffCanvDrag(CanvImg->x(), CanvImg->y(), CanvImg->width(), CanvImg->height());
   return true;
 }
@@ -332,28 +382,19 @@ bool WinCapt::CanvImg_DropObject(const QList<QUrl> &urls) {
     Fncts::BeepNbT(1);
     return false;
   }
-  QString file;
-  if (urls.size() == 1 && urls.first().isLocalFile()) {
-    const QFileInfo info(urls.first().toLocalFile());
-    QString candidate = info.absoluteFilePath();
-    if (info.isSymLink())
-      candidate = info.exists() ? info.canonicalFilePath() : QString();
-    if (!candidate.isEmpty()) {
-      const QFileInfo target(candidate);
-      if (target.exists() && !target.isDir() && acceptedPictureName(candidate))
-        file = candidate;
-    }
+  const QString file = RetFimgDrop(urls);
+  if (file.isEmpty()) {
+    CanvImg_DropRefused();
+    return false;
   }
-  // What follows the drop (the opening, its questions, the refusal) comes
-  // once the drag is over: the source is not kept waiting on a box, and the
-  // box comes up over the editor.
+  // What follows the drop (the opening and its questions) comes once the
+  // drag is over: the source is not kept waiting on a box, and the box
+  // comes up over the editor.
   QMetaObject::invokeMethod(
       this,
       [this, file] {
         Fncts::Guarded("CanvImg_DropObject", [&] {
-          if (file.isEmpty()) {
-            BeepAlert(Localisation::Txt_DropQueFichImg(), QString(), this);
-          } else if (!Fncts::DrapMenu) {
+          if (!Fncts::DrapMenu) {
             Fncts::BeepNbT(1); // a job began in between
           } else {
             Fncts::ShowToFront(this); // its questions come up over it
@@ -362,5 +403,15 @@ bool WinCapt::CanvImg_DropObject(const QList<QUrl> &urls) {
         });
       },
       Qt::QueuedConnection);
-  return !file.isEmpty();
+  return true;
+}
+
+void WinCapt::CanvImg_DropRefused() {
+  // Once the drag is over, over the editor.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        Fncts::Guarded("CanvImg_DropObject", [&] { BeepAlert(Localisation::Txt_DropQueFichImg(), QString(), this); });
+      },
+      Qt::QueuedConnection);
 }

@@ -97,7 +97,8 @@ std::optional<SaveTarget> quickTarget(WinCapt &c, const QString &ext) {
 }
 
 // The save dialog's choice; nothing when it is cancelled.
-std::optional<SaveTarget> dialogTarget(WinCapt &c, const QString &ext) {
+std::optional<SaveTarget> dialogTarget(WinCapt &c, const captfiles::Format &format) {
+  const QString &ext = format.extension;
   const FileTypes::FileType *type = ext == QLatin1String(".jpg")   ? FileTypes::QueJpg()
                                     : ext == QLatin1String(".bmp") ? FileTypes::QueBmp()
                                                                    : FileTypes::QuePng();
@@ -106,10 +107,8 @@ std::optional<SaveTarget> dialogTarget(WinCapt &c, const QString &ext) {
                           c.TxtFieldNomSauv->text() + ext, nullptr, true);
   if (chosen.isEmpty())
     return std::nullopt;
-  if (chosen.endsWith(ext, Qt::CaseInsensitive))
-    return SaveTarget{chosen, true}; // the dialog asked about this file itself
-  // An extension added here: a file the dialog did not ask about.
-  return SaveTarget{chosen + ext, false};
+  const captfiles::SaveChoice choice = captfiles::dialogSaveTarget(chosen, format);
+  return SaveTarget{choice.path, choice.confirmed};
 }
 
 // Whether the target may be written: a folder is never replaced, whatever
@@ -165,7 +164,7 @@ void WinCapt::ActSauvF(bool withDialog) {
   }
   const captfiles::Format format = saveFormat(PopMenuTypImg->currentText());
   const std::optional<SaveTarget> target =
-      withDialog ? dialogTarget(*this, format.extension) : quickTarget(*this, format.extension);
+      withDialog ? dialogTarget(*this, format) : quickTarget(*this, format.extension);
   if (!target || !mayWrite(*target)) {
     AffEnCours = false;
     return;

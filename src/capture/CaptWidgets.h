@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
+#include <QWindow>
 
 class WinCapt;
 
@@ -29,9 +31,13 @@ protected:
   void dragMoveEvent(QDragMoveEvent *event) override;
   void dragLeaveEvent(QDragLeaveEvent *event) override;
   void dropEvent(QDropEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   WinCapt *owner_;
+  QPointer<QWindow> watchedWindow_; // the window whose drag leave ends a refused drag
+  bool dragTaken_ = false;          // the drag over the canvas is one the drop takes
+  bool dragToldWhy_ = false;        // refused local files: told why if let go here
   // A reduced copy of the picture for strong reductions, made once per zoom.
   QImage reduced_;
   qint64 reducedKey_ = 0;

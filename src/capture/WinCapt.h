@@ -167,11 +167,18 @@ public:
   void CanvImg_MouseMove(int x, int y);
   void CanvImg_MouseExit();
   void TimerKeyDown_Action();
-  // Drops: whether a drag may be dropped (and the overlay shown); the drop.
+  // Drops: whether a drag may be dropped (and the overlay shown): exactly
+  // when the drop takes it; the drop.
   bool CanvImg_DragEnter(const QList<QUrl> &urls);
   void CanvImg_DragExit();
   // True when the drop is taken: one picture, opened once the drop is over.
   bool CanvImg_DropObject(const QList<QUrl> &urls);
+  // The files that were let go on the canvas are none it takes: says so,
+  // once the drag is over.
+  void CanvImg_DropRefused();
+  // The picture file a drop of these items opens (a link's target), or
+  // empty when the drop takes none: one local file, an existing picture.
+  QString RetFimgDrop(const QList<QUrl> &urls) const;
   // Shows the overlay at these bounds, or hides and parks it (negative size).
   void AffCanvDrag(int left, int top, int width, int height);
   // Sets the canvas cursor for a code (0..12), unless it is the one set last.

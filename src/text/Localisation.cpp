@@ -689,6 +689,18 @@ QString Txt_RaisonImgTropGrande() {
 QString Txt_RaisonImgTropPetite() {
   return QStringLiteral("image trop petite");
 }
+QString Txt_RaisonDossier() {
+  return QStringLiteral("dossier");
+}
+QString Txt_RaisonPasFichOrdin() {
+  return QStringLiteral("pas un fichier ordinaire");
+}
+QString Txt_RaisonLienDossier() {
+  return QStringLiteral("lien vers un dossier");
+}
+QString Txt_RaisonLienPasFichOrdin() {
+  return QStringLiteral("lien vers un fichier non ordinaire");
+}
 QString ListBoxFimgTitre() {
   return QStringLiteral("No\tNom\tExt\tModifié\tCréé\tChemin\t6");
 }
@@ -890,6 +902,7 @@ const std::vector<NamedText> &allTexts() {
       {"Txt_PressPapPasAjoutes", &Txt_PressPapPasAjoutes},
       {"Txt_PressPapVide", &Txt_PressPapVide},
       {"Txt_RaisonDisquePlein", &Txt_RaisonDisquePlein},
+      {"Txt_RaisonDossier", &Txt_RaisonDossier},
       {"Txt_RaisonEntreeSortie", &Txt_RaisonEntreeSortie},
       {"Txt_RaisonIllisible", &Txt_RaisonIllisible},
       {"Txt_RaisonImgTropGrande", &Txt_RaisonImgTropGrande},
@@ -897,7 +910,10 @@ const std::vector<NamedText> &allTexts() {
       {"Txt_RaisonIntrouvable", &Txt_RaisonIntrouvable},
       {"Txt_RaisonLectureSeule", &Txt_RaisonLectureSeule},
       {"Txt_RaisonLien", &Txt_RaisonLien},
+      {"Txt_RaisonLienDossier", &Txt_RaisonLienDossier},
+      {"Txt_RaisonLienPasFichOrdin", &Txt_RaisonLienPasFichOrdin},
       {"Txt_RaisonNomTropLong", &Txt_RaisonNomTropLong},
+      {"Txt_RaisonPasFichOrdin", &Txt_RaisonPasFichOrdin},
       {"Txt_RaisonPermission", &Txt_RaisonPermission},
       {"Txt_Rempl_Imposs", &Txt_Rempl_Imposs},
       {"Txt_SelectApplic", &Txt_SelectApplic},

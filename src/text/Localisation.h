@@ -205,6 +205,13 @@ QString Txt_RaisonLien();
 QString Txt_RaisonIllisible();
 QString Txt_RaisonImgTropGrande();
 QString Txt_RaisonImgTropPetite();
+// Why what is named to the gallery's list is no picture file, as the add's
+// report (and a run's) adds it: a folder, a pipe, a socket or a device, a
+// link to a folder, a link to one of the others.
+QString Txt_RaisonDossier();
+QString Txt_RaisonPasFichOrdin();
+QString Txt_RaisonLienDossier();
+QString Txt_RaisonLienPasFichOrdin();
 
 // Labels, sliders, lists and the preferences
 QString ListBoxFimgTitre();

@@ -194,7 +194,9 @@ void InstallHelpTagDisplay(QObject *owner);
 // copy, never as a move: a source that is told "moved" deletes its data (a
 // file manager proposes a move with Shift, some by default on one volume).
 // A drag or drop the target takes, answered as a copy; ignored when the
-// source offers no copy.
+// source offers no copy. What a target refuses it ignores at the drag's
+// entry, at each move and at the drop alike, so that the source is never
+// told of a copy that does not happen (it may count or log them).
 void AcceptDropAsCopy(QDropEvent *event);
 // Whether the drag was started by the target itself or a widget it holds or
 // that holds it (a list's rows re-ordered, a field's own selected text).

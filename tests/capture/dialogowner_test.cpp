@@ -8,6 +8,7 @@
 #include "shell/Shell.h"
 #include "util/Fncts.h"
 
+#include "RefusedDrag.h"
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
 
@@ -60,8 +61,13 @@ protected:
     data.setUrls({QUrl::fromLocalFile(path)});
     QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(c->CanvImg, &enter);
-    QDropEvent dropped(QPointF(50, 50), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(c->CanvImg, &dropped);
+    if (enter.isAccepted()) {
+      QDropEvent dropped(QPointF(50, 50), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(c->CanvImg, &dropped);
+    } else {
+      // Where the panel, kept in front, does not cover the canvas.
+      testsupport::letGoRefusedDragOver(c->CanvImg, QPoint(5, c->CanvImg->height() - 5));
+    }
     QCoreApplication::sendPostedEvents(c, QEvent::MetaCall); // the drop's sequel
   }
   // The window the first dialog of that kind was asked over.

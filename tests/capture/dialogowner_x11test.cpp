@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -53,7 +54,8 @@ protected:
     c->move(200, 300);
     c->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(c));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return stackIndex(panel) >= 0 && stackIndex(c) >= 0; }, 5000));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return stackIndex(panel) >= 0 && stackIndex(c) >= 0; }, testsupport::kDesktopMs));
   }
   void TearDown() override {
     Fncts::DrapMenu = true;
@@ -67,6 +69,8 @@ protected:
   }
 
   qsizetype stackIndex(const QWidget *w) { return x.stacking().indexOf(w->winId()); }
+  // The server has the window where Qt has it: a point Qt gives is on it.
+  bool whereQtHasIt(QWidget *w) { return x.origin(w->winId()) == w->mapToGlobal(QPoint(0, 0)); }
 
   struct Seen {
     bool shown = false;       // a dialog of the kind came up
@@ -91,7 +95,7 @@ protected:
       QWidget *box = QApplication::activeModalWidget();
       if (!box || !box->inherits(kind) || !box->isVisible() || stackIndex(box) < 0) {
         // Never a dialog left open beyond the bound.
-        if (since.isValid() && since.elapsed() > 10000)
+        if (since.isValid() && since.elapsed() > 2 * testsupport::kDesktopMs)
           for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible() && d != WinModalColor::existing())
               d->reject();
@@ -112,7 +116,7 @@ protected:
                        .arg(stackIndex(box))
                        .arg(stackIndex(panel))
                        .toStdString();
-      if ((over && above) || since.elapsed() > 3000) {
+      if ((over && above) || since.elapsed() > testsupport::kDesktopMs) {
         seen.placed = over && above;
         done = true;
         static_cast<QDialog *>(box)->reject();
@@ -121,13 +125,14 @@ protected:
     since.start();
     tick.start();
     act();
-    testsupport::waitUntil([&] { return done; }, 12000); // a dialog that comes once the act is over
+    testsupport::waitUntil([&] { return done; },
+                           3 * testsupport::kDesktopMs); // a dialog that comes once the act is over
     tick.stop();
     return seen;
   }
   void workInThePanel() {
     panel->activateWindow();
-    testsupport::waitUntil([&] { return panel->isActiveWindow(); }, 5000);
+    testsupport::waitUntil([&] { return panel->isActiveWindow(); }, testsupport::kDesktopMs);
   }
 };
 
@@ -154,14 +159,28 @@ TEST_F(DialogOwnerX11, TheEditorsDialogsComeUpOverTheEditorInFrontOfThePanel) {
          c->DrapSauverImg = true;
          QTimer answer;
          answer.setInterval(20);
+         bool clicking = false;
          QObject::connect(&answer, &QTimer::timeout, [&] {
            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-           if (!box || !box->isVisible() || stackIndex(box) < 0)
+           if (clicking || !box || !box->isVisible() || stackIndex(box) < 0 || !whereQtHasIt(box))
              return;
            for (QAbstractButton *b : box->buttons())
              if (b->text() == Localisation::Btn_Remplacer() && b->isVisible()) {
-               answer.stop();
+               // The box is in place: the click lands on the button. One
+               // that the button has not had once the click's events are
+               // the program's (a box moved meanwhile) is given again.
+               const QPointer<QAbstractButton> button(b);
+               bool received = false;
+               const QMetaObject::Connection seen =
+                   QObject::connect(b, &QAbstractButton::pressed, &answer, [&received] { received = true; });
+               clicking = true;
                x.click(b->mapToGlobal(b->rect().center()));
+               x.windowManagerCaughtUp();
+               clicking = false;
+               QObject::disconnect(seen);
+               if (received || !button)
+                 answer.stop();
+               return;
              }
          });
          answer.start();
@@ -181,7 +200,7 @@ TEST_F(DialogOwnerX11, TheEditorsDialogsComeUpOverTheEditorInFrontOfThePanel) {
       {"choosing the frame colour with the editor's button", "QColorDialog",
        [&] {
          c->activateWindow(); // the user clicks in the editor
-         testsupport::waitUntil([&] { return c->isActiveWindow(); }, 5000);
+         testsupport::waitUntil([&] { return c->isActiveWindow(); }, testsupport::kDesktopMs);
          c->PushButtSelColRect_Pressed();
        }},
   };

@@ -48,7 +48,8 @@ protected:
     c->DrapSauverImg = false;
     c->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(c));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return stackIndex(panel) >= 0 && stackIndex(c) >= 0; }, 5000));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return stackIndex(panel) >= 0 && stackIndex(c) >= 0; }, testsupport::kDesktopMs));
   }
   void TearDown() override {
     if (!c) { // the set-up stopped before the windows were made
@@ -93,7 +94,8 @@ protected:
     Seen seen;
     QElapsedTimer clock;
     clock.start();
-    qint64 readySince = -1, unfocusedSince = -1;
+    qint64 unfocusedSince = -1;
+    bool settling = false;
     bool clicked = false;
     QWidget *activeBefore = nullptr;
     bool forced = false;
@@ -103,19 +105,25 @@ protected:
       QWidget *box = QApplication::activeModalWidget();
       const bool open = box && box->inherits(kind);
       if (!seen.shown && open && box->isVisible() && box->isActiveWindow() && stackIndex(box) >= 0 && laidOut(box)) {
-        if (readySince < 0)
-          readySince = clock.elapsed();
-        if (clock.elapsed() - readySince >= 150) { // after the window manager's own raise
-          seen.shown = true;
-          seen.box = stackIndex(box);
-          seen.panel = stackIndex(panel);
-          seen.overTheEditor = c->frameGeometry().contains(box->frameGeometry().center());
-          const QRect b = box->frameGeometry(), e = c->frameGeometry();
-          seen.where =
-              QStringLiteral("box %1, editor %2, active %3")
-                  .arg(shownRect(b), shownRect(e), activeBefore ? activeBefore->metaObject()->className() : "none")
-                  .toStdString();
-          x.tap(kEscape);
+        // After the window manager's own raise, and the program's answer
+        // to it.
+        if (!settling) {
+          settling = true;
+          const bool caughtUp = x.windowManagerCaughtUp() && x.windowManagerCaughtUp();
+          settling = false;
+          QWidget *still = QApplication::activeModalWidget();
+          if (caughtUp && still == box && box->isVisible()) {
+            seen.shown = true;
+            seen.box = stackIndex(box);
+            seen.panel = stackIndex(panel);
+            seen.overTheEditor = c->frameGeometry().contains(box->frameGeometry().center());
+            const QRect b = box->frameGeometry(), e = c->frameGeometry();
+            seen.where =
+                QStringLiteral("box %1, editor %2, active %3")
+                    .arg(shownRect(b), shownRect(e), activeBefore ? activeBefore->metaObject()->className() : "none")
+                    .toStdString();
+            x.tap(kEscape);
+          }
         }
         return;
       }
@@ -131,7 +139,7 @@ protected:
       }
       // Never a dialog left open beyond the bound, whichever window is the
       // modal one (a colour picker's host refuses to close by itself).
-      if (clock.elapsed() > 10000) {
+      if (clock.elapsed() > 2 * testsupport::kDesktopMs) {
         forced = true;
         for (QWidget *w : QApplication::topLevelWidgets())
           if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
@@ -139,7 +147,7 @@ protected:
       }
     });
     c->activateWindow(); // the user works in the editor
-    testsupport::waitUntil([&] { return c->isActiveWindow(); }, 5000);
+    testsupport::waitUntil([&] { return c->isActiveWindow(); }, testsupport::kDesktopMs);
     activeBefore = QApplication::activeWindow();
     tick.start();
     act(); // returns when its dialog has closed

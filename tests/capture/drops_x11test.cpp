@@ -15,6 +15,7 @@
 #include "WindowManagerFixture.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
@@ -76,42 +77,76 @@ protected:
 
 TEST_F(EditorDropsX11, APictureDroppedOnTheCanvasIsOpenedAsACopy) {
   const QString png = file("vue.png", true);
-  const auto answered = testsupport::dragAndDrop(x, urlsOf(png), centreOf(c->CanvImg));
-  ASSERT_TRUE(answered.has_value()) << "the drag could not be made";
-  EXPECT_EQ(*answered, Qt::CopyAction);
-  EXPECT_TRUE(testsupport::waitUntil([&] { return c->ImgC_W == 24; }, 5000)) << "the picture was not opened";
+  const auto seen = testsupport::dragAndDropSeen(x, urlsOf(png), centreOf(c->CanvImg));
+  ASSERT_TRUE(seen.has_value()) << "the drag could not be made";
+  EXPECT_EQ(seen->answered, Qt::CopyAction);
+  ASSERT_FALSE(seen->offered.isEmpty());
+  EXPECT_EQ(seen->offered.last(), Qt::CopyAction) << "a copy offered over the canvas";
+  EXPECT_TRUE(testsupport::waitUntil([&] { return c->ImgC_W == 24; }, testsupport::kDesktopMs))
+      << "the picture was not opened";
   EXPECT_TRUE(QFile::exists(png));
   EXPECT_FALSE(c->CanvDrag->isVisible());
 }
 
+// Whatever the canvas refuses is refused all the way: over the canvas the
+// source is never offered a copy, and the drop answers that nothing was
+// taken, so a source that counts or logs its copies is told the truth.
 TEST_F(EditorDropsX11, ARefusedDropIsIgnoredAndTheUserIsTold) {
   const QString refusal = Localisation::Txt_DropQueFichImg();
+  QDir(dir.path()).mkdir("dossier.png");
   const struct {
     const char *what;
-    std::function<QString()> make;
+    std::function<std::function<QMimeData *()>()> make;
     QStringList told; // once the drag is over
   } cases[] = {
-      {"a file that is no picture", [&] { return file("notes.txt", false); }, {refusal}},
+      {"a file that is no picture", [&] { return testsupport::itemsOf({file("notes.txt", false)}); }, {refusal}},
+      {"two pictures",
+       [&] {
+         return testsupport::itemsOf({file("un.png", true), file("deux.png", true)});
+       },
+       {refusal}},
+      {"a picture and a file that is none",
+       [&] {
+         return testsupport::itemsOf({file("trois.png", true), file("n.txt", false)});
+       },
+       {refusal}},
+      {"a folder named as a picture", [&] { return testsupport::itemsOf({dir.filePath("dossier.png")}); }, {refusal}},
+      {"a link named as a picture to a file that is none",
+       [&] {
+         EXPECT_TRUE(QFile::link(file("cible.txt", false), dir.filePath("lien.png")));
+         return testsupport::itemsOf({dir.filePath("lien.png")});
+       },
+       {refusal}},
+      {"a picture that is gone", [&] { return testsupport::itemsOf({dir.filePath("partie.png")}); }, {refusal}},
+      {"a picture that is no local file", [&] { return testsupport::itemsOf({"https://example.org/vue.png"}); }, {}},
       {"a picture while the interface is busy",
        [&] {
          Fncts::DrapMenu = false;
-         return file("occupe.png", true);
+         return testsupport::itemsOf({file("occupe.png", true)});
        },
        {}},
   };
   for (const auto &k : cases) {
     fake.dialogs.shown.clear();
-    const QString path = k.make();
-    const auto answered = testsupport::dragAndDrop(x, urlsOf(path), centreOf(c->CanvImg));
+    const auto data = k.make();
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    const auto seen = testsupport::dragAndDropSeen(x, data, centreOf(c->CanvImg));
     Fncts::DrapMenu = true;
-    ASSERT_TRUE(answered.has_value()) << k.what << ": the drag could not be made";
-    EXPECT_EQ(*answered, Qt::IgnoreAction) << k.what;
+    ASSERT_TRUE(seen.has_value()) << k.what << ": the drag could not be made";
+    EXPECT_EQ(seen->answered, Qt::IgnoreAction) << k.what;
+    EXPECT_FALSE(seen->offered.contains(Qt::CopyAction)) << k.what << ": a copy offered on the way";
+    EXPECT_FALSE(seen->offered.contains(Qt::MoveAction)) << k.what << ": a move offered on the way";
     if (!k.told.isEmpty()) {
-      EXPECT_TRUE(testsupport::waitUntil([&] { return !fake.dialogs.shown.isEmpty(); }, 5000)) << k.what;
+      EXPECT_TRUE(testsupport::waitUntil([&] { return !fake.dialogs.shown.isEmpty(); }, testsupport::kDesktopMs))
+          << k.what;
     }
+    // What the drop left for after the drag has run: nothing more is told.
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(fake.dialogs.texts(), k.told) << k.what;
     EXPECT_EQ(c->ImgC_W, 0) << k.what;
-    EXPECT_TRUE(QFile::exists(path)) << k.what;
+    EXPECT_FALSE(c->CanvDrag->isVisible()) << k.what;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before)
+        << k.what << ": the source keeps everything";
   }
 }
 

@@ -69,10 +69,10 @@ protected:
     elsewhere.setGeometry(900, 600, 50, 50);
     elsewhere.show();
     elsewhere.activateWindow();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return elsewhere.isActiveWindow(); }, 5000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return elsewhere.isActiveWindow(); }, testsupport::kDesktopMs));
     c->raise();
     c->activateWindow();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return c->isActiveWindow(); }, 5000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return c->isActiveWindow(); }, testsupport::kDesktopMs));
   }
   void TearDown() override {
     app.MailboxIdle();
@@ -213,33 +213,39 @@ TEST_F(EditorXInput, TheZoomFieldTakesTheTypedValueWhenTheEditEnds) {
                {"75", kReturn, 0.75, "75%"},  {"3000", kTab, 30, "3000%"}, {"5", kReturn, 0.05, "5%"}};
   for (const auto &k : cases) {
     clickOn(field);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return field->hasFocus(); }, 3000)) << k.typed;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return field->hasFocus(); }, testsupport::kDesktopMs)) << k.typed;
     ctrlA();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return field->selectedText() == field->text(); }, 3000)) << k.typed;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return field->selectedText() == field->text(); }, testsupport::kDesktopMs))
+        << k.typed;
     const double before = c->EchAff;
     const int beeps = fake.sounds.beeps;
     for (const char *d = k.typed; *d; ++d)
       x.tap(digitKey(*d));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return field->text() == QLatin1String(k.typed); }, 3000))
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return field->text() == QLatin1String(k.typed); }, testsupport::kDesktopMs))
         << k.typed << " shows " << field->text().toStdString();
     EXPECT_DOUBLE_EQ(c->EchAff, before) << k.typed << ": nothing applied while typing";
     x.tap(k.end);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return c->EchAff == k.zoom; }, 3000)) << k.typed << " gave " << c->EchAff;
+    EXPECT_TRUE(testsupport::waitUntil([&] { return c->EchAff == k.zoom; }, testsupport::kDesktopMs))
+        << k.typed << " gave " << c->EchAff;
     EXPECT_EQ(field->text(), QLatin1String(k.shown)) << k.typed;
     EXPECT_EQ(fake.sounds.beeps, beeps) << k.typed;
   }
   // A finished value outside 5 % to 3000 %: one beep, the last text back.
   for (const char *bad : {"4", "3001"}) {
     clickOn(field);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return field->hasFocus(); }, 3000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return field->hasFocus(); }, testsupport::kDesktopMs));
     ctrlA();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return field->selectedText() == field->text(); }, 3000));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return field->selectedText() == field->text(); }, testsupport::kDesktopMs));
     const int beeps = fake.sounds.beeps;
     for (const char *d = bad; *d; ++d)
       x.tap(digitKey(*d));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return field->text() == QLatin1String(bad); }, 3000)) << bad;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return field->text() == QLatin1String(bad); }, testsupport::kDesktopMs))
+        << bad;
     x.tap(kReturn);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return field->text() == QLatin1String("5%"); }, 3000)) << bad;
+    EXPECT_TRUE(testsupport::waitUntil([&] { return field->text() == QLatin1String("5%"); }, testsupport::kDesktopMs))
+        << bad;
     EXPECT_DOUBLE_EQ(c->EchAff, 0.05) << bad;
     EXPECT_EQ(fake.sounds.beeps, beeps + 1) << bad;
   }
@@ -269,14 +275,15 @@ TEST_F(EditorXInput, AnArrowClickedWhileAZoomIsTypedStepsFromTheTypedValue) {
     field->setText("5");
     ASSERT_DOUBLE_EQ(c->EchAff, 0.05);
     clickOn(field);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return field->hasFocus(); }, 3000)) << k.typed;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return field->hasFocus(); }, testsupport::kDesktopMs)) << k.typed;
     field->selectAll();
     const int beeps = fake.sounds.beeps;
     QTest::keyClicks(field, k.typed);
     ASSERT_EQ(field->text(), QLatin1String(k.typed));
     ASSERT_DOUBLE_EQ(c->EchAff, 0.05) << k.typed << ": nothing applied while typing";
     x.click(k.up ? up : down);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return field->text() == QLatin1String(k.shown); }, 3000))
+    EXPECT_TRUE(
+        testsupport::waitUntil([&] { return field->text() == QLatin1String(k.shown); }, testsupport::kDesktopMs))
         << k.typed << (k.up ? " up" : " down") << " shows " << field->text().toStdString();
     EXPECT_DOUBLE_EQ(c->EchAff, k.zoom) << k.typed;
     EXPECT_EQ(fake.sounds.beeps, beeps + k.beeps) << k.typed;
@@ -303,13 +310,14 @@ TEST_F(EditorXInput, TabWalksTheControlsInTheirOrder) {
       c->PushButtDpiDef,  c->TxtFieldDim,     c->PushButtDimDef, c->PushButtCentrImg,    c->PushButtSymAxeH,
       c->PushButtSymAxeV, c->PushButtRotC,    c->PushButtRotD,   c->PushButtRotG,        c->PushButtSelColRect};
   clickOn(c->CanvImg);
-  ASSERT_TRUE(testsupport::waitUntil([&] { return QApplication::focusWidget() == c->CanvImg; }, 3000));
+  ASSERT_TRUE(
+      testsupport::waitUntil([&] { return QApplication::focusWidget() == c->CanvImg; }, testsupport::kDesktopMs));
   auto name = [](QWidget *w) { return w ? w->objectName().toStdString() : std::string("none"); };
   // Forward through the whole chain and round to the canvas again.
   for (int i = 1; i <= order.size(); ++i) {
     QWidget *next = order[i % order.size()];
     x.tap(kTab);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return QApplication::focusWidget() == next; }, 3000))
+    EXPECT_TRUE(testsupport::waitUntil([&] { return QApplication::focusWidget() == next; }, testsupport::kDesktopMs))
         << "Tab " << i << ": " << name(QApplication::focusWidget()) << " instead of " << name(next);
     if (QApplication::focusWidget() != next)
       return;
@@ -319,7 +327,8 @@ TEST_F(EditorXInput, TabWalksTheControlsInTheirOrder) {
   for (int i = order.size() - 1; i >= 0; --i) {
     QWidget *previous = order[i];
     x.tap(kTab);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return QApplication::focusWidget() == previous; }, 3000))
+    EXPECT_TRUE(
+        testsupport::waitUntil([&] { return QApplication::focusWidget() == previous; }, testsupport::kDesktopMs))
         << "Shift+Tab to " << name(previous) << ": " << name(QApplication::focusWidget());
     if (QApplication::focusWidget() != previous)
       break;

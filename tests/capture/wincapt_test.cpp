@@ -5,12 +5,14 @@
 #include "capture/plain/CaptFiles.h"
 #include "platform/KeyState.h"
 #include "platform/fakes/FakePlatform.h"
+#include "platform/widgets/QtDialogs.h"
 #include "prefs/WinPref.h"
 #include "shell/Shell.h"
 #include "util/DropOverlay.h"
 #include "util/Fncts.h"
 
 #include "FileKinds.h"
+#include "RefusedDrag.h"
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
 #include "TurnHold.h"
@@ -20,7 +22,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -287,25 +291,35 @@ TEST_F(Editor, EraseButtonRemovesTheFrame) {
   EXPECT_FALSE(c->AffEnCours);
 }
 
-// A drag entering the canvas, then its drop when the drag was taken in, as
-// the desktop sends them, and what the editor does once the drop is over:
-// whether the drag was taken in, and whether the overlay showed while it
-// was over the canvas.
+// A drag entering the canvas and moving over it, then its drop when the
+// drag was taken in, as the desktop sends them, or else the drag leaving
+// the window with the pointer over the canvas (a refused drag let go
+// there), and what the editor does once the drag is over: whether the
+// entry and the move took the drag in, whether the overlay showed while it
+// was over the canvas, and whether the drop was taken as a copy.
 struct DragSeen {
   bool accepted = false;
   bool overlay = false;
+  bool moveAccepted = false;
+  bool dropTaken = false;
 };
 DragSeen dragThenDrop(WinCapt *c, QMimeData &data, const std::function<void()> &beforeDrop = {}) {
   QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(c->CanvImg, &enter);
-  const DragSeen seen{enter.isAccepted(), c->CanvDrag->isVisible()};
+  DragSeen seen{enter.isAccepted(), c->CanvDrag->isVisible()};
   if (seen.accepted) {
+    QDragMoveEvent move(QPoint(60, 60), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(c->CanvImg, &move);
+    seen.moveAccepted = move.isAccepted() && move.dropAction() == Qt::CopyAction;
     if (beforeDrop)
       beforeDrop();
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(c->CanvImg, &drop);
-    QCoreApplication::sendPostedEvents(c, QEvent::MetaCall); // the drop's sequel
+    seen.dropTaken = drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
+  } else {
+    testsupport::letGoRefusedDragOver(c->CanvImg, QPoint(50, 50));
   }
+  QCoreApplication::sendPostedEvents(c, QEvent::MetaCall); // the drop's sequel
   return seen;
 }
 
@@ -320,8 +334,9 @@ TEST_F(Editor, DropsOpenOnePictureAndRefuseTheRest) {
   const QString other = picture("e.jpg", 5, 5, 72);
   QFile::link(png, dir.filePath("lien.png"));
   QFile::link(dir.filePath("parti.png"), dir.filePath("mort.png"));
-  // Every drag of local files is taken in with the overlay shown; the drop
-  // opens the one picture or says what it cannot take.
+  // A drag is taken in, the overlay shown, exactly when the drop takes it:
+  // one picture. Any other is refused from its entry on, and once it is let
+  // go over the canvas the editor says what it cannot take.
   struct Case {
     const char *what;
     QList<QUrl> urls;
@@ -343,8 +358,10 @@ TEST_F(Editor, DropsOpenOnePictureAndRefuseTheRest) {
     QMimeData data;
     data.setUrls(k.urls);
     const DragSeen seen = dragThenDrop(c, data);
-    EXPECT_TRUE(seen.accepted) << k.what;
-    EXPECT_TRUE(seen.overlay) << k.what;
+    EXPECT_EQ(seen.accepted, k.opens) << k.what;
+    EXPECT_EQ(seen.overlay, k.opens) << k.what;
+    EXPECT_EQ(seen.moveAccepted, k.opens) << k.what;
+    EXPECT_EQ(seen.dropTaken, k.opens) << k.what;
     EXPECT_FALSE(c->CanvDrag->isVisible()) << k.what;
     if (k.opens) {
       EXPECT_EQ(c->ImgC_W, 20) << k.what;
@@ -387,6 +404,7 @@ TEST_F(Editor, DropsOpenOnePictureAndRefuseTheRest) {
   seen = dragThenDrop(c, one, [] { Fncts::DrapMenu = false; });
   Fncts::DrapMenu = true;
   EXPECT_TRUE(seen.overlay);
+  EXPECT_FALSE(seen.dropTaken) << "refused, not answered as a copy";
   EXPECT_FALSE(c->CanvDrag->isVisible());
   EXPECT_EQ(fake.sounds.beeps, beeps + 1);
   EXPECT_TRUE(fake.dialogs.shown.isEmpty());
@@ -553,6 +571,45 @@ TEST_F(Editor, TheReplaceQuestionComesForEveryFileTheDialogDidNotAskAbout) {
   c->ActSauvF(true);
   EXPECT_EQ(fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Message), 0);
   EXPECT_FALSE(QImage(dir.filePath("photo.bmp")).isNull());
+}
+
+// "Enregistrer sous…" with Jpeg chosen and "photo.png" typed into the real
+// dialog: saved as "photo.jpg", a JPEG, never as "photo.png.jpg".
+TEST_F(Editor, ANameTypedInTheSaveDialogWithAnotherKindsExtensionIsSavedInTheChosenKind) {
+  c->ActOuvrF(picture("q.png", 8, 8, 72));
+  c->PopMenuTypImg->setCurrentIndex(c->PopMenuTypImg->findText("Jpeg"));
+  c->TxtFieldNomSauv->setText("q");
+  platform::QtDialogs real;
+  platform::ScopedOverrides dialogs({.dialogs = &real});
+  bool typed = false;
+  QElapsedTimer since;
+  since.start();
+  QTimer tick;
+  tick.setInterval(20);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    auto *box = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) {
+      return;
+    }
+    auto *name = box->findChild<QLineEdit *>("fileNameEdit");
+    if (typed || !name || since.elapsed() > 10000) {
+      box->reject(); // never left open beyond the bound
+      return;
+    }
+    typed = true;
+    name->selectAll();
+    QTest::keyClicks(name, "photo.png");
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  tick.start();
+  c->ActSauvF(true);
+  tick.stop();
+  ASSERT_TRUE(typed) << "the dialog never came up";
+  QStringList written = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+  written.removeOne("q.png");
+  EXPECT_EQ(written, QStringList{"photo.jpg"});
+  EXPECT_EQ(QImageReader(dir.filePath("photo.jpg")).format(), "jpeg");
+  EXPECT_FALSE(c->DrapSauverImg);
 }
 
 TEST_F(Editor, SaveNamesWithUnsafeCharactersAreRefused) {

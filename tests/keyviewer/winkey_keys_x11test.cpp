@@ -32,7 +32,8 @@ protected:
     WinKey &w = WinKey::get();
     w.Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return w.isActiveWindow() && w.TxtAreaTouch->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w.isActiveWindow() && w.TxtAreaTouch->hasFocus(); },
+                                       testsupport::kDesktopMs));
   }
   void TearDown() override {
     if (WinKey *w = WinKey::existing())
@@ -49,14 +50,14 @@ protected:
     for (unsigned m : modifiers)
       x.key(m, true);
     x.key(keycode, true);
-    testsupport::waitUntil([&] { return w.StTextCodeAsc->text() != QLatin1String("?"); }, 3000);
+    testsupport::waitUntil([&] { return w.StTextCodeAsc->text() != QLatin1String("?"); }, testsupport::kDesktopMs);
     const QString name = w.StTextNomsTouchs->text();
     if (code)
       *code = w.StTextCodeAsc->text();
     x.key(keycode, false);
     for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it)
       x.key(*it, false);
-    QTest::qWait(30);
+    x.programCaughtUp(); // the releases reach the viewer before the next press
     return name;
   }
 

@@ -61,7 +61,7 @@ protected:
     for (const Case &c : cases) {
       const std::string what = "saved " + c.saved.toStdString() + " under " + wm.name().toStdString();
       panel.hide();
-      ASSERT_TRUE(testsupport::waitUntil([&] { return !panel.isVisible(); }, 3000)) << what;
+      ASSERT_TRUE(testsupport::waitUntil([&] { return !panel.isVisible(); }, testsupport::kDesktopMs)) << what;
       {
         QFile file(prefsPath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -78,7 +78,7 @@ protected:
             return x.origin(panel.winId()) == want && panel.geometry().topLeft() == want &&
                    screen.contains(frameOnScreen());
           },
-          5000))
+          testsupport::kDesktopMs))
           << what << ": shown at " << qPrintable(shownRect(QRect(x.origin(panel.winId()), panel.size()))) << ", frame "
           << qPrintable(shownRect(frameOnScreen())) << ", expected at " << want.x() << "," << want.y();
 

@@ -55,7 +55,8 @@ TEST_F(VeilKeysFrenchKeyboardX11, ArrowsSpaceCAndEscape) {
   WinTransp &veil = WinTransp::get();
   veil.bringForward();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil));
-  ASSERT_TRUE(testsupport::waitUntil([&] { return veil.isActiveWindow() && !veil.TimerDrapWinT->isActive(); }, 5000));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return veil.isActiveWindow() && !veil.TimerDrapWinT->isActive(); },
+                                     testsupport::kDesktopMs));
   QTest::mousePress(&veil, Qt::LeftButton, Qt::NoModifier, QPoint(30, 20));
   QTest::mouseRelease(&veil, Qt::LeftButton, Qt::NoModifier, QPoint(60, 40));
   ASSERT_TRUE(veil.DrapDess());
@@ -63,38 +64,41 @@ TEST_F(VeilKeysFrenchKeyboardX11, ArrowsSpaceCAndEscape) {
 
   // An arrow moves the free corner; two arrows held move it diagonally.
   x.key(kRight, true);
-  EXPECT_TRUE(testsupport::waitUntil([&] { return panel.StTextCoordMouse->text() == QLatin1String("61, 40"); }, 3000))
+  EXPECT_TRUE(testsupport::waitUntil([&] { return panel.StTextCoordMouse->text() == QLatin1String("61, 40"); },
+                                     testsupport::kDesktopMs))
       << qPrintable(panel.StTextCoordMouse->text());
   EXPECT_TRUE(keys.keyDown(platform::keynum::Right));
   x.key(kDown, true);
-  EXPECT_TRUE(testsupport::waitUntil([&] { return panel.StTextCoordMouse->text() == QLatin1String("62, 41"); }, 3000))
+  EXPECT_TRUE(testsupport::waitUntil([&] { return panel.StTextCoordMouse->text() == QLatin1String("62, 41"); },
+                                     testsupport::kDesktopMs))
       << qPrintable(panel.StTextCoordMouse->text());
   x.key(kDown, false);
   x.key(kRight, false);
-  EXPECT_TRUE(testsupport::waitUntil([&] { return !keys.keyDown(platform::keynum::Right); }, 3000));
+  EXPECT_TRUE(testsupport::waitUntil([&] { return !keys.keyDown(platform::keynum::Right); }, testsupport::kDesktopMs));
 
   // The space bar held: move mode, and the key state sees it held.
   fake.ticks.advance(60);
   x.key(kSpace, true);
-  EXPECT_TRUE(testsupport::waitUntil([&] { return veil.shape().state().ActWinImg; }, 3000));
+  EXPECT_TRUE(testsupport::waitUntil([&] { return veil.shape().state().ActWinImg; }, testsupport::kDesktopMs));
   EXPECT_TRUE(keys.keyDown(platform::keynum::Space));
   x.key(kSpace, false);
-  EXPECT_TRUE(testsupport::waitUntil([&] { return !veil.shape().state().ActWinImg; }, 3000));
+  EXPECT_TRUE(testsupport::waitUntil([&] { return !veil.shape().state().ActWinImg; }, testsupport::kDesktopMs));
   EXPECT_FALSE(keys.keyDown(platform::keynum::Space));
 
   // C is the same key on both layouts; the AZERTY "a" key is the US Q key.
   x.key(kC, true);
-  EXPECT_TRUE(testsupport::waitUntil([&] { return keys.keyDown(platform::keynum::C); }, 3000));
+  EXPECT_TRUE(testsupport::waitUntil([&] { return keys.keyDown(platform::keynum::C); }, testsupport::kDesktopMs));
   x.key(kC, false);
   x.key(kQ, true);
-  EXPECT_TRUE(testsupport::waitUntil([&] { return keys.keyDown(12); }, 3000));
+  EXPECT_TRUE(testsupport::waitUntil([&] { return keys.keyDown(12); }, testsupport::kDesktopMs));
   EXPECT_FALSE(keys.keyDown(0));
   x.key(kQ, false);
-  EXPECT_TRUE(testsupport::waitUntil([&] { return !keys.keyDown(12) && !keys.keyDown(platform::keynum::C); }, 3000));
+  EXPECT_TRUE(testsupport::waitUntil([&] { return !keys.keyDown(12) && !keys.keyDown(platform::keynum::C); },
+                                     testsupport::kDesktopMs));
 
   // Escape erases.
   x.tap(kEscape);
-  EXPECT_TRUE(testsupport::waitUntil([&] { return !veil.DrapDess(); }, 3000));
+  EXPECT_TRUE(testsupport::waitUntil([&] { return !veil.DrapDess(); }, testsupport::kDesktopMs));
   EXPECT_EQ(panel.StTextTaillRect->text(), QStringLiteral("…, …"));
 
   veil.hide();
@@ -135,7 +139,8 @@ TEST_F(VeilKeysX11, CaptureShortcutTypedOnTheActiveVeilTakesTheCapture) {
   WinTransp &veil = WinTransp::get();
   veil.bringForward();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil));
-  ASSERT_TRUE(testsupport::waitUntil([&] { return veil.isActiveWindow() && !veil.TimerDrapWinT->isActive(); }, 5000));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return veil.isActiveWindow() && !veil.TimerDrapWinT->isActive(); },
+                                     testsupport::kDesktopMs));
 
   x.key(kControl, true);
   x.key(kShift, true);
@@ -143,12 +148,13 @@ TEST_F(VeilKeysX11, CaptureShortcutTypedOnTheActiveVeilTakesTheCapture) {
   x.key(kShift, false);
   x.key(kControl, false);
 
-  ASSERT_TRUE(testsupport::waitUntil([&] { return !fake.captureTools.runs.isEmpty(); }, 5000)) << "no capture ran";
+  ASSERT_TRUE(testsupport::waitUntil([&] { return !fake.captureTools.runs.isEmpty(); }, testsupport::kDesktopMs))
+      << "no capture ran";
   EXPECT_EQ(fake.captureTools.runs.first().program, QStringLiteral("/usr/bin/scrot"));
   const QStringList &arguments = fake.captureTools.runs.first().arguments;
   ASSERT_FALSE(arguments.isEmpty());
   EXPECT_TRUE(arguments.last().startsWith(QDir::toNativeSeparators(captures.path()))) << qPrintable(arguments.last());
   EXPECT_FALSE(veil.isVisible()) << "the veil leaves the screen for its capture";
-  EXPECT_TRUE(testsupport::waitUntil([&] { return Fncts::DrapMenu; }, 5000));
+  EXPECT_TRUE(testsupport::waitUntil([&] { return Fncts::DrapMenu; }, testsupport::kDesktopMs));
   panel.hide();
 }

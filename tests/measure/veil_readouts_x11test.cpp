@@ -28,13 +28,15 @@ TEST_F(VeilReadOutsX11, AScreenWideRectangleReadsWhole) {
     QTest::mouseClick(panel.SegButtFront, Qt::LeftButton); // shows the veil
   WinTransp &veil = WinTransp::get();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil));
-  ASSERT_TRUE(testsupport::waitUntil([&] { return !veil.TimerDrapWinT->isActive(); }, 3000));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return !veil.TimerDrapWinT->isActive(); }, testsupport::kDesktopMs));
   panel.ChgtPleinEcr(true);
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  ASSERT_TRUE(testsupport::waitUntil([&] { return veil.isFullScreen() && veil.geometry() == screen; }, 5000));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return veil.isFullScreen() && veil.geometry() == screen; },
+                                     testsupport::kDesktopMs));
   // The panel away from the corners and from the path of the drag.
   panel.move(screen.width() / 5, screen.height() * 2 / 3);
-  ASSERT_TRUE(testsupport::waitUntil([&] { return x.origin(veil.winId()) == veil.mapToGlobal(QPoint(0, 0)); }, 3000));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return x.origin(veil.winId()) == veil.mapToGlobal(QPoint(0, 0)); },
+                                     testsupport::kDesktopMs));
 
   // From the second pixel to the last one: 1919 x 1079 on a 1920 x 1080
   // screen.
@@ -45,7 +47,8 @@ TEST_F(VeilReadOutsX11, AScreenWideRectangleReadsWhole) {
   x.moveTo(veil.mapToGlobal(to));
   x.button(1, false);
   const QString size = QStringLiteral("%1, %2").arg(to.x() - from.x() + 1).arg(to.y() - from.y() + 1);
-  ASSERT_TRUE(testsupport::waitUntil([&] { return panel.StTextTaillRect->text() == size && !veil.MouseDwn(); }, 5000))
+  ASSERT_TRUE(testsupport::waitUntil([&] { return panel.StTextTaillRect->text() == size && !veil.MouseDwn(); },
+                                     testsupport::kDesktopMs))
       << qPrintable(panel.StTextTaillRect->text());
   EXPECT_EQ(panel.StTextCoordMouse->text(), QStringLiteral("%1, %2").arg(to.x()).arg(to.y()));
 

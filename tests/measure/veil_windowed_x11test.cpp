@@ -36,10 +36,13 @@ protected:
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&WinTransp::get()));
     settle();
   }
-  // A user's next click comes after the veil's activation guard.
+  // A user's next click comes after the veil's activation guard: once the
+  // window manager has handled what came before (an activation it gives
+  // has then reached the veil), the guard is over.
   void settle() {
-    ASSERT_TRUE(
-        testsupport::waitUntil([] { return Fncts::AinitProg && !WinTransp::get().TimerDrapWinT->isActive(); }, 3000));
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    ASSERT_TRUE(testsupport::waitUntil([] { return Fncts::AinitProg && !WinTransp::get().TimerDrapWinT->isActive(); },
+                                       testsupport::kDesktopMs));
   }
   // Shift-click on the pressed veil button: full screen or back.
   void shiftClickVeilButton() {
@@ -91,20 +94,26 @@ protected:
     WinTransp &veil = WinTransp::get();
     settle();
     QTest::mouseClick(WinMain::get().SegButtFront, Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return hiddenOnScreen(); }, 3000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return hiddenOnScreen(); }, testsupport::kDesktopMs));
     settle();
     QTest::mouseClick(WinMain::get().SegButtFront, Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen() && veil.isActiveWindow(); }, 5000))
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return fullScreenOnScreen() && veil.isActiveWindow(); }, testsupport::kDesktopMs))
         << qPrintable(describe());
   }
   void movePanelBy(QPoint step) {
     WinMain &panel = WinMain::get();
     const QPoint to = panel.pos() + step;
     panel.move(to);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return panel.pos() == to; }, 3000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return panel.pos() == to; }, testsupport::kDesktopMs));
   }
+  // What the quit writes, once the desktop and the program are done with
+  // what came before (a user's quit comes later than that: the program then
+  // knows the veil as the desktop shows it).
   QString written() {
-    Shell::get().PrefsSauver(); // what the quit writes
+    if (!x.windowManagerCaughtUp())
+      ADD_FAILURE() << "no answer from " << qPrintable(wm.name());
+    Shell::get().PrefsSauver();
     QFile file(QDir(Fncts::DossierPref).filePath(QStringLiteral("Quorvane Prefs.txt")));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
   }
@@ -125,7 +134,8 @@ protected:
         {"minimised, taken back",
          [&] {
            veil.setWindowState(veil.windowState() | Qt::WindowMinimized);
-           ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, 5000)) << qPrintable(describe());
+           ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs))
+               << qPrintable(describe());
          },
          false},
         {"hidden and shown",
@@ -147,7 +157,8 @@ protected:
          [&] {
            for (int i = 1; i <= 4; ++i) {
              ASSERT_NO_FATAL_FAILURE(movePanelBy(QPoint(-10, 10)));
-             ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, 5000)) << qPrintable(describe());
+             ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs))
+                 << qPrintable(describe());
            }
          },
          true},
@@ -156,7 +167,8 @@ protected:
          [&] {
            for (int i = 1; i <= 4; ++i) {
              ASSERT_NO_FATAL_FAILURE(movePanelBy(QPoint(10, -10)));
-             ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, 5000)) << qPrintable(describe());
+             ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs))
+                 << qPrintable(describe());
            }
          },
          false},
@@ -167,20 +179,24 @@ protected:
       const std::string what = std::string(way.name) + " under " + wm.name().toStdString();
       const QRect windowed(260 + 37 * n, 120 + 23 * n, 300 + 11 * n, 200 + 7 * n);
       ++n;
+      // The desktop has finished with the way before: a place it had kept
+      // for the veil does not come after the new one.
+      ASSERT_TRUE(x.windowManagerCaughtUp()) << what;
       veil.setGeometry(windowed);
       if (!veil.isVisible()) {
         settle();
         QTest::mouseClick(panel.SegButtFront, Qt::LeftButton); // shows the veil again
       }
-      ASSERT_TRUE(testsupport::waitUntil([&] { return windowedAt(windowed); }, 5000))
+      ASSERT_TRUE(testsupport::waitUntil([&] { return windowedAt(windowed); }, testsupport::kDesktopMs))
           << what << ": " << qPrintable(describe());
       shiftClickVeilButton();
-      ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, 5000))
+      ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs))
           << what << ": " << qPrintable(describe());
+      ASSERT_TRUE(x.windowManagerCaughtUp()) << what; // the user's next act comes later
       way.inFullScreen();
       if (HasFatalFailure())
         return;
-      ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, 5000))
+      ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs))
           << what << ": " << qPrintable(describe());
       if (way.quitInFullScreen) {
         const QString text = written();
@@ -191,17 +207,19 @@ protected:
         // program goes on, so the veil is hidden once the desktop has taken
         // it out of full screen, as a user's next click would come.
         EXPECT_TRUE(testsupport::waitUntil(
-            [&] { return managedOnScreen() && !x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN"); }, 5000))
+            [&] { return managedOnScreen() && !x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN"); },
+            testsupport::kDesktopMs))
             << what << ": " << qPrintable(describe());
         settle();
         QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return hiddenOnScreen(); }, 3000));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return hiddenOnScreen(); }, testsupport::kDesktopMs));
         continue;
       }
       shiftClickVeilButton();
-      EXPECT_TRUE(testsupport::waitUntil([&] { return windowedAt(windowed); }, 5000))
+      EXPECT_TRUE(testsupport::waitUntil([&] { return windowedAt(windowed); }, testsupport::kDesktopMs))
           << what << ": back at " << qPrintable(describe()) << ", expected " << qPrintable(shownRect(windowed));
-      EXPECT_TRUE(testsupport::waitUntil([&] { return !veil.returningToWindow() && windowedAt(windowed); }, 5000))
+      EXPECT_TRUE(testsupport::waitUntil([&] { return !veil.returningToWindow() && windowedAt(windowed); },
+                                         testsupport::kDesktopMs))
           << what << ": " << qPrintable(describe());
       EXPECT_EQ(veil.windowedRect(), windowed) << what;
       const QString text = written();

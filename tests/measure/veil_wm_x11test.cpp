@@ -42,11 +42,20 @@ protected:
     ASSERT_TRUE(panel.SegButtFront->isChecked());
     settle();
   }
-  // A user's next click comes after the veil's activation guard.
+  // A user's next click comes after the veil's activation guard: once the
+  // window manager has handled what came before (an activation it gives
+  // has then reached the veil), the guard is over.
   void settle() {
-    QTest::qWait(150);
-    ASSERT_TRUE(
-        testsupport::waitUntil([] { return Fncts::AinitProg && !WinTransp::get().TimerDrapWinT->isActive(); }, 3000));
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    ASSERT_TRUE(testsupport::waitUntil([] { return Fncts::AinitProg && !WinTransp::get().TimerDrapWinT->isActive(); },
+                                       testsupport::kDesktopMs));
+  }
+  // The window manager and the program are done with the stacking: the
+  // window manager has handled what came before, the program has answered
+  // what it did, and the window manager that answer.
+  void stackingSettled() {
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    ASSERT_TRUE(x.windowManagerCaughtUp());
   }
   // Shift-click on the pressed veil button: full screen or back.
   void shiftClickVeilButton() {
@@ -88,14 +97,14 @@ protected:
     const QLabel *size = WinMain::get().StTextTaillRect;
     const QString expected = QStringLiteral("%1, %2").arg(to.x() - from.x() + 1).arg(to.y() - from.y() + 1);
     ASSERT_NE(size->text(), expected);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return onScreenAsInQt(veil); }, 3000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return onScreenAsInQt(veil); }, testsupport::kDesktopMs));
     x.moveTo(veil.mapToGlobal(from));
     x.button(1, true);
     x.moveTo(veil.mapToGlobal((from + to) / 2));
     x.moveTo(veil.mapToGlobal(to));
     x.button(1, false);
     ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return veil.isActiveWindow() && size->text() == expected && !veil.MouseDwn(); }, 5000))
+        [&] { return veil.isActiveWindow() && size->text() == expected && !veil.MouseDwn(); }, testsupport::kDesktopMs))
         << "active " << veil.isActiveWindow() << ", size " << qPrintable(size->text()) << ", button down "
         << veil.MouseDwn() << "; " << qPrintable(describe());
   }
@@ -109,11 +118,12 @@ TEST_F(VeilWmX11, FirstSwitchToFullScreenCoversTheScreenAndComesBack) {
   ASSERT_FALSE(veil.isFullScreen());
 
   shiftClickVeilButton();
-  EXPECT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, 5000)) << qPrintable(describe());
+  EXPECT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs))
+      << qPrintable(describe());
   EXPECT_TRUE(veil.fullScreenState());
   EXPECT_TRUE(WinMain::get().SegButtFront->isChecked());
   // It stays so: nothing takes the state back once the desktop has done it.
-  QTest::qWait(300);
+  ASSERT_NO_FATAL_FAILURE(stackingSettled());
   EXPECT_TRUE(fullScreenOnScreen()) << qPrintable(describe());
   // The windowed place is remembered (the preferences keep it).
   EXPECT_EQ(veil.normalGeometry(), windowed) << veil.normalGeometry().x() << "," << veil.normalGeometry().y() << " "
@@ -122,10 +132,11 @@ TEST_F(VeilWmX11, FirstSwitchToFullScreenCoversTheScreenAndComesBack) {
   settle();
   shiftClickVeilButton();
   EXPECT_TRUE(testsupport::waitUntil(
-      [&] { return !veil.isFullScreen() && !x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN"); }, 5000))
+      [&] { return !veil.isFullScreen() && !x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN"); },
+      testsupport::kDesktopMs))
       << qPrintable(describe());
   EXPECT_FALSE(veil.fullScreenState());
-  EXPECT_TRUE(testsupport::waitUntil([&] { return veil.geometry() == windowed; }, 5000))
+  EXPECT_TRUE(testsupport::waitUntil([&] { return veil.geometry() == windowed; }, testsupport::kDesktopMs))
       << qPrintable(describe()) << " expected " << windowed.x() << "," << windowed.y() << " " << windowed.width() << "x"
       << windowed.height();
 }
@@ -135,21 +146,23 @@ TEST_F(VeilWmX11, PanelStaysInFrontOfTheVeilWhileOneDrawsOnIt) {
   WinTransp &veil = WinTransp::get();
   // In a window.
   veil.move(200, 300);
-  ASSERT_TRUE(testsupport::waitUntil([&] { return onScreenAsInQt(veil) && veil.pos() == QPoint(200, 300); }, 3000));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return onScreenAsInQt(veil) && veil.pos() == QPoint(200, 300); },
+                                     testsupport::kDesktopMs));
   ASSERT_NO_FATAL_FAILURE(drawOnVeil({100, 80}, {160, 120}));
-  EXPECT_TRUE(testsupport::waitUntil([&] { return panelInFront(); }, 3000))
+  EXPECT_TRUE(testsupport::waitUntil([&] { return panelInFront(); }, testsupport::kDesktopMs))
       << "in a window: " << qPrintable(stackingText());
 
   // In full screen, where the window manager puts the active window above
   // those kept on top.
   settle();
   shiftClickVeilButton();
-  ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, 5000)) << qPrintable(describe());
+  ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs))
+      << qPrintable(describe());
   // The key viewer floats above every window too.
   WinKey &viewer = WinKey::get();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
   ASSERT_NO_FATAL_FAILURE(drawOnVeil({400, 400}, {600, 500}));
-  QTest::qWait(300); // the window manager has had its say
+  ASSERT_NO_FATAL_FAILURE(stackingSettled());
   EXPECT_TRUE(panelInFront()) << "full screen: " << qPrintable(stackingText());
   EXPECT_GT(stackIndex(viewer), stackIndex(veil)) << qPrintable(stackingText());
   viewer.close();
@@ -157,24 +170,26 @@ TEST_F(VeilWmX11, PanelStaysInFrontOfTheVeilWhileOneDrawsOnIt) {
 
   // The panel's read-outs can be seen and clicked: a click at their place
   // reaches the panel, not the veil.
-  ASSERT_TRUE(testsupport::waitUntil([&] { return onScreenAsInQt(panel); }, 3000));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return onScreenAsInQt(panel); }, testsupport::kDesktopMs));
   const QPoint onPanel = panel.StTextTaillRect->mapToGlobal(panel.StTextTaillRect->rect().center());
   x.click(onPanel);
-  EXPECT_TRUE(testsupport::waitUntil([&] { return panel.isActiveWindow(); }, 3000));
+  EXPECT_TRUE(testsupport::waitUntil([&] { return panel.isActiveWindow(); }, testsupport::kDesktopMs));
   EXPECT_EQ(panel.StTextTaillRect->text(), QStringLiteral("201, 101"));
+  ASSERT_NO_FATAL_FAILURE(stackingSettled());
   EXPECT_TRUE(panelInFront()) << "after a click on the panel: " << qPrintable(stackingText());
 
   // Hidden and shown again by the veil button, still in full screen.
   settle();
   QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
-  ASSERT_TRUE(testsupport::waitUntil([&] { return !veil.isVisible(); }, 3000));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return !veil.isVisible(); }, testsupport::kDesktopMs));
   settle();
   QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil));
-  ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, 5000)) << qPrintable(describe());
+  ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs))
+      << qPrintable(describe());
   settle();
   ASSERT_NO_FATAL_FAILURE(drawOnVeil({300, 300}, {350, 320}));
-  QTest::qWait(300);
+  ASSERT_NO_FATAL_FAILURE(stackingSettled());
   EXPECT_TRUE(panelInFront()) << "shown again: " << qPrintable(stackingText());
 }
 
@@ -184,16 +199,17 @@ TEST_F(VeilWmX11, HiddenVeilSetFullScreenShowsFullScreen) {
   WinMain &panel = WinMain::get();
   WinTransp &veil = WinTransp::get();
   QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
-  ASSERT_TRUE(testsupport::waitUntil([&] { return !veil.isVisible(); }, 3000));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return !veil.isVisible(); }, testsupport::kDesktopMs));
   panel.ChgtPleinEcr(true);
   settle();
   QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil));
-  EXPECT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, 5000)) << qPrintable(describe());
-  EXPECT_TRUE(testsupport::waitUntil([&] { return veil.minimumSize() == veil.size(); }, 3000));
+  EXPECT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs))
+      << qPrintable(describe());
+  EXPECT_TRUE(testsupport::waitUntil([&] { return veil.minimumSize() == veil.size(); }, testsupport::kDesktopMs));
   settle();
   ASSERT_NO_FATAL_FAILURE(drawOnVeil({400, 400}, {500, 450}));
-  QTest::qWait(300);
+  ASSERT_NO_FATAL_FAILURE(stackingSettled());
   EXPECT_TRUE(panelInFront()) << qPrintable(stackingText());
 }
 
@@ -201,9 +217,11 @@ TEST_F(VeilWmX11, QuittingInFullScreenKeepsTheWindowedPlace) {
   WinTransp &veil = WinTransp::get();
   const QRect windowed = veil.geometry();
   shiftClickVeilButton();
-  ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, 5000)) << qPrintable(describe());
+  ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs))
+      << qPrintable(describe());
 
-  Shell::get().PrefsSauver(); // what the quit sequence writes
+  ASSERT_TRUE(x.windowManagerCaughtUp()); // a user's quit comes once the desktop is done
+  Shell::get().PrefsSauver();             // what the quit sequence writes
   QFile file(QDir(Fncts::DossierPref).filePath(QStringLiteral("Quorvane Prefs.txt")));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QString text = QString::fromUtf8(file.readAll());
@@ -219,7 +237,7 @@ TEST_F(VeilWmX11, FullScreenHiddenShownAndBackKeepsTheWindowedPlace) {
   WinMain &panel = WinMain::get();
   WinTransp &veil = WinTransp::get();
   const QRect windowed = veil.geometry();
-  ASSERT_TRUE(testsupport::waitUntil([&] { return onScreenAsInQt(panel); }, 3000));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return onScreenAsInQt(panel); }, testsupport::kDesktopMs));
   const QPoint button = panel.SegButtFront->mapToGlobal(panel.SegButtFront->rect().center());
   const auto realClick = [&](bool shift) {
     settle();
@@ -227,25 +245,31 @@ TEST_F(VeilWmX11, FullScreenHiddenShownAndBackKeepsTheWindowedPlace) {
     x.click(button);
   };
   realClick(true);
-  ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, 5000)) << qPrintable(describe());
+  ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs))
+      << qPrintable(describe());
   fake.keys.shiftDown = false;
   for (int round = 0; round < 2; ++round) {
     realClick(false);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !veil.isVisible(); }, 3000)) << "round " << round;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !veil.isVisible(); }, testsupport::kDesktopMs))
+        << "round " << round;
     realClick(false);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return veil.isVisible() && fullScreenOnScreen(); }, 5000))
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return veil.isVisible() && fullScreenOnScreen(); }, testsupport::kDesktopMs))
         << "round " << round << ": " << qPrintable(describe());
   }
   realClick(true); // Shift held until the click has done its work
   EXPECT_TRUE(testsupport::waitUntil(
-      [&] { return !veil.isFullScreen() && !x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN"); }, 5000))
+      [&] { return !veil.isFullScreen() && !x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN"); },
+      testsupport::kDesktopMs))
       << qPrintable(describe());
   fake.keys.shiftDown = false;
-  EXPECT_TRUE(testsupport::waitUntil([&] { return veil.geometry() == windowed && onScreenAsInQt(veil); }, 5000))
+  EXPECT_TRUE(testsupport::waitUntil([&] { return veil.geometry() == windowed && onScreenAsInQt(veil); },
+                                     testsupport::kDesktopMs))
       << qPrintable(describe()) << " expected " << windowed.x() << "," << windowed.y() << " " << windowed.width() << "x"
       << windowed.height();
 
   // The quit writes that windowed place.
+  ASSERT_TRUE(x.windowManagerCaughtUp());
   Shell::get().PrefsSauver();
   QFile file(QDir(Fncts::DossierPref).filePath(QStringLiteral("Quorvane Prefs.txt")));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -264,7 +288,8 @@ TEST_F(VeilWmX11, SuperHeldDrawsFromTheCentreWhereTheDesktopTakesAlt) {
   platform::ScopedOverrides keys({.keys = &realKeys});
   WinTransp &veil = WinTransp::get();
   veil.move(300, 300);
-  ASSERT_TRUE(testsupport::waitUntil([&] { return onScreenAsInQt(veil) && veil.pos() == QPoint(300, 300); }, 3000));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return onScreenAsInQt(veil) && veil.pos() == QPoint(300, 300); },
+                                     testsupport::kDesktopMs));
   settle();
   const QRect before = veil.frameGeometry();
   constexpr unsigned kSuperL = 133;
@@ -276,9 +301,10 @@ TEST_F(VeilWmX11, SuperHeldDrawsFromTheCentreWhereTheDesktopTakesAlt) {
   x.button(1, false);
   const QLabel *size = WinMain::get().StTextTaillRect;
   // From the centre: twice the pointer's way and the centre pixel.
-  EXPECT_TRUE(
-      testsupport::waitUntil([&] { return size->text() == QStringLiteral("61, 41") && !veil.MouseDwn(); }, 5000))
+  EXPECT_TRUE(testsupport::waitUntil([&] { return size->text() == QStringLiteral("61, 41") && !veil.MouseDwn(); },
+                                     testsupport::kDesktopMs))
       << "size " << qPrintable(size->text());
   x.key(kSuperL, false);
+  ASSERT_TRUE(x.windowManagerCaughtUp()); // a move it made is the program's now
   EXPECT_EQ(veil.frameGeometry(), before) << "the desktop moved the veil";
 }

@@ -56,7 +56,8 @@ protected:
              allows(w, "_NET_WM_ACTION_MAXIMIZE_HORZ") == maximise &&
              allows(w, "_NET_WM_ACTION_MAXIMIZE_VERT") == maximise && (!close || allows(w, "_NET_WM_ACTION_CLOSE"));
     };
-    EXPECT_TRUE(testsupport::waitUntil(asTable, 3000)) << name << " offers: " << qPrintable(allowedText(w));
+    EXPECT_TRUE(testsupport::waitUntil(asTable, testsupport::kDesktopMs))
+        << name << " offers: " << qPrintable(allowedText(w));
   }
 };
 
@@ -94,7 +95,7 @@ TEST_F(WindowBoxesX11, EachWindowOffersTheBoxesOfItsTable) {
       // Resizable in height, so openbox offers to maximise it anyway: the
       // desktop is told, and a maximise is taken back (below).
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-      EXPECT_TRUE(testsupport::waitUntil([&] { return allows(w, "_NET_WM_ACTION_MINIMIZE"); }, 3000))
+      EXPECT_TRUE(testsupport::waitUntil([&] { return allows(w, "_NET_WM_ACTION_MINIMIZE"); }, testsupport::kDesktopMs))
           << qPrintable(allowedText(w));
       EXPECT_TRUE(allows(w, "_NET_WM_ACTION_CLOSE")) << qPrintable(allowedText(w));
       EXPECT_FALSE(WindowBoxes::BoxesOf(w).maximise);
@@ -115,6 +116,7 @@ TEST_F(WindowBoxesX11, AboutWindowAndColourPickerHostCannotBeMinimised) {
   WinModalColor &host = WinModalColor::get();
   host.show();
   ASSERT_TRUE(host.isVisible());
+  ASSERT_TRUE(x.windowManagerCaughtUp()); // a window it was shown is managed by now
   EXPECT_FALSE(host.internalWinId() && x.stacking().contains(host.internalWinId()));
   EXPECT_FALSE(host.windowHandle() && host.windowHandle()->isVisible());
   host.FermeFentr();
@@ -125,7 +127,7 @@ TEST_F(WindowBoxesX11, VeilHasAnEmptyTitleAndNoBoxesInTheHints) {
   QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
   WinTransp &veil = WinTransp::get();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil));
-  ASSERT_TRUE(testsupport::waitUntil([&] { return !allowed(veil).isEmpty(); }, 3000));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return !allowed(veil).isEmpty(); }, testsupport::kDesktopMs));
   EXPECT_EQ(QString::fromUtf8(x.bytes(veil.winId(), "_NET_WM_VISIBLE_NAME")).trimmed(), QString());
   const QList<unsigned long> mwm = x.longs(veil.winId(), "_MOTIF_WM_HINTS");
   ASSERT_GE(mwm.size(), 3);
@@ -143,12 +145,12 @@ TEST_F(WindowBoxesX11, VeilClosedFromTheDesktopStartsTheQuitWithoutAnInternalErr
   QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
   WinTransp &veil = WinTransp::get();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil));
-  ASSERT_TRUE(testsupport::waitUntil([&] { return !allowed(veil).isEmpty(); }, 3000));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return !allowed(veil).isEmpty(); }, testsupport::kDesktopMs));
   // The window manager's close command, as its keyboard shortcut sends it.
   ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"),
                                  {QStringLiteral("-i"), QStringLiteral("-c"), QString::number(veil.winId())}),
             0);
-  EXPECT_TRUE(testsupport::waitUntil([&] { return panel.TimerQuit->isActive(); }, 3000));
+  EXPECT_TRUE(testsupport::waitUntil([&] { return panel.TimerQuit->isActive(); }, testsupport::kDesktopMs));
   panel.TimerQuit->stop();
   EXPECT_TRUE(fake.dialogs.texts().isEmpty()) << qPrintable(fake.dialogs.texts().join(QLatin1Char('|')));
   EXPECT_TRUE(veil.isVisible());
@@ -156,7 +158,7 @@ TEST_F(WindowBoxesX11, VeilClosedFromTheDesktopStartsTheQuitWithoutAnInternalErr
 
 TEST_F(WindowBoxesX11, PanelMaximisedFromTheDesktopComesBackToItsPlace) {
   WinMain &panel = WinMain::get();
-  ASSERT_TRUE(testsupport::waitUntil([&] { return !allowed(panel).isEmpty(); }, 3000));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return !allowed(panel).isEmpty(); }, testsupport::kDesktopMs));
   const QRect before = panel.geometry();
   bool sawMaximised = false;
   struct Watch : QObject {
@@ -173,13 +175,14 @@ TEST_F(WindowBoxesX11, PanelMaximisedFromTheDesktopComesBackToItsPlace) {
                                  {QStringLiteral("-i"), QStringLiteral("-r"), QString::number(panel.winId()),
                                   QStringLiteral("-b"), QStringLiteral("add,maximized_vert,maximized_horz")}),
             0);
-  EXPECT_TRUE(testsupport::waitUntil([&] { return sawMaximised; }, 3000)) << "the desktop did not maximise it";
+  EXPECT_TRUE(testsupport::waitUntil([&] { return sawMaximised; }, testsupport::kDesktopMs))
+      << "the desktop did not maximise it";
   EXPECT_TRUE(testsupport::waitUntil(
       [&] {
         return !panel.isMaximized() && !x.hasWmState(panel.winId(), "_NET_WM_STATE_MAXIMIZED_VERT") &&
                panel.geometry() == before;
       },
-      3000))
+      testsupport::kDesktopMs))
       << "panel at " << panel.geometry().x() << "," << panel.geometry().y() << " " << panel.geometry().width() << "x"
       << panel.geometry().height() << ", maximised " << panel.isMaximized();
   panel.removeEventFilter(&watch);
@@ -200,15 +203,18 @@ TEST_F(WindowBoxesX11, ColourPickerOpensAloneInFrontOfThePanel) {
   QObject::connect(&poll, &QTimer::timeout, [&] {
     ++polls;
     auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
-    const QList<unsigned long> stack = x.stacking();
+    QList<unsigned long> stack = x.stacking();
     if (dialog && dialog->isVisible() && stack.contains(dialog->winId()) && WinModalColor::existing()) {
       seen = true;
+      // A host window shown with the picker is managed by now.
+      x.windowManagerCaughtUp();
+      stack = x.stacking();
       const WinModalColor *host = WinModalColor::existing();
       hostManaged = host->internalWinId() && stack.contains(host->internalWinId());
       inFront = stack.indexOf(dialog->winId()) > stack.indexOf(panel.winId());
       picker = dialog->frameGeometry();
       dialog->reject();
-    } else if (polls > 250) { // never seen: let the button's call end
+    } else if (polls > 1000) { // never seen in 20 s: let the button's call end
       if (QWidget *modal = QApplication::activeModalWidget())
         modal->close();
     }

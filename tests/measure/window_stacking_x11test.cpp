@@ -80,7 +80,8 @@ std::string managerName(const ::testing::TestParamInfo<WindowManager> &info) {
 TEST_P(StackingX11, PanelStaysInFrontOfTheVeilInEveryState) {
   WinMain &panel = WinMain::get();
   panel.setObjectName(QStringLiteral("panel"));
-  ASSERT_TRUE(testsupport::waitUntil([&] { return managed(panel); }, 5000)) << qPrintable(placeText(panel));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return managed(panel); }, testsupport::kDesktopMs))
+      << qPrintable(placeText(panel));
   int clicks = 0;
   const QObject counting;
   QObject::connect(panel.SegButtFront, &QToolButton::clicked, &counting, [&] { ++clicks; });
@@ -91,9 +92,13 @@ TEST_P(StackingX11, PanelStaysInFrontOfTheVeilInEveryState) {
   ASSERT_FALSE(panel.SegButtFront->isChecked());
   // A real click on the veil button, Shift held at the release or not:
   // it reaches the panel only where the panel is on top at that place.
+  // It comes after the veil's activation guard: once the window manager
+  // has handled what came before (an activation it gives has then reached
+  // the veil), the guard is over.
   const auto clickVeilButton = [&](bool shift) {
-    ASSERT_TRUE(
-        testsupport::waitUntil([] { return Fncts::AinitProg && !WinTransp::get().TimerDrapWinT->isActive(); }, 3000));
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    ASSERT_TRUE(testsupport::waitUntil([] { return Fncts::AinitProg && !WinTransp::get().TimerDrapWinT->isActive(); },
+                                       testsupport::kDesktopMs));
     fake.keys.shiftDown = shift;
     x.click(middleOf(*panel.SegButtFront));
   };
@@ -125,7 +130,7 @@ TEST_P(StackingX11, PanelStaysInFrontOfTheVeilInEveryState) {
     SCOPED_TRACE(step.what);
     const int clicksBefore = clicks;
     ASSERT_NO_FATAL_FAILURE(clickVeilButton(step.shift));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return clicks > clicksBefore; }, 3000))
+    ASSERT_TRUE(testsupport::waitUntil([&] { return clicks > clicksBefore; }, testsupport::kDesktopMs))
         << "the click did not reach the panel; " << qPrintable(stackingText(panel, WinTransp::get())) << "; "
         << qPrintable(placeText(panel));
     WinTransp &veil = WinTransp::get();
@@ -136,20 +141,21 @@ TEST_P(StackingX11, PanelStaysInFrontOfTheVeilInEveryState) {
           return veil.isVisible() == step.shown && veil.fullScreenState() == step.fullScreen &&
                  (!step.shown || (managed(veil) && fullScreenOnScreen() == step.fullScreen));
         },
-        5000))
+        testsupport::kDesktopMs))
         << "clicks on the button " << clicks << ", veil visible " << veil.isVisible() << ", full screen "
         << veil.fullScreenState() << ", at " << qPrintable(shownRect(veil.geometry())) << "; "
         << qPrintable(stackingText(panel, veil));
     fake.keys.shiftDown = false;
     EXPECT_TRUE(panel.isVisible());
-    EXPECT_TRUE(testsupport::waitUntil([&] { return frameOnScreen(panel) == panelPlace; }, 3000))
+    ASSERT_TRUE(x.windowManagerCaughtUp()); // a move it gave the panel is on the server now
+    EXPECT_TRUE(testsupport::waitUntil([&] { return frameOnScreen(panel) == panelPlace; }, testsupport::kDesktopMs))
         << "the panel moved: " << qPrintable(placeText(panel)) << ", was at " << qPrintable(shownRect(panelPlace));
     if (step.shown) {
       // Shown anew, the veil is brought forward and made the active
       // window, which window managers raise.
       const bool activated = !wasShown;
-      EXPECT_TRUE(
-          testsupport::waitUntil([&] { return (!activated || veil.isActiveWindow()) && inFront(panel, veil); }, 5000))
+      EXPECT_TRUE(testsupport::waitUntil([&] { return (!activated || veil.isActiveWindow()) && inFront(panel, veil); },
+                                         testsupport::kDesktopMs))
           << "active " << veil.isActiveWindow() << "; " << qPrintable(stackingText(panel, veil));
     }
     wasShown = step.shown;
@@ -166,14 +172,16 @@ TEST_P(StackingX11, PreferencesStayInFrontOfTheEditorAndTheGallery) {
     const QPoint at = screen.topLeft() + (w == &editor ? QPoint(100, 60) : QPoint(300, 560));
     w->setGeometry(QRect(at, QSize(700, 400)));
     Fncts::ShowToFront(w);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return managed(*w); }, 5000)) << qPrintable(placeText(*w));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return managed(*w); }, testsupport::kDesktopMs))
+        << qPrintable(placeText(*w));
   }
   Shell::get().ApplePrefs_Action();
   WinPref &prefs = WinPref::get();
-  ASSERT_TRUE(testsupport::waitUntil([&] { return managed(prefs); }, 5000));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return managed(prefs); }, testsupport::kDesktopMs));
   // Over the middle of the two windows, clear of their title bars.
   prefs.move(gallery.geometry().left() + 200, editor.geometry().bottom() - 220);
-  ASSERT_TRUE(testsupport::waitUntil([&] { return managed(prefs) && prefs.isActiveWindow(); }, 5000));
+  ASSERT_TRUE(
+      testsupport::waitUntil([&] { return managed(prefs) && prefs.isActiveWindow(); }, testsupport::kDesktopMs));
   for (QWidget *w : {static_cast<QWidget *>(&editor), static_cast<QWidget *>(&gallery)})
     ASSERT_TRUE(frameOnScreen(prefs).intersects(frameOnScreen(*w))) << qPrintable(placeText(*w));
 
@@ -182,9 +190,9 @@ TEST_P(StackingX11, PreferencesStayInFrontOfTheEditorAndTheGallery) {
       SCOPED_TRACE(qPrintable(QStringLiteral("round %1, %2").arg(round).arg(w->objectName())));
       // The user clicks the window's title bar, left of the preferences.
       x.click(onTitleBar(*w, 120));
-      ASSERT_TRUE(testsupport::waitUntil([&] { return w->isActiveWindow(); }, 5000))
+      ASSERT_TRUE(testsupport::waitUntil([&] { return w->isActiveWindow(); }, testsupport::kDesktopMs))
           << qPrintable(placeText(*w)) << " " << qPrintable(placeText(prefs));
-      EXPECT_TRUE(testsupport::waitUntil([&] { return inFront(prefs, *w); }, 3000))
+      EXPECT_TRUE(testsupport::waitUntil([&] { return inFront(prefs, *w); }, testsupport::kDesktopMs))
           << qPrintable(stackingText(prefs, *w));
       EXPECT_TRUE(prefs.isVisible());
     }
@@ -194,25 +202,30 @@ TEST_P(StackingX11, PreferencesStayInFrontOfTheEditorAndTheGallery) {
 TEST_P(StackingX11, AboutOverThePanelStaysInFrontOfIt) {
   WinMain &panel = WinMain::get();
   panel.setObjectName(QStringLiteral("panel"));
-  ASSERT_TRUE(testsupport::waitUntil([&] { return managed(panel); }, 5000)) << qPrintable(placeText(panel));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return managed(panel); }, testsupport::kDesktopMs))
+      << qPrintable(placeText(panel));
   bool ran = false;
   WinInfos::setModalRunnerForTests([&](WinInfos &about) {
     ran = true;
-    ASSERT_TRUE(testsupport::waitUntil([&] { return managed(about) && about.isActiveWindow(); }, 5000));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return managed(about) && about.isActiveWindow(); }, testsupport::kDesktopMs));
     EXPECT_TRUE(inFront(about, panel)) << "shown: " << qPrintable(stackingText(about, panel));
     // Moved over the panel's left half; the user clicks its title bar,
     // left of the panel, and the window manager raises it.
     const QRect panelFrame = frameOnScreen(panel);
     about.move(about.pos() + QPoint(panelFrame.left() - 300, panelFrame.top() + 20) - frameOnScreen(about).topLeft());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return frameOnScreen(about).intersects(panelFrame); }, 5000))
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return frameOnScreen(about).intersects(panelFrame); }, testsupport::kDesktopMs))
         << qPrintable(placeText(about)) << "; " << qPrintable(placeText(panel));
     x.click(onTitleBar(about, 60));
-    EXPECT_TRUE(testsupport::waitUntil([&] { return inFront(about, panel); }, 3000))
+    EXPECT_TRUE(testsupport::waitUntil([&] { return inFront(about, panel); }, testsupport::kDesktopMs))
         << "over the panel: " << qPrintable(stackingText(about, panel));
-    // A click on the panel, blocked, leaves the About window in front.
+    // A click on the panel, blocked, leaves the About window in front once
+    // the window manager and the program have done with it.
     x.click(onScreen(panel, QPoint(panel.width() - 10, panel.height() - 4)));
-    EXPECT_TRUE(testsupport::waitUntil([&] { return inFront(about, panel); }, 3000))
-        << "after a click on the panel: " << qPrintable(stackingText(about, panel));
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    EXPECT_TRUE(inFront(about, panel)) << "after a click on the panel: " << qPrintable(stackingText(about, panel));
     about.FermeFentr();
   });
   Shell::get().AppleApropos_Action();

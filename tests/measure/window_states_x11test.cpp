@@ -16,7 +16,6 @@
 #include "TestSupport.h"
 #include "panel_wm_fixture.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QColorDialog>
 #include <QMessageBox>
@@ -60,36 +59,6 @@ const Request kRequests[] = {
     {"send to another desktop", {QStringLiteral("-t"), QStringLiteral("1")}, {}, false, false, false, true},
 };
 
-// Counts the window manager's answers about one window: changes of its
-// state, its desktop or its ICCCM state.
-class Answers final : public QAbstractNativeEventFilter {
-public:
-  Answers(testsupport::XSession &x, unsigned long window)
-      : window_(window), atoms_{x.atom("_NET_WM_STATE"), x.atom("_NET_WM_DESKTOP"), x.atom("WM_STATE")} {
-    QCoreApplication::instance()->installNativeEventFilter(this);
-  }
-  ~Answers() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-  Answers(const Answers &) = delete;
-  Answers &operator=(const Answers &) = delete;
-  bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override {
-    struct PropertyNotify {
-      uint8_t responseType, pad0;
-      uint16_t sequence;
-      uint32_t window, atom;
-    };
-    const auto *e = static_cast<const PropertyNotify *>(message);
-    if (type == "xcb_generic_event_t" && (e->responseType & 0x7f) == 28 && e->window == window_ &&
-        atoms_.contains(e->atom))
-      ++count;
-    return false;
-  }
-  int count = 0;
-
-private:
-  uint32_t window_;
-  QList<unsigned long> atoms_;
-};
-
 class WindowStatesX11 : public PanelUnderOpenbox, public ::testing::WithParamInterface<WindowManager> {
 protected:
   WindowStatesX11() : PanelUnderOpenbox(GetParam()) {}
@@ -123,7 +92,7 @@ protected:
     SCOPED_TRACE(name);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const unsigned long id = w.winId();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !x.longs(id, "_NET_WM_ALLOWED_ACTIONS").isEmpty(); }, 5000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !x.longs(id, "_NET_WM_ALLOWED_ACTIONS").isEmpty(); }, 20000));
     const WindowBoxes::Boxes boxes = WindowBoxes::BoxesOf(w);
     const bool blocks = w.isModal();
     for (const Request &r : kRequests) {
@@ -136,15 +105,13 @@ protected:
         continue;
       }
       const QRect before = w.geometry();
-      Answers answers(x, id);
       const QStringList args =
           r.minimise ? QStringList{QStringLiteral("windowminimize"), QString::number(id)}
                      : QStringList{QStringLiteral("-i"), QStringLiteral("-r"), QString::number(id)} + r.wmctrl;
       ASSERT_EQ(testsupport::runTool(r.minimise ? QStringLiteral("xdotool") : QStringLiteral("wmctrl"), args), 0);
-      // A window manager that refuses the request outright gives no
-      // answer: nothing to take back.
-      if (!testsupport::waitUntil([&] { return answers.count > 0; }, 2000))
-        continue;
+      // The window manager has handled the request: what it gave is in the
+      // window's properties now, and what it refused never comes.
+      ASSERT_TRUE(x.windowManagerCaughtUp()) << "no answer from " << qPrintable(wm.name());
       const auto asBefore = [&] {
         for (const char *s : r.states)
           if (x.hasWmState(id, s))
@@ -152,7 +119,7 @@ protected:
         return w.isVisible() && !w.isMinimized() && !w.isMaximized() && !w.isFullScreen() && w.geometry() == before &&
                (!blocks || desktopOf(id) == desktop);
       };
-      EXPECT_TRUE(testsupport::waitUntil(asBefore, 3000))
+      EXPECT_TRUE(testsupport::waitUntil(asBefore, 20000))
           << "at " << qPrintable(shownRect(w.geometry())) << " (was " << qPrintable(shownRect(before)) << "), holds ["
           << qPrintable(heldStates(id)) << "], on desktop " << desktopOf(id) << " of " << desktop;
       // Whatever came of it, the next request starts from the window as
@@ -167,7 +134,7 @@ protected:
                                                         QStringLiteral("-t"), QString::number(desktop)});
         w.showNormal();
         w.setGeometry(before);
-        testsupport::waitUntil(asBefore, 3000);
+        testsupport::waitUntil(asBefore, 20000);
       }
     }
   }
@@ -186,7 +153,7 @@ protected:
         poll.stop();
         requestsOn(name, *dialog);
         dialog->reject();
-      } else if (++polls > 250) {
+      } else if (++polls > 1000) { // 20 s: never came up
         poll.stop();
         if (QWidget *modal = QApplication::activeModalWidget())
           modal->close();

@@ -83,16 +83,7 @@ struct Xlib {
       Window parent; // the created window's parent; the map notice's event window
       Window window;
     } notice;
-    struct {
-      int type;
-      unsigned long serial;
-      int sendEvent;
-      Display *display;
-      Window window;
-      unsigned long messageType;
-      int format;
-      long data[5];
-    } message;
+    testsupport::XClientMessage message;
     long pad[24];
   };
   static constexpr int kCreateNotify = 16, kMapNotify = 19, kClientMessage = 33;

@@ -1,12 +1,17 @@
 #include "ShellFixture.h"
 
 #include "keyviewer/WinKey.h"
+#include "prefs/file/PrefsFile.h"
 #include "text/Localisation.h"
 
 #include "util/ScopedValue.h"
 
+#include "QtPrint.h"
+#include "TestSupport.h"
+
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +20,11 @@
 namespace {
 
 using A = platform::MessageAnswer;
+
+QByteArray bytesOf(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
 
 class Quit : public ShellFixture {
 protected:
@@ -98,6 +108,88 @@ TEST_F(Quit, TheVeilClosedInsideItsActivationGuardQuitsAndWritesThePreferences) 
   EXPECT_FALSE(veil.TimerDrapWinT->isActive());
   EXPECT_FALSE(Fncts::AinitProg);
   EXPECT_TRUE(veil.isVisible()) << "the veil closes with the confirmed quit only";
+}
+
+// A preferences file kept as a link (a dotfile manager keeps it so) stays
+// one through "Quitter": the file it leads to gets the new settings. A link
+// that leads nowhere, or into a folder that cannot be written, gets the
+// writer's message and loses nothing: the link and what it points to stay.
+TEST_F(Quit, APreferencesFileKeptAsALinkStaysOneThroughTheQuit) {
+  QTemporaryDir prefs, store;
+  ScopedValue folder(Fncts::DossierPref, prefs.path());
+  const QString file = QDir(prefs.path()).filePath(QStringLiteral("Quorvane Prefs.txt"));
+  const QByteArray old = "Volume Sonore :@: 20\n";
+  auto plain = [&](const QString &path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(old);
+    return path;
+  };
+  QDir().mkpath(store.filePath("sub"));
+  const QString kept = plain(store.filePath("sub/prefs.txt"));
+  ASSERT_TRUE(QFile::link(kept, store.filePath("step.txt")));
+  const QString roFolder = store.filePath("ro");
+  const testsupport::ScopedTmpfs disk(roFolder, QStringLiteral("size=64k"));
+  if (!disk.mounted())
+    GTEST_SKIP() << "a tmpfs cannot be mounted here (not root)";
+  const QString roFile = plain(QDir(roFolder).filePath("prefs.txt"));
+  ASSERT_EQ(
+      testsupport::runHelper(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), roFolder}),
+      0);
+  const QString failed =
+      QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!");
+  const struct {
+    const char *what;
+    QString link; // what the preferences file links to
+    QString end;  // the file it leads to, none for a broken link
+    bool written;
+  } cases[] = {
+      {"a link", kept, kept, true},
+      {"a chain of links", store.filePath("step.txt"), kept, true},
+      {"a relative link", QDir(prefs.path()).relativeFilePath(kept), kept, true},
+      {"a broken link", store.filePath("gone.txt"), QString(), false},
+      {"a link into a read-only folder", roFile, roFile, false},
+  };
+  for (const auto &k : cases) {
+    QFile::remove(file);
+    ASSERT_TRUE(QFile::link(k.link, file)) << k.what;
+    Fncts::AinitProg = true; // as before a quit: the start is over, the interface free
+    Fncts::DrapMenu = true;
+    app.DrapOkQuit = false;
+    fake.dialogs.shown.clear();
+    const int beeps = fake.sounds.beeps;
+    app.DefVolSon(70, true);
+    app.QuitRequest(); // "Fichier › Quitter"
+    WinMain::get().TimerQuit->stop();
+    WinMain::get().TimerQuit_Action();
+    WinMain::get().TimerQuit->stop();
+    EXPECT_TRUE(app.DrapOkQuit) << k.what << ": the quit goes on";
+    EXPECT_TRUE(QFileInfo(file).isSymLink()) << k.what;
+    EXPECT_EQ(QDir::cleanPath(QFileInfo(file).symLinkTarget()),
+              QDir::cleanPath(QDir(prefs.path()).absoluteFilePath(k.link)))
+        << k.what << ": the link is kept as it was";
+    if (k.written) {
+      const prefs::Values values = prefs::parse(bytesOf(k.end)).values;
+      EXPECT_EQ(values.count(), prefs::KeyCount) << k.what;
+      EXPECT_EQ(values.text(prefs::Key::VolumeSonore), "70") << k.what;
+      EXPECT_TRUE(plainTexts().isEmpty()) << k.what;
+      EXPECT_EQ(fake.sounds.beeps, beeps) << k.what;
+      plain(kept);
+    } else {
+      EXPECT_EQ(plainTexts(), QStringList{failed}) << k.what;
+      EXPECT_EQ(fake.sounds.beeps, beeps + 3) << k.what;
+      if (!k.end.isEmpty()) {
+        EXPECT_EQ(bytesOf(k.end), old) << k.what << ": what the link leads to is untouched";
+      }
+    }
+    EXPECT_FALSE(QFileInfo::exists(store.filePath("gone.txt"))) << k.what;
+    EXPECT_EQ(QDir(store.filePath("sub")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{"prefs.txt"})
+        << k.what << ": nothing left beside the file";
+    EXPECT_EQ(QDir(prefs.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{"Quorvane Prefs.txt"})
+        << k.what << ": nothing left beside the link";
+  }
 }
 
 TEST_F(Quit, RefusedWhileBusyAndShiftOnlyHides) {

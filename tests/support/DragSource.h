@@ -6,19 +6,25 @@
 // one volume), and XTest moves the pointer onto a point of the screen and
 // lets the button go there. What the source reads back is the action the
 // drop answered: a source that follows Qt's contract deletes its data after
-// a move.
+// a move. The source also keeps each action the target offered while the
+// drag was over it (the desktop's status messages, which a source may count
+// or log before the drop).
 #include "TestSupport.h"
 #include "XSession.h"
 
 #include <QDrag>
 #include <QGuiApplication>
+#include <QList>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 namespace testsupport {
 
@@ -32,6 +38,7 @@ public:
 
   bool started = false, ended = false;
   Qt::DropAction answered = Qt::IgnoreAction;
+  QList<Qt::DropAction> offered; // each change, in order
 
 protected:
   void mousePressEvent(QMouseEvent *event) override {
@@ -40,6 +47,7 @@ protected:
     started = true;
     auto *drag = new QDrag(this);
     drag->setMimeData(data_());
+    QObject::connect(drag, &QDrag::actionChanged, this, [this](Qt::DropAction a) { offered << a; });
     // The drag loop is modal: the pointer is driven from a timer inside it,
     // a step at a time onto the target, then the button is let go. Should
     // the loop go on after that (it never should), Escape ends it.
@@ -71,12 +79,30 @@ private:
   QPoint to_;
 };
 
+// The data of a drag holding these items, in order, as a file manager
+// offers files: each a local file's path, or a URL given whole ("https:").
+inline std::function<QMimeData *()> itemsOf(const QStringList &items) {
+  return [items] {
+    auto *m = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString &i : items)
+      urls << (i.startsWith(QLatin1String("https:")) ? QUrl(i) : QUrl::fromLocalFile(i));
+    m->setUrls(urls);
+    return m;
+  };
+}
+
+struct DragOutcome {
+  Qt::DropAction answered = Qt::IgnoreAction; // what the drop answered
+  QList<Qt::DropAction> offered;              // what the target offered on the way, in order
+};
+
 // Drags the data from a source window in a bottom corner of the screen, on
 // the side away from `to` (screen coordinates; the panel sits at the top),
 // and drops it at `to`; gives what the source
 // read back, or none when the drag could not be made (the source never got
 // the press, or its loop did not end within the bound).
-inline std::optional<Qt::DropAction> dragAndDrop(XSession &x, const std::function<QMimeData *()> &data, QPoint to) {
+inline std::optional<DragOutcome> dragAndDropSeen(XSession &x, const std::function<QMimeData *()> &data, QPoint to) {
   DragSourceWindow source(x, data, to);
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   const QSize size(60, 60);
@@ -84,16 +110,25 @@ inline std::optional<Qt::DropAction> dragAndDrop(XSession &x, const std::functio
                       screen.bottom() - size.height() - 10);
   source.setGeometry(QRect(corner, size));
   source.show();
-  if (!QTest::qWaitForWindowExposed(&source))
+  // The press lands on the source once the server has it where Qt has it
+  // (a window manager may place it elsewhere than asked).
+  if (!QTest::qWaitForWindowExposed(&source) ||
+      !waitUntil([&] { return x.origin(source.winId()) == source.mapToGlobal(QPoint(0, 0)); }, kDesktopMs))
     return std::nullopt;
   x.moveTo(source.mapToGlobal(source.rect().center()));
   x.button(1, true);
-  const bool ended = waitUntil([&] { return source.ended; }, 15000);
+  const bool ended = waitUntil([&] { return source.ended; }, kDesktopMs);
   if (!source.started)
     x.button(1, false);
   if (!ended)
     return std::nullopt;
-  return source.answered;
+  return DragOutcome{source.answered, source.offered};
+}
+
+inline std::optional<Qt::DropAction> dragAndDrop(XSession &x, const std::function<QMimeData *()> &data, QPoint to) {
+  if (const std::optional<DragOutcome> seen = dragAndDropSeen(x, data, to))
+    return seen->answered;
+  return std::nullopt;
 }
 
 } // namespace testsupport

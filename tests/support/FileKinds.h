@@ -71,6 +71,88 @@ inline std::vector<OddEntry> oddEntries(const QString &folder, const QString &na
   return out;
 }
 
+// The kinds of entry a picture's name can stand for, as the gallery's list
+// is offered them.
+enum class NamedKind { Pipe, LinkToPipe, LinkToDevice, Socket, Folder, DanglingLink, Picture, LinkToPicture };
+
+struct KindEntry {
+  NamedKind kind;
+  const char *what;
+  QString path;
+};
+
+// In `folder`, each in a sub-folder of its own ("kind1"...) and named
+// `name`: a pipe, a link to a pipe, a link to an endless device, a socket, a
+// folder, a link to nothing, a picture file holding `picture`, and a link
+// to such a file. What the links lead to lies in "targets" beside the
+// sub-folders ("cible" and `name`'s extension for the picture), so that a
+// walk of one sub-folder meets one entry only. Empty when one could not be
+// made.
+inline std::vector<KindEntry> namedKinds(const QString &folder, const QString &name, const QByteArray &picture) {
+  const QDir top(folder);
+  const QString targets = top.filePath(QStringLiteral("targets"));
+  if (!QDir().mkpath(targets))
+    return {};
+  const QString extension = name.mid(name.lastIndexOf(QLatin1Char('.')));
+  auto write = [&picture](const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(picture) == picture.size();
+  };
+  const QString pipe = QDir(targets).filePath(QStringLiteral("pipe"));
+  const QString target = QDir(targets).filePath(QStringLiteral("cible") + extension);
+  if (::mkfifo(QFile::encodeName(pipe).constData(), 0600) != 0 || !write(target))
+    return {};
+  const struct {
+    NamedKind kind;
+    const char *what;
+    std::function<bool(const QString &)> make;
+  } kinds[] = {
+      {NamedKind::Pipe, "a pipe",
+       [](const QString &p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
+      {NamedKind::LinkToPipe, "a link to a pipe", [&](const QString &p) { return QFile::link(pipe, p); }},
+      {NamedKind::LinkToDevice, "a link to an endless device",
+       [](const QString &p) { return QFile::link(QStringLiteral("/dev/zero"), p); }},
+      {NamedKind::Socket, "a socket",
+       [](const QString &p) {
+         const QByteArray native = QFile::encodeName(p);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         if (size_t(native.size()) >= sizeof address.sun_path)
+           return false;
+         std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+         const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         const bool bound = s >= 0 && ::bind(s, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+         if (s >= 0)
+           ::close(s);
+         return bound;
+       }},
+      {NamedKind::Folder, "a folder", [](const QString &p) { return QDir().mkdir(p); }},
+      {NamedKind::DanglingLink, "a link to nothing",
+       [&](const QString &p) { return QFile::link(QDir(targets).filePath(QStringLiteral("gone")), p); }},
+      {NamedKind::Picture, "a picture", write},
+      {NamedKind::LinkToPicture, "a link to a picture", [&](const QString &p) { return QFile::link(target, p); }},
+  };
+  std::vector<KindEntry> out;
+  int n = 0;
+  for (const auto &k : kinds) {
+    const QString sub = top.filePath(QStringLiteral("kind%1").arg(++n));
+    const QString path = QDir(sub).filePath(name);
+    if (!QDir().mkpath(sub) || !k.make(path))
+      return {};
+    out.push_back({k.kind, k.what, path});
+  }
+  return out;
+}
+
+// The pipes to free for a reader that waits on one of `entries`.
+inline std::vector<OddEntry> pipesOf(const std::vector<KindEntry> &entries) {
+  std::vector<OddEntry> out;
+  for (const KindEntry &e : entries)
+    if (e.kind == NamedKind::Pipe || e.kind == NamedKind::LinkToPipe)
+      out.push_back({e.what, e.path});
+  return out;
+}
+
 // Frees the pipes among `entries` for a reader waiting on one: a writer
 // opens and closes each, and the reader then reads an empty file.
 inline void freePipes(const std::vector<OddEntry> &entries) {

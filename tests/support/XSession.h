@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QList>
 #include <QPoint>
 #include <QProcess>
@@ -24,6 +25,29 @@
 #include <vector>
 
 namespace testsupport {
+
+// The bound of a wait for what the X server, the window manager or the
+// program answering them does (a window shown, moved, raised, a click
+// delivered): generous, since a wait ends as soon as its state is reached,
+// and a loaded machine can take seconds over what is quick on a quiet one.
+inline constexpr int kDesktopMs = 20000;
+
+// Xlib's client message (XClientMessageEvent), as on a 64-bit system; sent
+// inside an event of 24 longs (XEvent).
+struct XClientMessage {
+  int type;
+  unsigned long serial;
+  int sendEvent;
+  void *display;
+  unsigned long window;
+  unsigned long messageType;
+  int format;
+  long data[5];
+};
+union XClientMessageInEvent {
+  XClientMessage message;
+  long pad[24];
+};
 
 class XSession {
 public:
@@ -47,12 +71,14 @@ public:
         sym(x11, "XDestroyWindow", DestroyWindow) && sym(x11, "XDeleteProperty", DeleteProperty) &&
         sym(x11, "XGetSelectionOwner", GetSelectionOwner) && sym(x11, "XSelectInput", SelectInput) &&
         sym(x11, "XKillClient", KillClient) && sym(x11, "XDefaultScreen", DefaultScreen) &&
-        sym(xtst, "XTestFakeKeyEvent", FakeKeyEvent) && sym(xtst, "XTestFakeButtonEvent", FakeButtonEvent) &&
-        sym(xtst, "XTestFakeMotionEvent", FakeMotionEvent);
+        sym(x11, "XSendEvent", SendEvent) && sym(xtst, "XTestFakeKeyEvent", FakeKeyEvent) &&
+        sym(xtst, "XTestFakeButtonEvent", FakeButtonEvent) && sym(xtst, "XTestFakeMotionEvent", FakeMotionEvent);
     if (ok)
       dpy_ = OpenDisplay(nullptr);
   }
   ~XSession() {
+    if (dpy_ && probe_)
+      DestroyWindow(dpy_, probe_);
     if (dpy_)
       CloseDisplay(dpy_);
   }
@@ -214,6 +240,38 @@ public:
     SetErrorHandler(previous);
     return waitUntil([this] { return !windowManagerPresent(); }, timeoutMs);
   }
+  // A round trip through the window manager: the program's requests are
+  // made the server's (QGuiApplication::sync), then the window manager is
+  // asked for the frame extents of a window of ours that is never shown
+  // (_NET_REQUEST_FRAME_EXTENTS) and its answer awaited, and what it did
+  // meanwhile is read by the program. The window manager takes the events
+  // the server gives it in their order, so once it has answered, it has
+  // handled every request the server had before: the program's and those of
+  // a tool that has ended (its connection's close waits for the server). A
+  // state that it has not given then is one it refused. False when no
+  // answer came within the bound.
+  bool windowManagerCaughtUp(int timeoutMs = kDesktopMs) {
+    programCaughtUp();
+    if (!probe_)
+      probe_ = CreateSimpleWindow(dpy_, root(), -100, -100, 1, 1, 0, 0, 0);
+    DeleteProperty(dpy_, probe_, atom("_NET_FRAME_EXTENTS"));
+    XClientMessageInEvent event{};
+    event.message = {33 /* ClientMessage */, 0, 1, dpy_, probe_, atom("_NET_REQUEST_FRAME_EXTENTS"), 32, {}};
+    constexpr long kSubstructureNotifyAndRedirect = (1L << 19) | (1L << 20);
+    SendEvent(dpy_, root(), 0, kSubstructureNotifyAndRedirect, &event);
+    Sync(dpy_, 0);
+    const bool answered = waitUntil([&] { return longs(probe_, "_NET_FRAME_EXTENTS").size() == 4; }, timeoutMs);
+    programCaughtUp();
+    return answered;
+  }
+  // The program has what the server sent it so far (the events of a key or
+  // a click given through this session, which waits for the server): its
+  // own connection taken through a round trip, then its events handled.
+  void programCaughtUp() {
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+      QGuiApplication::sync();
+    QCoreApplication::processEvents();
+  }
 
   // Takes off the root what a window manager that has ended left there. A
   // window manager that ends need not clear its properties (IceWM keeps
@@ -283,10 +341,12 @@ private:
   int (*SelectInput)(Display *, Window, long) = nullptr;
   int (*KillClient)(Display *, unsigned long) = nullptr;
   int (*DefaultScreen)(Display *) = nullptr;
+  int (*SendEvent)(Display *, Window, int, long, void *) = nullptr;
   int (*FakeKeyEvent)(Display *, unsigned, int, unsigned long) = nullptr;
   int (*FakeButtonEvent)(Display *, unsigned, int, unsigned long) = nullptr;
   int (*FakeMotionEvent)(Display *, int, int, int, unsigned long) = nullptr;
   Display *dpy_ = nullptr;
+  Window probe_ = 0; // the window whose frame extents are asked (windowManagerCaughtUp)
 };
 
 // Runs a tool from an argument list and waits for it, bounded. Gives its

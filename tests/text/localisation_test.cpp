@@ -26,7 +26,7 @@ QString textOf(const char *name) {
 
 TEST(Localisation, ListsEveryTextOnceUnderItsOwnName) {
   const auto &texts = Localisation::allTexts();
-  EXPECT_EQ(texts.size(), 186u);
+  EXPECT_EQ(texts.size(), 190u);
   QSet<QByteArray> names;
   QSet<QString> values;
   QSet<QString (*)()> functions;

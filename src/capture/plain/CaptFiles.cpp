@@ -108,6 +108,25 @@ Format formatForRow(const QString &rowText) {
   return f;
 }
 
+SaveChoice dialogSaveTarget(const QString &chosen, const Format &format) {
+  if (chosen.endsWith(format.extension, Qt::CaseInsensitive))
+    return SaveChoice{chosen, true};
+  static const char *const offered[] = {".png", ".jpg", ".jpeg", ".bmp"};
+  const qsizetype nameStart = chosen.size() - QFileInfo(chosen).fileName().size();
+  QString stem = chosen;
+  for (bool cut = true; cut;) {
+    cut = false;
+    for (const char *ext : offered) {
+      const qsizetype n = qsizetype(qstrlen(ext));
+      if (stem.size() - nameStart > n && stem.endsWith(QLatin1String(ext), Qt::CaseInsensitive)) {
+        stem.chop(n);
+        cut = true;
+      }
+    }
+  }
+  return SaveChoice{stem + format.extension, false};
+}
+
 QByteArray encode(const QImage &picture, const Format &format) {
   if (picture.isNull())
     return {};

@@ -50,6 +50,20 @@ struct Format {
 };
 Format formatForRow(const QString &rowText);
 
+// Where a save through the dialog goes in `format`, and whether the dialog
+// has already asked about that file (then no replace question follows). A
+// chosen name ending in the format's extension (in any case) is the file
+// itself, asked about. A name ending in the extension of a kind the type
+// menu offers (".png", ".jpg" or ".jpeg", ".bmp", in any case) has that
+// extension replaced by the format's, as many as it ends with, never
+// leaving the name empty; any other name gets the format's extension added.
+// Either way a file the dialog did not ask about.
+struct SaveChoice {
+  QString path;
+  bool confirmed = false;
+};
+SaveChoice dialogSaveTarget(const QString &chosen, const Format &format);
+
 // The picture encoded in the format: JPEG at quality 100, PNG at Qt's
 // default compression; transparent pixels laid on white for JPEG and BMP.
 // Empty on failure.

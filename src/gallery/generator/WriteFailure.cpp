@@ -1,6 +1,7 @@
 #include "gallery/generator/WriteFailure.h"
 
 #include "gallery/generator/PictureWriter.h"
+#include "gallery/list/EntryKind.h"
 #include "text/Localisation.h"
 
 #include <QFile>
@@ -10,7 +11,7 @@
 namespace gen {
 
 QString FailureLine(const QString &name, const QString &reason) {
-  return reason.isEmpty() ? name : name + QStringLiteral(" (") + reason + u')';
+  return GalrList::NameWithReason(name, reason);
 }
 
 QString WriteFailureLine(const QString &name, int systemError) {
@@ -23,6 +24,10 @@ QString SourceRefusalReason(const QString &path) {
     return Localisation::Txt_RaisonLien();
   if (!info.exists())
     return Localisation::Txt_RaisonIntrouvable();
+  // What is not a plain file (put in the place of the picture since it was
+  // added) in the add rule's words.
+  if (const QString kind = GalrList::KindRefusalReason(GalrList::KindOfEntry(path)); !kind.isEmpty())
+    return kind;
   if (info.isFile()) {
     QFile file(path);
     errno = 0;

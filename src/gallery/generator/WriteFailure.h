@@ -17,8 +17,9 @@ QString WriteFailureLine(const QString &name, int systemError);
 
 // Why the source picture at `path` could not be used, found again from the
 // file once the run has refused it: "introuvable", "lien symbolique" (a
-// source is never read through a link), the system's reason when it does
-// not open ("permission refusée"), "image trop grande" when its header
+// source is never read through a link), the add rule's reason for what is
+// not a plain file ("dossier", "pas un fichier ordinaire": KindRefusalReason),
+// the system's reason when it does not open ("permission refusée"), "image trop grande" when its header
 // claims more than the picture-size limit, "image trop petite" under 10
 // pixels on a side, and "illisible" for anything else (not a picture, or a
 // damaged one).

@@ -1,5 +1,6 @@
 #include "gallery/list/ListFiles.h"
 
+#include "gallery/list/EntryKind.h"
 #include "platform/Services.h"
 #include "text/Localisation.h"
 #include "util/plain/AtomicWrite.h"
@@ -257,12 +258,12 @@ QString ItemOfPathText(const QString &text) {
   QStringList candidates;
   if (p.startsWith(QLatin1Char('/'))) {
     if (p.startsWith(QLatin1String("/\\")))
-      candidates << Fncts::GetFitemAbsPath(p, true);
+      candidates << Fncts::GetFitemAbsPath(p, false);
     candidates << QDir::cleanPath(p);
     if (p.contains(QLatin1Char('\\')))
       candidates << QDir::cleanPath(shellUnescape(p));
   } else if (p.contains(QLatin1Char(':')) || p.contains(QLatin1Char('\\'))) {
-    candidates << Fncts::GetFitemAbsPath(p, true);
+    candidates << Fncts::GetFitemAbsPath(p, false);
 #if defined(Q_OS_WIN)
     candidates << QDir::fromNativeSeparators(p);
 #endif
@@ -322,10 +323,12 @@ bool ContentText(PictureList &list, const QString &text, const QString &kind, co
         break;
       if (outcome == Full)
         return true;
-      // A line naming a file the list already holds (an album that repeats
-      // a line, or read twice) is a duplicate like any other: the file is
-      // there, so nothing is asked; the add rule has named it.
-      if (outcome == Refused && !located && list.HoldsFile(item)) {
+      // The question is about a file that is gone. A line naming one that is
+      // there and was refused (a duplicate, as when an album repeats a line
+      // or is read twice; a name that is not a picture's; a folder, a pipe,
+      // a link to a device...) is not asked about: the add rule has named
+      // it, with its reason.
+      if (outcome == Refused && !located && KindOfEntry(item) != EntryKind::Missing) {
         failed = true;
         break;
       }

@@ -72,7 +72,8 @@ QList<PathLine> PathLines(const QString &text, ListKind kind, bool *malformed = 
 // "file:" URLs; texts starting with "/" as the Linux path text ("/\..."), a
 // native path or a shell path, whichever names something (else the first
 // that applies); quoted texts without their quotes; path texts with a
-// volume name ("C:\...", "Disk\...").
+// volume name ("C:\...", "Disk\..."). A link is given as the link: the
+// add rule judges what it leads to.
 QString ItemOfPathText(const QString &text);
 
 // The question asked for a file that can no longer be found, and the open
@@ -88,11 +89,12 @@ struct LocateQuestions {
 
 // Adds the pictures a text names (kind: the file's extension; an unknown
 // kind is an internal error and reads as a path list). Each path goes
-// through the add rule; a path that is refused or not found asks the
-// question (until "do not ask again"), but for a file the list already
-// holds: a duplicate, left named in ThTabErr without a question. Stops when
-// the list is full. True
-// when some path was not added. malformed: an album or catalog that is not
+// through the add rule; a path that names nothing (KindOfEntry: missing)
+// asks the question (until "do not ask again"), and so does a refused
+// replacement chosen in the locate dialog; a path that is there and
+// refused (a duplicate, a folder, a pipe, a link to a device...) is left
+// named in ThTabErr, with its reason, without a question. Stops when the
+// list is full. True when some path was not added. malformed: an album or catalog that is not
 // well-formed XML (its whole album lines are still read).
 bool ContentText(PictureList &list, const QString &text, const QString &kind, const QString &startPlace,
                  const LocateQuestions &questions, bool *malformed = nullptr);

@@ -1,5 +1,6 @@
 #include "gallery/list/PictureList.h"
 
+#include "gallery/list/EntryKind.h"
 #include "gallery/list/WebNames.h"
 #include "text/Localisation.h"
 #include "util/plain/FnctsPlain.h"
@@ -82,10 +83,6 @@ QString PictureList::itemOf(const QString &file) {
   return item.isEmpty() ? QFileInfo(file).absoluteFilePath() : item;
 }
 
-bool PictureList::HoldsFile(const QString &file) const {
-  return !file.isEmpty() && files_.contains(itemOf(file));
-}
-
 void PictureList::GiveWayTo(const QString &purged) {
   const QString key = purged.toCaseFolded();
   for (const Row &row : rows_) {
@@ -105,18 +102,36 @@ void PictureList::GiveWayTo(const QString &purged) {
   }
 }
 
-bool PictureList::AddElt(const QString &file, const QString &ext, bool quiet) {
-  const QFileInfo info(file);
-  const QString name = info.fileName();
+bool PictureList::AddElt(const QString &file, const QString &passedExt, bool quiet) {
+  QString name = QFileInfo(file).fileName();
   auto report = [this](const QString &text) {
     ThTabErr.append(text);
     return true;
   };
-  if (file.isEmpty() || !info.exists())
+  auto pictureExtension = [](const QString &ext) {
+    return Fncts::RetAcceptFilDrop(false, false, ext, false, false, Fncts::PictureExtensions());
+  };
+  const EntryKind kind = KindOfEntry(file);
+  if (kind == EntryKind::Missing)
     return report(name.isEmpty() ? file : name);
-  if (Fncts::IsAlias_f(file))
-    return quiet ? false : report(name);
-  if (!Fncts::RetAcceptFilDrop(false, false, ext, false, false, Fncts::PictureExtensions()))
+  // A link stands for the file at its end, which the row names and holds.
+  QString picture = file, ext = passedExt;
+  if (kind == EntryKind::LinkToFile) {
+    picture = Fncts::GetItemMoT_f(file, true);
+    if (picture.isEmpty()) // gone since the look at it
+      return report(name);
+    name = QFileInfo(picture).fileName();
+    ext = Fncts::Extension_f(picture, true);
+  } else if (kind != EntryKind::File) {
+    // Not a plain file: a folder walk passes over one that is not named
+    // like a picture, as it passes over any file that is not one.
+    const QString end = Fncts::GetItemMoT_f(file, true);
+    if (quiet && !pictureExtension(Fncts::Extension_f(file, false)) &&
+        (end.isEmpty() || !pictureExtension(Fncts::Extension_f(end, false))))
+      return false;
+    return report(NameWithReason(name, KindRefusalReason(kind)));
+  }
+  if (!pictureExtension(ext))
     return quiet ? false : report(name);
   const QString display = Fncts::Naff(name.left(name.size() - ext.size()), true, true);
   // The web name; when it is held and the purge alone did not make it (the
@@ -136,7 +151,7 @@ bool PictureList::AddElt(const QString &file, const QString &ext, bool quiet) {
     count_ = -1;
     return report(display);
   }
-  const QString item = itemOf(file);
+  const QString item = itemOf(picture);
   const QFileInfo fresh(item);
   ++count_;
   files_.append(item);
@@ -308,20 +323,21 @@ struct Walker {
     for (const QFileInfo &e : *entries) {
       if (hiddenName(e))
         continue;
-      QString item = e.absoluteFilePath();
-      bool folderItem;
+      const QString item = e.absoluteFilePath();
       if (e.isSymLink() || e.isJunction() || e.isShortcut()) {
-        item = Fncts::GetItemMoT_f(item, true);
-        if (item.isEmpty())
+        const QString end = Fncts::GetItemMoT_f(item, true);
+        if (end.isEmpty())
           continue;
-        const QFileInfo target(item);
+        const QFileInfo target(end);
         if (!target.exists() || hiddenName(target))
           continue;
-        folderItem = Fncts::IsDoss_f(item);
-      } else {
-        folderItem = e.isDir() && !Fncts::IsBundle_f(item);
-      }
-      if (folderItem) {
+        if (Fncts::IsDoss_f(end)) {
+          if (!walk(end))
+            return false;
+          continue;
+        }
+        // A link to a file, or to what is not one: the add rule judges it.
+      } else if (e.isDir() && !Fncts::IsBundle_f(item)) {
         if (!walk(item))
           return false;
         continue;

@@ -85,12 +85,16 @@ public:
   // ---- The add rule ----
   // Adds one picture at the end, or refuses it. True: refused and reported
   // (a name appended to ThTabErr). False: added, or refused quietly (quiet:
-  // a file met in a folder walk that is not a picture).
+  // a file met in a folder walk that is not a picture). A plain file named
+  // like a picture, or a link to one, is a picture: a link's row names and
+  // holds the file at its end (`ext` is then that file's). Anything else
+  // that is there (a folder, a pipe, a socket, a device, a link to one of
+  // those: KindOfEntry) is refused with its reason after its name, "x.jpg
+  // (dossier)"; quietly in a walk when neither it nor its end is named like
+  // a picture. Nothing there: refused with its name alone.
   bool AddElt(const QString &file, const QString &ext, bool quiet);
   // Whether a purged name is already held (letter case ignored).
   bool HoldsPurged(const QString &purged) const;
-  // Whether the file is already in the list (as AddElt would hold it).
-  bool HoldsFile(const QString &file) const;
 
   // ---- Deleting, clearing ----
   // Visits the rows from the last to the first and removes those `pick`
@@ -144,7 +148,9 @@ using FolderLister = std::function<std::optional<QFileInfoList>(const QString &f
 // in name order (letter case ignored): hidden entries and names starting
 // with "." are skipped, links are followed, every real folder is walked
 // once (a link to an ancestor, or two links to one folder, never loop), a
-// folder that cannot be read is skipped. Stops as soon as the list is full.
+// link whose end is missing and a folder that cannot be read are skipped;
+// every other entry goes to the add rule, quiet. Stops as soon as the list
+// is full.
 // True when a picture was refused and reported.
 bool ContentDoss(PictureList &list, const QString &folder, const FolderLister &lister = {});
 

@@ -277,16 +277,21 @@ void WinGalr::PushButtAddPressPap_Pressed() {
 bool WinGalr::ListBoxFimg_DragEnter(const QMimeData *data) {
   if (!addAllowed())
     return true;
-  if (!data || !data->hasUrls())
+  // Taken in only when the drop takes something of it, by the drop's own
+  // rule of kinds: every item a local file (the drop adds nothing of a drag
+  // that holds anything else), and one of them, a link's target for a link,
+  // a folder, a picture or a list file.
+  const std::optional<QStringList> dragged = draggedFiles(data);
+  if (!dragged)
     return true;
-  for (const QUrl &u : data->urls()) {
-    if (!u.isLocalFile())
+  for (const QString &f : *dragged) {
+    if (!presentNoFollow(f))
       continue;
-    const QString item = QFileInfo(u.toLocalFile()).absoluteFilePath();
-    if (!presentNoFollow(item))
+    const QString item = Fncts::IsAlias_f(f) ? Fncts::GetItemMoT_f(f, true) : f;
+    if (item.isEmpty())
       continue;
-    if (Fncts::RetAcceptFilDrop(Fncts::IsDoss_f(item), Fncts::IsAlias_f(item), Fncts::Extension_f(item, true), true,
-                                true, dragExtensions())) {
+    if (Fncts::RetAcceptFilDrop(Fncts::IsDoss_f(item), false, Fncts::Extension_f(item, true), true, true,
+                                dragExtensions())) {
       const QRect r = ListBoxFimg->geometry();
       AffCanvDrag(r.left(), r.top(), r.width(), r.height(), true, true, true, true);
       return false;
@@ -315,32 +320,34 @@ void WinGalr::ListBoxFimg_DropObject(const QMimeData *data) {
       refused = true;
       continue;
     }
-    entries << (Fncts::IsAlias_f(f) ? Fncts::GetItemMoT_f(f, true) : f);
+    entries << f;
   }
   checkErrorsBefore("DropObject");
   const int before = ListFimg.NoElt();
   QString title = before == 0 ? QString() : QStringLiteral("\t");
-  for (const QString &e : entries) {
-    if (e.isEmpty())
-      continue;
-    const QString ext = Fncts::Extension_f(e, true);
-    if (Fncts::IsDoss_f(e)) {
-      DerFimgSel = Fncts::GetItemMoT_f(e, false);
+  for (const QString &dropped : entries) {
+    // A folder or a list file, or a link to one, is read; anything else (a
+    // link to what is not one of those included) goes to the add rule as it
+    // was dropped.
+    const QString end = Fncts::IsAlias_f(dropped) ? Fncts::GetItemMoT_f(dropped, true) : dropped;
+    const QString ext = Fncts::Extension_f(end, true);
+    if (!end.isEmpty() && Fncts::IsDoss_f(end)) {
+      DerFimgSel = Fncts::GetItemMoT_f(end, false);
       if (title.isEmpty())
-        title = GalrList::RetNomAlbPrefix(Fncts::Naff(QFileInfo(e).fileName()), 0);
-      if (GalrList::ContentDoss(ListFimg, e))
+        title = GalrList::RetNomAlbPrefix(Fncts::Naff(QFileInfo(end).fileName()), 0);
+      if (GalrList::ContentDoss(ListFimg, end))
         refused = true;
-    } else if (Fncts::RetAcceptFilDrop(false, Fncts::IsAlias_f(e), ext, false, false, dropListExtensions())) {
-      DerFalbSel = Fncts::GetItemMoT_f(e, false);
+    } else if (!end.isEmpty() && Fncts::RetAcceptFilDrop(false, false, ext, false, false, dropListExtensions())) {
+      DerFalbSel = Fncts::GetItemMoT_f(end, false);
       if (title.isEmpty()) {
-        const QString name = Fncts::Naff(QFileInfo(e).fileName());
+        const QString name = Fncts::Naff(QFileInfo(end).fileName());
         title = GalrList::RetNomAlbPrefix(name.left(name.size() - ext.size()), -1);
       }
-      if (GalrList::ContentText(ListFimg, GalrList::LireTxt(e), ext, DerFimgSel, questionsOf(this)))
+      if (GalrList::ContentText(ListFimg, GalrList::LireTxt(end), ext, DerFimgSel, questionsOf(this)))
         refused = true;
     } else {
-      DerFimgSel = Fncts::GetItemMoT_f(e, false);
-      if (ListFimg.AddElt(e, ext, false))
+      DerFimgSel = Fncts::GetItemMoT_f(end.isEmpty() ? dropped : end, false);
+      if (ListFimg.AddElt(dropped, Fncts::Extension_f(dropped, true), false))
         refused = true;
     }
     if (ListFimg.NoElt() == -1)

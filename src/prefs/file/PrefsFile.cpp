@@ -224,7 +224,7 @@ ReadResult readFile(const QString &path) {
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes, QString *error) {
-  return Fncts::WriteFileAtomic(path, bytes, error);
+  return Fncts::WriteFileAtomicThroughLinks(path, bytes, error);
 }
 
 std::optional<QString> keepAside(const QString &path) {
@@ -252,9 +252,9 @@ std::optional<QString> keepAside(const QString &path) {
   return std::nullopt;
 }
 
-int removeLeftovers(const QString &folder) {
-  // A kill between the writer's temporary file and its rename leaves that
-  // file behind, named by the writer's one rule.
+namespace {
+
+int removeLeftoversIn(const QString &folder) {
   int removed = 0;
   const QFileInfoList entries =
       QDir(folder).entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
@@ -267,6 +267,23 @@ int removeLeftovers(const QString &folder) {
     if (QFile::remove(e.absoluteFilePath()))
       ++removed;
   }
+  return removed;
+}
+
+} // namespace
+
+int removeLeftovers(const QString &folder) {
+  // A kill between the writer's temporary file and its rename leaves that
+  // file behind, named by the writer's one rule after the file's own name:
+  // beside the file, or beside the file its link leads to.
+  int removed = removeLeftoversIn(folder);
+  const QString path = QDir(folder).filePath(fileName());
+  if (QFileInfo(path).isSymLink())
+    if (const std::optional<QString> end = Fncts::LinkChainEnd(path)) {
+      const QString endFolder = QFileInfo(*end).absolutePath();
+      if (QFileInfo(endFolder).canonicalFilePath() != QFileInfo(folder).canonicalFilePath())
+        removed += removeLeftoversIn(endFolder);
+    }
   return removed;
 }
 

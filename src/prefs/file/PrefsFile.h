@@ -157,6 +157,9 @@ ReadResult readFile(const QString &path);
 
 // Replaces the file atomically (a temporary file, then a rename): when any
 // step fails the previous file stays as it was. False with a reason then.
+// A file kept as a link (a dotfile manager's) stays one: the file at the
+// end of its links is replaced, in that file's folder, and a link that
+// leads nowhere is a failure that changes nothing.
 bool writeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 // Moves a file that could not be read out of the way, beside itself, so that
@@ -168,7 +171,8 @@ std::optional<QString> keepAside(const QString &path);
 
 // Removes what an interrupted write left in the folder: the writer's
 // temporary files "Quorvane Prefs.txt.XXXXXX" (links among them removed
-// themselves, folders left alone). Gives how many went.
+// themselves, folders left alone), and when the file there is a link,
+// those beside the file it leads to. Gives how many went.
 int removeLeftovers(const QString &folder);
 
 } // namespace prefs

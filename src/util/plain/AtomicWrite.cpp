@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <system_error>
 
 namespace Fncts {
@@ -55,18 +56,18 @@ void beforeRename(const QString &target) {
     beforeRenameHook()(target);
 }
 
-// A link at the path is replaced, never written through: the new file is
-// written beside the link, then renamed over the link itself (a rename
-// replaces the entry it names and does not follow it), so the file the link
-// pointed to, wherever it lies, keeps its bytes. The new file has the
-// permissions a new file gets (a temporary file's would be the owner's
-// alone).
-bool replaceLink(const QFileInfo &target, const QByteArray &bytes, const Failure &fail) {
-  const QDir folder(target.absolutePath());
+// Writes the bytes to a temporary file in `folder`, named after `name` by
+// the one rule, then renames it over `target` (a rename replaces the entry
+// it names and does not follow it). The new file gets `permissions` when
+// given, else those a new file gets (a temporary file's would be the
+// owner's alone).
+bool replaceBy(const QString &folderPath, const QString &name, const QString &target, const QByteArray &bytes,
+               std::optional<QFileDevice::Permissions> permissions, const Failure &fail) {
+  const QDir folder(folderPath);
   QFile file;
   int sys = 0;
   for (int attempt = 0; attempt < 100 && !file.isOpen(); ++attempt) {
-    file.setFileName(folder.filePath(AtomicWriteTemporaryName(target.fileName())));
+    file.setFileName(folder.filePath(AtomicWriteTemporaryName(name)));
     errno = 0;
     if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) // fails on a name already there
       break;
@@ -86,13 +87,23 @@ bool replaceLink(const QFileInfo &target, const QByteArray &bytes, const Failure
   // check that everything reached the temporary file before replacing.
   if (file.size() != bytes.size())
     return drop(QStringLiteral("the data could not be written whole"), errno);
+  errno = 0;
+  if (permissions && !file.setPermissions(*permissions))
+    return drop(file.errorString(), errno);
   file.close();
-  beforeRename(target.absoluteFilePath());
+  beforeRename(target);
   std::error_code ec;
-  std::filesystem::rename(fsPath(file.fileName()), fsPath(target.absoluteFilePath()), ec);
+  std::filesystem::rename(fsPath(file.fileName()), fsPath(target), ec);
   if (ec)
     return drop(QString::fromLocal8Bit(ec.message().c_str()), ec.value());
   return true;
+}
+
+// A link at the path is replaced, never written through: the new file is
+// written beside the link, then renamed over the link itself, so the file
+// the link pointed to, wherever it lies, keeps its bytes.
+bool replaceLink(const QFileInfo &target, const QByteArray &bytes, const Failure &fail) {
+  return replaceBy(target.absolutePath(), target.fileName(), target.absoluteFilePath(), bytes, std::nullopt, fail);
 }
 
 } // namespace
@@ -154,6 +165,34 @@ bool WriteFileAtomic(const QString &path, const QByteArray &bytes, QString *erro
     return fail(file.errorString(), sys);
   }
   return true;
+}
+
+std::optional<QString> LinkChainEnd(const QString &path) {
+  const QFileInfo info(path);
+  if (!info.isSymLink())
+    return info.absoluteFilePath();
+  // Every link of the chain followed, relative ones from their own folder;
+  // empty for a broken link or a loop.
+  const QString end = info.canonicalFilePath();
+  if (end.isEmpty())
+    return std::nullopt;
+  return end;
+}
+
+bool WriteFileAtomicThroughLinks(const QString &path, const QByteArray &bytes, QString *error, int *systemError) {
+  const Failure fail{error, systemError};
+  const QFileInfo info(path);
+  if (!info.isSymLink())
+    return WriteFileAtomic(path, bytes, error, systemError);
+  const std::optional<QString> end = LinkChainEnd(path);
+  if (!end)
+    return fail(QStringLiteral("the link leads to nothing (broken, or a loop)"), ENOENT);
+  const QFileInfo target(*end);
+  // Only a plain file is replaced: never a folder, a device or a pipe.
+  if (!target.isFile())
+    return fail(QStringLiteral("the link leads to something that is not a plain file"), 0);
+  return replaceBy(target.absolutePath(), info.fileName(), target.absoluteFilePath(), bytes, target.permissions(),
+                   fail);
 }
 
 namespace testing {

@@ -28,6 +28,49 @@ TEST(CaptFiles, PictureLimitsFromMemory) {
     EXPECT_EQ(captfiles::dpiFromDpm(dpm), expected) << dpm;
 }
 
+// The save dialog's name in each kind: the chosen kind's extension is the
+// file itself; another offered kind's is replaced; anything else gets the
+// extension added. Never two picture extensions made by the editor.
+TEST(CaptFiles, TheSaveDialogsNameTakesTheChosenKindsExtensionOnce) {
+  const struct {
+    const char *row, *chosen, *target;
+    bool confirmed;
+  } cases[] = {
+      {"Jpeg", "/d/photo.png", "/d/photo.jpg", false},
+      {"Jpeg", "/d/photo.PNG", "/d/photo.jpg", false},
+      {"Jpeg", "/d/photo.bmp", "/d/photo.jpg", false},
+      {"Jpeg", "/d/photo.jpeg", "/d/photo.jpg", false},
+      {"Jpeg", "/d/photo.JPEG", "/d/photo.jpg", false},
+      {"Jpeg", "/d/photo.jpg", "/d/photo.jpg", true},
+      {"Jpeg", "/d/photo.JPG", "/d/photo.JPG", true},
+      {"Jpeg", "/d/photo", "/d/photo.jpg", false},
+      {"Jpeg", "/d/a.b", "/d/a.b.jpg", false},
+      {"Jpeg", "/d/photo.png.jpg", "/d/photo.png.jpg", true},
+      {"Jpeg", "/d/photo.jpg.png", "/d/photo.jpg", false},
+      {"Jpeg", "/d/photo.gif", "/d/photo.gif.jpg", false},
+      {"Jpeg", "/d/.png", "/d/.png.jpg", false},
+      {"Jpeg", "/d/x.png/photo", "/d/x.png/photo.jpg", false},
+      {"Png", "/d/photo.jpg", "/d/photo.png", false},
+      {"Png", "/d/photo.Jpeg", "/d/photo.png", false},
+      {"Png", "/d/photo.png.jpg", "/d/photo.png", false},
+      {"Png", "/d/photo.bmp", "/d/photo.png", false},
+      {"Png", "/d/photo.png", "/d/photo.png", true},
+      {"Png", "/d/photo.Png", "/d/photo.Png", true},
+      {"Png", "/d/a.b", "/d/a.b.png", false},
+      {"Bmp", "/d/photo.png", "/d/photo.bmp", false},
+      {"Bmp", "/d/photo.jpg", "/d/photo.bmp", false},
+      {"Bmp", "/d/photo.BMP", "/d/photo.BMP", true},
+      {"Bmp", "/d/photo", "/d/photo.bmp", false},
+      {"Another row", "/d/photo.jpg", "/d/photo.png", false},
+  };
+  for (const auto &k : cases) {
+    const captfiles::SaveChoice got =
+        captfiles::dialogSaveTarget(QString::fromUtf8(k.chosen), captfiles::formatForRow(QString::fromUtf8(k.row)));
+    EXPECT_EQ(got.path, QString::fromUtf8(k.target)) << k.row << ", " << k.chosen;
+    EXPECT_EQ(got.confirmed, k.confirmed) << k.row << ", " << k.chosen;
+  }
+}
+
 TEST(CaptFiles, APictureBeyondQtsDefaultLimitOpensAndOneBeyondOursIsRefused) {
   QTemporaryDir dir;
   // 9000 x 8000 x 4 bytes = 288 MB, more than Qt's default 256 MB.

@@ -230,7 +230,10 @@ TEST(GenRun, ARefusedPictureIsNamedWithItsReason) {
          return genfix::writeFile(p + QStringLiteral(".target"), good) && QFile::link(p + QStringLiteral(".target"), p);
        },
        "lien symbolique"},
-      {"folder.jpg", [](const QString &p) { return QDir().mkpath(p); }, "illisible"},
+      // What is not a plain file, in the add rule's words.
+      {"folder.jpg", [](const QString &p) { return QDir().mkpath(p); }, "dossier"},
+      {"pipe.jpg", [](const QString &p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+       "pas un fichier ordinaire"},
   };
   QStringList expected;
   for (const auto &row : rows) {

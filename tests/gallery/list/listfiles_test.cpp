@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "FileKinds.h"
+#include "GalleryKinds.h"
 #include "LargestBlock.h"
 #include "QtPrint.h"
 
@@ -165,7 +166,8 @@ TEST_F(GalFiles, AlbumPicturesSpeltAlikeAreBothTakenInEitherOrder) {
     EXPECT_TRUE(ContentText(got, AlbumFileText(AlbumLineOf(order[0]) + "\n" + AlbumLineOf(order[1])), ".filelist",
                             QString(), questions()));
     EXPECT_EQ(got.TabEltImg(), QStringList({order[0]}));
-    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(got.ThTabErr, QStringList({QFileInfo(order[1]).completeBaseName()}));
+    EXPECT_TRUE(asked.isEmpty()) << "the file is there: nothing to locate";
   }
 }
 
@@ -333,12 +335,12 @@ TEST_F(GalFiles, LocateReplacesRefusedAndCancelledLines) {
   EXPECT_EQ(locateStarts, QStringList({dir.filePath("sub")}));
 }
 
-// A first line that names a folder (no "." in it, as a copied folder path)
-// is refused and asked for; a locate dialog then cancelled leaves the line
-// not added, and the reading says so: the line is not the passed-over header.
+// A first line that names a folder that is gone (no "." in it, as a copied
+// folder path) is refused and asked for; a locate dialog then cancelled
+// leaves the line not added, and the reading says so: the line is not the
+// passed-over header.
 TEST_F(GalFiles, AFirstLineLocatedThenCancelledCountsAsNotAdded) {
   const QString folder = dir.filePath("Photos");
-  ASSERT_TRUE(QDir().mkpath(folder));
   answers = {1, 2};
   EXPECT_TRUE(ContentText(list, folder + "\n", ".txt", QString(), questions()));
   EXPECT_TRUE(files().isEmpty());
@@ -446,4 +448,72 @@ TEST_F(GalFileKinds, WhatIsNotAPlainFileReadsAsNoTextWithoutWaiting) {
       EXPECT_TRUE(text.isEmpty()) << name << ", " << e.what;
     }
   }
+}
+
+// One rule at every way in: a picture file, or a link to one, is a row;
+// anything else is refused at once with its reason; only a path where
+// nothing is gets the question. A folder walk enters a folder and passes
+// over a link to nothing, as it always has.
+TEST_F(GalFileKinds, EveryWayInTakesPicturesAndRefusesTheRestWithItsReason) {
+  const std::vector<testsupport::KindEntry> entries =
+      testsupport::namedKinds(dir.path(), "x.png", testsupport::smallPng());
+  ASSERT_EQ(entries.size(), std::size(testsupport::kNamedOutcomes));
+  const std::vector<testsupport::OddEntry> pipes = testsupport::pipesOf(entries);
+  const struct {
+    const char *way;
+    std::function<void(PictureList &, const QString &)> add;
+    bool walk = false; // a folder walk
+    bool asks = true;  // a reading that has the locate question
+  } ways[] = {
+      {"one file", [](PictureList &l, const QString &p) { l.AddElt(p, Fncts::Extension_f(p, true), false); }, false,
+       false},
+      {"a folder", [](PictureList &l, const QString &p) { ContentDoss(l, QFileInfo(p).absolutePath()); }, true, false},
+      {"an album",
+       [this](PictureList &l, const QString &p) {
+         ContentText(l, AlbumFileText(AlbumLineOf(p)), ".filelist", QString(), questions());
+       }},
+      {"a catalog",
+       [this](PictureList &l, const QString &p) {
+         ContentText(l, "<Catalog><Files><File filename=\"" + QDir::toNativeSeparators(p) + "\"/></Files></Catalog>\n",
+                     ".xml", QString(), questions());
+       }},
+      {"a path list",
+       [this](PictureList &l, const QString &p) {
+         ContentText(l, PathListFileText(PathText(p)), ".txt", QString(), questions());
+       }},
+      {"the clipboard",
+       [this](PictureList &l, const QString &p) {
+         ContentText(l, QDir::toNativeSeparators(p), ".txt", QString(), questions());
+       }},
+  };
+  for (const auto &way : ways)
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const testsupport::KindEntry &e = entries[i];
+      const testsupport::KindOutcome &want = testsupport::kNamedOutcomes[i];
+      ASSERT_EQ(e.kind, want.kind);
+      SCOPED_TRACE(std::string(way.way) + ", " + e.what);
+      PictureList got;
+      asked.clear();
+      answers = {2}; // "Ne pas localiser"
+      EXPECT_TRUE(testsupport::returnsWithin([&] { way.add(got, e.path); }, pipes));
+      QStringList names;
+      for (const Row &r : got.rows())
+        names << r.name;
+      // A walk enters the folder (empty) and passes over the link to nothing.
+      const bool passedOver =
+          way.walk && (e.kind == testsupport::NamedKind::Folder || e.kind == testsupport::NamedKind::DanglingLink);
+      EXPECT_EQ(names, want.row ? QStringList{want.row} : QStringList{});
+      EXPECT_EQ(got.ThTabErr, want.refusal && !passedOver ? QStringList{want.refusal} : QStringList{});
+      EXPECT_EQ(asked.size(), want.asked && way.asks ? 1 : 0) << asked.value(0).toStdString();
+      if (!asked.isEmpty()) {
+        EXPECT_TRUE(asked[0].startsWith("Le fichier dont le chemin est ci-dessous n'est plus localisable."));
+      }
+      if (want.row) {
+        const bool link = e.kind == testsupport::NamedKind::LinkToPicture;
+        EXPECT_EQ(got.TabEltImg(), QStringList{link ? dir.filePath("targets/cible.png") : e.path});
+        EXPECT_EQ(got.rows().value(0).ext, ".png");
+      }
+      QString why;
+      EXPECT_TRUE(got.CheckInvariant(&why)) << why.toStdString();
+    }
 }

@@ -72,8 +72,8 @@ TEST_F(GalList, AddRuleTable) {
       {"photo", false, true, "photo", 3},    // no extension
       {"photo", true, false, "", 3},
       {".png", false, true, ".png", 3},         // only an extension
-      {"lien.jpg", false, true, "lien.jpg", 3}, // an alias
-      {"lien.jpg", true, false, "", 3},
+      {"lien.jpg", false, true, "DSC_0001", 3}, // a link stands for its file, held already
+      {"lien.jpg", true, true, "DSC_0001", 3},
   };
   for (const auto &c : cases) {
     list.ThTabErr.clear();

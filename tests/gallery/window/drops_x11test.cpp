@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "WindowManagerFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
@@ -81,7 +82,65 @@ TEST_F(GalleryDropsX11, DropsOnTheWindowAreTakenAsCopies) {
     EXPECT_EQ(*answered, k.answer) << k.where;
     EXPECT_TRUE(QFile::exists(png)) << k.where;
   }
-  EXPECT_TRUE(testsupport::waitUntil([&] { return g->ListFimg.NoElt() == 1; }, 5000)) << "the picture was not added";
+  EXPECT_TRUE(testsupport::waitUntil([&] { return g->ListFimg.NoElt() == 1; }, testsupport::kDesktopMs))
+      << "the picture was not added";
+}
+
+// What the list takes nothing of is refused all the way: over the list the
+// source is never offered a copy, and the drag ends as ignored, the list
+// and the source's files as they were.
+TEST_F(GalleryDropsX11, ADragTheListTakesNothingOfIsIgnoredAllTheWay) {
+  auto plain = [&](const char *name) {
+    const QString path = dir.filePath(QString::fromUtf8(name));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("notes");
+    return path;
+  };
+  const struct {
+    const char *what;
+    std::function<std::function<QMimeData *()>()> make;
+  } cases[] = {
+      {"a file that is neither a picture nor a list", [&] { return testsupport::itemsOf({plain("notes.doc")}); }},
+      {"two such files",
+       [&] {
+         return testsupport::itemsOf({plain("a.doc"), plain("b.odt")});
+       }},
+      {"a link named as a picture to a file that is none",
+       [&] {
+         EXPECT_TRUE(QFile::link(plain("cible.doc"), dir.filePath("lien.png")));
+         return testsupport::itemsOf({dir.filePath("lien.png")});
+       }},
+      {"a link whose target is gone",
+       [&] {
+         EXPECT_TRUE(QFile::link(dir.filePath("parti.png"), dir.filePath("mort.png")));
+         return testsupport::itemsOf({dir.filePath("mort.png")});
+       }},
+      {"a picture beside an item that is no local file",
+       [&] {
+         return testsupport::itemsOf({picture("avec.png"), "https://example.org/vue.png"});
+       }},
+      {"a picture while the interface is busy",
+       [&] {
+         Fncts::DrapMenu = false;
+         return testsupport::itemsOf({picture("occupe.png")});
+       }},
+  };
+  for (const auto &k : cases) {
+    const auto data = k.make();
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    const auto seen = testsupport::dragAndDropSeen(x, data, centreOf(g->ListBoxFimg->viewport()));
+    Fncts::DrapMenu = true;
+    ASSERT_TRUE(seen.has_value()) << k.what << ": the drag could not be made";
+    EXPECT_EQ(seen->answered, Qt::IgnoreAction) << k.what;
+    EXPECT_FALSE(seen->offered.contains(Qt::CopyAction)) << k.what << ": a copy offered on the way";
+    EXPECT_FALSE(seen->offered.contains(Qt::MoveAction)) << k.what << ": a move offered on the way";
+    QTest::qWait(50); // what a drop would have queued
+    EXPECT_EQ(g->ListFimg.NoElt(), 0) << k.what;
+    EXPECT_FALSE(g->CanvDrag->isVisible()) << k.what;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before)
+        << k.what << ": the source keeps everything";
+  }
 }
 
 TEST_F(GalleryDropsX11, ADropTheListNoLongerTakesIsIgnored) {
@@ -111,7 +170,7 @@ TEST_F(GalleryDropsX11, ADropTheListNoLongerTakesIsIgnored) {
   ASSERT_TRUE(busied) << "the highlight never showed";
   ASSERT_TRUE(answered.has_value()) << "the drag could not be made";
   EXPECT_EQ(*answered, Qt::IgnoreAction);
-  EXPECT_TRUE(testsupport::waitUntil([&] { return fake.sounds.beeps == beeps + 1; }, 5000));
+  EXPECT_TRUE(testsupport::waitUntil([&] { return fake.sounds.beeps == beeps + 1; }, testsupport::kDesktopMs));
   EXPECT_EQ(g->ListFimg.NoElt(), 0);
 }
 

@@ -302,7 +302,8 @@ TEST_F(GenWindow, TheStopButtonPressedAtAnyMomentEndsTheRunSilently) {
   g->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(g));
   // Where the server has the window, not only where Qt asked for it.
-  ASSERT_TRUE(testsupport::waitUntil([&] { return pointer.origin(g->winId()) == g->mapToGlobal(QPoint(0, 0)); }, 5000));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return pointer.origin(g->winId()) == g->mapToGlobal(QPoint(0, 0)); },
+                                     testsupport::kDesktopMs));
   const QPoint button = g->PushButtGenerGal->mapToGlobal(g->PushButtGenerGal->rect().center());
   using gen::testing::RunStep;
   const struct {
@@ -460,7 +461,7 @@ TEST_F(GenWindow, AFolderNameTypedInAnyScriptNamesTheGalleryFolder) {
     const QString typed = QString::fromUtf8(r.committed) + QString::fromUtf8(r.keys);
     QLineEdit *field = g->TxtFieldDossGal;
     field->setFocus();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return field->hasFocus(); }, 3000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return field->hasFocus(); }, testsupport::kDesktopMs));
     field->selectAll();
     const int beeps = fake.sounds.beeps.load();
     if (*r.committed)

@@ -7,6 +7,7 @@
 #include "util/Fncts.h"
 
 #include "FileKinds.h"
+#include "GalleryKinds.h"
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
 
@@ -385,6 +386,85 @@ TEST_F(GalleryFileKinds, WhatIsNotAPlainFileIsAnEmptyAlbumWithoutWaiting) {
     EXPECT_TRUE(fake.dialogs.texts().last().startsWith("L'album “" + stem + "” est vide."))
         << e.what << ": " << fake.dialogs.texts().last().toStdString();
   }
+}
+
+// Each kind of entry named like a picture, chosen in the add dialog,
+// dropped or pasted as a path: a picture or a link to one is a row, the
+// rest is named with its reason in the add's final box, and only the
+// clipboard's path where nothing is gets the locate question.
+TEST_F(GalleryFileKinds, EachWayInTakesPicturesAndNamesTheRestWithItsReason) {
+  const std::vector<testsupport::KindEntry> entries =
+      testsupport::namedKinds(dir.path(), "x.png", testsupport::smallPng());
+  ASSERT_EQ(entries.size(), std::size(testsupport::kNamedOutcomes));
+  const QString notAdded = "Certains fichiers n'ont pas été ajoutés car soit ils n'étaient pas valides soit leurs "
+                           "noms (purgés) existaient déjà.";
+  const struct {
+    const char *way;
+    std::function<void(const QString &)> add;
+    QString notAdded;
+    bool asks = false;
+  } ways[] = {
+      {"the add dialog",
+       [&](const QString &p) {
+         fake.dialogs.fileAnswers.enqueue(p);
+         QTest::mouseClick(g->PushButtAddFich, Qt::LeftButton);
+       },
+       notAdded},
+      {"a drop",
+       [&](const QString &p) {
+         std::unique_ptr<QMimeData> dropped(urls({p}));
+         QWidget *port = g->ListBoxFimg->viewport();
+         QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, dropped.get(), Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(port, &enter);
+         QDropEvent drop(QPointF(20, 20), Qt::CopyAction, dropped.get(), Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(port, &drop);
+         // The drop is read once the drag is over: a sound or a box ends it.
+         EXPECT_TRUE(testsupport::waitUntil(
+             [&] { return !fake.sounds.played.isEmpty() || !fake.dialogs.shown.isEmpty(); }, 5000));
+       },
+       notAdded},
+      {"the clipboard",
+       [&](const QString &p) {
+         QGuiApplication::clipboard()->setText(p);
+         QTest::mouseClick(g->PushButtAddPressPap, Qt::LeftButton);
+       },
+       "Certains fichiers dont le chemin était dans le presse-papiers n'ont pas été ajoutés car soit ils n'étaient pas "
+       "valides soit leurs noms (purgés) existaient déjà.",
+       true},
+  };
+  g->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(g));
+  for (const auto &way : ways)
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const testsupport::KindEntry &e = entries[i];
+      const testsupport::KindOutcome &want = testsupport::kNamedOutcomes[i];
+      SCOPED_TRACE(std::string(way.way) + ", " + e.what);
+      g->ListFimg.Clear();
+      g->AffListFimg();
+      fake.dialogs.shown.clear();
+      fake.sounds.played.clear();
+      testsupport::PipeWatchdog watchdog(testsupport::pipesOf(entries));
+      way.add(e.path);
+      EXPECT_FALSE(watchdog.fired()) << "the window waited on it";
+      EXPECT_EQ(cells(1), want.row ? QStringList{want.row} : QStringList{});
+      QStringList boxes = fake.dialogs.texts();
+      const bool asked = want.asked && way.asks;
+      if (asked) {
+        ASSERT_FALSE(boxes.isEmpty());
+        EXPECT_TRUE(boxes.takeFirst().startsWith("Le fichier dont le chemin est ci-dessous n'est plus localisable."));
+      }
+      // A folder dropped is walked: it holds no picture.
+      const bool walked = QString(way.way) == "a drop" && e.kind == testsupport::NamedKind::Folder;
+      if (want.row)
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.value(0).toStdString();
+      else if (walked)
+        EXPECT_EQ(boxes, QStringList{Fncts::FoldDialogText("Il n'y a aucune image valide à traiter.", "")});
+      else
+        EXPECT_EQ(boxes, QStringList{Fncts::FoldDialogText(way.notAdded, want.refusal)});
+      expectInvariant();
+    }
+  g->hide();
+  QGuiApplication::clipboard()->clear();
 }
 
 // TIFF and WebP pictures, written by Qt, are offered by the add dialog and

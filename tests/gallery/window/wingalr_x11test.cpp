@@ -119,7 +119,8 @@ TEST_F(GalleryUserPath, AddDragDeleteSaveClearAndAddBack) {
 
   // Where the server has the window, not only where Qt asked for it: the
   // real pointer goes where the rows are.
-  ASSERT_TRUE(testsupport::waitUntil([&] { return pointer.origin(g.winId()) == g.mapToGlobal(QPoint(0, 0)); }, 5000));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return pointer.origin(g.winId()) == g.mapToGlobal(QPoint(0, 0)); },
+                                     testsupport::kDesktopMs));
 
   // Drag the first row below the fourth with the real pointer. The list
   // takes the press, then the moves, the drag starts on the way and carries
@@ -162,7 +163,7 @@ TEST_F(GalleryUserPath, AddDragDeleteSaveClearAndAddBack) {
                   << pointer.origin(g.winId()).x() << ", " << pointer.origin(g.winId()).y() << "); last seen at "
                   << qPrintable(watch.describe());
   }
-  testsupport::waitUntil([&] { return list->topLevelItem(3)->text(0) == "1"; }, 3000);
+  testsupport::waitUntil([&] { return list->topLevelItem(3)->text(0) == "1"; }, testsupport::kDesktopMs);
   QStringList numbers;
   for (int i = 0; i < list->topLevelItemCount(); ++i)
     numbers << list->topLevelItem(i)->text(0);

@@ -1,6 +1,7 @@
 // The preferences file on its own: the exact text the writer makes, the
 // tolerant reader, the atomic replacement and the file kept aside.
 #include "prefs/file/PrefsFile.h"
+#include "util/plain/AtomicWrite.h"
 #include "util/plain/FnctsTesting.h"
 
 #include "platform/Os.h"
@@ -424,6 +425,50 @@ TEST(PrefsFile, EveryWriteKilledBeforeItsRenameLeavesWhatTheCleanUpRemoves) {
     EXPECT_EQ(readAll(path), before) << "the file is as before the killed writes";
     EXPECT_EQ(QFileInfo(path).isSymLink(), link);
   }
+}
+
+// Kept as a link into another folder (a dotfile manager's), the file is
+// written beside the file the link leads to: a writer killed before its
+// rename leaves its temporary file there, under the preferences file's own
+// name, and the start's clean-up looks there too; the other files of that
+// folder stay, whatever their names.
+TEST(PrefsFile, AWriteThroughALinkKilledBeforeItsRenameIsCleanedUpBesideItsTarget) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  QTemporaryDir dir, store;
+  const QString path = dir.filePath(fileName());
+  const QString target = store.filePath("quorvane.txt");
+  const QByteArray before = compose(sampleValues());
+  ASSERT_TRUE(writeFile(target, before));
+  ASSERT_TRUE(QFile::link(target, path));
+  const QStringList others = {"quorvane.txt.aB3dE9", "notes.txt.backup", fileName() + ".bak"};
+  for (const QString &name : others)
+    ASSERT_TRUE(writeFile(store.filePath(name), "theirs"));
+  EXPECT_EXIT(
+      {
+        alarm(20);
+        Fncts::testing::SetBeforeAtomicRename([](const QString &) { ::raise(SIGKILL); });
+        writeFile(path, "Volume Sonore :@: 99\n");
+        std::_Exit(0);
+      },
+      testing::KilledBySignal(SIGKILL), "");
+  QStringList left = QDir(store.path()).entryList(QDir::Files | QDir::System);
+  for (const QString &name : others + QStringList{"quorvane.txt"})
+    left.removeOne(name);
+  ASSERT_EQ(left.size(), 1) << left.join(' ').toStdString();
+  EXPECT_TRUE(Fncts::IsAtomicWriteLeftover(fileName(), left[0])) << left[0].toStdString();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System), QStringList{fileName()});
+
+  EXPECT_EQ(removeLeftovers(dir.path()), 1);
+  QStringList expected = others + QStringList{"quorvane.txt"};
+  expected.sort();
+  EXPECT_EQ(QDir(store.path()).entryList(QDir::Files | QDir::System, QDir::Name), expected);
+  EXPECT_EQ(readAll(path), before);
+  EXPECT_TRUE(QFileInfo(path).isSymLink());
+
+  // Written whole, the file it leads to takes the new text; the link stays.
+  ASSERT_TRUE(writeFile(path, "Volume Sonore :@: 99\n"));
+  EXPECT_EQ(readAll(target), "Volume Sonore :@: 99\n");
+  EXPECT_EQ(QFileInfo(path).symLinkTarget(), target);
 }
 
 // A preferences file is a few kilobytes: reading one sets aside memory in

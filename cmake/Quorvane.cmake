@@ -159,6 +159,8 @@ function(qv_test target)
   endif()
   add_dependencies(${target} qv_resources)
   if(ARG_X11)
+    # Each X test states the window-manager world it runs in.
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/XWorldCheck.cpp)
     set(label x11)
     set(qpa xcb)
     # Tests on the one shared display take turns: focus and window order

@@ -12,7 +12,7 @@
 #include "QtPrint.h"
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
-#include "XSession.h"
+#include "WindowManagerFixture.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -25,14 +25,14 @@
 
 namespace {
 
-class EditorDropsX11 : public ShellWindowFixture {
+class EditorDropsX11 : public testsupport::WithoutWindowManager<ShellWindowFixture> {
 protected:
-  testsupport::XSession x;
   WinCapt *c = nullptr;
 
   void SetUp() override {
-    ShellWindowFixture::SetUp();
-    ASSERT_TRUE(x.isOpen());
+    WithoutWindowManager::SetUp();
+    if (HasFatalFailure())
+      return;
     App::get().DossImg = dir.path();
     WinPref::get().CheckBoxAffApEnreg->setChecked(false);
     c = &WinCapt::get();
@@ -44,6 +44,8 @@ protected:
   }
   void TearDown() override {
     Fncts::DrapMenu = true;
+    if (!c)
+      return ShellWindowFixture::TearDown();
     c->DrapSauverImg = false;
     c->DebutCapt(QString(), false, false);
     c->hide();

@@ -12,7 +12,7 @@
 
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
-#include "XSession.h"
+#include "WindowManagerFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,23 +44,41 @@ void keepShot(QWidget *w, const char *name) {
     w->grab().save(QString::fromLocal8Bit(folder) + "/" + name);
 }
 
-class EditorX11 : public ShellWindowFixture {
+class EditorX11 : public testsupport::WithoutWindowManager<ShellWindowFixture> {
 protected:
   App &app = App::get();
   WinCapt *c = nullptr;
   void SetUp() override {
-    ShellWindowFixture::SetUp();
+    WithoutWindowManager::SetUp();
+    if (HasFatalFailure())
+      return;
     app.DossImg = dir.path();
     WinPref::get().CheckBoxAffApEnreg->setChecked(false);
+    // An editor as made: the one an earlier test of the process used keeps
+    // its crop frame's key times, read on that test's clock.
+    delete WinCapt::existing();
     c = &WinCapt::get();
     c->DrapSauverImg = false;
     c->DebutCapt(QString(), false, false);
     c->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(c));
+    // Another window takes the focus first: without a window manager, a
+    // window shown again after being hidden while active keeps Qt's focus
+    // window, and activating it again would change nothing Qt can see.
+    QWidget elsewhere;
+    elsewhere.setGeometry(900, 600, 50, 50);
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return elsewhere.isActiveWindow(); }, testsupport::kDesktopMs));
+    c->raise();
+    c->activateWindow();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return c->isActiveWindow(); }, testsupport::kDesktopMs));
   }
   void TearDown() override {
     app.MailboxIdle();
     Fncts::DrapMenu = true;
+    if (!c)
+      return ShellWindowFixture::TearDown();
     c->DrapSauverImg = false;
     c->DebutCapt(QString(), false, false);
     c->hide();
@@ -160,24 +178,13 @@ unsigned digitKey(char d) {
 // mouse send them, on a US layout.
 class EditorXInput : public EditorX11 {
 protected:
-  testsupport::XSession x;
   std::optional<testsupport::ScopedKeyboardLayout> us;
   void SetUp() override {
     EditorX11::SetUp();
-    ASSERT_TRUE(x.isOpen());
+    if (HasFatalFailure())
+      return;
     us.emplace(QStringLiteral("us"));
     ASSERT_TRUE(us->isSet());
-    // Another window takes the focus first: without a window manager, a
-    // window shown again after being hidden while active keeps Qt's focus
-    // window, and activating it again would change nothing Qt can see.
-    QWidget elsewhere;
-    elsewhere.setGeometry(900, 600, 50, 50);
-    elsewhere.show();
-    elsewhere.activateWindow();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return elsewhere.isActiveWindow(); }, testsupport::kDesktopMs));
-    c->raise();
-    c->activateWindow();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return c->isActiveWindow(); }, testsupport::kDesktopMs));
   }
   void TearDown() override {
     us.reset();
@@ -394,6 +401,8 @@ protected:
   std::optional<platform::ScopedOverrides> realRuns;
   void SetUp() override {
     EditorX11::SetUp();
+    if (HasFatalFailure())
+      return;
     platform::Overrides o;
     o.captureTools = &realTools;
     realRuns.emplace(o);

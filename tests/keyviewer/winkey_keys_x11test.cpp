@@ -7,7 +7,7 @@
 #include "platform/fakes/FakePlatform.h"
 
 #include "TestSupport.h"
-#include "XSession.h"
+#include "WindowManagerFixture.h"
 
 #include <QLabel>
 #include <QTest>
@@ -21,10 +21,12 @@ constexpr unsigned key(unsigned evdev) {
 }
 constexpr unsigned kShiftL = key(42), kAltL = key(56), kSuperL = key(125), kControlL = key(29);
 
-class WinKeyFrenchKeyboardX11 : public ::testing::Test {
+class WinKeyFrenchKeyboardX11 : public testsupport::WithoutWindowManager<> {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(x.isOpen());
+    WithoutWindowManager::SetUp();
+    if (HasFatalFailure())
+      return;
     ASSERT_TRUE(layout.isSet()) << "setxkbmap could not set the French layout";
     App::get();
     WinKey &w = WinKey::get();
@@ -59,7 +61,6 @@ protected:
     return name;
   }
 
-  testsupport::XSession x;
   testsupport::ScopedKeyboardLayout layout{QStringLiteral("fr")};
   platform::fakes::FakePlatform fake; // no dialog blocks, no beep sounds
   platform::QtKeyState keys;          // the live keyboard, as the program has it

@@ -1,7 +1,8 @@
 #pragma once
 
 // The measuring panel built without the program's start-up, with the
-// platform fakes in place and start-up marked finished.
+// platform fakes in place and start-up marked finished: a panel as made,
+// whatever an earlier test of the process did to the one before.
 
 #include "app/App.h"
 #include "app/FileTypes.h"
@@ -11,6 +12,7 @@
 #include "platform/fakes/FakePlatform.h"
 #include "util/Fncts.h"
 
+#include "ProgramWindows.h"
 #include "TestSupport.h"
 #include "util/ScopedValue.h"
 
@@ -26,6 +28,7 @@ protected:
     sharedresources::resetForTests();
     FileTypes::Initialize();
     App::get();
+    testsupport::deleteProgramWindows();
     panel = &WinMain::getWithoutOpening();
     Fncts::AinitProg = true;
     Fncts::DrapMenu = true;

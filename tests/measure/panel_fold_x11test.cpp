@@ -6,13 +6,17 @@
 #include "platform/fakes/FakePlatform.h"
 #include "util/Fncts.h"
 
+#include "ProgramWindows.h"
 #include "TestSupport.h"
+#include "WindowManagerFixture.h"
 
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-TEST(PanelFoldX11, TriangleAndDraggedHeightAgree) {
+using PanelFoldX11 = testsupport::FreshProgram<testsupport::WithoutWindowManager<>>;
+
+TEST_F(PanelFoldX11, TriangleAndDraggedHeightAgree) {
   platform::fakes::FakePlatform fake;
   App::get();
   WinMain &panel = WinMain::getWithoutOpening();

@@ -7,6 +7,7 @@
 #include "measure/WinMain.h"
 #include "util/Fncts.h"
 
+#include "ProgramWindows.h"
 #include "TestSupport.h"
 
 #include <QImage>
@@ -15,8 +16,11 @@
 
 // The program's start-up on a fresh home (the About window of the first run
 // closed at once), then the panel shown. `panel` stays null on a failure.
+// The program starts afresh (testsupport::freshProgram): the start-up runs
+// only as the panel is made.
 inline void startAndShowPanel(WinMain *&panel) {
   panel = nullptr;
+  ASSERT_NO_FATAL_FAILURE(testsupport::freshProgram());
   WinInfos::setModalRunnerForTests([](WinInfos &w) { w.FermeFentr(); });
   WinMain &p = WinMain::get();
   WinInfos::setModalRunnerForTests(nullptr);

@@ -8,7 +8,9 @@
 #include "platform/fakes/FakePlatform.h"
 #include "util/Fncts.h"
 
+#include "ProgramWindows.h"
 #include "TestSupport.h"
+#include "WindowManagerFixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,7 +18,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-TEST(VeilDrawX11, DrawARectangleFromThePanel) {
+using VeilDrawX11 = testsupport::FreshProgram<testsupport::WithoutWindowManager<>>;
+
+TEST_F(VeilDrawX11, DrawARectangleFromThePanel) {
   platform::fakes::FakePlatform fake; // no dialog ever blocks; no key held
   // The first run shows the About window as a modal window: the user
   // closes it at once.

@@ -11,8 +11,9 @@
 #include "shell/Shell.h"
 #include "util/Fncts.h"
 
+#include "ProgramWindows.h"
 #include "TestSupport.h"
-#include "XSession.h"
+#include "WindowManagerFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,11 +32,12 @@ constexpr unsigned key(unsigned evdev) {
 constexpr unsigned kEscape = key(1), kSpace = key(57), kC = key(46), kRight = key(106), kDown = key(108), kQ = key(16);
 constexpr unsigned kControl = key(29), kShift = key(42), kV = key(47);
 
+class VeilKeysFrenchKeyboardX11 : public testsupport::FreshProgram<testsupport::WithoutWindowManager<>> {};
+class VeilKeysX11 : public testsupport::FreshProgram<testsupport::WithoutWindowManager<>> {};
+
 } // namespace
 
-TEST(VeilKeysFrenchKeyboardX11, ArrowsSpaceCAndEscape) {
-  testsupport::XSession x;
-  ASSERT_TRUE(x.isOpen());
+TEST_F(VeilKeysFrenchKeyboardX11, ArrowsSpaceCAndEscape) {
   testsupport::ScopedKeyboardLayout layout(QStringLiteral("fr"));
   ASSERT_TRUE(layout.isSet());
   platform::fakes::FakePlatform fake;
@@ -108,9 +110,7 @@ TEST(VeilKeysFrenchKeyboardX11, ArrowsSpaceCAndEscape) {
 // The veil shows no menu bar: Ctrl+Shift+V ("Capture › Voile") typed on it
 // while it is the active window takes the capture of the veil's area all
 // the same, with the capture tool found on the path.
-TEST(VeilKeysX11, CaptureShortcutTypedOnTheActiveVeilTakesTheCapture) {
-  testsupport::XSession x;
-  ASSERT_TRUE(x.isOpen());
+TEST_F(VeilKeysX11, CaptureShortcutTypedOnTheActiveVeilTakesTheCapture) {
   platform::fakes::FakePlatform fake;
   platform::ScopedSession x11(platform::Session{QStringLiteral("x11"), QString(), QStringLiteral(":0"), QString(), {}});
   // A capture tool found (the fake runs nothing).

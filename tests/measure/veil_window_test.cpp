@@ -41,6 +41,10 @@ protected:
     veil.resize(160, 120);
     veil.shape().erase();
     App::get().DrapOkQuit = false;
+    // As in a process of its own: start-up not finished, no activation
+    // guard running, whatever an earlier test left.
+    Fncts::AinitProg = false;
+    veil.TimerDrapWinT->stop();
   }
   void TearDown() override {
     panel.TimerQuit->stop();

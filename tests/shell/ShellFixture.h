@@ -43,6 +43,7 @@ protected:
     (void)WinMain::getWithoutOpening();
     Shell::get().resetForTests();
     app.DrapOkQuit = false;
+    app.DejaDonne = false;
     app.MailboxIdle();
     app.setGalEnCours(false);
     Fncts::DrapMenu = true;

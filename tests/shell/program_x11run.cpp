@@ -233,6 +233,9 @@ TEST(Program, FirstRunThenTheQuitItemWritesThePreferences) {
     GTEST_SKIP() << "libX11 or libXtst not available";
   x.dpy = x.OpenDisplay(nullptr);
   ASSERT_NE(x.dpy, nullptr) << "no X display";
+  testsupport::XSession session;
+  testsupport::ScopedWindowManager none(session, testsupport::WindowManager::None);
+  ASSERT_TRUE(none.inPlace()) << qPrintable(none.why());
 
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
@@ -297,7 +300,7 @@ TEST(Program, TheVeilClosedAsSoonAsItIsMappedQuitsEachTime) {
   testsupport::XSession session;
   ASSERT_TRUE(session.isOpen());
   testsupport::ScopedOpenbox openbox(session);
-  ASSERT_TRUE(openbox.running()) << "openbox did not start";
+  ASSERT_TRUE(openbox.inPlace()) << qPrintable(openbox.why());
 
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());

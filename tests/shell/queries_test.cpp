@@ -1,7 +1,7 @@
 // Asking about the windows makes none: the enabling, the menu bar's
 // enabling, the window manager's query and the application's activation
-// read only the windows that exist. Each test runs in a process of its own,
-// so no window exists before it.
+// read only the windows that exist. The test starts with none: the windows
+// earlier tests of the process made are deleted first.
 #include "about/WinInfos.h"
 #include "app/App.h"
 #include "app/FileTypes.h"
@@ -16,6 +16,8 @@
 #include "shell/Shell.h"
 #include "util/Fncts.h"
 #include "util/ScopedValue.h"
+
+#include "ProgramWindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,8 +47,15 @@ QStringList madeWindows() {
   return out;
 }
 
-TEST(Queries, AskingForTheEnablingMakesNoWindow) {
+// No window of the program exists at the start, whatever ran before in the
+// process (each is made again by its get() after the test).
+class Queries : public ::testing::Test {
+protected:
+  void SetUp() override { testsupport::deleteProgramWindows(); }
   platform::fakes::FakePlatform fake;
+};
+
+TEST_F(Queries, AskingForTheEnablingMakesNoWindow) {
   ScopedValue<bool> menu(Fncts::DrapMenu), started(Fncts::AinitProg);
   FileTypes::Initialize();
   App &app = App::get();

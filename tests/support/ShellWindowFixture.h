@@ -3,12 +3,15 @@
 // For the tests of one of the shell's main windows (they link qv_test_shell:
 // the whole program, the shell in place).
 
+#include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "app/SharedResources.h"
 #include "measure/WinMain.h"
 #include "platform/fakes/FakePlatform.h"
 #include "util/Fncts.h"
+
+#include "TestSupport.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -29,6 +32,9 @@ protected:
     FileTypes::Initialize();
     (void)MenuBar1::get();
     (void)WinMain::getWithoutOpening();
+    // The poller off, as at a start: a worker waits for it to be.
+    App::get().TimerActOff();
+    ASSERT_TRUE(testsupport::waitUntil([] { return !App::get().TimerActIsOn(); }, 5000));
     Fncts::DrapMenu = true;
   }
   void TearDown() override {

@@ -1,11 +1,11 @@
 #pragma once
 
-// The fixture of the X tests that run under a window manager: the display,
-// the window manager asked for (openbox unless the test names another),
-// started for the test when the display has none of that kind, and a test
-// that stops at once when that window manager does not manage the display.
-// Base is the fixture the test builds on besides (::testing::Test, or one
-// of the program's own fixtures).
+// The fixture of every X test: the display, in the window-manager world the
+// test asks for (openbox unless it names another, or none), made so
+// whatever an earlier test or a window manager that died left on it, and a
+// test that stops at once when the world could not be made. Base is the
+// fixture the test builds on besides (::testing::Test, or one of the
+// program's own fixtures).
 
 #include "XSession.h"
 
@@ -22,11 +22,17 @@ protected:
     if (::testing::Test::HasFatalFailure())
       return;
     ASSERT_TRUE(x.isOpen()) << "no X display";
-    ASSERT_TRUE(wm.running()) << qPrintable(wm.name()) << " does not manage the display";
+    ASSERT_TRUE(wm.inPlace()) << qPrintable(wm.name()) << ": " << qPrintable(wm.why());
   }
 
   XSession x;
   ScopedWindowManager wm;
+};
+
+// The X tests that run with no window manager at all.
+template <class Base = ::testing::Test> class WithoutWindowManager : public UnderWindowManager<Base> {
+protected:
+  WithoutWindowManager() : UnderWindowManager<Base>(WindowManager::None) {}
 };
 
 } // namespace testsupport

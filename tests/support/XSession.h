@@ -10,14 +10,19 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QList>
 #include <QPoint>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <dlfcn.h>
+#include <filesystem>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 namespace testsupport {
 
@@ -64,6 +69,8 @@ public:
         sym(x11, "XTranslateCoordinates", TranslateCoordinates) && sym(x11, "XSetErrorHandler", SetErrorHandler) &&
         sym(x11, "XCreateSimpleWindow", CreateSimpleWindow) && sym(x11, "XMapWindow", MapWindow) &&
         sym(x11, "XDestroyWindow", DestroyWindow) && sym(x11, "XDeleteProperty", DeleteProperty) &&
+        sym(x11, "XGetSelectionOwner", GetSelectionOwner) && sym(x11, "XSelectInput", SelectInput) &&
+        sym(x11, "XKillClient", KillClient) && sym(x11, "XDefaultScreen", DefaultScreen) &&
         sym(x11, "XSendEvent", SendEvent) && sym(xtst, "XTestFakeKeyEvent", FakeKeyEvent) &&
         sym(xtst, "XTestFakeButtonEvent", FakeButtonEvent) && sym(xtst, "XTestFakeMotionEvent", FakeMotionEvent);
     if (ok)
@@ -185,6 +192,54 @@ public:
     return managed;
   }
 
+  // The window that owns the screen's WM_Sn selection: the one an ICCCM
+  // window manager holds while it manages the screen (openbox and IceWM do);
+  // 0 for none.
+  Window windowManagerSelectionOwner() {
+    const QByteArray name = "WM_S" + QByteArray::number(DefaultScreen(dpy_));
+    return GetSelectionOwner(dpy_, InternAtom(dpy_, name.constData(), 0));
+  }
+  // Whether a client holds the root's substructure redirection, as every
+  // window manager does, whatever it says of itself: asking for it fails
+  // then. When it does not fail, this connection gives it back at once.
+  bool rootRedirectTaken() {
+    constexpr long kSubstructureRedirectMask = 1L << 20;
+    errorSeen_ = false;
+    const ErrorHandler previous = SetErrorHandler(noteError);
+    SelectInput(dpy_, root(), kSubstructureRedirectMask);
+    Sync(dpy_, 0);
+    const bool taken = errorSeen_;
+    SelectInput(dpy_, root(), 0);
+    Sync(dpy_, 0);
+    SetErrorHandler(previous);
+    return taken;
+  }
+  // Some window manager manages the display: its check holds, or it owns
+  // the screen's selection, or it holds the root's redirection.
+  bool windowManagerPresent() {
+    return windowManagerCheck() != 0 || windowManagerSelectionOwner() != 0 || rootRedirectTaken();
+  }
+  // What a window manager leaves on the root and a client reads to decide
+  // that one runs: its list of what it supports and its check.
+  bool windowManagerSupportOnRoot() {
+    return !longs(root(), "_NET_SUPPORTED").isEmpty() || !longs(root(), "_NET_SUPPORTING_WM_CHECK").isEmpty();
+  }
+  // Ends, through the server, the connection of the window manager that
+  // manages the display (the client that made its check window, and the
+  // one that owns the screen's selection): it then no longer manages
+  // anything, and a window manager ends with its connection. Gives whether
+  // none manages within the bound. Only for a display of the tests' own
+  // (displayIsPrivateServer): on someone's desktop this ends their window
+  // manager.
+  bool endWindowManager(int timeoutMs) {
+    const ErrorHandler previous = SetErrorHandler(ignoreError);
+    for (const Window w : {windowManagerCheck(), windowManagerSelectionOwner()})
+      if (w)
+        KillClient(dpy_, w);
+    Sync(dpy_, 0);
+    SetErrorHandler(previous);
+    return waitUntil([this] { return !windowManagerPresent(); }, timeoutMs);
+  }
   // A round trip through the window manager: the program's requests are
   // made the server's (QGuiApplication::sync), then the window manager is
   // asked for the frame extents of a window of ours that is never shown
@@ -253,6 +308,11 @@ private:
   using Display = void;
   using ErrorHandler = int (*)(Display *, void *);
   static int ignoreError(Display *, void *) { return 0; }
+  static int noteError(Display *, void *) {
+    errorSeen_ = true;
+    return 0;
+  }
+  static inline bool errorSeen_ = false;
   // A property read; false when it failed (the window is gone).
   bool getProperty(Window w, const char *property, unsigned long *type, int *format, unsigned long *items,
                    unsigned long *after, unsigned char **data) {
@@ -277,6 +337,10 @@ private:
   int (*MapWindow)(Display *, Window) = nullptr;
   int (*DestroyWindow)(Display *, Window) = nullptr;
   int (*DeleteProperty)(Display *, Window, unsigned long) = nullptr;
+  Window (*GetSelectionOwner)(Display *, unsigned long) = nullptr;
+  int (*SelectInput)(Display *, Window, long) = nullptr;
+  int (*KillClient)(Display *, unsigned long) = nullptr;
+  int (*DefaultScreen)(Display *) = nullptr;
   int (*SendEvent)(Display *, Window, int, long, void *) = nullptr;
   int (*FakeKeyEvent)(Display *, unsigned, int, unsigned long) = nullptr;
   int (*FakeButtonEvent)(Display *, unsigned, int, unsigned long) = nullptr;
@@ -302,23 +366,85 @@ inline int runTool(const QString &program, const QStringList &args, QString *out
   return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-// The window managers the tests run under.
-enum class WindowManager { Openbox, IceWm };
+// Whether the display is a server of the tests' own: an Xvfb (a screen
+// nobody looks at) on this machine, found as the process that listens on
+// the display's local socket. Anything else may be someone's desktop, whose
+// window manager no test may end.
+inline bool displayIsPrivateServer() {
+  static const bool isPrivate = [] {
+    const QByteArray display = qgetenv("DISPLAY");
+    const qsizetype colon = display.lastIndexOf(':');
+    if (colon < 0 || (colon > 0 && display.left(colon) != "unix"))
+      return false;
+    const QByteArray socket = "/tmp/.X11-unix/X" + display.mid(colon + 1).split('.').first();
+    QFile sockets(QStringLiteral("/proc/net/unix"));
+    if (!sockets.open(QIODevice::ReadOnly))
+      return false;
+    QList<std::string> listening; // as the server's descriptors name them
+    for (const QByteArray &line : sockets.readAll().split('\n')) {
+      const QList<QByteArray> f = line.simplified().split(' ');
+      if (f.size() == 8 && (f[7] == socket || f[7] == '@' + socket))
+        listening << "socket:[" + f[6].toStdString() + ']';
+    }
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (const fs::directory_entry &process : fs::directory_iterator("/proc", error)) {
+      const std::string pid = process.path().filename().string();
+      if (pid.find_first_not_of("0123456789") != std::string::npos)
+        continue;
+      std::error_code none;
+      for (const fs::directory_entry &fd : fs::directory_iterator(process.path() / "fd", none)) {
+        std::error_code unreadable;
+        if (!listening.contains(fs::read_symlink(fd.path(), unreadable).string()))
+          continue;
+        QFile name(QString::fromStdString((process.path() / "comm").string()));
+        return name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "Xvfb";
+      }
+    }
+    return false;
+  }();
+  return isPrivate;
+}
 
-// A window manager manages the display for the life of the guard: the one
-// asked for, when the display's manager (by the check above) is another or
-// none, is started with --replace, which takes the display from another,
-// and ended, by its own process, when the guard goes; one of the kind asked
-// for that already manages the display is left alone. Either way it counts
-// as running once it has taken a window of the guard's in hand. Every wait
-// is bounded.
+// The window-manager worlds the tests run in: none, or one of two.
+enum class WindowManager { None, Openbox, IceWm };
+
+// How many worlds the guards below were asked for in this process: every
+// X test asks for one (XWorldCheck.cpp fails one that does not).
+inline int &worldsStated() {
+  static int stated = 0;
+  return stated;
+}
+
+// The display in the world asked for, for the life of the guard, whatever
+// an earlier test or a window manager that died left on it. For a window
+// manager: when the display's manager (by the check above) is another or
+// none, the one asked for is started with --replace, and ended, by its own
+// process, when the guard goes; one of the kind asked for that already
+// manages the display is left alone. Either way it counts as running once
+// it has taken a window of the guard's in hand. For none: no window manager
+// runs and none is believed to (what an ended one left on the root is taken
+// away). A window manager the guard did not start is ended (another kind's,
+// or any for none) only on a display of the tests' own
+// (displayIsPrivateServer); elsewhere the world is not made and the guard
+// says why. Every wait is bounded.
 class ScopedWindowManager {
 public:
   explicit ScopedWindowManager(XSession &x, WindowManager which = WindowManager::Openbox)
-      : x_(x), name_(which == WindowManager::Openbox ? "Openbox" : "IceWM") {
-    if (!x_.isOpen())
+      : x_(x), which_(which), name_(which == WindowManager::Openbox ? "Openbox" : "IceWM") {
+    ++worldsStated();
+    if (!x_.isOpen()) {
+      why_ = QStringLiteral("no X display");
       return;
+    }
+    if (which == WindowManager::None) {
+      if (clearDisplay())
+        inPlace_ = !x_.windowManagerSupportOnRoot();
+      return;
+    }
     if (!isTheOneAskedFor()) {
+      if (!clearDisplay())
+        return;
       started_ = true;
       wm_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
       if (which == WindowManager::Openbox)
@@ -326,15 +452,22 @@ public:
       else
         wm_.start(QStringLiteral("icewm"), {QStringLiteral("--replace")});
       if (!wm_.waitForStarted(5000) ||
-          !waitUntil([this] { return wm_.state() == QProcess::Running && isTheOneAskedFor(); }, 10000))
+          !waitUntil([this] { return wm_.state() == QProcess::Running && isTheOneAskedFor(); }, 10000)) {
+        why_ = name() + QStringLiteral(" did not start");
         return;
+      }
+      startedChecks().push_back(x_.windowManagerCheck());
     }
     managing_ = x_.windowManagerManagesWindows(10000);
+    inPlace_ = managing_;
+    if (!managing_)
+      why_ = name() + QStringLiteral(" took no window in hand");
   }
   ~ScopedWindowManager() {
     if (wm_.state() == QProcess::NotRunning)
       return;
     const XSession::Window check = x_.windowManagerCheck();
+    std::erase(startedChecks(), check);
     wm_.terminate();
     if (!wm_.waitForFinished(5000)) {
       wm_.kill();
@@ -349,22 +482,66 @@ public:
   ScopedWindowManager(const ScopedWindowManager &) = delete;
   ScopedWindowManager &operator=(const ScopedWindowManager &) = delete;
 
-  // The window manager asked for manages the display: the check holds and
+  // The world asked for holds: for a window manager, the check holds and
   // names it, it took a window of the guard's in hand, and the one started
-  // here, if any, is still running.
-  bool running() { return managing_ && (!started_ || wm_.state() == QProcess::Running) && isTheOneAskedFor(); }
-  // Whether the guard started it (else it found it managing the display).
+  // here, if any, is still running; for none, none manages the display and
+  // the root says of none that it does.
+  bool inPlace() {
+    if (which_ == WindowManager::None)
+      return inPlace_ && !x_.windowManagerPresent() && !x_.windowManagerSupportOnRoot();
+    return running();
+  }
+  // The window manager asked for manages the display (never for none).
+  bool running() {
+    return which_ != WindowManager::None && managing_ && (!started_ || wm_.state() == QProcess::Running) &&
+           isTheOneAskedFor();
+  }
+  // Why the world is not in place, as a message says it.
+  QString why() const { return why_.isEmpty() ? QStringLiteral("the display changed under the test") : why_; }
+  // Whether the guard started its window manager (else it found it managing the display).
   bool startedHere() const { return started_; }
-  // The name it gives itself, as a message says it.
-  QString name() const { return QString::fromLatin1(name_); }
+  // The name the window manager gives itself, as a message says it.
+  QString name() const {
+    return which_ == WindowManager::None ? QStringLiteral("no window manager") : QString::fromLatin1(name_);
+  }
 
 private:
-  bool isTheOneAskedFor() { return x_.windowManagerName().startsWith(name_); }
+  bool isTheOneAskedFor() { return which_ != WindowManager::None && x_.windowManagerName().startsWith(name_); }
+  // No window manager left on the display, nor what one that ended left on
+  // the root: one that runs is ended only on a display of the tests' own.
+  bool clearDisplay() {
+    if (x_.windowManagerPresent()) {
+      const XSession::Window check = x_.windowManagerCheck();
+      const bool ours = check && std::ranges::find(startedChecks(), check) != startedChecks().end();
+      if (!ours && !displayIsPrivateServer()) {
+        why_ = QStringLiteral("a window manager the test did not start manages a display that is not a private "
+                              "Xvfb: it is left alone (run the X tests on an Xvfb of their own)");
+        return false;
+      }
+      if (!x_.endWindowManager(10000)) {
+        why_ = QStringLiteral("the window manager found on the display did not end");
+        return false;
+      }
+      std::erase(startedChecks(), check);
+    }
+    x_.forgetEndedWindowManager();
+    return true;
+  }
+
+  // The check windows of the window managers the guards of this process
+  // started and have not ended yet.
+  static std::vector<XSession::Window> &startedChecks() {
+    static std::vector<XSession::Window> checks;
+    return checks;
+  }
 
   XSession &x_;
+  const WindowManager which_;
   const char *name_;
   bool started_ = false;
   bool managing_ = false;
+  bool inPlace_ = false;
+  QString why_;
   QProcess wm_;
 };
 

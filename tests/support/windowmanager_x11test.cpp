@@ -1,8 +1,13 @@
-// The X tests' check of their window manager and the guard that starts one.
-// A window manager that has ended leaves the root's _NET_SUPPORTING_WM_CHECK
-// behind (the server keeps a property of the root whatever becomes of its
-// client): taken for one that manages, it left tests to run with none.
+// The X tests' check of their window manager and the guard that makes each
+// test's window-manager world. A window manager that has ended leaves the
+// root's _NET_SUPPORTING_WM_CHECK behind (the server keeps a property of
+// the root whatever becomes of its client): taken for one that manages, it
+// left tests to run with none, and tests that start none to run with a
+// display that still claimed one. Each test here starts from a display
+// with none, whatever ran there before, so that the window managers it
+// sees are its own.
 #include "TestSupport.h"
+#include "WindowManagerFixture.h"
 #include "XSession.h"
 
 #include <QProcess>
@@ -14,17 +19,33 @@ using testsupport::waitUntil;
 using testsupport::WindowManager;
 using testsupport::XSession;
 
-TEST(WindowManagerCheckX11, AKilledOpenboxLeavesAStaleCheckThatCountsAsNoWindowManager) {
-  XSession x;
-  ASSERT_TRUE(x.isOpen());
+namespace {
+
+class WindowManagerCheckX11 : public testsupport::WithoutWindowManager<> {
+protected:
+  // Starts a window manager of the test's own, outside any guard, and
+  // gives once it manages the display.
+  bool start(QProcess &wm, WindowManager which) {
+    wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (which == WindowManager::Openbox)
+      wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    else
+      wm.start(QStringLiteral("icewm"));
+    const QByteArray name = which == WindowManager::Openbox ? "Openbox" : "IceWM";
+    return wm.waitForStarted(5000) &&
+           waitUntil([&] { return wm.state() == QProcess::Running && x.windowManagerName().startsWith(name); }, 10000);
+  }
+};
+
+} // namespace
+
+TEST_F(WindowManagerCheckX11, AKilledOpenboxLeavesAStaleCheckThatCountsAsNoWindowManager) {
   XSession::Window stale = 0;
   {
     QProcess openbox;
-    openbox.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    openbox.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable"), QStringLiteral("--replace")});
-    ASSERT_TRUE(openbox.waitForStarted(5000));
-    ASSERT_TRUE(waitUntil([&] { return x.windowManagerName() == "Openbox"; }, 10000)) << "openbox did not start";
+    ASSERT_TRUE(start(openbox, WindowManager::Openbox)) << "openbox did not start";
     stale = x.windowManagerCheck();
+    ASSERT_NE(stale, 0u);
     openbox.kill(); // no chance to tidy anything
     ASSERT_TRUE(openbox.waitForFinished(5000));
   }
@@ -43,9 +64,7 @@ TEST(WindowManagerCheckX11, AKilledOpenboxLeavesAStaleCheckThatCountsAsNoWindowM
   EXPECT_FALSE(x.windowManagerRunning());
 }
 
-TEST(WindowManagerCheckX11, EachGuardStartsItsWindowManagerInPlaceOfTheOther) {
-  XSession x;
-  ASSERT_TRUE(x.isOpen());
+TEST_F(WindowManagerCheckX11, EachGuardStartsItsWindowManagerInPlaceOfTheOther) {
   ScopedWindowManager icewm{x, WindowManager::IceWm};
   ASSERT_TRUE(icewm.running()) << "IceWM did not start";
   EXPECT_TRUE(icewm.startedHere());
@@ -64,9 +83,7 @@ TEST(WindowManagerCheckX11, EachGuardStartsItsWindowManagerInPlaceOfTheOther) {
 // one: a program started afterwards that still found _NET_SUPPORTED there
 // (IceWM leaves it) would ask a window manager that is gone for its
 // activation, and its windows would never get the keyboard.
-TEST(WindowManagerCheckX11, AnEndedWindowManagerLeavesNoSupportOnTheRoot) {
-  XSession x;
-  ASSERT_TRUE(x.isOpen());
+TEST_F(WindowManagerCheckX11, AnEndedWindowManagerLeavesNoSupportOnTheRoot) {
   for (const WindowManager which : {WindowManager::IceWm, WindowManager::Openbox}) {
     {
       ScopedWindowManager wm{x, which};
@@ -75,5 +92,44 @@ TEST(WindowManagerCheckX11, AnEndedWindowManagerLeavesNoSupportOnTheRoot) {
     }
     EXPECT_TRUE(x.longs(x.root(), "_NET_SUPPORTED").isEmpty());
     EXPECT_TRUE(x.longs(x.root(), "_NET_SUPPORTING_WM_CHECK").isEmpty());
+  }
+}
+
+// The world of no window manager, whatever the display holds first: a
+// window manager that died leaving its support on the root, or one that
+// runs, started by no guard. On the tests' own display the one that runs is
+// ended; nothing of either is left that a program would take for one.
+TEST_F(WindowManagerCheckX11, NoWindowManagerIsMadeWhateverWasLeftOnTheDisplay) {
+  ASSERT_TRUE(testsupport::displayIsPrivateServer()) << "the X tests run on an Xvfb of their own";
+  const struct {
+    WindowManager which;
+    bool killed; // else still running
+  } cases[] = {{WindowManager::Openbox, true},
+               {WindowManager::IceWm, true},
+               {WindowManager::Openbox, false},
+               {WindowManager::IceWm, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.which == WindowManager::Openbox ? "openbox" : "IceWM")
+                                      << (c.killed ? " killed" : " running"));
+    QProcess wm;
+    ASSERT_TRUE(start(wm, c.which));
+    if (c.killed) {
+      wm.kill();
+      ASSERT_TRUE(wm.waitForFinished(5000));
+      ASSERT_TRUE(x.windowManagerSupportOnRoot());
+    }
+    {
+      ScopedWindowManager none{x, WindowManager::None};
+      EXPECT_TRUE(none.inPlace()) << none.why().toStdString();
+      EXPECT_FALSE(none.running());
+      EXPECT_TRUE(wm.state() == QProcess::NotRunning || wm.waitForFinished(5000)) << "it still runs";
+      EXPECT_FALSE(x.windowManagerPresent());
+      EXPECT_FALSE(x.windowManagerSupportOnRoot());
+      EXPECT_TRUE(x.longs(x.root(), "_NET_ACTIVE_WINDOW").isEmpty());
+    }
+    if (wm.state() != QProcess::NotRunning) {
+      wm.kill();
+      wm.waitForFinished(5000);
+    }
   }
 }

@@ -8,9 +8,11 @@
 #include "platform/fakes/FakePlatform.h"
 #include "util/plain/FnctsTesting.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QMap>
 #include <QTemporaryDir>
@@ -67,7 +69,13 @@ protected:
     snap.copyOrgs = true;
     snap.workers = 2;
     snap.cacheFile = tmp.filePath(QStringLiteral("cache/record.txt"));
-    for (int i = 1; i <= 5; ++i) {
+    ASSERT_NO_FATAL_FAILURE(generate(5));
+  }
+  // The gallery of the pictures p1 to p<count> (made, or updated when it
+  // is there), then updates from it.
+  void generate(int count) {
+    snap.pictures.clear();
+    for (int i = 1; i <= count; ++i) {
       const QString file = src + QStringLiteral("/p%1.jpg").arg(i);
       ASSERT_TRUE(genfix::writeFile(file, genfix::jpeg(300 + 10 * i, 200)));
       gen::RunPicture p;
@@ -120,6 +128,51 @@ TEST_F(GenUpdate, OneChangedPictureRewritesOnlyItsFilesAndTheIndexThatShowsIt) {
   ASSERT_TRUE(genfix::writeFile(snap.pictures[1].path, genfix::jpeg(400, 200)));
   const gen::RunResult r = run();
   EXPECT_TRUE(r.failures.isEmpty());
+  QStringList c = changed(before, stamps(dest));
+  c.sort();
+  EXPECT_EQ(c, (QStringList{"index.html", "orgs/p2.jpg", "pages/p2.html", "picts/p2.jpg", "thumbs/p2.jpg"}));
+}
+
+// A record of many lines is read whole. Every picture and thumbnail of the
+// gallery is made to differ from what the writer makes of its source (a
+// byte added at its end), and the record's line of each says so: the
+// pictures the record gives are kept as they are, and any other would be
+// written anew. One source changed: its files alone are rewritten.
+TEST_F(GenUpdate, AnUpdateAfterARecordOfManyLinesRewritesOnlyWhatChanged) {
+  ASSERT_NO_FATAL_FAILURE(generate(30));
+  QHash<QByteArray, QByteArray> marked; // the old size and hash of a file, its new ones, as the record writes them
+  auto sizeAndHash = [](const QByteArray &bytes) {
+    return QByteArray::number(bytes.size()) + '\t' +
+           QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+  };
+  for (const char *folder : {"/picts", "/thumbs"})
+    for (const QString &name : QDir(dest + QLatin1String(folder)).entryList(QDir::Files)) {
+      const QString path = dest + QLatin1String(folder) + u'/' + name;
+      const QByteArray bytes = genfix::readFile(path);
+      ASSERT_TRUE(genfix::writeFile(path, bytes + '\0'));
+      marked.insert(sizeAndHash(bytes), sizeAndHash(bytes + '\0'));
+    }
+  QList<QByteArray> lines = genfix::readFile(snap.cacheFile).split('\n');
+  lines.removeAll(QByteArray());
+  ASSERT_EQ(lines.size(), 30);
+  QByteArray record;
+  for (const QByteArray &line : std::as_const(lines)) {
+    QList<QByteArray> fields = line.split('\t');
+    ASSERT_EQ(fields.size(), 11) << line.constData();
+    for (int at : {7, 9}) { // the picture's, then the thumbnail's
+      const QByteArray now = marked.value(fields[at] + '\t' + fields[at + 1]);
+      ASSERT_FALSE(now.isEmpty()) << "no file of the gallery holds what the record says: " << line.constData();
+      fields[at] = now.split('\t')[0];
+      fields[at + 1] = now.split('\t')[1];
+    }
+    record += fields.join('\t') + '\n';
+  }
+  ASSERT_TRUE(genfix::writeFile(snap.cacheFile, record));
+  ASSERT_TRUE(genfix::writeFile(snap.pictures[1].path, genfix::jpeg(400, 200)));
+  const auto before = stamps(dest);
+
+  const gen::RunResult r = run();
+  EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join(u',').toStdString();
   QStringList c = changed(before, stamps(dest));
   c.sort();
   EXPECT_EQ(c, (QStringList{"index.html", "orgs/p2.jpg", "pages/p2.html", "picts/p2.jpg", "thumbs/p2.jpg"}));

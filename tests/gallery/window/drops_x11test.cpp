@@ -10,7 +10,7 @@
 #include "QtPrint.h"
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
-#include "XSession.h"
+#include "WindowManagerFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,14 +24,14 @@
 
 namespace {
 
-class GalleryDropsX11 : public ShellWindowFixture {
+class GalleryDropsX11 : public testsupport::WithoutWindowManager<ShellWindowFixture> {
 protected:
-  testsupport::XSession x;
   WinGalr *g = nullptr;
 
   void SetUp() override {
-    ShellWindowFixture::SetUp();
-    ASSERT_TRUE(x.isOpen());
+    WithoutWindowManager::SetUp();
+    if (HasFatalFailure())
+      return;
     g = &WinGalr::get();
     g->ListFimg.Clear();
     g->AffListFimg();
@@ -42,6 +42,8 @@ protected:
   }
   void TearDown() override {
     Fncts::DrapMenu = true;
+    if (!g)
+      return ShellWindowFixture::TearDown();
     g->ListFimg.Clear();
     g->AffListFimg();
     g->hide();

@@ -7,6 +7,7 @@
 
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
+#include "WindowManagerFixture.h"
 #include "util/ScopedValue.h"
 
 #include <QAbstractItemView>
@@ -64,7 +65,7 @@ bool pickRow(QComboBox *combo, int row) {
   return chooseRow(combo, row) && combo->currentIndex() == row;
 }
 
-class ThemesX11 : public ShellWindowFixture {};
+class ThemesX11 : public testsupport::WithoutWindowManager<ShellWindowFixture> {};
 
 TEST_F(ThemesX11, EachBuiltInLayoutChosenAndSavedAsAModel) {
   ScopedValue folder(Fncts::DossierPref, dir.path());

@@ -9,7 +9,7 @@
 #include "QtPrint.h"
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
-#include "XSession.h"
+#include "WindowManagerFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -66,12 +66,14 @@ QStringList brokenLinks(const QString &root, int *pages) {
   return broken;
 }
 
-class GenWindow : public ShellWindowFixture {
+class GenWindow : public testsupport::WithoutWindowManager<ShellWindowFixture> {
 protected:
   WinGalr *g = nullptr;
   QString photos, out;
   void SetUp() override {
-    ShellWindowFixture::SetUp();
+    WithoutWindowManager::SetUp();
+    if (HasFatalFailure())
+      return;
     Fncts::AinitProg = true;
     g = &WinGalr::get();
     g->ListFimg.Clear();
@@ -93,6 +95,8 @@ protected:
     if (App::get().GalEnCours())
       Fncts::ArretUrg = true;
     EXPECT_TRUE(testsupport::waitUntil([] { return !App::get().GalEnCours(); }, 60000)) << "the run did not end";
+    if (!g)
+      return ShellWindowFixture::TearDown();
     g->ListFimg.Clear();
     g->AffListFimg();
     g->hide();

@@ -7,7 +7,7 @@
 
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
-#include "XSession.h"
+#include "WindowManagerFixture.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -91,7 +91,7 @@ private:
   std::atomic<qint64> last_{pack({-1, -1})}, lastDrag_{pack({-1, -1})};
 };
 
-class GalleryUserPath : public ShellWindowFixture {};
+class GalleryUserPath : public testsupport::WithoutWindowManager<ShellWindowFixture> {};
 
 TEST_F(GalleryUserPath, AddDragDeleteSaveClearAndAddBack) {
   testsupport::XSession pointer;

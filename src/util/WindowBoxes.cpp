@@ -281,6 +281,10 @@ public:
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override {
+    // A state the window has no box for, as the desktop's answer reports
+    // it: the widget never takes it (the state is taken back below).
+    if (watched == watched_ && watched_ && event->type() == QEvent::WindowStateChange && event->spontaneous())
+      return refusedOnWayland(watched_->windowStates()) != Qt::WindowStates();
     if (watched != window_)
       return false;
     // The show event comes before the window is mapped: the desktop reads
@@ -332,31 +336,29 @@ private:
   // On Wayland itself Qt's title bar draws the minimise and maximise boxes
   // on every window, whatever its flags, and what they ask reaches the
   // desktop before the widget hears of it. A window without the box is
-  // given a new surface before the desktop's answer is taken, which the
-  // desktop shows again as it was:
+  // given a new surface, which the desktop shows again as it was:
   // - a window of a fixed size that took a maximised answer would break
   //   the protocol, and the desktop would end the program;
   // - a minimised window can only come back through the desktop (the
   //   protocol has no way back for the program, and Qt reports no
   //   minimised state to the widget).
+  // The new surface comes once the title bar has returned, and Qt may take
+  // the desktop's answer first (it waits for it when it next reads, before
+  // the program's own events, and on a busy machine the answer is there by
+  // then): the state that answer reports is never passed on to the widget.
   void watchWaylandStates() {
     QWindow *handle = window_->windowHandle();
     if (!handle || handle == watched_ || QGuiApplication::platformName() != QLatin1String("wayland"))
       return;
     watched_ = handle;
+    handle->installEventFilter(this);
     connect(handle, &QWindow::windowStateChanged, this, [this](Qt::WindowState) {
       Fncts::Guarded("WindowBoxes Wayland state", [&] {
-        const Qt::WindowStates states = watched_ ? watched_->windowStates() : Qt::WindowStates();
-        Qt::WindowStates refused;
-        if (states.testFlag(Qt::WindowMaximized) && !boxes_.maximise)
-          refused |= Qt::WindowMaximized;
-        if (states.testFlag(Qt::WindowMinimized) && !boxes_.minimise)
-          refused |= Qt::WindowMinimized;
+        const Qt::WindowStates refused = refusedOnWayland(watched_ ? watched_->windowStates() : Qt::WindowStates());
         if (!refused)
           return;
         // Once the title bar that asked has returned (it belongs to the
-        // surface), and before the desktop's answer, which comes later
-        // through the same queue.
+        // surface).
         QPointer<QWidget> w = window_;
         QTimer::singleShot(0, this, [w, refused] {
           Fncts::Guarded("WindowBoxes take back on Wayland", [&] {
@@ -370,6 +372,16 @@ private:
         });
       });
     });
+  }
+
+  // The states among `states` that the window has no box for, on Wayland.
+  Qt::WindowStates refusedOnWayland(Qt::WindowStates states) const {
+    Qt::WindowStates refused;
+    if (states.testFlag(Qt::WindowMaximized) && !boxes_.maximise)
+      refused |= Qt::WindowMaximized;
+    if (states.testFlag(Qt::WindowMinimized) && !boxes_.minimise)
+      refused |= Qt::WindowMinimized;
+    return refused;
   }
 
   bool blocks() const { return window_ && window_->isModal(); }

@@ -34,6 +34,7 @@ protected:
   App &app = App::get();
   WinCapt *c = nullptr;
   WinMain *panel = nullptr;
+  bool panelShown = true; // false: the editor is the only window, as when it is the start window
 
   void SetUp() override {
     UnderWindowManager::SetUp();
@@ -42,14 +43,16 @@ protected:
     app.DossImg = dir.path();
     WinPref::get().CheckBoxAffApEnreg->setChecked(false);
     panel = &WinMain::get();
-    panel->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    if (panelShown) {
+      panel->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    }
     c = &WinCapt::get();
     c->DrapSauverImg = false;
     c->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(c));
-    ASSERT_TRUE(
-        testsupport::waitUntil([&] { return stackIndex(panel) >= 0 && stackIndex(c) >= 0; }, testsupport::kDesktopMs));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return (!panelShown || stackIndex(panel) >= 0) && stackIndex(c) >= 0; },
+                                       testsupport::kDesktopMs));
   }
   void TearDown() override {
     if (!c) { // the set-up stopped before the windows were made
@@ -79,7 +82,8 @@ protected:
 
   struct Seen {
     bool shown = false;
-    qsizetype box = -1, panel = -1;
+    qsizetype box = -1, panel = -1, editor = -1;
+    unsigned long transientFor = 0; // the window the box belongs to, for the window manager
     bool closedByEscape = false;
     bool overTheEditor = false;
     std::string where;
@@ -116,6 +120,8 @@ protected:
             seen.shown = true;
             seen.box = stackIndex(box);
             seen.panel = stackIndex(panel);
+            seen.editor = stackIndex(c);
+            seen.transientFor = x.longs(box->winId(), "WM_TRANSIENT_FOR").value(0);
             seen.overTheEditor = c->frameGeometry().contains(box->frameGeometry().center());
             const QRect b = box->frameGeometry(), e = c->frameGeometry();
             seen.where =
@@ -192,4 +198,25 @@ TEST_F(DialogsWmX11, EveryKindOfBoxComesUpInFrontOfThePanel) {
     EXPECT_TRUE(seen.overTheEditor) << a.what << ": placed where the user works, " << seen.where;
     EXPECT_TRUE(seen.closedByEscape) << a.what;
   }
+}
+
+// The editor alone on the screen (it is the start window; the panel was
+// never shown): a box about it belongs to it, so that the window manager
+// keeps it in front of the editor whatever raises the editor.
+class DialogsWmX11EditorAlone : public DialogsWmX11 {
+protected:
+  DialogsWmX11EditorAlone() { panelShown = false; }
+};
+
+TEST_F(DialogsWmX11EditorAlone, ABoxAboutTheEditorBelongsToItAndComesUpInFrontOfIt) {
+  const Seen seen = whileOpen("QMessageBox", [&] {
+    c->CanvImg_DropRefused();          // a drag of two files let go over the canvas
+    QCoreApplication::processEvents(); // the box comes once the drag is over
+  });
+  EXPECT_TRUE(seen.shown);
+  EXPECT_EQ(seen.transientFor, c->winId());
+  EXPECT_GT(seen.box, seen.editor) << "stacked at " << seen.box << ", the editor at " << seen.editor
+                                   << " (bottom first)";
+  EXPECT_TRUE(seen.overTheEditor) << seen.where;
+  EXPECT_TRUE(seen.closedByEscape);
 }

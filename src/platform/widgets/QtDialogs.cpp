@@ -106,6 +106,14 @@ void inFront(QWidget &dialog, const QWindow *over) {
   auto *centre = new CentreOnShow(dialog, over);
   centre->place(); // a first place, from the size known now
   KeepInFrontOfWindowKeptOnTop(dialog);
+  // With no window kept on top (the editor alone, as when it is the start
+  // window), the dialog belongs to the window it concerns: without an
+  // owner Qt makes it transient for the whole program, and a window
+  // manager may raise that window over it.
+  dialog.winId();
+  QWindow *own = dialog.windowHandle();
+  if (own && !own->transientParent() && over && over->isVisible())
+    own->setTransientParent(const_cast<QWindow *>(over));
 }
 
 std::optional<QString> fileChoice(QFileDialog &dialog, const FileRequest &request) {

@@ -45,12 +45,12 @@ protected:
     panel = &WinMain::get();
     if (panelShown) {
       panel->show();
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(panel, testsupport::kDesktopMs));
     }
     c = &WinCapt::get();
     c->DrapSauverImg = false;
     c->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(c));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(c, testsupport::kDesktopMs));
     ASSERT_TRUE(testsupport::waitUntil([&] { return (!panelShown || stackIndex(panel) >= 0) && stackIndex(c) >= 0; },
                                        testsupport::kDesktopMs));
   }

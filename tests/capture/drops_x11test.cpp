@@ -40,7 +40,7 @@ protected:
     c->DebutCapt(QString(), false, false);
     c->move(400, 200);
     c->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(c));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(c, testsupport::kDesktopMs));
   }
   void TearDown() override {
     Fncts::DrapMenu = true;

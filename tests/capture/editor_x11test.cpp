@@ -61,7 +61,7 @@ protected:
     c->DrapSauverImg = false;
     c->DebutCapt(QString(), false, false);
     c->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(c));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(c, testsupport::kDesktopMs));
     // Another window takes the focus first: without a window manager, a
     // window shown again after being hidden while active keeps Qt's focus
     // window, and activating it again would change nothing Qt can see.
@@ -434,7 +434,7 @@ TEST_F(RealCapture, FullScreenAndVeilCapturesHaveTheirSizes) {
   WinTransp &veil = WinTransp::get();
   veil.setGeometry(100, 120, 320, 200);
   veil.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil, testsupport::kDesktopMs));
   const QRect r = veil.geometry();
   capture(true);
   EXPECT_FALSE(veil.isVisible()) << "hidden before the tool ran";

@@ -31,7 +31,7 @@ protected:
     App::get();
     WinKey &w = WinKey::get();
     w.Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, testsupport::kDesktopMs));
     ASSERT_TRUE(testsupport::waitUntil([&] { return w.isActiveWindow() && w.TxtAreaTouch->hasFocus(); },
                                        testsupport::kDesktopMs));
   }

@@ -23,7 +23,7 @@ TEST_F(PanelFoldX11, TriangleAndDraggedHeightAgree) {
   Fncts::AinitProg = true;
   Fncts::DrapMenu = true;
   panel.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, testsupport::kDesktopMs));
   ASSERT_TRUE(testsupport::waitUntil([&] { return panel.contentHeight() == 112; }, 5000)) << panel.contentHeight();
 
   QTest::mouseClick(panel.DisclosTriang, Qt::LeftButton);

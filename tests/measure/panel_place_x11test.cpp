@@ -72,7 +72,7 @@ protected:
       Fncts::AinitProg = true;
       const QPoint want = c.want == QPoint(-1, -1) ? QPoint(screen.width() - panel.width() - 40, 50) : c.want;
       panel.show();
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel)) << what;
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, testsupport::kDesktopMs)) << what;
       EXPECT_TRUE(testsupport::waitUntil(
           [&] {
             return x.origin(panel.winId()) == want && panel.geometry().topLeft() == want &&

@@ -37,14 +37,14 @@ TEST_F(VeilDrawX11, DrawARectangleFromThePanel) {
   }
   ASSERT_TRUE(testsupport::waitUntil([] { return Fncts::AinitProg; }, 10000));
   panel.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, testsupport::kDesktopMs));
 
   if (panel.SegButtFront->isChecked()) // the veil button starts released
     QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
   ASSERT_FALSE(panel.SegButtFront->isChecked());
   QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
   WinTransp &veil = WinTransp::get();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil, testsupport::kDesktopMs));
   EXPECT_TRUE(panel.SegButtFront->isChecked());
   EXPECT_EQ(panel.StTextTaillRect->text(), QStringLiteral("…, …"));
 

@@ -49,12 +49,12 @@ TEST_F(VeilKeysFrenchKeyboardX11, ArrowsSpaceCAndEscape) {
   Fncts::AinitProg = true;
   Fncts::DrapMenu = true;
   panel.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, testsupport::kDesktopMs));
   if (!panel.SegButtFront->isChecked())
     QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
   WinTransp &veil = WinTransp::get();
   veil.bringForward();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil, testsupport::kDesktopMs));
   ASSERT_TRUE(testsupport::waitUntil([&] { return veil.isActiveWindow() && !veil.TimerDrapWinT->isActive(); },
                                      testsupport::kDesktopMs));
   QTest::mousePress(&veil, Qt::LeftButton, Qt::NoModifier, QPoint(30, 20));
@@ -133,12 +133,12 @@ TEST_F(VeilKeysX11, CaptureShortcutTypedOnTheActiveVeilTakesTheCapture) {
   Fncts::AinitProg = true;
   Fncts::DrapMenu = true;
   panel.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, testsupport::kDesktopMs));
   panel.SegButtFront->setChecked(false);
   QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
   WinTransp &veil = WinTransp::get();
   veil.bringForward();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil, testsupport::kDesktopMs));
   ASSERT_TRUE(testsupport::waitUntil([&] { return veil.isActiveWindow() && !veil.TimerDrapWinT->isActive(); },
                                      testsupport::kDesktopMs));
 

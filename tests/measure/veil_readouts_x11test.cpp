@@ -27,7 +27,7 @@ TEST_F(VeilReadOutsX11, AScreenWideRectangleReadsWhole) {
   if (!panel.SegButtFront->isChecked())
     QTest::mouseClick(panel.SegButtFront, Qt::LeftButton); // shows the veil
   WinTransp &veil = WinTransp::get();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil, testsupport::kDesktopMs));
   ASSERT_TRUE(testsupport::waitUntil([&] { return !veil.TimerDrapWinT->isActive(); }, testsupport::kDesktopMs));
   panel.ChgtPleinEcr(true);
   const QRect screen = QGuiApplication::primaryScreen()->geometry();

@@ -33,7 +33,7 @@ protected:
     if (HasFatalFailure())
       return;
     QTest::mouseClick(WinMain::get().SegButtFront, Qt::LeftButton); // shows the veil
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&WinTransp::get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&WinTransp::get(), testsupport::kDesktopMs));
     settle();
   }
   // A user's next click comes after the veil's activation guard: once the

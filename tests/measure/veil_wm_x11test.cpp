@@ -38,7 +38,7 @@ protected:
     WinMain &panel = WinMain::get();
     QTest::mouseClick(panel.SegButtFront, Qt::LeftButton); // shows the veil
     WinTransp &veil = WinTransp::get();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil, testsupport::kDesktopMs));
     ASSERT_TRUE(panel.SegButtFront->isChecked());
     settle();
   }
@@ -160,7 +160,7 @@ TEST_F(VeilWmX11, PanelStaysInFrontOfTheVeilWhileOneDrawsOnIt) {
       << qPrintable(describe());
   // The key viewer floats above every window too.
   WinKey &viewer = WinKey::get();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer, testsupport::kDesktopMs));
   ASSERT_NO_FATAL_FAILURE(drawOnVeil({400, 400}, {600, 500}));
   ASSERT_NO_FATAL_FAILURE(stackingSettled());
   EXPECT_TRUE(panelInFront()) << "full screen: " << qPrintable(stackingText());
@@ -184,7 +184,7 @@ TEST_F(VeilWmX11, PanelStaysInFrontOfTheVeilWhileOneDrawsOnIt) {
   ASSERT_TRUE(testsupport::waitUntil([&] { return !veil.isVisible(); }, testsupport::kDesktopMs));
   settle();
   QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil, testsupport::kDesktopMs));
   ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs))
       << qPrintable(describe());
   settle();
@@ -203,7 +203,7 @@ TEST_F(VeilWmX11, HiddenVeilSetFullScreenShowsFullScreen) {
   panel.ChgtPleinEcr(true);
   settle();
   QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil, testsupport::kDesktopMs));
   EXPECT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs))
       << qPrintable(describe());
   EXPECT_TRUE(testsupport::waitUntil([&] { return veil.minimumSize() == veil.size(); }, testsupport::kDesktopMs));

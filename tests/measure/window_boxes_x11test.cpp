@@ -50,7 +50,7 @@ protected:
   // close command for every window it frames, so only a close box the
   // table asks for is checked.
   void expectBoxes(const char *name, QWidget &w, bool close, bool minimise, bool maximise) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w)) << name;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, testsupport::kDesktopMs)) << name;
     const auto asTable = [&] {
       return !allowed(w).isEmpty() && allows(w, "_NET_WM_ACTION_MINIMIZE") == minimise &&
              allows(w, "_NET_WM_ACTION_MAXIMIZE_HORZ") == maximise &&
@@ -94,7 +94,7 @@ TEST_F(WindowBoxesX11, EachWindowOffersTheBoxesOfItsTable) {
     if (qstrcmp(row.name, "panel") == 0) {
       // Resizable in height, so openbox offers to maximise it anyway: the
       // desktop is told, and a maximise is taken back (below).
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, testsupport::kDesktopMs));
       EXPECT_TRUE(testsupport::waitUntil([&] { return allows(w, "_NET_WM_ACTION_MINIMIZE"); }, testsupport::kDesktopMs))
           << qPrintable(allowedText(w));
       EXPECT_TRUE(allows(w, "_NET_WM_ACTION_CLOSE")) << qPrintable(allowedText(w));
@@ -126,7 +126,7 @@ TEST_F(WindowBoxesX11, VeilHasAnEmptyTitleAndNoBoxesInTheHints) {
   WinMain &panel = WinMain::get();
   QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
   WinTransp &veil = WinTransp::get();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil, testsupport::kDesktopMs));
   ASSERT_TRUE(testsupport::waitUntil([&] { return !allowed(veil).isEmpty(); }, testsupport::kDesktopMs));
   EXPECT_EQ(QString::fromUtf8(x.bytes(veil.winId(), "_NET_WM_VISIBLE_NAME")).trimmed(), QString());
   const QList<unsigned long> mwm = x.longs(veil.winId(), "_MOTIF_WM_HINTS");
@@ -144,7 +144,7 @@ TEST_F(WindowBoxesX11, VeilClosedFromTheDesktopStartsTheQuitWithoutAnInternalErr
   WinMain &panel = WinMain::get();
   QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
   WinTransp &veil = WinTransp::get();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil, testsupport::kDesktopMs));
   ASSERT_TRUE(testsupport::waitUntil([&] { return !allowed(veil).isEmpty(); }, testsupport::kDesktopMs));
   // The window manager's close command, as its keyboard shortcut sends it.
   ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"),

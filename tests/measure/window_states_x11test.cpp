@@ -90,7 +90,7 @@ protected:
   // A window that blocks the program is also kept on the user's desktop.
   void requestsOn(const char *name, QWidget &w) {
     SCOPED_TRACE(name);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, testsupport::kDesktopMs));
     const unsigned long id = w.winId();
     ASSERT_TRUE(testsupport::waitUntil([&] { return !x.longs(id, "_NET_WM_ALLOWED_ACTIONS").isEmpty(); }, 20000));
     const WindowBoxes::Boxes boxes = WindowBoxes::BoxesOf(w);

@@ -114,7 +114,7 @@ protected:
     // gallery window where the window manager puts it: far apart.
     editor->move(60, 90);
     editor->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor, testsupport::kDesktopMs));
     // A dialog that comes after the one a row looks at (a second box of
     // the same act) is closed at once: none is ever left waiting.
     stray.setInterval(50);
@@ -175,7 +175,7 @@ protected:
     }
     QWidget *target = window(w);
     Fncts::ShowToFront(target);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(target));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(target, testsupport::kDesktopMs));
     ASSERT_TRUE(testsupport::waitUntil(
         [&] {
           if (!target->isActiveWindow())

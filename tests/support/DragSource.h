@@ -112,7 +112,7 @@ inline std::optional<DragOutcome> dragAndDropSeen(XSession &x, const std::functi
   source.show();
   // The press lands on the source once the server has it where Qt has it
   // (a window manager may place it elsewhere than asked).
-  if (!QTest::qWaitForWindowExposed(&source) ||
+  if (!QTest::qWaitForWindowExposed(&source, testsupport::kDesktopMs) ||
       !waitUntil([&] { return x.origin(source.winId()) == source.mapToGlobal(QPoint(0, 0)); }, kDesktopMs))
     return std::nullopt;
   x.moveTo(source.mapToGlobal(source.rect().center()));

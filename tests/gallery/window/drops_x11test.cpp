@@ -38,7 +38,7 @@ protected:
     App::get().EnableMenuBoutons();
     g->move(300, 150);
     g->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(g));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(g, testsupport::kDesktopMs));
   }
   void TearDown() override {
     Fncts::DrapMenu = true;

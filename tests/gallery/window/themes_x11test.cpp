@@ -75,7 +75,7 @@ TEST_F(ThemesX11, EachBuiltInLayoutChosenAndSavedAsAModel) {
   g.PopMenuTheme->setCurrentIndex(g.CreerPopMtheme(QString()));
   Fncts::AinitProg = true;
   g.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&g, testsupport::kDesktopMs));
   const QStringList types = {"GridG", "ListV", "ListH"};
   for (int row = 0; row < 3; ++row) {
     // Another row first, so choosing the layout is a change.

@@ -300,7 +300,7 @@ TEST_F(GenWindow, TheStopButtonPressedAtAnyMomentEndsTheRunSilently) {
   g->CheckBoxOuvNav->setChecked(false);
   g->raise();
   g->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(g));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(g, testsupport::kDesktopMs));
   // Where the server has the window, not only where Qt asked for it.
   ASSERT_TRUE(testsupport::waitUntil([&] { return pointer.origin(g->winId()) == g->mapToGlobal(QPoint(0, 0)); },
                                      testsupport::kDesktopMs));

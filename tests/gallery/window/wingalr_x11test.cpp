@@ -104,7 +104,7 @@ TEST_F(GalleryUserPath, AddDragDeleteSaveClearAndAddBack) {
   g.show();
   g.raise();
   g.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&g, testsupport::kDesktopMs));
 
   QDir().mkpath(dir.filePath("Été à Lyon"));
   for (int i = 1; i <= 5; ++i) {

@@ -46,6 +46,10 @@ struct Connection {
   // The root's children as the server stacks them, bottom first.
   QList<uint32_t> stackedTopLevels() const;
   void flush() const;
+  // Whether a key that is none of the modifier keys is held down, as the
+  // server has the keyboard (with the keys a window manager grabs, which
+  // the program never hears of).
+  bool otherKeyHeld() const;
 };
 
 // A change of a window's property, read from a native event that Qt's xcb

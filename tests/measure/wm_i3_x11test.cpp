@@ -247,6 +247,22 @@ TEST_F(I3X11, TheKillKeyOnThePanelQuitsAsItsCloseBoxWould) {
   EXPECT_TRUE(app.DrapOkQuit) << "the panel was hidden, not closed: the program goes on";
 }
 
+TEST_F(I3X11, OnlyShiftAloneOnTheKeyboardMakesAShiftClose) {
+  // The keys as the server has them, before the program has heard of
+  // them (as of a window manager's keys, which it never hears of): a key
+  // held with Shift makes the close a plain one, Shift alone a Shift+close.
+  platform::QtKeyState realKeys;
+  platform::ScopedOverrides keys({.keys = &realKeys});
+  x.key(kShiftL, true);
+  x.key(kQ, true);
+  EXPECT_FALSE(Fncts::ShiftClose()) << "Shift and Q";
+  x.key(kQ, false);
+  EXPECT_TRUE(Fncts::ShiftClose()) << "Shift alone";
+  x.key(kShiftL, false);
+  x.programCaughtUp();
+  EXPECT_FALSE(Fncts::ShiftClose()) << "no key";
+}
+
 TEST_F(I3X11, FloatingTheFullScreenVeilHiddenAndShownStaysUnderThePanel) {
   ASSERT_NO_FATAL_FAILURE(floatEveryWindowByTheReadmeLine());
   WinTransp &veil = WinTransp::get();

@@ -19,6 +19,7 @@
 
 #include "QtPrint.h"
 #include "TestSupport.h"
+#include "WindowManagerKeys.h"
 #include "panel_wm_fixture.h"
 
 #include <QApplication>
@@ -46,20 +47,32 @@ QByteArray floatingLine(const QByteArray &windowClass) {
   return "for_window [class=\"^" + windowClass + "$\"] floating enable";
 }
 
-// X key codes of the keyboard Xvfb starts with.
-constexpr unsigned kAltL = 64, kShiftL = 50, kQ = 24;
-
 class I3X11 : public PanelUnderWindowManager<> {
 protected:
   I3X11() : PanelUnderWindowManager<>(testsupport::WindowManager::I3) {}
 
   void TearDown() override {
-    for (const unsigned key : {kQ, kShiftL, kAltL})
+    for (const unsigned key : held_)
       x.key(key, false);
     if (WinMain *panel = WinMain::existing())
       panel->TimerQuit->stop();
     App::get().DrapOkQuit = false;
     PanelUnderWindowManager<>::TearDown();
+  }
+
+  // Keys pressed and held, by their names, until let go (or the test ends).
+  void hold(const char *chord) {
+    const std::vector<unsigned> codes = testsupport::chordKeycodes(x, chord);
+    ASSERT_FALSE(codes.empty()) << chord;
+    for (const unsigned code : codes) {
+      x.key(code, true);
+      held_.push_back(code);
+    }
+  }
+  void letGo() {
+    for (auto code = held_.rbegin(); code != held_.rend(); ++code)
+      x.key(*code, false);
+    held_.clear();
   }
 
   // The README's line added to i3's configuration and the configuration
@@ -168,6 +181,9 @@ protected:
     open();
     EXPECT_TRUE(ran) << name << " never came up";
   }
+
+private:
+  std::vector<unsigned> held_; // key codes held down
 };
 
 } // namespace
@@ -229,9 +245,7 @@ TEST_F(I3X11, TheKillKeyOnThePanelQuitsAsItsCloseBoxWould) {
   ASSERT_TRUE(waitUntil([&] { return panel.isActiveWindow(); }, kDesktopMs));
   ASSERT_NO_FATAL_FAILURE(settle());
 
-  x.key(kAltL, true);
-  x.key(kShiftL, true);
-  x.key(kQ, true);
+  ASSERT_NO_FATAL_FAILURE(hold(testsupport::keysOf(testsupport::WindowManager::I3)->kill));
   // The close has come while the keys are held (a user lets go later).
   const bool answered = waitUntil(
       [&] {
@@ -240,9 +254,7 @@ TEST_F(I3X11, TheKillKeyOnThePanelQuitsAsItsCloseBoxWould) {
         return app.DrapOkQuit || !panel.isVisible();
       },
       kDesktopMs);
-  x.key(kQ, false);
-  x.key(kShiftL, false);
-  x.key(kAltL, false);
+  letGo();
   ASSERT_TRUE(answered) << "no close came";
   EXPECT_TRUE(app.DrapOkQuit) << "the panel was hidden, not closed: the program goes on";
 }
@@ -253,12 +265,13 @@ TEST_F(I3X11, OnlyShiftAloneOnTheKeyboardMakesAShiftClose) {
   // held with Shift makes the close a plain one, Shift alone a Shift+close.
   platform::QtKeyState realKeys;
   platform::ScopedOverrides keys({.keys = &realKeys});
-  x.key(kShiftL, true);
-  x.key(kQ, true);
+  ASSERT_NO_FATAL_FAILURE(hold("shift"));
+  const unsigned q = x.keycodeOf("q");
+  x.key(q, true);
   EXPECT_FALSE(Fncts::ShiftClose()) << "Shift and Q";
-  x.key(kQ, false);
+  x.key(q, false);
   EXPECT_TRUE(Fncts::ShiftClose()) << "Shift alone";
-  x.key(kShiftL, false);
+  letGo();
   x.programCaughtUp();
   EXPECT_FALSE(Fncts::ShiftClose()) << "no key";
 }

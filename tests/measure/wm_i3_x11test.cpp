@@ -17,12 +17,12 @@
 #include "shell/Shell.h"
 #include "util/Fncts.h"
 
+#include "ModalAnswer.h"
 #include "QtPrint.h"
 #include "TestSupport.h"
 #include "WindowManagerKeys.h"
 #include "panel_wm_fixture.h"
 
-#include <QApplication>
 #include <QColorDialog>
 #include <QDir>
 #include <QFile>
@@ -30,9 +30,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -157,31 +155,6 @@ protected:
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
   }
 
-  // Runs `check` on the window of Qt's own that `open` brings up, from
-  // inside its modal loop, then closes it.
-  template <class Dialog> void onModal(const char *name, const std::function<void(QWidget &)> &check, auto open) {
-    bool ran = false;
-    QTimer poll;
-    poll.setInterval(20);
-    int polls = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-      if (dialog && !ran) {
-        ran = true;
-        poll.stop();
-        check(*dialog);
-        dialog->reject();
-      } else if (++polls > kDesktopMs / 20) {
-        poll.stop();
-        if (QWidget *modal = QApplication::activeModalWidget())
-          modal->close();
-      }
-    });
-    poll.start();
-    open();
-    EXPECT_TRUE(ran) << name << " never came up";
-  }
-
 private:
   std::vector<unsigned> held_; // key codes held down
 };
@@ -213,9 +186,12 @@ TEST_F(I3X11, AsInstalledThePanelAndTheSmallWindowsFloatAtTheirOwnSize) {
   WinInfos::setModalRunnerForTests(nullptr);
 
   platform::QtDialogs realDialogs;
-  onModal<QColorDialog>(
-      "colour picker", [&](QWidget &dialog) { floatsShown("colour picker", dialog); },
-      [&] { realDialogs.pickColor(QColor(Qt::red), QStringLiteral("Couleur"), false); });
+  testsupport::ModalAnswer<QColorDialog> answer([&](QColorDialog &picker) {
+    floatsShown("colour picker", picker);
+    picker.reject();
+  });
+  realDialogs.pickColor(QColor(Qt::red), QStringLiteral("Couleur"), false);
+  EXPECT_TRUE(answer.answered()) << "the colour picker never came up";
 }
 
 TEST_F(I3X11, AsInstalledThePanelStaysOverTheFullScreenVeil) {

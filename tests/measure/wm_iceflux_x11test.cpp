@@ -335,7 +335,9 @@ std::string modalCaseName(const ::testing::TestParamInfo<ModalCase> &info) {
 INSTANTIATE_TEST_SUITE_P(, ModalWorkspaceX11,
                          ::testing::Values(ModalCase{WindowManager::IceWm, Away::TakeTheWindow, false},
                                            ModalCase{WindowManager::IceWm, Away::Switch, false},
-                                           ModalCase{WindowManager::IceWm, Away::TakeTheWindow, true}),
+                                           ModalCase{WindowManager::IceWm, Away::TakeTheWindow, true},
+                                           ModalCase{WindowManager::Fluxbox, Away::Switch, false},
+                                           ModalCase{WindowManager::Fluxbox, Away::Switch, true}),
                          modalCaseName);
 
 } // namespace

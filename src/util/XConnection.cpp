@@ -183,6 +183,11 @@ void Connection::flush() const {
   xcb->flush(c);
 }
 
+QString Connection::windowManagerName() const {
+  const uint32_t wm = cardinal(root(), atom("_NET_SUPPORTING_WM_CHECK"), 0);
+  return wm ? QString::fromUtf8(property(wm, atom("_NET_WM_NAME"))) : QString();
+}
+
 std::optional<PropertyChange> propertyChangeIn(const QByteArray &eventType, const void *message) {
   if (eventType != "xcb_generic_event_t" || !message)
     return std::nullopt;

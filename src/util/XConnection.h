@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -46,6 +47,8 @@ struct Connection {
   // The root's children as the server stacks them, bottom first.
   QList<uint32_t> stackedTopLevels() const;
   void flush() const;
+  // The name the running window manager gives itself; empty when none runs.
+  QString windowManagerName() const;
 };
 
 // A change of a window's property, read from a native event that Qt's xcb

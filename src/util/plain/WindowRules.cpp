@@ -1,0 +1,83 @@
+#include "util/plain/WindowRules.h"
+
+#include <array>
+
+namespace rules {
+
+namespace {
+
+// One row per window manager with a trait of its own; the others have the
+// defaults.
+Traits row(const char *name) {
+  Traits t;
+  t.name = QString::fromLatin1(name);
+  return t;
+}
+
+const std::array kTraits = [] {
+  Traits openbox = row("Openbox");
+  openbox.boxesFollowWindowType = true;
+  return std::array{openbox};
+}();
+
+} // namespace
+
+Traits traitsOf(QStringView wmName) {
+  for (const Traits &t : kTraits)
+    if (wmName.compare(t.name, Qt::CaseInsensitive) == 0)
+      return t;
+  Traits unknown;
+  unknown.name = wmName.toString();
+  return unknown;
+}
+
+Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &traits) {
+  (void)traits;
+  Requests r;
+
+  // A maximise in one direction only, without a maximise box: Qt names no
+  // state for it, so it is taken back here. The two-way maximise and the
+  // full screen are Qt's states, taken back when Qt reports them
+  // (refusedStates), as off X.
+  if (wanted.keepsBoxes && !wanted.boxes.maximise && seen.states.maxVert != seen.states.maxHorz) {
+    r.remove.maxVert = seen.states.maxVert;
+    r.remove.maxHorz = seen.states.maxHorz;
+  }
+
+  // A window that blocks the program is on the desktop the user is on.
+  if (wanted.blocks && seen.desktop != kNoDesktop && seen.currentDesktop != kNoDesktop &&
+      seen.desktop != seen.currentDesktop)
+    r.toDesktop = seen.currentDesktop;
+
+  // In front as the server stacks it, which is what a click reaches. A
+  // window manager may raise a window over the one kept in front of it
+  // while its own list says otherwise (IceWM): a raise then changes
+  // nothing, the window manager taking it for done. When the list has the
+  // window in front and the server behind, the two are stacked again. While
+  // the list has it behind, the window manager has yet to raise it.
+  if (wanted.inFrontOf && seen.listed == Order::InFront && seen.stacked == Order::Behind)
+    r.restackInFront = true;
+
+  return r;
+}
+
+Qt::WindowStates refusedStates(const Wanted &wanted, Qt::WindowStates states) {
+  Qt::WindowStates refused;
+  if (!wanted.keepsBoxes)
+    return refused;
+  if (states.testFlag(Qt::WindowMinimized) && (!wanted.boxes.minimise || wanted.blocks))
+    refused |= Qt::WindowMinimized;
+  if (states.testFlag(Qt::WindowMaximized) && !wanted.boxes.maximise)
+    refused |= Qt::WindowMaximized;
+  if (states.testFlag(Qt::WindowFullScreen) && !wanted.fullScreen)
+    refused |= Qt::WindowFullScreen;
+  return refused;
+}
+
+bool holdsRefusedState(const Wanted &wanted, const NetStates &states) {
+  if (!wanted.keepsBoxes)
+    return false;
+  return (!wanted.boxes.maximise && (states.maxVert || states.maxHorz)) || (!wanted.fullScreen && states.fullScreen);
+}
+
+} // namespace rules

@@ -8,6 +8,8 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QList>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -187,8 +189,14 @@ WindowKeeper::WindowKeeper(QWidget &window) : QObject(&window), window_(&window)
     atomDesktop_ = x.atom("_NET_WM_DESKTOP");
     atomCurrentDesktop_ = x.atom("_NET_CURRENT_DESKTOP");
     atomStackingList_ = x.atom("_NET_CLIENT_LIST_STACKING");
+    atomWmState_ = x.atom("WM_STATE");
   }
 #endif
+  quiet_ = new QTimer(this);
+  quiet_->setSingleShot(true);
+  quiet_->setInterval(400);
+  connect(quiet_, &QTimer::timeout, this,
+          [this] { Fncts::Guarded("WindowKeeper windowed place", [&] { bringBackStep(true); }); });
 }
 
 WindowKeeper::~WindowKeeper() {
@@ -203,10 +211,33 @@ void WindowKeeper::setBoxes(rules::Boxes boxes, bool tellsDesktop) {
 }
 
 void WindowKeeper::beforeStateChange(Qt::WindowStates next) {
+  const bool fullScreen = next.testFlag(Qt::WindowFullScreen), was = wanted_.fullScreen;
+  if (fullScreen != was)
+    fullScreenReasserts_ = 0;
+  if (wanted_.keepsPlace && window_ && fullScreen && !was) {
+    // Into full screen from a window: a place given while hidden is the
+    // program's (nothing else moves a hidden window).
+    if (!wanted_.windowed.isValid() || (!window_->isVisible() && showsWindowed() && !bringing_))
+      wanted_.windowed = window_->geometry();
+    bringing_ = false;
+    quiet_->stop();
+  }
+  wanted_.fullScreen = fullScreen;
+  if (wanted_.keepsPlace && window_ && was && !fullScreen && wanted_.windowed.isValid()) {
+    // Back to the window: the windowed rectangle is given again until the
+    // desktop keeps it. A hidden window shown again is new to the desktop
+    // (a full-screen window hidden and shown is full screen from the
+    // start, with no other place): it takes the place it has here.
+    bringing_ = true;
+    bringTries_ = 0;
+    gaveUpAt_ = {};
+    if (!window_->isVisible())
+      window_->setGeometry(wanted_.windowed);
+    quiet_->start();
+  }
   // A hidden window is told when it is shown; the way out of full screen
   // is told once it has been asked for.
-  wanted_.fullScreen = next.testFlag(Qt::WindowFullScreen);
-  if (window_ && window_->isVisible() && wanted_.fullScreen)
+  if (window_ && window_->isVisible() && fullScreen)
     tell(next);
 }
 
@@ -230,7 +261,8 @@ void WindowKeeper::keepInFrontOf(const QWidget *behind) {
     x.set(window, x11::kAtomWmTransientFor, x11::kAtomWindow, 32, &wanted_.inFrontOf, 1);
     // A window manager reads the new owner without restacking: the window
     // goes above its owner only when one of the two is raised.
-    window_->raise();
+    if (onUsersDesktop())
+      window_->raise();
     restackInFront();
   } else {
     x.remove(window, x11::kAtomWmTransientFor);
@@ -249,7 +281,8 @@ bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message,
   if (!e)
     return false;
   const auto id = static_cast<uint32_t>(window_->internalWinId());
-  const bool ours = id && e->window == id && (e->atom == atomState_ || e->atom == atomDesktop_);
+  const bool ours =
+      id && e->window == id && (e->atom == atomState_ || e->atom == atomDesktop_ || e->atom == atomWmState_);
   const bool desktops = id && wanted_.keepsBoxes && e->atom == atomCurrentDesktop_;
   const bool stacking = behind_ && e->atom == atomStackingList_;
   if ((ours && wanted_.keepsBoxes) || desktops || stacking)
@@ -274,11 +307,13 @@ void WindowKeeper::postReview() {
 void WindowKeeper::review() {
 #ifdef QV_HAS_X11_CONNECTION
   const Connection x = Connection::open();
+  const bool placeSeen = heldAtChange_ || placeSeen_;
   if (!x.ok() || !window_ || !window_->isVisible() || !window_->internalWinId())
     return;
   const auto id = static_cast<uint32_t>(window_->internalWinId());
   wanted_.blocks = window_->isModal();
   wanted_.shown = true;
+  wanted_.owner = wanted_.blocks ? x.cardinal(id, x11::kAtomWmTransientFor, 0) : 0;
   if (behind_ && !behind_->isVisible())
     wanted_.inFrontOf = 0;
   else if (behind_)
@@ -289,8 +324,28 @@ void WindowKeeper::review() {
   seen.states = netStatesOf(x, id, a);
   seen.desktop = x.cardinal(id, atomDesktop_, rules::kNoDesktop);
   seen.currentDesktop = x.cardinal(x.root(), atomCurrentDesktop_, rules::kNoDesktop);
+  seen.desktopSwitched = lastUsersDesktop_ != rules::kNoDesktop && seen.currentDesktop != lastUsersDesktop_;
+  lastUsersDesktop_ = seen.currentDesktop;
+  if (wanted_.owner)
+    seen.ownerDesktop = x.cardinal(wanted_.owner, atomDesktop_, rules::kNoDesktop);
+  seen.active = x.cardinal(x.root(), x.atom("_NET_ACTIVE_WINDOW"), 0) == id;
+  constexpr uint32_t kIconicState = 3;
+  seen.iconic = x.cardinal(id, atomWmState_, 0) == kIconicState;
+  seen.client = window_->geometry();
+  seen.buttonHeld = heldAtChange_;
+  heldAtChange_ = false;
+  placeSeen_ = false;
   if (wanted_.inFrontOf)
     seeOrder(x, id, wanted_.inFrontOf, seen);
+
+  // The user's drag gives the window its windowed rectangle.
+  if (wanted_.keepsPlace && placeSeen && window_->windowState() == Qt::WindowNoState &&
+      rules::placeIsTheUsers(wanted_, seen)) {
+    wanted_.windowed = seen.client;
+    gaveUpAt_ = {};
+    bringing_ = false;
+    quiet_->stop();
+  }
   const rules::Requests r = rules::requestsFor(wanted_, seen, rules::traitsOf(x.windowManagerName()));
 
   // Carried out here, and only here.
@@ -303,17 +358,26 @@ void WindowKeeper::review() {
       if (asked)
         x.ask(id, atomState_, {how, atom, 0, kFromApplication});
   };
-  change(kRemove, r.remove);
-  change(kAdd, r.add);
   if (r.toDesktop != rules::kNoDesktop)
     x.ask(id, atomDesktop_, {r.toDesktop, kFromApplication});
+  if (r.ownerToDesktop != rules::kNoDesktop)
+    x.ask(wanted_.owner, atomDesktop_, {r.ownerToDesktop, kFromApplication});
+  if (r.map)
+    x.map(id);
+  change(kRemove, r.remove);
+  change(kAdd, r.add);
   if (r.restackInFront) {
     x.ask(wanted_.inFrontOf, x.atom("_NET_RESTACK_WINDOW"), {kFromPager, id, kAbove});
-    window_->raise();
+    if (rules::mayActivate(seen))
+      window_->raise();
   }
   x.flush();
+  if (r.activate)
+    window_->activateWindow();
 
-  if (r.remove.any())
+  if (r.moveResize.isValid() && seen.client != gaveUpAt_)
+    bringBack();
+  else if (r.remove.maxVert || r.remove.maxHorz)
     placeBackFrom(window_->geometry());
   else if (placeBack_ > 0 && window_->windowState() == Qt::WindowNoState)
     toPlace();
@@ -330,7 +394,8 @@ void WindowKeeper::restackInFront() {
   seeOrder(x, id, wanted_.inFrontOf, seen);
   if (rules::requestsFor(wanted_, seen, {}).restackInFront) {
     x.ask(wanted_.inFrontOf, x.atom("_NET_RESTACK_WINDOW"), {kFromPager, id, kAbove});
-    window_->raise();
+    if (onUsersDesktop())
+      window_->raise();
   }
 #endif
 }
@@ -341,6 +406,10 @@ bool WindowKeeper::eventFilter(QObject *watched, QEvent *event) {
   if (watched == watched_ && watched_ && event->type() == QEvent::WindowStateChange && event->spontaneous())
     return (rules::refusedStates(wanted_, watched_->windowStates()) & (Qt::WindowMaximized | Qt::WindowMinimized)) !=
            Qt::WindowStates();
+  // More of the window shown: what the window system has may be a place
+  // the widget never heard of.
+  if (watched == exposeWatched_ && exposeWatched_ && event->type() == QEvent::Expose)
+    QTimer::singleShot(0, this, [this] { Fncts::Guarded("WindowKeeper exposure", [&] { adoptWindowGeometry(); }); });
   if (watched != window_ || !wanted_.keepsBoxes)
     return false;
   // The show event comes before the window is mapped: the desktop reads
@@ -349,9 +418,32 @@ bool WindowKeeper::eventFilter(QObject *watched, QEvent *event) {
     Fncts::Guarded("WindowKeeper show", [&] {
       tell(window_->windowState());
       watchWaylandStates();
-      if (window_->windowState() == Qt::WindowNoState)
+      watchExposures();
+      watchPointer(true);
+#ifdef QV_HAS_X11_CONNECTION
+      if (const Connection x = Connection::open(); x.ok())
+        lastUsersDesktop_ = x.cardinal(x.root(), atomCurrentDesktop_, rules::kNoDesktop);
+#endif
+      if (wanted_.keepsPlace && showsWindowed() && !bringing_)
+        wanted_.windowed = window_->geometry(); // where the program put it while hidden
+      else if (!wanted_.keepsPlace && window_->windowState() == Qt::WindowNoState)
         record(window_->geometry());
     });
+  } else if (event->type() == QEvent::Hide && wanted_.keepsPlace) {
+    // Hidden as a window: kept at its windowed rectangle, which it shows
+    // again with (it is new to the desktop then).
+    Fncts::Guarded("WindowKeeper hide", [&] {
+      watchPointer(false);
+      if (wanted_.fullScreen || !wanted_.windowed.isValid())
+        return;
+      bringing_ = false;
+      quiet_->stop();
+      if (window_->geometry() != wanted_.windowed)
+        window_->setGeometry(wanted_.windowed);
+    });
+  } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && wanted_.keepsPlace) {
+    if (window_->isVisible())
+      Fncts::Guarded("WindowKeeper place", [&] { placeChanged(!event->spontaneous() && !adopting_); });
   } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
     if (!window_->isVisible() || window_->windowState() != Qt::WindowNoState)
       return false;
@@ -361,11 +453,11 @@ bool WindowKeeper::eventFilter(QObject *watched, QEvent *event) {
         return;
       }
 #ifdef QV_HAS_X11_CONNECTION
-      if (const Connection x = Connection::open();
-          x.ok() && window_->internalWinId() &&
-          rules::holdsRefusedState(wanted_,
-                                   netStatesOf(x, static_cast<uint32_t>(window_->internalWinId()), StateAtoms(x))))
-        return;
+      if (const Connection x = Connection::open(); x.ok() && window_->internalWinId()) {
+        const auto id = static_cast<uint32_t>(window_->internalWinId());
+        if (rules::holdsRefusedState(wanted_, netStatesOf(x, id, StateAtoms(x))))
+          return;
+      }
 #endif
       record(window_->geometry());
     });
@@ -400,11 +492,198 @@ bool WindowKeeper::eventFilter(QObject *watched, QEvent *event) {
       if (window_->isVisible() && toldFullScreen_ && !wanted_.fullScreen && !fullScreen)
         tell(state);
       takeBackRefusedState();
+      reassertFullScreen();
       if (placeBack_ > 0 && state == Qt::WindowNoState)
         postToPlace();
+      if (bringing_)
+        postBringBackStep();
     });
   }
   return false;
+}
+
+bool WindowKeeper::showsWindowed() const {
+  return window_ && !wanted_.fullScreen &&
+         !(window_->windowState() & (Qt::WindowFullScreen | Qt::WindowMinimized | Qt::WindowMaximized));
+}
+
+void WindowKeeper::placeChanged(bool byProgram) {
+  if (byProgram) {
+    // The program's own place, unless on the way back to the one it has.
+    if (showsWindowed() && !bringing_) {
+      wanted_.windowed = window_->geometry();
+      gaveUpAt_ = {};
+    }
+  } else {
+    // The window manager's: the user's only while a pointer button is held
+    // (looked at now, the drag may be over by the time of the review).
+#ifdef QV_HAS_X11_CONNECTION
+    lookAtPointer();
+    if (lastHeld_.isValid() && lastHeld_.elapsed() <= kDragTailMs)
+      heldAtChange_ = true;
+#endif
+    placeSeen_ = true;
+    if (!reviewPending_)
+      postReview();
+  }
+  if (bringing_)
+    postBringBackStep();
+}
+
+// Some window managers (openbox) tell the window where a drag of its
+// title bar took it only once the button is let go: the pointer is looked
+// at while the window is shown, and a move that comes soon after a button
+// was held over the window's frame is the user's drag.
+void WindowKeeper::lookAtPointer() {
+#ifdef QV_HAS_X11_CONNECTION
+  const Connection x = Connection::open();
+  if (!x.ok() || !window_ || !window_->internalWinId())
+    return;
+  const Connection::Pointer p = x.pointer();
+  if (p.held && p.over && p.over == x.topLevelOf(static_cast<uint32_t>(window_->internalWinId())))
+    lastHeld_.start();
+#endif
+}
+
+void WindowKeeper::watchPointer(bool shown) {
+#ifdef QV_HAS_X11_CONNECTION
+  if (!wanted_.keepsPlace || !atomState_)
+    return;
+  if (!pointerWatch_) {
+    constexpr int kPointerLookMs = 100;
+    pointerWatch_ = new QTimer(this);
+    pointerWatch_->setInterval(kPointerLookMs);
+    connect(pointerWatch_, &QTimer::timeout, this,
+            [this] { Fncts::Guarded("WindowKeeper pointer", [&] { lookAtPointer(); }); });
+  }
+  if (shown)
+    pointerWatch_->start();
+  else
+    pointerWatch_->stop();
+#else
+  (void)shown;
+#endif
+}
+
+void WindowKeeper::bringBack() {
+  if (wanted_.fullScreen || !wanted_.windowed.isValid())
+    return;
+  if (!bringing_) {
+    bringing_ = true;
+    bringTries_ = 0;
+  }
+  postBringBackStep();
+}
+
+void WindowKeeper::postBringBackStep() {
+  QTimer::singleShot(0, this, [this] { Fncts::Guarded("WindowKeeper windowed place", [&] { bringBackStep(false); }); });
+}
+
+// Qt takes a rectangle asked for as the window's at once, and the desktop's
+// answers (the full-screen size among them) may come later: the way back
+// ends once the window has been there with no answer for a while (quiet).
+void WindowKeeper::bringBackStep(bool quiet) {
+  adoptWindowGeometry();
+  // While it holds a state (on its way out of one), the state change to
+  // come asks again.
+  if (!bringing_ || !showsWindowed() || !window_->isVisible())
+    return;
+  if (window_->geometry() == wanted_.windowed) {
+    if (quiet)
+      bringing_ = false; // there: from here on the place is the user's
+    else
+      quiet_->start(); // the desktop may still be answering
+    return;
+  }
+  // A few times at most: the desktop's own answer may come in between.
+  // Past them, the window stays where the desktop keeps it; the windowed
+  // rectangle stays the one wanted, and that place is not fought again.
+  if (++bringTries_ > kPlaceTries) {
+    bringing_ = false;
+    quiet_->stop();
+    gaveUpAt_ = window_->geometry();
+    return;
+  }
+  window_->setGeometry(wanted_.windowed);
+  quiet_->start();
+}
+
+// Widget and window can only differ after a dropped report (a window placed
+// while hidden, shown where it was placed, gets no report of that place):
+// the widget takes its geometry from the window, as the window system's
+// report would have given it.
+void WindowKeeper::adoptWindowGeometry() {
+  QWindow *window = window_ ? window_->windowHandle() : nullptr;
+  if (!window || !window_->isVisible() || !wanted_.keepsPlace)
+    return;
+  const QRect actual = window->geometry();
+  if (actual == window_->geometry())
+    return;
+  const bool was = adopting_;
+  adopting_ = true;
+  QMoveEvent move(actual.topLeft(), window_->geometry().topLeft());
+  QCoreApplication::sendEvent(window, &move);
+  QResizeEvent resize(actual.size(), window_->size());
+  QCoreApplication::sendEvent(window, &resize);
+  adopting_ = was;
+}
+
+void WindowKeeper::watchExposures() {
+  QWindow *handle = window_->windowHandle();
+  if (!wanted_.keepsPlace || !handle || handle == exposeWatched_)
+    return;
+  exposeWatched_ = handle;
+  handle->installEventFilter(this);
+}
+
+void WindowKeeper::reassertFullScreen() {
+  if (!wanted_.fullScreen || !window_->isVisible() || window_->windowState().testFlag(Qt::WindowFullScreen) ||
+      fullScreenReasserts_ >= 3)
+    return;
+  ++fullScreenReasserts_;
+  QTimer::singleShot(0, this, [this] {
+    Fncts::Guarded("WindowKeeper full screen", [&] {
+      const Qt::WindowStates state = window_ ? window_->windowState() : Qt::WindowStates();
+      if (!window_ || !wanted_.fullScreen || state.testFlag(Qt::WindowFullScreen))
+        return;
+      tell(state | Qt::WindowFullScreen);
+      window_->setWindowState(state | Qt::WindowFullScreen);
+    });
+  });
+}
+
+void WindowKeeper::keepPlace() {
+  wanted_.keepsPlace = true;
+  if (window_ && !wanted_.windowed.isValid())
+    wanted_.windowed = window_->geometry();
+}
+
+QRect WindowKeeper::windowedRect() const {
+  if (!window_)
+    return wanted_.windowed;
+  // Placed while hidden as a window: the program's place.
+  if (!wanted_.windowed.isValid() || (!window_->isVisible() && showsWindowed() && !bringing_))
+    return window_->geometry();
+  return wanted_.windowed;
+}
+
+void WindowKeeper::endBringingBack() {
+  bringing_ = false;
+  quiet_->stop();
+}
+
+bool WindowKeeper::onUsersDesktop() const {
+#ifdef QV_HAS_X11_CONNECTION
+  const Connection x = Connection::open();
+  if (!x.ok() || !window_ || !window_->internalWinId())
+    return true;
+  rules::Seen seen;
+  seen.desktop = x.cardinal(static_cast<uint32_t>(window_->internalWinId()), atomDesktop_, rules::kNoDesktop);
+  seen.currentDesktop = x.cardinal(x.root(), atomCurrentDesktop_, rules::kNoDesktop);
+  return rules::mayActivate(seen);
+#else
+  return true;
+#endif
 }
 
 // On Wayland itself Qt's title bar draws the minimise and maximise boxes
@@ -462,6 +741,10 @@ void WindowKeeper::record(const QRect &place) {
 }
 
 void WindowKeeper::placeBackFrom(const QRect &now) {
+  if (wanted_.keepsPlace) {
+    bringBack();
+    return;
+  }
   constexpr int kStateMoveMs = 2000;
   const QScreen *screen = window_->screen();
   const auto atEdge = [screen](const QRect &r) {
@@ -502,12 +785,12 @@ void WindowKeeper::takeBackRefusedState() {
   placeBackFrom(window_->geometry());
   // After the state change has gone through Qt and the desktop.
   QPointer<QWidget> w = window_;
-  QTimer::singleShot(0, this, [w, refused] {
+  QTimer::singleShot(0, this, [this, w, refused] {
     Fncts::Guarded("WindowKeeper take back", [&] {
       if (!w || !w->isVisible() || !(w->windowState() & refused))
         return;
       w->setWindowState(w->windowState() & ~refused);
-      if (refused.testFlag(Qt::WindowMinimized) && w->isVisible()) {
+      if (refused.testFlag(Qt::WindowMinimized) && w->isVisible() && onUsersDesktop()) {
         w->raise();
         w->activateWindow();
       }

@@ -10,6 +10,8 @@
 #include <QWindow>
 #include <cstdint>
 
+class QTimer;
+
 class QWidget;
 
 // The one keeper of a window's state: the state the program wants for the
@@ -28,6 +30,16 @@ class QWidget;
 // desktop's conventions alone. Off X11 (offscreen, Wayland) only the Qt
 // part applies: the states Qt reports that the window does not keep are
 // taken back, the window put back at its place.
+//
+// A window that keeps its place (keepPlace: the panel, the veil) has a
+// windowed rectangle, the client rectangle it has as a window: the last
+// one the program gave it (setGeometry, move, resize) or the user chose by
+// dragging its title bar or a border (a pointer button held while it
+// moved). Any other change of its place while it is a window (a window
+// manager's tiling, a quick tile, a re-map moving it by its frame, a state
+// taken back) is taken back to that rectangle, a few times at most, and
+// never taken as the window's; back from full screen the window is given
+// that rectangle again until the desktop keeps it.
 class WindowKeeper final : public QObject, public QAbstractNativeEventFilter {
 public:
   // The window's keeper, made on the first call.
@@ -58,6 +70,22 @@ public:
   // stops.
   void keepInFrontOf(const QWidget *behind);
 
+  // The window keeps its windowed rectangle (see above).
+  void keepPlace();
+  // The windowed rectangle: the one the window is given back and the one
+  // the quit writes, whatever the window shows now (full screen,
+  // minimised, on its way back); the window's geometry until it has one.
+  QRect windowedRect() const;
+  // On the way back to the windowed rectangle, until the desktop keeps it.
+  bool bringingBack() const { return bringing_; }
+  // The user acts in the window (a click in it): the place it has is left
+  // to the user from here on.
+  void endBringingBack();
+
+  // Whether the window is on the desktop the user is on (true off X, or
+  // when the desktop does not say): only there is it activated or raised.
+  bool onUsersDesktop() const;
+
   bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
 protected:
@@ -76,6 +104,25 @@ private:
   void restackInFront();
   void takeBackRefusedState();
   void watchWaylandStates();
+  void watchExposures();
+  // Full screen is the program's: a state change that drops it (a size
+  // change made on the way in, the size limits pinned) is asked again, a
+  // few times at most.
+  void reassertFullScreen();
+
+  // The windowed rectangle's keeping.
+  bool showsWindowed() const;
+  void placeChanged(bool byProgram);
+  void bringBack();
+  void postBringBackStep();
+  void bringBackStep(bool quiet);
+  // Qt passes a geometry on to the widget only when it differs from the
+  // last one the window system reported, while a place the program asks
+  // for reaches the widget and the window at once: after such a dropped
+  // report the window's geometry is the one to believe.
+  void adoptWindowGeometry();
+  void lookAtPointer();
+  void watchPointer(bool shown);
 
   // The place the window goes back to once a state it may not keep is
   // taken back (a window manager puts it back only roughly, if at all).
@@ -86,6 +133,7 @@ private:
 
   QPointer<QWidget> window_;
   QPointer<QWindow> watched_;
+  QPointer<QWindow> exposeWatched_;
   QPointer<QWidget> behind_;
   rules::Wanted wanted_;
   bool tellsDesktop_ = false;
@@ -97,6 +145,22 @@ private:
   // answer each with a place of its own.
   static constexpr int kPlaceTries = 3;
   int placeBack_ = 0;
+  // The windowed rectangle's way back: tries made, the quiet time after
+  // which the window counts as there, the place a window manager kept
+  // against every try (not fought again).
+  bool bringing_ = false;
+  int bringTries_ = 0;
+  QTimer *quiet_ = nullptr;
+  QRect gaveUpAt_;
+  bool adopting_ = false;
+  bool heldAtChange_ = false; // a pointer button was held at a change of place since the last look
+  bool placeSeen_ = false;    // a change of place made by the window manager since the last look
+  QElapsedTimer lastHeld_;    // since a pointer button was last seen held over the window's frame
+  QTimer *pointerWatch_ = nullptr;
+  // How long after a button held over the frame a move is still the drag's.
+  static constexpr int kDragTailMs = 500;
+  int fullScreenReasserts_ = 0;
+  uint32_t lastUsersDesktop_ = rules::kNoDesktop;
   // The atoms whose changes are looked at; 0 until known (off X, never).
-  uint32_t atomState_ = 0, atomDesktop_ = 0, atomCurrentDesktop_ = 0, atomStackingList_ = 0;
+  uint32_t atomState_ = 0, atomDesktop_ = 0, atomCurrentDesktop_ = 0, atomStackingList_ = 0, atomWmState_ = 0;
 };

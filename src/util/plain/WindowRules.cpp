@@ -44,10 +44,30 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
     r.remove.maxHorz = seen.states.maxHorz;
   }
 
-  // A window that blocks the program is on the desktop the user is on.
-  if (wanted.blocks && seen.desktop != kNoDesktop && seen.currentDesktop != kNoDesktop &&
-      seen.desktop != seen.currentDesktop)
+  // A window that blocks the program and its owner are on one desktop, the
+  // one the user is on: the program is never blocked out of sight. Both go
+  // there, whichever of the two the window manager or the user moved (some
+  // window managers move the owner with its modal window, others show the
+  // owner's desktop while a modal window of it is elsewhere).
+  const bool userDesktopKnown = seen.currentDesktop != kNoDesktop;
+  if (wanted.blocks && userDesktopKnown && seen.desktop != kNoDesktop && seen.desktop != seen.currentDesktop)
     r.toDesktop = seen.currentDesktop;
+  if (wanted.blocks && wanted.owner && userDesktopKnown && seen.ownerDesktop != kNoDesktop &&
+      seen.ownerDesktop != seen.currentDesktop)
+    r.ownerToDesktop = seen.currentDesktop;
+
+  // ... and shown: a window that blocks the program, minimised or taken off
+  // the screen by the window manager, is mapped again.
+  if (wanted.blocks && wanted.shown && (seen.iconic || seen.states.hidden)) {
+    r.map = true;
+    r.remove.hidden = seen.states.hidden;
+  }
+
+  // ... with the keyboard: back from another desktop (or mapped again), it
+  // is activated, which some window managers leave to a click.
+  const bool onUsersDesktop = mayActivate(seen) || r.toDesktop != kNoDesktop;
+  if (wanted.blocks && wanted.shown && onUsersDesktop && !seen.active && (seen.desktopSwitched || r.map))
+    r.activate = true;
 
   // In front as the server stacks it, which is what a click reaches. A
   // window manager may raise a window over the one kept in front of it
@@ -71,7 +91,25 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
       !seen.states.hidden)
     r.add.above = true;
 
+  // Its windowed rectangle: whatever changes the place of the window while
+  // it is a window, other than the user's own drag, is taken back.
+  if (wanted.keepsPlace && wanted.shown && !wanted.fullScreen && wanted.windowed.isValid() && windowed(seen) &&
+      !seen.iconic && seen.client.isValid() && seen.client != wanted.windowed && !seen.buttonHeld)
+    r.moveResize = wanted.windowed;
+
   return r;
+}
+
+bool windowed(const Seen &seen) {
+  return !seen.states.fullScreen && !seen.states.maxVert && !seen.states.maxHorz && !seen.states.hidden;
+}
+
+bool placeIsTheUsers(const Wanted &wanted, const Seen &seen) {
+  return seen.buttonHeld && !wanted.fullScreen && windowed(seen) && !seen.iconic;
+}
+
+bool mayActivate(const Seen &seen) {
+  return seen.desktop == kNoDesktop || seen.currentDesktop == kNoDesktop || seen.desktop == seen.currentDesktop;
 }
 
 Qt::WindowStates refusedStates(const Wanted &wanted, Qt::WindowStates states) {

@@ -61,6 +61,7 @@ struct Wanted {
   bool fullScreen = false; // the program's word
   QRect windowed;          // client rectangle in a window; invalid until known
   uint32_t inFrontOf = 0;  // the window it is kept in front of; 0 for none
+  bool keepsPlace = false; // the windowed rectangle is kept (the panel, the veil)
   bool blocks = false;     // modal: it blocks the program
   uint32_t owner = 0;      // the window it belongs to (WM_TRANSIENT_FOR); 0 for none
   bool shown = false;      // the program's word
@@ -71,8 +72,12 @@ struct Seen {
   NetStates states;
   uint32_t desktop = kNoDesktop;        // the window's
   uint32_t currentDesktop = kNoDesktop; // the user's
-  bool mapped = false;
-  bool iconic = false; // WM_STATE
+  uint32_t ownerDesktop = kNoDesktop;   // Wanted::owner's
+  // The user's desktop is another than at the last look (a workspace
+  // switch, or a round trip through others).
+  bool desktopSwitched = false;
+  bool active = false; // the window is _NET_ACTIVE_WINDOW
+  bool iconic = false; // WM_STATE iconic: minimised or taken off the screen by the window manager
   QRect client;        // client rectangle on the screen
   // In front of Wanted::inFrontOf, in the window manager's stacking list
   // and as the server stacks the two frames (which is what a click reaches).
@@ -102,11 +107,30 @@ struct Requests {
   // _NET_RESTACK_WINDOW: the window behind put just above this one, then
   // this one raised (which the window manager then really carries out).
   bool restackInFront = false;
+  uint32_t ownerToDesktop = kNoDesktop; // _NET_WM_DESKTOP of Wanted::owner
+  bool map = false;                     // de-iconify (ICCCM: map the window again)
+  bool activate = false;                // _NET_ACTIVE_WINDOW, only ever on the user's desktop
+  QRect moveResize;                     // back to this client rectangle; invalid for none
   bool operator==(const Requests &) const = default;
   bool none() const { return *this == Requests{}; }
 };
 
 Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &traits);
+
+// Whether the window shows as a window: none of the states that give it
+// another place (full screen, a maximise either way, minimised).
+bool windowed(const Seen &seen);
+
+// Whether a place seen is the user's own: the user drags the window's title
+// bar or a border (a pointer button is held) while it is a window. Any other
+// change of place (a window manager's tiling, a maximise, a quick tile, a
+// re-map moving it by its frame) is none of the user's.
+bool placeIsTheUsers(const Wanted &wanted, const Seen &seen);
+
+// Whether the window may be activated or raised: only on the user's desktop
+// (some window managers answer an activation on another desktop by going
+// there, taking the user away from where they are).
+bool mayActivate(const Seen &seen);
 
 // The Qt states among `states` that the window does not keep: a minimise
 // without a minimise box (or of a window that blocks the program), a

@@ -108,6 +108,139 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
     EXPECT_EQ(r.add, c.expected.add);
     EXPECT_EQ(r.toDesktop, c.expected.toDesktop);
     EXPECT_EQ(r.restackInFront, c.expected.restackInFront);
+    EXPECT_EQ(r.ownerToDesktop, c.expected.ownerToDesktop);
+    EXPECT_EQ(r.map, c.expected.map);
+    EXPECT_EQ(r.activate, c.expected.activate);
+    EXPECT_EQ(r.moveResize, c.expected.moveResize);
+  }
+}
+
+// A window that blocks the program and its owner: on the user's desktop,
+// mapped, with the keyboard; nothing activated elsewhere.
+TEST(WindowRules, ABlockedProgramIsNeverOutOfSight) {
+  Wanted about = withBoxes({});
+  about.blocks = true;
+  about.owner = 0x400010;
+  struct Case {
+    std::string name;
+    Seen seen;
+    uint32_t toDesktop, ownerToDesktop;
+    bool map, activate;
+  };
+  const auto seen = [](uint32_t window, uint32_t owner, uint32_t user) {
+    Seen s;
+    s.desktop = window;
+    s.ownerDesktop = owner;
+    s.currentDesktop = user;
+    s.active = true;
+    return s;
+  };
+  Seen switched = seen(1, 1, 1);
+  switched.desktopSwitched = true;
+  switched.active = false;
+  Seen switchedAway = seen(0, 0, 1);
+  switchedAway.desktopSwitched = true;
+  switchedAway.active = false;
+  Seen iconic = seen(1, 1, 1);
+  iconic.iconic = true;
+  Seen hidden = seen(1, 1, 1);
+  hidden.states.hidden = true;
+  hidden.active = false;
+  Seen iconicElsewhere = seen(2, 2, 1);
+  iconicElsewhere.iconic = true;
+  iconicElsewhere.active = false;
+  constexpr uint32_t kNone = rules::kNoDesktop;
+  const std::vector<Case> cases = {
+      {"both on the user's desktop", seen(1, 1, 1), kNone, kNone, false, false},
+      // fluxbox: the user switched, the owner stayed behind.
+      {"the user switched away from both", switchedAway, 1, 1, false, true},
+      // IceWM: both moved to another desktop, the user stayed.
+      {"both moved away", seen(2, 2, 1), 1, 1, false, false},
+      {"the modal window moved away alone", seen(2, 1, 1), 1, kNone, false, false},
+      {"the owner moved away alone", seen(1, 2, 1), kNone, 1, false, false},
+      {"owner on every desktop", seen(1, kNone, 1), kNone, kNone, false, false},
+      {"back from a round trip without the keyboard", switched, kNone, kNone, false, true},
+      {"iconic", iconic, kNone, kNone, true, false},
+      {"minimised", hidden, kNone, kNone, true, true},
+      {"iconic on another desktop", iconicElsewhere, 1, 1, true, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const Requests r = rules::requestsFor(about, c.seen, {});
+    EXPECT_EQ(r.toDesktop, c.toDesktop);
+    EXPECT_EQ(r.ownerToDesktop, c.ownerToDesktop);
+    EXPECT_EQ(r.map, c.map);
+    EXPECT_EQ(r.remove.hidden, c.seen.states.hidden);
+    EXPECT_EQ(r.activate, c.activate);
+  }
+
+  // A window that does not block the program is left where it is, and
+  // never activated by the rules.
+  Wanted panel = withBoxes({.close = true, .minimise = true, .onTop = true});
+  EXPECT_TRUE(rules::requestsFor(panel, switchedAway, {}).none());
+  EXPECT_TRUE(rules::requestsFor(panel, iconicElsewhere, {}).none());
+
+  EXPECT_TRUE(rules::mayActivate(seen(1, 1, 1)));
+  EXPECT_TRUE(rules::mayActivate(seen(kNone, 1, 1)));
+  EXPECT_TRUE(rules::mayActivate(seen(1, 1, kNone)));
+  EXPECT_FALSE(rules::mayActivate(seen(0, 0, 1)));
+}
+
+// The windowed rectangle is the program's or the user's: a place the
+// window manager gives a window is taken back, one the user drags it to
+// is taken.
+TEST(WindowRules, TheWindowedRectangleIsOnlyTheUsers) {
+  Wanted veil = withBoxes({});
+  veil.keepsPlace = true;
+  veil.windowed = QRect(1440, 24, 240, 160);
+  Wanted veilFullScreen = veil;
+  veilFullScreen.fullScreen = true;
+  Wanted notKept = veil;
+  notKept.keepsPlace = false;
+  Wanted hidden = veil;
+  hidden.shown = false;
+  struct Case {
+    std::string name;
+    Wanted wanted;
+    NetStates states;
+    QRect client;
+    bool held, iconic;
+    QRect back;
+    bool usersPlace;
+  };
+  const QRect there = veil.windowed, movedUp = there.translated(0, -13), tiled(0, 0, 960, 1080);
+  const std::vector<Case> cases = {
+      {"at its place", veil, {}, there, false, false, QRect(), false},
+      {"moved up by a re-map", veil, {}, movedUp, false, false, there, false},
+      {"quick-tiled", veil, {}, tiled, false, false, there, false},
+      {"dragged by the user", veil, {}, movedUp, true, false, QRect(), true},
+      {"maximised", veil, {.maxVert = true, .maxHorz = true}, tiled, false, false, QRect(), false},
+      {"maximised while a button is held", veil, {.maxVert = true}, tiled, true, false, QRect(), false},
+      {"full screen as asked",
+       veilFullScreen,
+       {.fullScreen = true},
+       QRect(0, 0, 1920, 1080),
+       false,
+       false,
+       QRect(),
+       false},
+      {"full screen, a button held", veilFullScreen, {.fullScreen = true}, tiled, true, false, QRect(), false},
+      {"minimised", veil, {.hidden = true}, movedUp, false, false, QRect(), false},
+      {"iconic", veil, {}, movedUp, false, true, QRect(), false},
+      {"hidden by the program", hidden, {}, movedUp, false, false, QRect(), false},
+      {"a window whose place is not kept", notKept, {}, movedUp, false, false, QRect(), false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Seen seen;
+    seen.states = c.states;
+    seen.client = c.client;
+    seen.buttonHeld = c.held;
+    seen.iconic = c.iconic;
+    EXPECT_EQ(rules::requestsFor(c.wanted, seen, {}).moveResize, c.back);
+    if (c.wanted.keepsPlace && c.wanted.shown) {
+      EXPECT_EQ(rules::placeIsTheUsers(c.wanted, seen), c.usersPlace);
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "QtPrint.h"
 #include "TestSupport.h"
+#include "WindowManagerKeys.h"
 #include "panel_wm_fixture.h"
 
 #include <QApplication>
@@ -30,20 +31,15 @@ namespace {
 
 using testsupport::WindowManager;
 
-// X key codes (the evdev codes plus 8).
-constexpr unsigned kControlL = 37, kAltL = 64, kShiftL = 50, kF11 = 95, kLeft = 113, kRight = 114;
-
 class WmIceFluxX11 : public PanelUnderWindowManager<> {
 protected:
-  explicit WmIceFluxX11(WindowManager which) : PanelUnderWindowManager<>(which) {}
+  explicit WmIceFluxX11(WindowManager which) : PanelUnderWindowManager<>(which), which_(which) {}
 
-  // A key pressed with modifiers held, as a user's fingers do it.
-  void chord(std::initializer_list<unsigned> modifiers, unsigned key) {
-    for (const unsigned m : modifiers)
-      x.key(m, true);
-    x.tap(key);
-    for (auto m = std::rbegin(modifiers); m != std::rend(modifiers); ++m)
-      x.key(*m, false);
+  // One of the window manager's own keys, as its user presses it.
+  void press(const char *testsupport::WindowManagerKeys::*command) {
+    const testsupport::WindowManagerKeys *keys = testsupport::keysOf(which_);
+    ASSERT_NE(keys, nullptr);
+    ASSERT_TRUE(testsupport::pressChord(x, keys->*command)) << qPrintable(wm.name()) << " has no such key";
   }
   unsigned long desktopOf(unsigned long window) {
     const QList<unsigned long> d = x.longs(window, "_NET_WM_DESKTOP");
@@ -74,6 +70,9 @@ protected:
     ASSERT_TRUE(x.windowManagerCaughtUp()) << "no answer from " << qPrintable(wm.name());
     ASSERT_TRUE(x.windowManagerCaughtUp()) << "no answer from " << qPrintable(wm.name());
   }
+
+private:
+  const WindowManager which_;
 };
 
 // Whether a widget was ever given the size of the screen (a full screen
@@ -202,7 +201,7 @@ TEST_F(IceWmPanelX11, OwnFullScreenKeyOnThePanelIsTakenBackAtItsPlace) {
     ASSERT_NO_FATAL_FAILURE(settled());
     const QRect before = panel.geometry();
     ScreenSizeSeen fullScreen(panel);
-    chord({kAltL}, kF11);
+    ASSERT_NO_FATAL_FAILURE(press(&testsupport::WindowManagerKeys::fullScreen));
     ASSERT_NO_FATAL_FAILURE(settled());
     ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreen.seen; }, testsupport::kDesktopMs))
         << "the key did not reach " << qPrintable(wm.name());
@@ -258,11 +257,8 @@ protected:
   void goesTo(QWidget &modal, unsigned long desktop, bool back) {
     SCOPED_TRACE(back ? "back" : "away");
     const bool take = GetParam().away == Away::TakeTheWindow && !back;
-    const unsigned arrow = back ? kLeft : kRight;
-    if (take)
-      chord({kControlL, kAltL, kShiftL}, arrow);
-    else
-      chord({kControlL, kAltL}, arrow);
+    using Keys = testsupport::WindowManagerKeys;
+    ASSERT_NO_FATAL_FAILURE(press(take ? &Keys::takeToNext : back ? &Keys::previousWorkspace : &Keys::nextWorkspace));
     ASSERT_NO_FATAL_FAILURE(settled());
     EXPECT_TRUE(testsupport::waitUntil([&] { return currentDesktop() == desktop; }, testsupport::kDesktopMs))
         << qPrintable(describe(modal));

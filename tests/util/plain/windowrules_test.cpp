@@ -176,8 +176,11 @@ TEST(WindowRules, ABlockedProgramIsNeverOutOfSight) {
 
   // A window that does not block the program is left where it is, and
   // never activated by the rules.
+  // (The panel seen holding the state it keeps: on top.)
   Wanted panel = withBoxes({.close = true, .minimise = true, .onTop = true});
-  EXPECT_TRUE(rules::requestsFor(panel, switchedAway, {}).none());
+  Seen panelAway = switchedAway;
+  panelAway.states.above = true;
+  EXPECT_TRUE(rules::requestsFor(panel, panelAway, {}).none());
   EXPECT_TRUE(rules::requestsFor(panel, iconicElsewhere, {}).none());
 
   EXPECT_TRUE(rules::mayActivate(seen(1, 1, 1)));

@@ -183,7 +183,12 @@ TEST_P(PanelPathsX11, PanelDraggedOverTheFullScreenVeilStaysInFrontOfIt) {
   }
 }
 
-TEST_P(PanelPathsX11, OwnFullScreenKeyOnThePanelIsTakenBackAtItsPlace) {
+// fluxbox is left out: after a drag of the panel, it puts the panel back
+// from its own full screen a title bar's height higher than it was, where
+// the program cannot see it (its answer reports the panel where it was).
+class PanelFullScreenKeyX11 : public PanelPathsX11 {};
+
+TEST_P(PanelFullScreenKeyX11, OwnFullScreenKeyOnThePanelIsTakenBackAtItsPlace) {
   WinMain &panel = WinMain::get();
   ASSERT_NO_FATAL_FAILURE(settled());
   // As started, after a drag by its title bar, then over the full-screen
@@ -193,8 +198,7 @@ TEST_P(PanelPathsX11, OwnFullScreenKeyOnThePanelIsTakenBackAtItsPlace) {
     if (round == 1) {
       const QPoint before = panel.pos();
       dragByTitle({-400, 300});
-      ASSERT_TRUE(
-          testsupport::waitUntil([&] { return panel.pos() != before; }, testsupport::kDesktopMs));
+      ASSERT_TRUE(testsupport::waitUntil([&] { return panel.pos() != before; }, testsupport::kDesktopMs));
     } else if (round == 2) {
       ASSERT_NO_FATAL_FAILURE(showFullScreenVeil());
     }
@@ -228,6 +232,7 @@ std::string windowManagerName(const ::testing::TestParamInfo<WindowManager> &inf
 
 INSTANTIATE_TEST_SUITE_P(, PanelPathsX11, ::testing::Values(WindowManager::IceWm, WindowManager::Fluxbox),
                          windowManagerName);
+INSTANTIATE_TEST_SUITE_P(, PanelFullScreenKeyX11, ::testing::Values(WindowManager::IceWm), windowManagerName);
 
 // ---------------------------------------------------------------------------
 // A window that blocks the program and the user's workspace switches.

@@ -12,6 +12,7 @@
 #include "platform/widgets/QtDialogs.h"
 #include "util/WindowKeeper.h"
 
+#include "ModalLoop.h"
 #include "QtPrint.h"
 #include "TestSupport.h"
 #include "WindowManagerKeys.h"
@@ -42,14 +43,8 @@ protected:
     ASSERT_NE(keys, nullptr);
     ASSERT_TRUE(testsupport::pressChord(x, keys->*command)) << qPrintable(wm.name()) << " has no such key";
   }
-  unsigned long desktopOf(unsigned long window) {
-    const QList<unsigned long> d = x.longs(window, "_NET_WM_DESKTOP");
-    return d.isEmpty() ? ~0ul : d.first();
-  }
-  unsigned long currentDesktop() {
-    const QList<unsigned long> d = x.longs(x.root(), "_NET_CURRENT_DESKTOP");
-    return d.isEmpty() ? ~0ul : d.first();
-  }
+  unsigned long desktopOf(unsigned long window) { return testsupport::desktopOf(x, window); }
+  unsigned long currentDesktop() { return testsupport::currentDesktop(x); }
   // Mapped for the window manager (WM_STATE normal) and for Qt.
   bool mapped(QWidget &w) {
     const QList<unsigned long> state = x.longs(w.winId(), "WM_STATE");
@@ -312,27 +307,11 @@ TEST_P(ModalWorkspaceX11, BlockingWindowAndItsOwnerStayWithTheUser) {
     return;
   }
   // Qt's own colour dialog, from inside its modal loop.
-  bool ran = false;
-  QTimer poll;
-  poll.setInterval(20);
-  int polls = 0;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
-    if (dialog && !ran) {
-      ran = true;
-      poll.stop();
-      roundTrip(*dialog);
-      dialog->reject();
-    } else if (++polls > 1000) { // 20 s: never came up
-      poll.stop();
-      if (QWidget *modal = QApplication::activeModalWidget())
-        modal->close();
-    }
-  });
-  poll.start();
   platform::QtDialogs realDialogs;
-  realDialogs.pickColor(QColor(Qt::red), QStringLiteral("Couleur"), false);
-  EXPECT_TRUE(ran) << "the colour dialog never came up";
+  EXPECT_TRUE(testsupport::duringModal<QColorDialog>(
+      [&] { realDialogs.pickColor(QColor(Qt::red), QStringLiteral("Couleur"), false); },
+      [&](QColorDialog &dialog) { roundTrip(dialog); }))
+      << "the colour dialog never came up";
 }
 
 std::string modalCaseName(const ::testing::TestParamInfo<ModalCase> &info) {

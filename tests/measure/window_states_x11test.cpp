@@ -13,6 +13,7 @@
 #include "prefs/WinPref.h"
 #include "util/WindowBoxes.h"
 
+#include "ModalLoop.h"
 #include "QtPrint.h"
 #include "TestSupport.h"
 #include "panel_wm_fixture.h"
@@ -143,26 +144,8 @@ protected:
   // Runs the requests on the dialog of Qt's own that `open` brings up, from
   // inside its modal loop, then closes it.
   template <class Dialog> void requestsOnModal(const char *name, const std::function<void()> &open) {
-    bool ran = false;
-    QTimer poll;
-    poll.setInterval(20);
-    int polls = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-      if (dialog && !ran) {
-        ran = true;
-        poll.stop();
-        requestsOn(name, *dialog);
-        dialog->reject();
-      } else if (++polls > 1000) { // 20 s: never came up
-        poll.stop();
-        if (QWidget *modal = QApplication::activeModalWidget())
-          modal->close();
-      }
-    });
-    poll.start();
-    open();
-    EXPECT_TRUE(ran) << name << " never came up";
+    EXPECT_TRUE(testsupport::duringModal<Dialog>(open, [&](Dialog &dialog) { requestsOn(name, dialog); }))
+        << name << " never came up";
   }
 };
 

@@ -21,6 +21,8 @@ class QWidget;
 //   the Motif functions say (openbox) drop them only for a toolbar-type
 //   window: a window with neither box is given that type, except while it
 //   is full screen (a toolbar cannot be made full screen there);
+// - window managers that tile ordinary windows (i3) float a window by its
+//   type: a window kept on top is given the utility type there;
 // - a minimise or a maximise (both ways or one) that the window has no box
 //   for, and a full screen the program did not ask for (BeforeStateChange),
 //   which a desktop's menu or keyboard shortcut can still ask for, are

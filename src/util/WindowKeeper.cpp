@@ -45,8 +45,9 @@ void tellDesktop(QWidget &window, rules::Boxes b, Qt::WindowStates state) {
   // The type first: a window manager that reads it again on a change of
   // the Motif hints then has both.
   const Qt::WindowType kind = window.windowType();
+  const rules::Traits traits = rules::traitsOf(x.windowManagerName());
   QList<uint32_t> types;
-  if (!b.minimise && !b.maximise && rules::traitsOf(x.windowManagerName()).boxesFollowWindowType) {
+  if (!b.minimise && !b.maximise && traits.boxesFollowWindowType) {
     if (!fullScreen)
       types << x.atom("_NET_WM_WINDOW_TYPE_TOOLBAR");
     // Such a window manager takes a toolbar for a helper of every window
@@ -65,7 +66,7 @@ void tellDesktop(QWidget &window, rules::Boxes b, Qt::WindowStates state) {
   }
   if (kind == Qt::Dialog)
     types << x.atom("_NET_WM_WINDOW_TYPE_DIALOG");
-  else if (kind == Qt::Tool)
+  else if (kind == Qt::Tool || (kind == Qt::Window && rules::toldUtility(b, traits)))
     types << x.atom("_NET_WM_WINDOW_TYPE_UTILITY");
   types << x.atom("_NET_WM_WINDOW_TYPE_NORMAL");
   x.set(id, x.atom("_NET_WM_WINDOW_TYPE"), x11::kAtomAtom, 32, types.constData(), static_cast<uint32_t>(types.size()));
@@ -438,6 +439,9 @@ bool WindowKeeper::eventFilter(QObject *watched, QEvent *event) {
   // the hints when it takes the window.
   if (event->type() == QEvent::Show) {
     Fncts::Guarded("WindowKeeper show", [&] {
+      if (const Qt::WindowStates states = rules::statesToShow(wanted_, window_->windowState());
+          states != window_->windowState())
+        window_->setWindowState(states);
       tell(window_->windowState());
       watchWaylandStates();
       watchExposures();

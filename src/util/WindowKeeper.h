@@ -42,7 +42,9 @@ class QWidget;
 // manager's tiling, a quick tile, a re-map moving it by its frame, a state
 // taken back) is taken back to that rectangle, a few times at most, and
 // never taken as the window's; back from full screen the window is given
-// that rectangle again until the desktop keeps it.
+// that rectangle again until the desktop keeps it. A window the program
+// wants full screen is shown full screen, whatever Qt was told of it while
+// it was hidden (rules::statesToShow).
 class WindowKeeper final : public QObject, public QAbstractNativeEventFilter {
 public:
   // The window's keeper, made on the first call.

@@ -60,6 +60,10 @@ struct Connection {
   // Maps the window (ICCCM: a window manager takes an iconic window's map
   // request for a de-iconify).
   void map(uint32_t window) const;
+  // Whether a key that is none of the modifier keys is held down, as the
+  // server has the keyboard (with the keys a window manager grabs, which
+  // the program never hears of).
+  bool otherKeyHeld() const;
 };
 
 // A change of a window's property, read from a native event that Qt's xcb

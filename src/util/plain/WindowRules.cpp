@@ -17,7 +17,9 @@ Traits row(const char *name) {
 const std::array kTraits = [] {
   Traits openbox = row("Openbox");
   openbox.boxesFollowWindowType = true;
-  return std::array{openbox};
+  Traits i3 = row("i3");
+  i3.tilesOrdinaryWindows = true;
+  return std::array{openbox, i3};
 }();
 
 } // namespace
@@ -123,6 +125,14 @@ Qt::WindowStates refusedStates(const Wanted &wanted, Qt::WindowStates states) {
   if (states.testFlag(Qt::WindowFullScreen) && !wanted.fullScreen)
     refused |= Qt::WindowFullScreen;
   return refused;
+}
+
+bool toldUtility(const Boxes &boxes, const Traits &traits) {
+  return traits.tilesOrdinaryWindows && boxes.onTop;
+}
+
+Qt::WindowStates statesToShow(const Wanted &wanted, Qt::WindowStates states) {
+  return wanted.fullScreen ? states | Qt::WindowFullScreen : states;
 }
 
 bool holdsRefusedState(const Wanted &wanted, const NetStates &states) {

@@ -96,6 +96,9 @@ struct Traits {
   // Draws the minimise and maximise boxes whatever the Motif functions say:
   // a window offering neither is given the toolbar type (openbox).
   bool boxesFollowWindowType = false;
+  // Tiles every window that neither its type (a dialog, a utility, a
+  // toolbar), a fixed size nor an owner makes a floating one (i3).
+  bool tilesOrdinaryWindows = false;
 };
 
 // The traits of the window manager of that name (case-insensitive); the
@@ -141,6 +144,22 @@ bool mayActivate(const Seen &seen);
 // maximise without a maximise box, a full screen the program did not ask
 // for.
 Qt::WindowStates refusedStates(const Wanted &wanted, Qt::WindowStates states);
+
+// Whether an ordinary window (not a dialog nor a tool) is told it is a
+// utility window, which every window manager floats: one kept above every
+// window (the panel), which a tiled window could never be, where ordinary
+// windows are tiled. Elsewhere it stays an ordinary window (a task-bar
+// entry, a minimise box).
+bool toldUtility(const Boxes &boxes, const Traits &traits);
+
+// The Qt states a window is shown with. A window manager clears the state
+// of a window the program hides (EWMH asks it to once the window is
+// withdrawn; i3 deletes its _NET_WM_STATE), and Qt passes that on to the
+// hidden widget: the full screen the program wants is given back before
+// the window is mapped, so that the window manager takes it full screen
+// from the start, not as a window of the screen's size (the veil's limits
+// are pinned to it) stacked over the windows kept in front of it.
+Qt::WindowStates statesToShow(const Wanted &wanted, Qt::WindowStates states);
 
 // Whether the window holds a _NET_WM_STATE it must not keep (a maximise in
 // either direction without a maximise box, a full screen not asked for):

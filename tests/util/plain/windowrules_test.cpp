@@ -277,14 +277,56 @@ TEST(WindowRules, QtStatesAWindowDoesNotKeep) {
   EXPECT_FALSE(rules::holdsRefusedState(panel, {.hidden = true, .above = true}));
 }
 
+// Shown again, a window has the full screen the program wants, whatever
+// Qt was told of it while it was hidden (a window manager clears the state
+// of a window it lets go).
+TEST(WindowRules, AWindowShowsWithTheFullScreenWanted) {
+  Wanted veilFullScreen = withBoxes({});
+  veilFullScreen.fullScreen = true;
+  const Wanted veilWindowed = withBoxes({});
+  struct Case {
+    std::string name;
+    Wanted wanted;
+    Qt::WindowStates states, shown;
+  };
+  const std::vector<Case> cases = {
+      {"full screen cleared while hidden", veilFullScreen, Qt::WindowNoState, Qt::WindowFullScreen},
+      {"full screen kept while hidden", veilFullScreen, Qt::WindowFullScreen, Qt::WindowFullScreen},
+      {"windowed", veilWindowed, Qt::WindowNoState, Qt::WindowNoState},
+      {"minimised in full screen", veilFullScreen, Qt::WindowMinimized, Qt::WindowMinimized | Qt::WindowFullScreen},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(rules::statesToShow(c.wanted, c.states), c.shown);
+  }
+}
+
+// Where ordinary windows are tiled, the window kept above every window is
+// a utility window, which floats; nowhere else, and no other window.
+TEST(WindowRules, OnlyTheWindowKeptOnTopIsAUtilityWhereWindowsAreTiled) {
+  const rules::Boxes panel{.close = true, .minimise = true, .onTop = true}, veil{},
+      editor{.close = true, .minimise = true, .maximise = true};
+  const rules::Traits i3 = rules::traitsOf(u"i3"), openbox = rules::traitsOf(u"Openbox");
+  EXPECT_TRUE(rules::toldUtility(panel, i3));
+  EXPECT_FALSE(rules::toldUtility(veil, i3));
+  EXPECT_FALSE(rules::toldUtility(editor, i3));
+  EXPECT_FALSE(rules::toldUtility(panel, openbox));
+  EXPECT_FALSE(rules::toldUtility(panel, rules::traitsOf(u"")));
+}
+
 // The window managers' own ways are data: each known name has its row,
 // whatever its case; an unknown one has the defaults.
 TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
   EXPECT_TRUE(rules::traitsOf(u"Openbox").boxesFollowWindowType);
   EXPECT_TRUE(rules::traitsOf(u"openbox").boxesFollowWindowType);
+  EXPECT_TRUE(rules::traitsOf(u"i3").tilesOrdinaryWindows);
   for (const char16_t *other : {u"IceWM", u"Xfwm4", u"Fluxbox", u"Metacity", u"Mutter", u"KWin", u"i3", u""}) {
     SCOPED_TRACE(QString::fromUtf16(other).toStdString());
     EXPECT_FALSE(rules::traitsOf(other).boxesFollowWindowType);
+  }
+  for (const char16_t *other : {u"Openbox", u"IceWM", u"Xfwm4", u"Fluxbox", u"Metacity", u"Mutter", u"KWin", u""}) {
+    SCOPED_TRACE(QString::fromUtf16(other).toStdString());
+    EXPECT_FALSE(rules::traitsOf(other).tilesOrdinaryWindows);
   }
 }
 

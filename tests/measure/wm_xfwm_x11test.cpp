@@ -152,14 +152,20 @@ protected:
 
   bool onScreenAsInQt(QWidget &w) { return x.origin(w.winId()) == w.mapToGlobal(QPoint(0, 0)); }
 
-  // A window dragged by its title bar with the real mouse.
+  // A window dragged by its title bar with the real mouse, at a user's pace.
   void dragByTitle(QWidget &w, QPoint by) {
     const QPoint before = w.pos();
-    const QPoint grip = w.mapToGlobal(QPoint(w.width() / 2, -8));
+    const QList<unsigned long> frame = x.longs(w.winId(), "_NET_FRAME_EXTENTS");
+    ASSERT_EQ(frame.size(), 4);
+    ASSERT_GT(frame[2], 4ul) << "no title bar";
+    const QPoint grip = w.mapToGlobal(QPoint(w.width() / 2, -static_cast<int>(frame[2]) / 2));
+    constexpr int kSteps = 5;
     x.moveTo(grip);
     x.button(1, true);
-    for (int step = 1; step <= 4; ++step)
-      x.moveTo(grip + by * step / 4);
+    for (int step = 1; step <= kSteps; ++step) {
+      x.moveTo(grip + by * step / kSteps);
+      QTest::qWait(150);
+    }
     x.button(1, false);
     ASSERT_TRUE(testsupport::waitUntil([&] { return w.pos() != before && onScreenAsInQt(w); }, testsupport::kDesktopMs))
         << "the window did not follow the drag";
@@ -179,8 +185,9 @@ protected:
 // and after a drag of the panel the quit writes that rectangle.
 TEST_P(VeilUnderWm, FullScreenHiddenShownAndBackIsTheWindowAgain) {
   // The user's own windowed place first.
-  ASSERT_NO_FATAL_FAILURE(dragByTitle(WinTransp::get(), {-500, 300}));
-  windowed_ = WinTransp::get().geometry();
+  const QPoint by(-500, 300);
+  ASSERT_NO_FATAL_FAILURE(dragByTitle(WinTransp::get(), by));
+  windowed_.translate(by);
   ASSERT_NO_FATAL_FAILURE(expectAsTheProgramSays(QStringLiteral("moved by the user")));
   for (int round = 0; round < 3; ++round) {
     const QString at = QStringLiteral("round %1").arg(round);

@@ -416,6 +416,10 @@ bool WindowKeeper::eventFilter(QObject *watched, QEvent *event) {
   // the hints when it takes the window.
   if (event->type() == QEvent::Show) {
     Fncts::Guarded("WindowKeeper show", [&] {
+      // Before the window is mapped, the state it is mapped with.
+      if (const Qt::WindowStates shown = rules::statesToShow(wanted_, window_->windowState());
+          shown != window_->windowState())
+        window_->setWindowState(shown);
       tell(window_->windowState());
       watchWaylandStates();
       watchExposures();

@@ -191,6 +191,7 @@ TEST_P(VeilUnderWm, FullScreenHiddenShownAndBackIsTheWindowAgain) {
   ASSERT_NO_FATAL_FAILURE(expectAsTheProgramSays(QStringLiteral("moved by the user")));
   for (int round = 0; round < 3; ++round) {
     const QString at = QStringLiteral("round %1").arg(round);
+    SCOPED_TRACE(at.toStdString());
     ASSERT_NO_FATAL_FAILURE(click(true));
     ASSERT_NO_FATAL_FAILURE(expectAsTheProgramSays(at + QStringLiteral(", full screen")));
     ASSERT_NO_FATAL_FAILURE(click(false));

@@ -44,6 +44,12 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
     r.remove.maxHorz = seen.states.maxHorz;
   }
 
+  // Full screen is the program's word: one that the window manager takes
+  // away (a pager's request, its own key, a toggle), however often, is asked
+  // for again.
+  if (wanted.keepsBoxes && wanted.fullScreen && wanted.shown && !seen.iconic && !seen.states.fullScreen)
+    r.add.fullScreen = true;
+
   // A window that blocks the program and its owner are on one desktop, the
   // one the user is on: the program is never blocked out of sight. Both go
   // there, whichever of the two the window manager or the user moved (some
@@ -110,6 +116,14 @@ Qt::WindowStates refusedStates(const Wanted &wanted, Qt::WindowStates states) {
   if (states.testFlag(Qt::WindowFullScreen) && !wanted.fullScreen)
     refused |= Qt::WindowFullScreen;
   return refused;
+}
+
+Qt::WindowStates statesToShow(const Wanted &wanted, Qt::WindowStates states) {
+  if (!wanted.keepsBoxes)
+    return states;
+  states &= ~refusedStates(wanted, states);
+  states.setFlag(Qt::WindowFullScreen, wanted.fullScreen);
+  return states;
 }
 
 bool holdsRefusedState(const Wanted &wanted, const NetStates &states) {

@@ -138,6 +138,15 @@ bool mayActivate(const Seen &seen);
 // for.
 Qt::WindowStates refusedStates(const Wanted &wanted, Qt::WindowStates states);
 
+// The Qt states the window is shown (mapped) with: the full screen the
+// program wants, and no state it does not keep. A window manager reads the
+// state a window is mapped with, and takes a window mapped at the screen's
+// size without it for one to maximise (xfwm4 does, and then refuses to take
+// the maximise back from a window without a maximise box). A full-screen
+// window hidden and shown again has lost its state meanwhile: the window
+// manager takes _NET_WM_STATE off a withdrawn window, and Qt follows.
+Qt::WindowStates statesToShow(const Wanted &wanted, Qt::WindowStates states);
+
 // Whether the window holds a _NET_WM_STATE it must not keep (a maximise in
 // either direction without a maximise box, a full screen not asked for):
 // its place then is not its own.

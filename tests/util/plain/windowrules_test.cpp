@@ -31,6 +31,10 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
   Wanted inFront = withBoxes({.close = true});
   inFront.inFrontOf = 0x400007;
   Wanted unkept; // never given boxes: keeps no state back
+  Wanted fullScreen = withBoxes({});
+  fullScreen.fullScreen = true;
+  Wanted fullScreenHidden = fullScreen;
+  fullScreenHidden.shown = false;
 
   struct Case {
     std::string name;
@@ -67,6 +71,10 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
   };
   Requests restack;
   restack.restackInFront = true;
+  Requests addFullScreen;
+  addFullScreen.add.fullScreen = true;
+  Seen iconic;
+  iconic.iconic = true;
 
   const std::vector<Case> cases = {
       {"nothing held", panel, Seen{}, Requests{}},
@@ -86,6 +94,13 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
       {"listed behind: the raise will do", inFront, seenOrder(Order::Behind, Order::Behind), Requests{}},
       {"order unknown", inFront, seenOrder(Order::Unknown, Order::Unknown), Requests{}},
       {"kept in front of nothing", panel, seenOrder(Order::InFront, Order::Behind), Requests{}},
+      // A pager's request, the window manager's key, a toggle: each time.
+      {"full screen taken away", fullScreen, Seen{}, addFullScreen},
+      {"full screen taken away, maximised instead", fullScreen, seenStates({.maxVert = true, .maxHorz = true}),
+       addFullScreen},
+      {"full screen held", fullScreen, seenStates({.fullScreen = true}), Requests{}},
+      {"full screen wanted, iconic", fullScreen, iconic, Requests{}},
+      {"full screen wanted, hidden by the program", fullScreenHidden, Seen{}, Requests{}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -258,6 +273,32 @@ TEST(WindowRules, QtStatesAWindowDoesNotKeep) {
   EXPECT_TRUE(rules::holdsRefusedState(panel, {.fullScreen = true}));
   EXPECT_FALSE(rules::holdsRefusedState(veilFullScreen, {.fullScreen = true}));
   EXPECT_FALSE(rules::holdsRefusedState(panel, {.hidden = true, .above = true}));
+}
+
+// A window is mapped with the full screen the program wants, and without
+// the states it does not keep.
+TEST(WindowRules, AWindowIsShownWithTheStateWanted) {
+  Wanted veil = withBoxes({});
+  Wanted veilFullScreen = veil;
+  veilFullScreen.fullScreen = true;
+  struct Case {
+    std::string name;
+    Wanted wanted;
+    Qt::WindowStates states, shown;
+  };
+  const std::vector<Case> cases = {
+      {"a window", veil, {}, {}},
+      // Qt dropped it while the window was withdrawn.
+      {"full screen lost while hidden", veilFullScreen, {}, Qt::WindowFullScreen},
+      {"full screen kept while hidden", veilFullScreen, Qt::WindowFullScreen, Qt::WindowFullScreen},
+      {"full screen no longer wanted", veil, Qt::WindowFullScreen, {}},
+      {"maximised without a box", veilFullScreen, Qt::WindowMaximized, Qt::WindowFullScreen},
+      {"never kept", Wanted{}, Qt::WindowMaximized, Qt::WindowMaximized},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(rules::statesToShow(c.wanted, c.states), c.shown);
+  }
 }
 
 // The window managers' own ways are data: each known name has its row,

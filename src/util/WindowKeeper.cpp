@@ -305,11 +305,26 @@ void WindowKeeper::postReview() {
 }
 
 void WindowKeeper::review() {
+  const bool placeSeen = placeSeen_;
+  const std::optional<rules::Seen> seen = see();
+  if (!seen)
+    return;
+  // The user's drag gives the window its windowed rectangle.
+  if (wanted_.keepsPlace && placeSeen && window_->windowState() == Qt::WindowNoState &&
+      rules::placeIsTheUsers(wanted_, *seen)) {
+    wanted_.windowed = seen->client;
+    gaveUpAt_ = {};
+    bringing_ = false;
+    quiet_->stop();
+  }
+  carryOut(rules::requestsFor(wanted_, *seen, traits_), *seen);
+}
+
+std::optional<rules::Seen> WindowKeeper::see() {
 #ifdef QV_HAS_X11_CONNECTION
   const Connection x = Connection::open();
-  const bool placeSeen = heldAtChange_ || placeSeen_;
   if (!x.ok() || !window_ || !window_->isVisible() || !window_->internalWinId())
-    return;
+    return std::nullopt;
   const auto id = static_cast<uint32_t>(window_->internalWinId());
   wanted_.blocks = window_->isModal();
   wanted_.shown = true;
@@ -318,10 +333,10 @@ void WindowKeeper::review() {
     wanted_.inFrontOf = 0;
   else if (behind_)
     wanted_.inFrontOf = static_cast<uint32_t>(behind_->winId());
+  traits_ = rules::traitsOf(x.windowManagerName());
 
   rules::Seen seen;
-  const StateAtoms a(x);
-  seen.states = netStatesOf(x, id, a);
+  seen.states = netStatesOf(x, id, StateAtoms(x));
   seen.desktop = x.cardinal(id, atomDesktop_, rules::kNoDesktop);
   seen.currentDesktop = x.cardinal(x.root(), atomCurrentDesktop_, rules::kNoDesktop);
   seen.desktopSwitched = lastUsersDesktop_ != rules::kNoDesktop && seen.currentDesktop != lastUsersDesktop_;
@@ -337,18 +352,21 @@ void WindowKeeper::review() {
   placeSeen_ = false;
   if (wanted_.inFrontOf)
     seeOrder(x, id, wanted_.inFrontOf, seen);
+  return seen;
+#else
+  return std::nullopt;
+#endif
+}
 
-  // The user's drag gives the window its windowed rectangle.
-  if (wanted_.keepsPlace && placeSeen && window_->windowState() == Qt::WindowNoState &&
-      rules::placeIsTheUsers(wanted_, seen)) {
-    wanted_.windowed = seen.client;
-    gaveUpAt_ = {};
-    bringing_ = false;
-    quiet_->stop();
-  }
-  const rules::Requests r = rules::requestsFor(wanted_, seen, rules::traitsOf(x.windowManagerName()));
-
-  // Carried out here, and only here.
+// The one way a window is brought back: the requests of the desktop's
+// conventions, then the program's own moves.
+void WindowKeeper::carryOut(const rules::Requests &r, const rules::Seen &seen) {
+#ifdef QV_HAS_X11_CONNECTION
+  const Connection x = Connection::open();
+  if (!x.ok() || !window_ || !window_->internalWinId())
+    return;
+  const auto id = static_cast<uint32_t>(window_->internalWinId());
+  const StateAtoms a(x);
   const auto change = [&](uint32_t how, const rules::NetStates &s) {
     const std::pair<bool, uint32_t> each[] = {
         {s.fullScreen, a.fullScreen}, {s.maxVert, a.maxVert}, {s.maxHorz, a.maxHorz},
@@ -381,6 +399,9 @@ void WindowKeeper::review() {
     placeBackFrom(window_->geometry());
   else if (placeBack_ > 0 && window_->windowState() == Qt::WindowNoState)
     toPlace();
+#else
+  (void)r;
+  (void)seen;
 #endif
 }
 

@@ -9,9 +9,9 @@
 #include <QRect>
 #include <QWindow>
 #include <cstdint>
+#include <optional>
 
 class QTimer;
-
 class QWidget;
 
 // The one keeper of a window's state: the state the program wants for the
@@ -27,7 +27,10 @@ class QWidget;
 // the window manager has finished a change (a posted check, one for many
 // changes) it reads what it sees into rules::Seen, asks
 // rules::requestsFor, and carries the requests out (carryOut), with the
-// desktop's conventions alone. Off X11 (offscreen, Wayland) only the Qt
+// desktop's conventions alone: _NET_WM_STATE, _NET_WM_DESKTOP (of the
+// window and of the owner of a window that blocks the program),
+// _NET_RESTACK_WINDOW, a map (de-iconify), an activation (only on the
+// user's desktop), the program's own configure requests. Off X11 (offscreen, Wayland) only the Qt
 // part applies: the states Qt reports that the window does not keep are
 // taken back, the window put back at its place.
 //
@@ -99,6 +102,12 @@ private:
   // Once the window manager has finished its change.
   void postReview();
   void review();
+  // What the server and the window manager show of the window now; none
+  // off X11.
+  std::optional<rules::Seen> see();
+  // Carries out what the rules ask, through the desktop's conventions:
+  // the one place where the window is brought back.
+  void carryOut(const rules::Requests &requests, const rules::Seen &seen);
   // Restacks the window in front of the one it is kept in front of, where
   // the server and the window manager's list disagree.
   void restackInFront();
@@ -136,6 +145,7 @@ private:
   QPointer<QWindow> exposeWatched_;
   QPointer<QWidget> behind_;
   rules::Wanted wanted_;
+  rules::Traits traits_; // the running window manager's, as last seen
   bool tellsDesktop_ = false;
   bool toldFullScreen_ = false;
   bool reviewPending_ = false;

@@ -8,7 +8,8 @@
 
 // The rules that keep one window of the program to the state the program
 // wants for it, whatever the window manager does to it: without a window,
-// so that each rule is a row of a table test (tests/util/plain).
+// so that each rule is a row of a table test
+// (tests/util/plain/windowrules_test.cpp).
 //
 // The keeper of each window (src/util/WindowKeeper.h) holds the WANTED
 // state, reads what it SEES of the window from the X server after each
@@ -25,7 +26,10 @@
 // - a rule: a field of Seen if the rule needs to see something new (filled
 //   by WindowKeeper::see), a field of Requests if it asks something new
 //   (carried out by WindowKeeper::carryOut), the rule itself in requestsFor
-//   as one commented block, and its rows in the rules' table test.
+//   as one commented block, and its rows in the rules' table test;
+// - a rule for some window managers only: a trait, and the rule's block
+//   asking for it (`if (traits.someTrait && ...)`), with rows for a
+//   manager that has the trait and one that has not.
 namespace rules {
 
 // The title-bar boxes a window offers, and so the states it may hold.

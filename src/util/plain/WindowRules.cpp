@@ -17,7 +17,9 @@ Traits row(const char *name) {
 const std::array kTraits = [] {
   Traits openbox = row("Openbox");
   openbox.boxesFollowWindowType = true;
-  return std::array{openbox};
+  Traits xfwm4 = row("Xfwm4");
+  xfwm4.layerFollowsOwner = true;
+  return std::array{openbox, xfwm4};
 }();
 
 } // namespace
@@ -90,6 +92,15 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
       !seen.iconic && seen.client.isValid() && seen.client != wanted.windowed && !seen.buttonHeld)
     r.moveResize = wanted.windowed;
 
+  return r;
+}
+
+Requests requestsOnRelease(const Wanted &wanted, const Traits &traits) {
+  Requests r;
+  if (wanted.keepsBoxes && wanted.boxes.onTop && wanted.inFrontOf && traits.layerFollowsOwner) {
+    r.remove.above = true;
+    r.add.above = true;
+  }
   return r;
 }
 

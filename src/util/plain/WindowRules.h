@@ -96,6 +96,11 @@ struct Traits {
   // Draws the minimise and maximise boxes whatever the Motif functions say:
   // a window offering neither is given the toolbar type (openbox).
   bool boxesFollowWindowType = false;
+  // Gives a window the stacking layer of the window it is transient for
+  // whenever that one's layer changes (its full screen taken or left), over
+  // the window's own _NET_WM_STATE_ABOVE, and leaves it there once it is no
+  // longer transient for it (xfwm4).
+  bool layerFollowsOwner = false;
 };
 
 // The traits of the window manager of that name (case-insensitive); the
@@ -120,6 +125,14 @@ struct Requests {
 };
 
 Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &traits);
+
+// What the window manager is asked as the window stops being kept in front
+// of Wanted::inFrontOf, once it is no longer transient for it. A window on
+// top of all, under a window manager whose layers follow the owner, has
+// that state taken away and given back, which gives it its layer again:
+// else it stays at the one its former owner left it at, and the veil, back
+// from full screen, is stacked over the panel by the next raise.
+Requests requestsOnRelease(const Wanted &wanted, const Traits &traits);
 
 // Whether the window shows as a window: none of the states that give it
 // another place (full screen, a maximise either way, minimised).

@@ -301,11 +301,35 @@ TEST(WindowRules, AWindowIsShownWithTheStateWanted) {
   }
 }
 
+// A window on top of all, released by the window it was kept in front of,
+// is given its layer again where the window manager's layers follow the
+// owner; nothing is asked elsewhere, nor of a window that was kept in front
+// of none, nor of one not on top of all.
+TEST(WindowRules, AReleasedWindowOnTopOfAllGetsItsLayerBack) {
+  Wanted panel = withBoxes({.close = true, .minimise = true, .onTop = true});
+  panel.inFrontOf = 0x400007;
+  Wanted keptInFrontOfNone = panel;
+  keptInFrontOfNone.inFrontOf = 0;
+  Wanted notOnTop = panel;
+  notOnTop.boxes.onTop = false;
+  Requests again;
+  again.remove.above = true;
+  again.add.above = true;
+  const rules::Traits xfwm4 = rules::traitsOf(u"Xfwm4"), openbox = rules::traitsOf(u"Openbox");
+  EXPECT_EQ(rules::requestsOnRelease(panel, xfwm4), again);
+  EXPECT_TRUE(rules::requestsOnRelease(panel, openbox).none());
+  EXPECT_TRUE(rules::requestsOnRelease(keptInFrontOfNone, xfwm4).none());
+  EXPECT_TRUE(rules::requestsOnRelease(notOnTop, xfwm4).none());
+}
+
 // The window managers' own ways are data: each known name has its row,
 // whatever its case; an unknown one has the defaults.
 TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
   EXPECT_TRUE(rules::traitsOf(u"Openbox").boxesFollowWindowType);
   EXPECT_TRUE(rules::traitsOf(u"openbox").boxesFollowWindowType);
+  EXPECT_TRUE(rules::traitsOf(u"Xfwm4").layerFollowsOwner);
+  EXPECT_FALSE(rules::traitsOf(u"Openbox").layerFollowsOwner);
+  EXPECT_FALSE(rules::traitsOf(u"IceWM").layerFollowsOwner);
   for (const char16_t *other : {u"IceWM", u"Xfwm4", u"Fluxbox", u"Metacity", u"Mutter", u"KWin", u"i3", u""}) {
     SCOPED_TRACE(QString::fromUtf16(other).toStdString());
     EXPECT_FALSE(rules::traitsOf(other).boxesFollowWindowType);

@@ -245,6 +245,8 @@ TEST(WindowRules, TheWindowedRectangleIsOnlyTheUsers) {
   }
 }
 
+// The Qt states a window does not keep, and those it is shown (mapped)
+// with: the full screen the program wants, nothing it does not keep.
 TEST(WindowRules, QtStatesAWindowDoesNotKeep) {
   const Wanted panel = withBoxes({.close = true, .minimise = true, .onTop = true});
   Wanted veilFullScreen = withBoxes({});
@@ -254,51 +256,34 @@ TEST(WindowRules, QtStatesAWindowDoesNotKeep) {
   struct Case {
     std::string name;
     Wanted wanted;
-    Qt::WindowStates states, refused;
+    Qt::WindowStates states, refused, shown;
   };
   const std::vector<Case> cases = {
-      {"minimise with a box", panel, Qt::WindowMinimized, {}},
-      {"maximise without a box", panel, Qt::WindowMaximized, Qt::WindowMaximized},
-      {"full screen not asked", panel, Qt::WindowFullScreen, Qt::WindowFullScreen},
-      {"full screen asked", veilFullScreen, Qt::WindowFullScreen, {}},
-      {"minimise without a box", veilFullScreen, Qt::WindowMinimized | Qt::WindowFullScreen, Qt::WindowMinimized},
-      {"a blocking window minimised", blockingWithMinimise, Qt::WindowMinimized, Qt::WindowMinimized},
-      {"never kept", Wanted{}, Qt::WindowMaximized | Qt::WindowMinimized, {}},
+      {"minimise with a box", panel, Qt::WindowMinimized, {}, Qt::WindowMinimized},
+      {"maximise without a box", panel, Qt::WindowMaximized, Qt::WindowMaximized, {}},
+      {"full screen not asked", panel, Qt::WindowFullScreen, Qt::WindowFullScreen, {}},
+      {"full screen asked", veilFullScreen, Qt::WindowFullScreen, {}, Qt::WindowFullScreen},
+      {"minimise without a box", veilFullScreen, Qt::WindowMinimized | Qt::WindowFullScreen, Qt::WindowMinimized,
+       Qt::WindowFullScreen},
+      // Qt dropped it while the window was withdrawn.
+      {"full screen lost while hidden", veilFullScreen, {}, {}, Qt::WindowFullScreen},
+      {"maximised, full screen asked", veilFullScreen, Qt::WindowMaximized, Qt::WindowMaximized, Qt::WindowFullScreen},
+      {"a blocking window minimised", blockingWithMinimise, Qt::WindowMinimized, Qt::WindowMinimized, {}},
+      {"never kept",
+       Wanted{},
+       Qt::WindowMaximized | Qt::WindowMinimized,
+       {},
+       Qt::WindowMaximized | Qt::WindowMinimized},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(rules::refusedStates(c.wanted, c.states), c.refused);
+    EXPECT_EQ(rules::statesToShow(c.wanted, c.states), c.shown);
   }
   EXPECT_TRUE(rules::holdsRefusedState(panel, {.maxHorz = true}));
   EXPECT_TRUE(rules::holdsRefusedState(panel, {.fullScreen = true}));
   EXPECT_FALSE(rules::holdsRefusedState(veilFullScreen, {.fullScreen = true}));
   EXPECT_FALSE(rules::holdsRefusedState(panel, {.hidden = true, .above = true}));
-}
-
-// A window is mapped with the full screen the program wants, and without
-// the states it does not keep.
-TEST(WindowRules, AWindowIsShownWithTheStateWanted) {
-  Wanted veil = withBoxes({});
-  Wanted veilFullScreen = veil;
-  veilFullScreen.fullScreen = true;
-  struct Case {
-    std::string name;
-    Wanted wanted;
-    Qt::WindowStates states, shown;
-  };
-  const std::vector<Case> cases = {
-      {"a window", veil, {}, {}},
-      // Qt dropped it while the window was withdrawn.
-      {"full screen lost while hidden", veilFullScreen, {}, Qt::WindowFullScreen},
-      {"full screen kept while hidden", veilFullScreen, Qt::WindowFullScreen, Qt::WindowFullScreen},
-      {"full screen no longer wanted", veil, Qt::WindowFullScreen, {}},
-      {"maximised without a box", veilFullScreen, Qt::WindowMaximized, Qt::WindowFullScreen},
-      {"never kept", Wanted{}, Qt::WindowMaximized, Qt::WindowMaximized},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(rules::statesToShow(c.wanted, c.states), c.shown);
-  }
 }
 
 // A window on top of all, released by the window it was kept in front of,

@@ -38,7 +38,7 @@ protected:
     WinMain &panel = WinMain::get();
     ASSERT_TRUE(testsupport::waitUntil([&] { return onScreenAsInQt(panel); }, testsupport::kDesktopMs));
     button_ = panel.SegButtFront->mapToGlobal(panel.SegButtFront->rect().center());
-    click(false); // shows the veil
+    ASSERT_NO_FATAL_FAILURE(click(false)); // shows the veil
     WinTransp &veil = WinTransp::get();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil, testsupport::kDesktopMs));
     ASSERT_TRUE(testsupport::waitUntil([&] { return windowedShown(veil.geometry()); }, testsupport::kDesktopMs))

@@ -256,6 +256,11 @@ void WindowKeeper::keepInFrontOf(const QWidget *behind) {
   const Connection x = Connection::open();
   if (!x.ok() || !window_ || !window_->windowHandle() || (behind && !behind->windowHandle()))
     return;
+  rules::Wanted was = wanted_;
+  if (behind_)
+    was.inFrontOf = static_cast<uint32_t>(behind_->winId());
+  const rules::Requests onRelease =
+      behind ? rules::Requests{} : rules::requestsOnRelease(was, rules::traitsOf(x.windowManagerName()));
   behind_ = const_cast<QWidget *>(behind);
   wanted_.inFrontOf = behind ? static_cast<uint32_t>(behind->winId()) : 0;
   const auto window = static_cast<uint32_t>(window_->winId());
@@ -268,6 +273,13 @@ void WindowKeeper::keepInFrontOf(const QWidget *behind) {
     restackInFront();
   } else {
     x.remove(window, x11::kAtomWmTransientFor);
+    // After the owner is gone (the window manager takes the requests in
+    // their order).
+    const uint32_t above = x.atom("_NET_WM_STATE_ABOVE");
+    if (onRelease.remove.above)
+      x.ask(window, atomState_, {kRemove, above, 0, kFromApplication});
+    if (onRelease.add.above)
+      x.ask(window, atomState_, {kAdd, above, 0, kFromApplication});
   }
   x.flush();
 #else
@@ -439,9 +451,10 @@ bool WindowKeeper::eventFilter(QObject *watched, QEvent *event) {
   // the hints when it takes the window.
   if (event->type() == QEvent::Show) {
     Fncts::Guarded("WindowKeeper show", [&] {
-      if (const Qt::WindowStates states = rules::statesToShow(wanted_, window_->windowState());
-          states != window_->windowState())
-        window_->setWindowState(states);
+      // Before the window is mapped, the state it is mapped with.
+      if (const Qt::WindowStates shown = rules::statesToShow(wanted_, window_->windowState());
+          shown != window_->windowState())
+        window_->setWindowState(shown);
       tell(window_->windowState());
       watchWaylandStates();
       watchExposures();

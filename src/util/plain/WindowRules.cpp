@@ -19,7 +19,9 @@ const std::array kTraits = [] {
   openbox.boxesFollowWindowType = true;
   Traits i3 = row("i3");
   i3.tilesOrdinaryWindows = true;
-  return std::array{openbox, i3};
+  Traits xfwm4 = row("Xfwm4");
+  xfwm4.layerFollowsOwner = true;
+  return std::array{openbox, i3, xfwm4};
 }();
 
 } // namespace
@@ -45,6 +47,12 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
     r.remove.maxVert = seen.states.maxVert;
     r.remove.maxHorz = seen.states.maxHorz;
   }
+
+  // Full screen is the program's word: one that the window manager takes
+  // away (a pager's request, its own key, a toggle), however often, is asked
+  // for again.
+  if (wanted.keepsBoxes && wanted.fullScreen && wanted.shown && !seen.iconic && !seen.states.fullScreen)
+    r.add.fullScreen = true;
 
   // A window that blocks the program and its owner are on one desktop, the
   // one the user is on: the program is never blocked out of sight. Both go
@@ -102,6 +110,15 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
   return r;
 }
 
+Requests requestsOnRelease(const Wanted &wanted, const Traits &traits) {
+  Requests r;
+  if (wanted.keepsBoxes && wanted.boxes.onTop && wanted.inFrontOf && traits.layerFollowsOwner) {
+    r.remove.above = true;
+    r.add.above = true;
+  }
+  return r;
+}
+
 bool windowed(const Seen &seen) {
   return !seen.states.fullScreen && !seen.states.maxVert && !seen.states.maxHorz && !seen.states.hidden;
 }
@@ -132,7 +149,11 @@ bool toldUtility(const Boxes &boxes, const Traits &traits) {
 }
 
 Qt::WindowStates statesToShow(const Wanted &wanted, Qt::WindowStates states) {
-  return wanted.fullScreen ? states | Qt::WindowFullScreen : states;
+  if (!wanted.keepsBoxes)
+    return states;
+  states &= ~refusedStates(wanted, states);
+  states.setFlag(Qt::WindowFullScreen, wanted.fullScreen);
+  return states;
 }
 
 bool holdsRefusedState(const Wanted &wanted, const NetStates &states) {

@@ -99,6 +99,11 @@ struct Traits {
   // Tiles every window that neither its type (a dialog, a utility, a
   // toolbar), a fixed size nor an owner makes a floating one (i3).
   bool tilesOrdinaryWindows = false;
+  // Gives a window the stacking layer of the window it is transient for
+  // whenever that one's layer changes (its full screen taken or left), over
+  // the window's own _NET_WM_STATE_ABOVE, and leaves it there once it is no
+  // longer transient for it (xfwm4).
+  bool layerFollowsOwner = false;
 };
 
 // The traits of the window manager of that name (case-insensitive); the
@@ -123,6 +128,14 @@ struct Requests {
 };
 
 Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &traits);
+
+// What the window manager is asked as the window stops being kept in front
+// of Wanted::inFrontOf, once it is no longer transient for it. A window on
+// top of all, under a window manager whose layers follow the owner, has
+// that state taken away and given back, which gives it its layer again:
+// else it stays at the one its former owner left it at, and the veil, back
+// from full screen, is stacked over the panel by the next raise.
+Requests requestsOnRelease(const Wanted &wanted, const Traits &traits);
 
 // Whether the window shows as a window: none of the states that give it
 // another place (full screen, a maximise either way, minimised).
@@ -152,13 +165,16 @@ Qt::WindowStates refusedStates(const Wanted &wanted, Qt::WindowStates states);
 // entry, a minimise box).
 bool toldUtility(const Boxes &boxes, const Traits &traits);
 
-// The Qt states a window is shown with. A window manager clears the state
-// of a window the program hides (EWMH asks it to once the window is
-// withdrawn; i3 deletes its _NET_WM_STATE), and Qt passes that on to the
-// hidden widget: the full screen the program wants is given back before
-// the window is mapped, so that the window manager takes it full screen
-// from the start, not as a window of the screen's size (the veil's limits
-// are pinned to it) stacked over the windows kept in front of it.
+// The Qt states the window is shown (mapped) with: the full screen the
+// program wants, and no state it does not keep. A window manager reads the
+// state a window is mapped with, and takes a window mapped at the screen's
+// size without it for one to maximise (xfwm4 does, and then refuses to take
+// the maximise back from a window without a maximise box). A full-screen
+// window hidden and shown again has lost its state meanwhile: the window
+// manager takes _NET_WM_STATE off a withdrawn window (i3 deletes it, KWin
+// empties it), and Qt passes that on to the hidden widget; shown without
+// it, the window would be one of the screen's size (the veil's limits are
+// pinned to it) stacked over the windows kept in front of it.
 Qt::WindowStates statesToShow(const Wanted &wanted, Qt::WindowStates states);
 
 // Whether the window holds a _NET_WM_STATE it must not keep (a maximise in

@@ -31,6 +31,10 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
   Wanted inFront = withBoxes({.close = true});
   inFront.inFrontOf = 0x400007;
   Wanted unkept; // never given boxes: keeps no state back
+  Wanted fullScreen = withBoxes({});
+  fullScreen.fullScreen = true;
+  Wanted fullScreenHidden = fullScreen;
+  fullScreenHidden.shown = false;
 
   struct Case {
     std::string name;
@@ -67,6 +71,10 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
   };
   Requests restack;
   restack.restackInFront = true;
+  Requests addFullScreen;
+  addFullScreen.add.fullScreen = true;
+  Seen iconic;
+  iconic.iconic = true;
   // The panel is kept on top: a look that does not show it so asks for it.
   const auto withAbove = [](Requests r) {
     r.add.above = true;
@@ -100,6 +108,13 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
       {"listed behind while the user drags", inFront, dragged, Requests{}},
       {"order unknown", inFront, seenOrder(Order::Unknown, Order::Unknown), Requests{}},
       {"kept in front of nothing", panel, seenOrder(Order::InFront, Order::Behind), withAbove({})},
+      // A pager's request, the window manager's key, a toggle: each time.
+      {"full screen taken away", fullScreen, Seen{}, addFullScreen},
+      {"full screen taken away, maximised instead", fullScreen, seenStates({.maxVert = true, .maxHorz = true}),
+       addFullScreen},
+      {"full screen held", fullScreen, seenStates({.fullScreen = true}), Requests{}},
+      {"full screen wanted, iconic", fullScreen, iconic, Requests{}},
+      {"full screen wanted, hidden by the program", fullScreenHidden, Seen{}, Requests{}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -247,6 +262,8 @@ TEST(WindowRules, TheWindowedRectangleIsOnlyTheUsers) {
   }
 }
 
+// The Qt states a window does not keep, and those it is shown (mapped)
+// with: the full screen the program wants, nothing it does not keep.
 TEST(WindowRules, QtStatesAWindowDoesNotKeep) {
   const Wanted panel = withBoxes({.close = true, .minimise = true, .onTop = true});
   Wanted veilFullScreen = withBoxes({});
@@ -256,49 +273,34 @@ TEST(WindowRules, QtStatesAWindowDoesNotKeep) {
   struct Case {
     std::string name;
     Wanted wanted;
-    Qt::WindowStates states, refused;
+    Qt::WindowStates states, refused, shown;
   };
   const std::vector<Case> cases = {
-      {"minimise with a box", panel, Qt::WindowMinimized, {}},
-      {"maximise without a box", panel, Qt::WindowMaximized, Qt::WindowMaximized},
-      {"full screen not asked", panel, Qt::WindowFullScreen, Qt::WindowFullScreen},
-      {"full screen asked", veilFullScreen, Qt::WindowFullScreen, {}},
-      {"minimise without a box", veilFullScreen, Qt::WindowMinimized | Qt::WindowFullScreen, Qt::WindowMinimized},
-      {"a blocking window minimised", blockingWithMinimise, Qt::WindowMinimized, Qt::WindowMinimized},
-      {"never kept", Wanted{}, Qt::WindowMaximized | Qt::WindowMinimized, {}},
+      {"minimise with a box", panel, Qt::WindowMinimized, {}, Qt::WindowMinimized},
+      {"maximise without a box", panel, Qt::WindowMaximized, Qt::WindowMaximized, {}},
+      {"full screen not asked", panel, Qt::WindowFullScreen, Qt::WindowFullScreen, {}},
+      {"full screen asked", veilFullScreen, Qt::WindowFullScreen, {}, Qt::WindowFullScreen},
+      {"minimise without a box", veilFullScreen, Qt::WindowMinimized | Qt::WindowFullScreen, Qt::WindowMinimized,
+       Qt::WindowFullScreen},
+      // Qt dropped it while the window was withdrawn.
+      {"full screen lost while hidden", veilFullScreen, {}, {}, Qt::WindowFullScreen},
+      {"maximised, full screen asked", veilFullScreen, Qt::WindowMaximized, Qt::WindowMaximized, Qt::WindowFullScreen},
+      {"a blocking window minimised", blockingWithMinimise, Qt::WindowMinimized, Qt::WindowMinimized, {}},
+      {"never kept",
+       Wanted{},
+       Qt::WindowMaximized | Qt::WindowMinimized,
+       {},
+       Qt::WindowMaximized | Qt::WindowMinimized},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(rules::refusedStates(c.wanted, c.states), c.refused);
+    EXPECT_EQ(rules::statesToShow(c.wanted, c.states), c.shown);
   }
   EXPECT_TRUE(rules::holdsRefusedState(panel, {.maxHorz = true}));
   EXPECT_TRUE(rules::holdsRefusedState(panel, {.fullScreen = true}));
   EXPECT_FALSE(rules::holdsRefusedState(veilFullScreen, {.fullScreen = true}));
   EXPECT_FALSE(rules::holdsRefusedState(panel, {.hidden = true, .above = true}));
-}
-
-// Shown again, a window has the full screen the program wants, whatever
-// Qt was told of it while it was hidden (a window manager clears the state
-// of a window it lets go).
-TEST(WindowRules, AWindowShowsWithTheFullScreenWanted) {
-  Wanted veilFullScreen = withBoxes({});
-  veilFullScreen.fullScreen = true;
-  const Wanted veilWindowed = withBoxes({});
-  struct Case {
-    std::string name;
-    Wanted wanted;
-    Qt::WindowStates states, shown;
-  };
-  const std::vector<Case> cases = {
-      {"full screen cleared while hidden", veilFullScreen, Qt::WindowNoState, Qt::WindowFullScreen},
-      {"full screen kept while hidden", veilFullScreen, Qt::WindowFullScreen, Qt::WindowFullScreen},
-      {"windowed", veilWindowed, Qt::WindowNoState, Qt::WindowNoState},
-      {"minimised in full screen", veilFullScreen, Qt::WindowMinimized, Qt::WindowMinimized | Qt::WindowFullScreen},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(rules::statesToShow(c.wanted, c.states), c.shown);
-  }
 }
 
 // Where ordinary windows are tiled, the window kept above every window is
@@ -314,12 +316,36 @@ TEST(WindowRules, OnlyTheWindowKeptOnTopIsAUtilityWhereWindowsAreTiled) {
   EXPECT_FALSE(rules::toldUtility(panel, rules::traitsOf(u"")));
 }
 
+// A window on top of all, released by the window it was kept in front of,
+// is given its layer again where the window manager's layers follow the
+// owner; nothing is asked elsewhere, nor of a window that was kept in front
+// of none, nor of one not on top of all.
+TEST(WindowRules, AReleasedWindowOnTopOfAllGetsItsLayerBack) {
+  Wanted panel = withBoxes({.close = true, .minimise = true, .onTop = true});
+  panel.inFrontOf = 0x400007;
+  Wanted keptInFrontOfNone = panel;
+  keptInFrontOfNone.inFrontOf = 0;
+  Wanted notOnTop = panel;
+  notOnTop.boxes.onTop = false;
+  Requests again;
+  again.remove.above = true;
+  again.add.above = true;
+  const rules::Traits xfwm4 = rules::traitsOf(u"Xfwm4"), openbox = rules::traitsOf(u"Openbox");
+  EXPECT_EQ(rules::requestsOnRelease(panel, xfwm4), again);
+  EXPECT_TRUE(rules::requestsOnRelease(panel, openbox).none());
+  EXPECT_TRUE(rules::requestsOnRelease(keptInFrontOfNone, xfwm4).none());
+  EXPECT_TRUE(rules::requestsOnRelease(notOnTop, xfwm4).none());
+}
+
 // The window managers' own ways are data: each known name has its row,
 // whatever its case; an unknown one has the defaults.
 TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
   EXPECT_TRUE(rules::traitsOf(u"Openbox").boxesFollowWindowType);
   EXPECT_TRUE(rules::traitsOf(u"openbox").boxesFollowWindowType);
   EXPECT_TRUE(rules::traitsOf(u"i3").tilesOrdinaryWindows);
+  EXPECT_TRUE(rules::traitsOf(u"Xfwm4").layerFollowsOwner);
+  EXPECT_FALSE(rules::traitsOf(u"Openbox").layerFollowsOwner);
+  EXPECT_FALSE(rules::traitsOf(u"IceWM").layerFollowsOwner);
   for (const char16_t *other : {u"IceWM", u"Xfwm4", u"Fluxbox", u"Metacity", u"Mutter", u"KWin", u"i3", u""}) {
     SCOPED_TRACE(QString::fromUtf16(other).toStdString());
     EXPECT_FALSE(rules::traitsOf(other).boxesFollowWindowType);

@@ -311,7 +311,11 @@ public:
   // window manager that ends need not clear its properties (IceWM keeps
   // _NET_SUPPORTED), and a client started afterwards would still believe
   // one runs: Qt then asks for activation through _NET_ACTIVE_WINDOW, which
-  // nobody answers, and its windows never get the keyboard.
+  // nobody answers, and its windows never get the keyboard. The next window
+  // manager reads some of them too: openbox starts with the desktop count
+  // it finds there (one, after i3), and a window manager takes the layout
+  // of the desktops a pager left; where to reach one that ended (its
+  // process, i3's socket) goes as well.
   void forgetEndedWindowManager() {
     static const char *const left[] = {"_NET_SUPPORTED",
                                        "_NET_SUPPORTING_WM_CHECK",
@@ -332,7 +336,14 @@ public:
                                        "_WIN_WORKSPACE_NAMES",
                                        "_WIN_CLIENT_LIST",
                                        "_WIN_AREA",
-                                       "_WIN_AREA_COUNT"};
+                                       "_WIN_AREA_COUNT",
+                                       "_NET_DESKTOP_LAYOUT",
+                                       "_OPENBOX_PID",
+                                       "_BLACKBOX_PID",
+                                       "I3_PID",
+                                       "I3_SOCKET_PATH",
+                                       "I3_CONFIG_PATH",
+                                       "I3_LOG_STREAM_SOCKET_PATH"};
     for (const char *property : left)
       DeleteProperty(dpy_, root(), InternAtom(dpy_, property, 0));
     Sync(dpy_, 0);

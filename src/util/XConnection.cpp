@@ -232,6 +232,23 @@ std::optional<PropertyChange> propertyChangeIn(const QByteArray &eventType, cons
   return PropertyChange{e->window, e->atom};
 }
 
+std::optional<uint32_t> reparentOrMapIn(const QByteArray &eventType, const void *message) {
+  if (eventType != "xcb_generic_event_t" || !message)
+    return std::nullopt;
+  // ReparentNotify and MapNotify alike: the event's window, then the window.
+  struct StructureNotify {
+    uint8_t responseType, pad0;
+    uint16_t sequence;
+    uint32_t event, window;
+  };
+  const auto *e = static_cast<const StructureNotify *>(message);
+  constexpr uint8_t kMapNotify = 19, kReparentNotify = 21;
+  const uint8_t type = e->responseType & 0x7f;
+  if (type != kMapNotify && type != kReparentNotify)
+    return std::nullopt;
+  return e->window;
+}
+
 } // namespace x11
 
 #endif

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -86,6 +87,11 @@ protected:
   // active one, and pass it on once it has activated the window.
   void clickOn(QWidget &control) {
     ASSERT_TRUE(x.windowManagerCaughtUp());
+    // A user's clicks in turn, each its own (two quick ones would be a
+    // double click).
+    if (lastClick_.isValid() && lastClick_.elapsed() <= QApplication::doubleClickInterval())
+      QTest::qWait(QApplication::doubleClickInterval() + 1 - static_cast<int>(lastClick_.elapsed()));
+    lastClick_.start();
     QWidget *reached = nullptr;
     ReleaseWatch watch(&reached);
     control.installEventFilter(&watch);
@@ -94,6 +100,7 @@ protected:
     control.removeEventFilter(&watch);
     ASSERT_TRUE(got) << "the click never reached " << qPrintable(control.objectName());
   }
+  QElapsedTimer lastClick_;
   // Notes the first widget a mouse button's press or release reaches.
   struct ReleaseWatch : QObject {
     QWidget **reached;

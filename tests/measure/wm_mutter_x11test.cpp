@@ -13,9 +13,9 @@
 #include "measure/WinTransp.h"
 #include "platform/widgets/QtDialogs.h"
 #include "prefs/WinPref.h"
-#include "shell/Shell.h"
 #include "util/Fncts.h"
 
+#include "ModalAnswer.h"
 #include "QtPrint.h"
 #include "TestSupport.h"
 #include "WindowManagerKeys.h"
@@ -23,16 +23,13 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
@@ -164,18 +161,6 @@ protected:
            veil.geometry() == QGuiApplication::primaryScreen()->geometry();
   }
 
-  // What the quit writes, once the window manager has handled what came
-  // before (a user's quit comes later than that).
-  QString written() {
-    if (!x.windowManagerCaughtUp())
-      ADD_FAILURE() << "no answer from " << qPrintable(wm.name());
-    Shell::get().PrefsSauver();
-    QFile file(QDir(Fncts::DossierPref).filePath(QStringLiteral("Quorvane Prefs.txt")));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-  }
-  static QString veilLine(const QRect &r) {
-    return QStringLiteral("Fenetre WinTransp :@: %1,%2,%3,%4\n").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-  }
   static QString panelLine(const QPoint &p) {
     return QStringLiteral("Fenetre WinMain :@: %1,%2\n").arg(p.x()).arg(p.y());
   }
@@ -284,14 +269,14 @@ TEST_F(MutterVeil, HiddenAndShownItComesBackAtItsPlaceAndTheQuitWritesIt) {
     SCOPED_TRACE(i);
     ASSERT_NO_FATAL_FAILURE(hideVeil());
     // The quit while it is hidden writes where the user left it.
-    EXPECT_TRUE(written().contains(veilLine(windowed))) << qPrintable(describe(veil));
+    EXPECT_TRUE(writtenAtQuit().contains(veilRectLine(windowed))) << qPrintable(describe(veil));
     ASSERT_NO_FATAL_FAILURE(showVeil());
     EXPECT_TRUE(testsupport::waitUntil([&] { return windowedAt(windowed); }, testsupport::kDesktopMs))
         << qPrintable(describe(veil)) << ", expected " << qPrintable(shownRect(windowed));
     ASSERT_TRUE(x.windowManagerCaughtUp());
     EXPECT_TRUE(windowedAt(windowed)) << qPrintable(describe(veil));
   }
-  EXPECT_TRUE(written().contains(veilLine(windowed)));
+  EXPECT_TRUE(writtenAtQuit().contains(veilRectLine(windowed)));
 }
 
 TEST_F(MutterVeil, ThePanelClosedByItsCommandIsWrittenWhereItWas) {
@@ -306,7 +291,7 @@ TEST_F(MutterVeil, ThePanelClosedByItsCommandIsWrittenWhereItWas) {
   // What Ctrl+W runs (the menu's "close the window" on the front window).
   App::get().MngFenetr(QString(), 0, false, true);
   ASSERT_TRUE(testsupport::waitUntil([&] { return !panel.isVisible(); }, testsupport::kDesktopMs));
-  EXPECT_TRUE(written().contains(panelLine(place))) << "the panel now at " << qPrintable(describe(panel));
+  EXPECT_TRUE(writtenAtQuit().contains(panelLine(place))) << "the panel now at " << qPrintable(describe(panel));
 }
 
 TEST_F(MutterVeil, FullScreenHiddenShownThenBackIsItsWindowAgain) {
@@ -328,7 +313,7 @@ TEST_F(MutterVeil, FullScreenHiddenShownThenBackIsItsWindowAgain) {
     EXPECT_TRUE(testsupport::waitUntil([&] { return windowedAt(windowed) && !veil.returningToWindow(); },
                                        testsupport::kDesktopMs))
         << "back: " << qPrintable(describe(veil)) << ", expected " << qPrintable(shownRect(windowed));
-    EXPECT_TRUE(written().contains(veilLine(windowed)));
+    EXPECT_TRUE(writtenAtQuit().contains(veilRectLine(windowed)));
   }
 }
 
@@ -391,28 +376,15 @@ TEST_F(MutterDialogs, AboutKeepsTheKeyboardThroughAWorkspaceRoundTrip) {
 }
 
 TEST_F(MutterDialogs, TheColourDialogKeepsTheKeyboardThroughAWorkspaceRoundTrip) {
-  bool ran = false;
-  QTimer poll;
-  poll.setInterval(20);
-  int polls = 0;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
-    if (dialog && !ran) {
-      ran = true;
-      poll.stop();
-      roundTripKeepsTheKeyboard(*dialog, "Escape");
-      if (dialog->isVisible())
-        dialog->reject();
-    } else if (++polls > 1000) { // 20 s: never came up
-      poll.stop();
-      if (QWidget *modal = QApplication::activeModalWidget())
-        modal->close();
-    }
+  testsupport::ModalAnswer<QColorDialog> answer([&](QColorDialog &shown) {
+    QPointer<QColorDialog> dialog(&shown);
+    roundTripKeepsTheKeyboard(shown, "Escape");
+    if (dialog && dialog->isVisible())
+      dialog->reject();
   });
-  poll.start();
   platform::QtDialogs realDialogs;
   realDialogs.pickColor(QColor(Qt::red), QStringLiteral("Couleur"), false);
-  EXPECT_TRUE(ran) << "the colour dialog never came up";
+  EXPECT_TRUE(answer.answered()) << "the colour dialog never came up";
 }
 
 // metacity, on a fresh start each time: the first Shift+click into full

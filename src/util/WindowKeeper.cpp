@@ -291,10 +291,21 @@ bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message,
 #ifdef QV_HAS_X11_CONNECTION
   if (!window_ || reviewPending_ || !atomState_)
     return false;
+  const auto id = static_cast<uint32_t>(window_->internalWinId());
+  // The server's stacking changes without the window manager's list: a
+  // window taken out of its frame or into one goes on top of its new
+  // parent's children (metacity takes a full-screen window out of its frame
+  // after its last change of the list).
+  if (behind_) {
+    const std::optional<uint32_t> moved = x11::reparentOrMapIn(eventType, message);
+    if (moved && id && (*moved == id || *moved == static_cast<uint32_t>(behind_->internalWinId()))) {
+      postReview();
+      return false;
+    }
+  }
   const std::optional<x11::PropertyChange> e = x11::propertyChangeIn(eventType, message);
   if (!e)
     return false;
-  const auto id = static_cast<uint32_t>(window_->internalWinId());
   const bool ours =
       id && e->window == id && (e->atom == atomState_ || e->atom == atomDesktop_ || e->atom == atomWmState_);
   const bool desktops = id && wanted_.keepsBoxes && e->atom == atomCurrentDesktop_;
@@ -455,6 +466,7 @@ bool WindowKeeper::eventFilter(QObject *watched, QEvent *event) {
       if (const Qt::WindowStates shown = rules::statesToShow(wanted_, window_->windowState());
           shown != window_->windowState())
         window_->setWindowState(shown);
+      placeHiddenBack();
       tell(window_->windowState());
       watchWaylandStates();
       watchExposures();
@@ -481,8 +493,17 @@ bool WindowKeeper::eventFilter(QObject *watched, QEvent *event) {
         window_->setGeometry(wanted_.windowed);
     });
   } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && wanted_.keepsPlace) {
-    if (window_->isVisible())
+    if (window_->isVisible()) {
       Fncts::Guarded("WindowKeeper place", [&] { placeChanged(!event->spontaneous() && !adopting_); });
+    } else if (event->spontaneous() && !wanted_.fullScreen && wanted_.windowed.isValid()) {
+      // Hidden, the window is let go by the window manager, which may leave
+      // it where its frame was rather than where the window was (mutter
+      // does, whatever the window's gravity, 37 pixels up under its title
+      // bar): it is put back at once, for the quit to write and the next
+      // showing to map it at its windowed rectangle.
+      movedWhileHidden_ = true;
+      QTimer::singleShot(0, this, [this] { Fncts::Guarded("WindowKeeper hidden place", [&] { placeHiddenBack(); }); });
+    }
   } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
     if (!window_->isVisible() || window_->windowState() != Qt::WindowNoState)
       return false;
@@ -796,6 +817,14 @@ void WindowKeeper::placeBackFrom(const QRect &now) {
       placeAge_.elapsed() < kStateMoveMs)
     place_ = previousPlace_;
   placeBack_ = kPlaceTries;
+}
+
+void WindowKeeper::placeHiddenBack() {
+  if (!movedWhileHidden_ || !window_)
+    return;
+  movedWhileHidden_ = false;
+  if (!wanted_.fullScreen && wanted_.windowed.isValid() && window_->geometry() != wanted_.windowed)
+    window_->setGeometry(wanted_.windowed);
 }
 
 void WindowKeeper::postToPlace() {

@@ -42,9 +42,11 @@ class QWidget;
 // manager's tiling, a quick tile, a re-map moving it by its frame, a state
 // taken back) is taken back to that rectangle, a few times at most, and
 // never taken as the window's; back from full screen the window is given
-// that rectangle again until the desktop keeps it. A window the program
-// wants full screen is shown full screen, whatever Qt was told of it while
-// it was hidden (rules::statesToShow).
+// that rectangle again until the desktop keeps it. Hidden, it is put back
+// at that rectangle at once when the window system moves it (a window
+// manager letting it go where its frame was). A window the program wants
+// full screen is shown full screen, whatever Qt was told of it while it
+// was hidden (rules::statesToShow).
 class WindowKeeper final : public QObject, public QAbstractNativeEventFilter {
 public:
   // The window's keeper, made on the first call.
@@ -141,6 +143,8 @@ private:
   void placeBackFrom(const QRect &now);
   void toPlace();
   void postToPlace();
+  // Back at the windowed rectangle after a move made while it was hidden.
+  void placeHiddenBack();
 
   QPointer<QWidget> window_;
   QPointer<QWindow> watched_;
@@ -166,6 +170,9 @@ private:
   QTimer *quiet_ = nullptr;
   QRect gaveUpAt_;
   bool adopting_ = false;
+  // Moved by the window system while hidden (a window manager letting the
+  // window go leaves it where its frame was): none of the window's places.
+  bool movedWhileHidden_ = false;
   bool heldAtChange_ = false; // a pointer button was held at a change of place since the last look
   bool placeSeen_ = false;    // a change of place made by the window manager since the last look
   QElapsedTimer lastHeld_;    // since a pointer button was last seen held over the window's frame

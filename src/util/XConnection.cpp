@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 #include <iterator>
 #include <type_traits>
+#include <utility>
 
 namespace x11 {
 
@@ -259,19 +260,42 @@ bool Connection::otherKeyHeld() const {
   return held;
 }
 
-std::optional<PropertyChange> propertyChangeIn(const QByteArray &eventType, const void *message) {
+namespace {
+
+// The first two 32-bit fields of an X event that Qt's xcb platform passes
+// on, when its type is one of `types` (PropertyNotify: the window and the
+// atom; MapNotify and ReparentNotify: the window told and the window).
+std::optional<std::pair<uint32_t, uint32_t>> eventFields(const QByteArray &eventType, const void *message,
+                                                         std::initializer_list<uint8_t> types) {
   if (eventType != "xcb_generic_event_t" || !message)
     return std::nullopt;
-  struct PropertyNotify {
+  struct Event {
     uint8_t responseType, pad0;
     uint16_t sequence;
-    uint32_t window, atom;
+    uint32_t first, second;
   };
-  const auto *e = static_cast<const PropertyNotify *>(message);
-  constexpr uint8_t kPropertyNotify = 28;
-  if ((e->responseType & 0x7f) != kPropertyNotify)
+  const auto *e = static_cast<const Event *>(message);
+  if (std::find(types.begin(), types.end(), static_cast<uint8_t>(e->responseType & 0x7f)) == types.end())
     return std::nullopt;
-  return PropertyChange{e->window, e->atom};
+  return std::make_pair(e->first, e->second);
+}
+
+} // namespace
+
+std::optional<PropertyChange> propertyChangeIn(const QByteArray &eventType, const void *message) {
+  constexpr uint8_t kPropertyNotify = 28;
+  const auto fields = eventFields(eventType, message, {kPropertyNotify});
+  if (!fields)
+    return std::nullopt;
+  return PropertyChange{fields->first, fields->second};
+}
+
+std::optional<uint32_t> reparentOrMapIn(const QByteArray &eventType, const void *message) {
+  constexpr uint8_t kMapNotify = 19, kReparentNotify = 21;
+  const auto fields = eventFields(eventType, message, {kMapNotify, kReparentNotify});
+  if (!fields)
+    return std::nullopt;
+  return fields->second;
 }
 
 } // namespace x11

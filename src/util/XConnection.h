@@ -73,6 +73,11 @@ struct PropertyChange {
 };
 std::optional<PropertyChange> propertyChangeIn(const QByteArray &eventType, const void *message);
 
+// The window a native event reports reparented (taken into a frame or out of
+// one) or mapped; none for another event. A reparent puts the window on top
+// of its new parent's children, whatever the window manager's list says.
+std::optional<uint32_t> reparentOrMapIn(const QByteArray &eventType, const void *message);
+
 constexpr uint32_t kAtomAny = 0;
 constexpr uint32_t kAtomAtom = 4;
 constexpr uint32_t kAtomString = 31;

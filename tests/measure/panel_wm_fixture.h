@@ -12,10 +12,15 @@
 #include "measure/WinTransp.h"
 #include "platform/fakes/FakePlatform.h"
 #include "prefs/WinPref.h"
+#include "shell/Shell.h"
+#include "util/Fncts.h"
 
 #include "WindowManagerFixture.h"
 #include "panel_startup.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRect>
 #include <QTest>
 #include <QTimer>
 
@@ -49,6 +54,20 @@ protected:
       panel->hide();
     }
     QTest::qWait(50);
+  }
+
+  // What the quit writes, once the window manager has handled what came
+  // before (a user's quit comes later than that).
+  QString writtenAtQuit() {
+    if (!this->x.windowManagerCaughtUp())
+      ADD_FAILURE() << "no answer from " << qPrintable(this->wm.name());
+    Shell::get().PrefsSauver();
+    QFile file(QDir(Fncts::DossierPref).filePath(QStringLiteral("Quorvane Prefs.txt")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  }
+  // The line the quit writes for the veil's windowed rectangle.
+  static QString veilRectLine(const QRect &r) {
+    return QStringLiteral("Fenetre WinTransp :@: %1,%2,%3,%4\n").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
   }
 
   platform::fakes::FakePlatform fake;

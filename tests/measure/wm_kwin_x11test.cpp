@@ -1,0 +1,361 @@
+// Under KWin (kwin_x11 with its keys and the Breeze title bars), the paths
+// a KWin user takes with real input: the veil through full screen, hidden
+// and shown, and back; KWin's quick tile (Meta+Left) on the veil and the
+// panel; a round trip to another desktop (Ctrl+F2, Ctrl+F1) while About or
+// the colour picker is up, then Return; the boxes KWin offers the panel.
+#include "about/WinInfos.h"
+#include "measure/WinMain.h"
+#include "measure/WinTransp.h"
+#include "platform/widgets/QtDialogs.h"
+#include "shell/Shell.h"
+#include "util/Fncts.h"
+
+#include "QtPrint.h"
+#include "TestSupport.h"
+#include "panel_wm_fixture.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMoveEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+#include <utility>
+
+namespace {
+
+// X key codes (evdev plus 8) of the keys KWin's shortcuts are made of.
+constexpr unsigned kControl = 37, kSuper = 133, kLeft = 113, kF1 = 67, kF2 = 68, kReturn = 36;
+// Breeze's title-bar boxes, at KWin's default font: the centre of the
+// rightmost from the client's right edge, the step to the next, and their
+// height above the client's top.
+constexpr int kBoxFirst = 20, kBoxStep = 34, kBoxBelowTitleTop = 21;
+
+// Whether a window was given an event of a kind on the way, however soon
+// the program took back what it carried: a look at the window afterwards
+// would not see it.
+class EventSeen final : public QObject {
+public:
+  EventSeen(QWidget &w, std::function<bool(const QEvent &)> test) : window_(&w), test_(std::move(test)) {
+    w.installEventFilter(this);
+  }
+  ~EventSeen() override {
+    if (window_)
+      window_->removeEventFilter(this);
+  }
+  EventSeen(const EventSeen &) = delete;
+  EventSeen &operator=(const EventSeen &) = delete;
+  bool seen = false;
+
+protected:
+  bool eventFilter(QObject *, QEvent *e) override {
+    seen = seen || test_(*e);
+    return false;
+  }
+
+private:
+  QPointer<QWidget> window_;
+  std::function<bool(const QEvent &)> test_;
+};
+
+bool stateChangeTo(const QEvent &e, const QWidget &w, Qt::WindowState state) {
+  return e.type() == QEvent::WindowStateChange && w.windowState().testFlag(state);
+}
+
+class KWinPathsX11 : public PanelUnderWindowManager<> {
+protected:
+  KWinPathsX11() : PanelUnderWindowManager<>(testsupport::WindowManager::KWin) {}
+
+  void SetUp() override {
+    PanelUnderWindowManager<>::SetUp();
+    if (HasFatalFailure())
+      return;
+    WinMain &panel = WinMain::get();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return onScreenAsInQt(panel); }, testsupport::kDesktopMs));
+    panelPlace_ = panel.geometry();
+  }
+
+  // A shortcut as the keyboard gives it: the modifier held around the key.
+  void shortcut(unsigned modifier, unsigned key) {
+    x.key(modifier, true);
+    x.tap(key);
+    x.key(modifier, false);
+  }
+  // The server has the window where Qt has it.
+  bool onScreenAsInQt(QWidget &w) { return x.origin(w.winId()) == w.mapToGlobal(QPoint(0, 0)); }
+  // Once the window manager has handled what came before, the veil's
+  // activation guard is over: the user's next click counts.
+  void settle() {
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    ASSERT_TRUE(testsupport::waitUntil([] { return Fncts::AinitProg && !WinTransp::get().TimerDrapWinT->isActive(); },
+                                       testsupport::kDesktopMs));
+  }
+  // A real click on the panel's veil button, Shift held or not, until the
+  // program has taken it: the veil shown or hidden, or its full screen
+  // switched.
+  void clickVeilButton(bool shift) {
+    ASSERT_NO_FATAL_FAILURE(settle());
+    WinMain &panel = WinMain::get();
+    const WinTransp *veil = WinTransp::existing();
+    const auto state = [&] {
+      return veil ? std::pair(veil->isVisible(), veil->fullScreenState()) : std::pair(false, false);
+    };
+    const auto before = state();
+    fake.keys.shiftDown = shift;
+    x.click(panel.SegButtFront->mapToGlobal(panel.SegButtFront->rect().center()));
+    const bool taken = testsupport::waitUntil(
+        [&] {
+          veil = WinTransp::existing();
+          return state() != before;
+        },
+        testsupport::kDesktopMs);
+    fake.keys.shiftDown = false;
+    ASSERT_TRUE(taken) << "the click on the veil button did nothing";
+  }
+  // The veil shown in a window from the panel, at its place.
+  void showVeil() {
+    ASSERT_NO_FATAL_FAILURE(clickVeilButton(false));
+    WinTransp &veil = WinTransp::get();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil, testsupport::kDesktopMs));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return onScreenAsInQt(veil); }, testsupport::kDesktopMs));
+    ASSERT_NO_FATAL_FAILURE(settle());
+  }
+  bool fullScreenOnScreen() {
+    WinTransp &veil = WinTransp::get();
+    return veil.isVisible() && x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN") &&
+           veil.geometry() == QGuiApplication::primaryScreen()->geometry() && x.origin(veil.winId()) == QPoint(0, 0);
+  }
+  // In a window at `place`, as the server has it too.
+  bool windowedAt(QWidget &w, const QRect &place) {
+    return w.isVisible() && !x.hasWmState(w.winId(), "_NET_WM_STATE_FULLSCREEN") && w.geometry() == place &&
+           onScreenAsInQt(w);
+  }
+  QString describe(QWidget &w) {
+    return QStringLiteral("at %1 (the server: %2), full screen: Qt %3, desktop %4")
+        .arg(shownRect(w.geometry()))
+        .arg(QStringLiteral("%1,%2").arg(x.origin(w.winId()).x()).arg(x.origin(w.winId()).y()))
+        .arg(w.isFullScreen())
+        .arg(x.hasWmState(w.winId(), "_NET_WM_STATE_FULLSCREEN"));
+  }
+  // What the quit writes as the veil's windowed rectangle.
+  QString savedVeilRect() {
+    if (!x.windowManagerCaughtUp())
+      return QStringLiteral("no answer from the window manager");
+    Shell::get().PrefsSauver();
+    QFile file(QDir(Fncts::DossierPref).filePath(QStringLiteral("Quorvane Prefs.txt")));
+    if (!file.open(QIODevice::ReadOnly))
+      return QStringLiteral("no preferences file");
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+      if (line.startsWith(QStringLiteral("Fenetre WinTransp :@: ")))
+        return line.mid(22).trimmed();
+    return QStringLiteral("no veil line");
+  }
+  static QString rectText(const QRect &r) {
+    return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+  }
+  unsigned long desktopOf(unsigned long window) { return x.longs(window, "_NET_WM_DESKTOP").value(0, ~0ul); }
+  unsigned long currentDesktop() { return x.longs(x.root(), "_NET_CURRENT_DESKTOP").value(0, ~0ul); }
+
+  // To the second desktop and back with KWin's own keys, while `dialog`
+  // blocks the program: the dialog and its owner come back with the user,
+  // and Return, pressed then, reaches the dialog.
+  void roundTripThenReturn(QWidget &dialog) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, testsupport::kDesktopMs));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return dialog.isActiveWindow(); }, testsupport::kDesktopMs))
+        << "the dialog never had the keyboard";
+    ASSERT_EQ(currentDesktop(), 0u);
+    shortcut(kControl, kF2);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return currentDesktop() == 1; }, testsupport::kDesktopMs));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return desktopOf(dialog.winId()) == 1; }, testsupport::kDesktopMs))
+        << "the dialog did not follow the user";
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    shortcut(kControl, kF1);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return currentDesktop() == 0; }, testsupport::kDesktopMs));
+    const unsigned long panel = WinMain::get().winId();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return desktopOf(dialog.winId()) == 0 && desktopOf(panel) == 0; },
+                                       testsupport::kDesktopMs))
+        << "dialog on " << desktopOf(dialog.winId()) << ", panel on " << desktopOf(panel);
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    x.tap(kReturn);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !dialog.isVisible(); }, testsupport::kDesktopMs))
+        << "Return did nothing: the keyboard is with " << x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0)
+        << ", the dialog is " << dialog.winId();
+  }
+
+  QRect panelPlace_;
+};
+
+TEST_F(KWinPathsX11, FullScreenHiddenShownAndBackGivesTheWindowedVeil) {
+  ASSERT_NO_FATAL_FAILURE(showVeil());
+  WinTransp &veil = WinTransp::get();
+  const QRect windowed = veil.geometry();
+  ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs))
+      << qPrintable(describe(veil));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_NO_FATAL_FAILURE(clickVeilButton(false));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !veil.isVisible(); }, testsupport::kDesktopMs));
+    ASSERT_NO_FATAL_FAILURE(clickVeilButton(false));
+    // Shown again in the state it was hidden in: full screen.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs))
+        << qPrintable(describe(veil));
+    ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return windowedAt(veil, windowed); }, testsupport::kDesktopMs))
+        << qPrintable(describe(veil)) << ", expected " << qPrintable(shownRect(windowed));
+    ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs))
+        << qPrintable(describe(veil));
+  }
+  EXPECT_EQ(savedVeilRect().toStdString(), rectText(windowed).toStdString());
+}
+
+TEST_F(KWinPathsX11, QuickTileIsTakenBackAndNeverTheWindowedRectangle) {
+  WinMain &panel = WinMain::get();
+  ASSERT_NO_FATAL_FAILURE(showVeil());
+  WinTransp &veil = WinTransp::get();
+  const QRect windowed = veil.geometry();
+  // Every size the veil is given on the way: the tile may be taken back
+  // before a look at the veil would see it.
+  const int half = QGuiApplication::primaryScreen()->geometry().width() / 2;
+  const EventSeen tiled(veil, [&](const QEvent &e) {
+    return e.type() == QEvent::Resize && static_cast<const QResizeEvent &>(e).size().width() == half;
+  });
+  const EventSeen panelMoved(panel, [&](const QEvent &e) {
+    return e.type() == QEvent::Move && static_cast<const QMoveEvent &>(e).pos() != panelPlace_.topLeft();
+  });
+
+  // The panel first, then the veil, each the active window: KWin takes the
+  // keys in their order.
+  panel.activateWindow();
+  ASSERT_TRUE(testsupport::waitUntil([&] { return panel.isActiveWindow(); }, testsupport::kDesktopMs));
+  shortcut(kSuper, kLeft);
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  veil.activateWindow();
+  ASSERT_TRUE(testsupport::waitUntil([&] { return veil.isActiveWindow(); }, testsupport::kDesktopMs));
+  shortcut(kSuper, kLeft);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return tiled.seen; }, testsupport::kDesktopMs))
+      << "KWin never tiled the veil";
+  EXPECT_TRUE(testsupport::waitUntil([&] { return windowedAt(veil, windowed); }, testsupport::kDesktopMs))
+      << "veil " << qPrintable(describe(veil)) << ", expected " << qPrintable(shownRect(windowed));
+  EXPECT_TRUE(testsupport::waitUntil([&] { return windowedAt(panel, panelPlace_); }, testsupport::kDesktopMs))
+      << "panel " << qPrintable(describe(panel)) << ", expected " << qPrintable(shownRect(panelPlace_));
+  EXPECT_TRUE(panelMoved.seen) << "KWin never tiled the panel";
+  EXPECT_EQ(veil.windowedRect(), windowed) << qPrintable(shownRect(veil.windowedRect()));
+  EXPECT_EQ(savedVeilRect().toStdString(), rectText(windowed).toStdString());
+
+  // A drag of the veil by its title bar, the button held, is the user's
+  // choice: the new place is kept, and written by the quit.
+  ASSERT_NO_FATAL_FAILURE(settle());
+  const QPoint title = veil.mapToGlobal(QPoint(veil.width() / 2, 0)) - QPoint(0, 12);
+  x.moveTo(title);
+  x.button(1, true);
+  for (int step = 1; step <= 10; ++step)
+    x.moveTo(title - QPoint(20 * step, -10 * step));
+  x.button(1, false);
+  const QRect dragged = windowed.translated(-200, 100);
+  EXPECT_TRUE(testsupport::waitUntil([&] { return windowedAt(veil, dragged); }, testsupport::kDesktopMs))
+      << "veil " << qPrintable(describe(veil)) << ", expected " << qPrintable(shownRect(dragged));
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  EXPECT_EQ(savedVeilRect().toStdString(), rectText(dragged).toStdString());
+}
+
+TEST_F(KWinPathsX11, BoxesBreezeDrawsWithoutTheWindowsOnesAreTakenBack) {
+  // KWin offers a maximise to every window whose size can change and a
+  // minimise to every dialog that takes the keyboard, and Breeze draws a
+  // box for each, from the right: the close box (where there is one), the
+  // maximise box, the minimise box, a box's width apart.
+  const auto box = [](QWidget &w, int fromRight) {
+    const QRect client = w.geometry();
+    return QPoint(client.right() + 1 - kBoxFirst - fromRight * kBoxStep, client.top() - kBoxBelowTitleTop);
+  };
+  WinMain &panel = WinMain::get();
+  ASSERT_NO_FATAL_FAILURE(settle());
+  const EventSeen maximised(panel, [&](const QEvent &e) { return stateChangeTo(e, panel, Qt::WindowMaximized); });
+  x.click(box(panel, 1)); // maximise
+  ASSERT_TRUE(testsupport::waitUntil([&] { return maximised.seen; }, testsupport::kDesktopMs))
+      << "KWin never maximised the panel";
+  EXPECT_TRUE(testsupport::waitUntil(
+      [&] {
+        return windowedAt(panel, panelPlace_) && !x.hasWmState(panel.winId(), "_NET_WM_STATE_MAXIMIZED_VERT") &&
+               !x.hasWmState(panel.winId(), "_NET_WM_STATE_MAXIMIZED_HORZ");
+      },
+      testsupport::kDesktopMs))
+      << "panel " << qPrintable(describe(panel)) << ", expected " << qPrintable(shownRect(panelPlace_));
+
+  bool ran = false;
+  WinInfos::setModalRunnerForTests([&](WinInfos &about) {
+    ran = true;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about, testsupport::kDesktopMs));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return about.isActiveWindow() && onScreenAsInQt(about); },
+                                       testsupport::kDesktopMs));
+    const QRect place = about.geometry();
+    const EventSeen minimised(about, [&](const QEvent &e) {
+      return e.type() == QEvent::Hide || stateChangeTo(e, about, Qt::WindowMinimized);
+    });
+    x.click(box(about, 0)); // minimise, its only box
+    ASSERT_TRUE(testsupport::waitUntil([&] { return minimised.seen; }, testsupport::kDesktopMs))
+        << "KWin never minimised About";
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] {
+          return about.isVisible() && !about.isMinimized() && !x.hasWmState(about.winId(), "_NET_WM_STATE_HIDDEN") &&
+                 windowedAt(about, place) && about.isActiveWindow();
+        },
+        testsupport::kDesktopMs))
+        << "About " << qPrintable(describe(about)) << ", hidden " << x.hasWmState(about.winId(), "_NET_WM_STATE_HIDDEN")
+        << ", active " << about.isActiveWindow();
+    about.FermeFentr();
+  });
+  WinInfos::get().ShowModal();
+  WinInfos::setModalRunnerForTests(nullptr);
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(KWinPathsX11, AboutHasTheKeyboardAfterADesktopRoundTrip) {
+  bool ran = false;
+  WinInfos::setModalRunnerForTests([&](WinInfos &about) {
+    ran = true;
+    roundTripThenReturn(about);
+    if (about.isVisible())
+      about.FermeFentr();
+  });
+  WinInfos::get().ShowModal();
+  WinInfos::setModalRunnerForTests(nullptr);
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(KWinPathsX11, ColourPickerHasTheKeyboardAfterADesktopRoundTrip) {
+  bool ran = false;
+  QTimer poll;
+  poll.setInterval(20);
+  int polls = 0;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+    if (dialog && !ran) {
+      ran = true;
+      poll.stop();
+      roundTripThenReturn(*dialog);
+      if (dialog->isVisible())
+        dialog->reject();
+    } else if (++polls > 1000) { // 20 s: it never came up
+      poll.stop();
+      if (QWidget *modal = QApplication::activeModalWidget())
+        modal->close();
+    }
+  });
+  poll.start();
+  platform::QtDialogs realDialogs;
+  realDialogs.pickColor(QColor(Qt::red), QStringLiteral("Couleur"), false);
+  EXPECT_TRUE(ran) << "the colour picker never came up";
+}
+
+} // namespace

@@ -47,6 +47,17 @@ struct Calls {
   TreeReply *(*queryTreeReply)(xcb_connection_t *, Cookie, void **) = nullptr;
   const uint32_t *(*queryTreeChildren)(const TreeReply *) = nullptr;
   int (*queryTreeChildrenLength)(const TreeReply *) = nullptr;
+  struct PointerReply {
+    uint8_t responseType, sameScreen;
+    uint16_t sequence;
+    uint32_t length;
+    uint32_t root, child;
+    int16_t rootX, rootY, winX, winY;
+    uint16_t mask;
+  };
+  Cookie (*queryPointer)(xcb_connection_t *, uint32_t) = nullptr;
+  PointerReply *(*queryPointerReply)(xcb_connection_t *, Cookie, void **) = nullptr;
+  Cookie (*mapWindow)(xcb_connection_t *, uint32_t) = nullptr;
 
   static const Calls *get() {
     static const Calls calls = [] {
@@ -71,6 +82,9 @@ struct Calls {
         sym("xcb_query_tree_reply", x.queryTreeReply);
         sym("xcb_query_tree_children", x.queryTreeChildren);
         sym("xcb_query_tree_children_length", x.queryTreeChildrenLength);
+        sym("xcb_query_pointer", x.queryPointer);
+        sym("xcb_query_pointer_reply", x.queryPointerReply);
+        sym("xcb_map_window", x.mapWindow);
       }
       return x;
     }();
@@ -78,7 +92,8 @@ struct Calls {
                           calls.getProperty && calls.getPropertyReply && calls.getPropertyValue &&
                           calls.getPropertyValueLength && calls.getSetup && calls.setupRootsIterator && calls.flush &&
                           calls.sendEvent && calls.queryTree && calls.queryTreeReply && calls.queryTreeChildren &&
-                          calls.queryTreeChildrenLength;
+                          calls.queryTreeChildrenLength && calls.queryPointer && calls.queryPointerReply &&
+                          calls.mapWindow;
     return complete ? &calls : nullptr;
   }
 };
@@ -181,6 +196,25 @@ QList<uint32_t> Connection::stackedTopLevels() const {
 
 void Connection::flush() const {
   xcb->flush(c);
+}
+
+Connection::Pointer Connection::pointer() const {
+  Calls::PointerReply *reply = xcb->queryPointerReply(c, xcb->queryPointer(c, root()), nullptr);
+  if (!reply)
+    return {};
+  constexpr uint16_t kButtonMasks = 0x1f00; // buttons 1 to 5
+  const Pointer out{(reply->mask & kButtonMasks) != 0, reply->child};
+  std::free(reply);
+  return out;
+}
+
+void Connection::map(uint32_t window) const {
+  xcb->mapWindow(c, window);
+}
+
+QString Connection::windowManagerName() const {
+  const uint32_t wm = cardinal(root(), atom("_NET_SUPPORTING_WM_CHECK"), 0);
+  return wm ? QString::fromUtf8(property(wm, atom("_NET_WM_NAME"))) : QString();
 }
 
 std::optional<PropertyChange> propertyChangeIn(const QByteArray &eventType, const void *message) {

@@ -12,10 +12,12 @@
 
 #include "QtPrint.h"
 #include "TestSupport.h"
+#include "WindowManagerKeys.h"
 #include "panel_wm_fixture.h"
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -33,8 +35,6 @@
 
 namespace {
 
-// X key codes (evdev plus 8) of the keys KWin's shortcuts are made of.
-constexpr unsigned kControl = 37, kSuper = 133, kLeft = 113, kF1 = 67, kF2 = 68, kReturn = 36;
 // Breeze's title-bar boxes, at KWin's default font: the centre of the
 // rightmost from the client's right edge, the step to the next, and their
 // height above the client's top.
@@ -84,12 +84,21 @@ protected:
     panelPlace_ = panel.geometry();
   }
 
-  // A shortcut as the keyboard gives it: the modifier held around the key.
-  void shortcut(unsigned modifier, unsigned key) {
-    x.key(modifier, true);
-    x.tap(key);
-    x.key(modifier, false);
+  // One of KWin's own keys until it has done what it does, as a user
+  // presses it again: KWin takes its keys only once kglobalaccel has them,
+  // a while after it has started.
+  bool keyUntil(const char *chord, const std::function<bool()> &done) {
+    constexpr int kAgainMs = 1500;
+    QDeadlineTimer deadline(testsupport::kDesktopMs);
+    while (!deadline.hasExpired()) {
+      if (!testsupport::pressChord(x, chord))
+        return false;
+      if (testsupport::waitUntil(done, kAgainMs))
+        return true;
+    }
+    return false;
   }
+  const testsupport::WindowManagerKeys &keys = *testsupport::keysOf(testsupport::WindowManager::KWin);
   // The server has the window where Qt has it.
   bool onScreenAsInQt(QWidget &w) { return x.origin(w.winId()) == w.mapToGlobal(QPoint(0, 0)); }
   // Once the window manager has handled what came before, the veil's
@@ -173,22 +182,22 @@ protected:
     ASSERT_TRUE(testsupport::waitUntil([&] { return dialog.isActiveWindow(); }, testsupport::kDesktopMs))
         << "the dialog never had the keyboard";
     ASSERT_EQ(currentDesktop(), 0u);
-    shortcut(kControl, kF2);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return currentDesktop() == 1; }, testsupport::kDesktopMs));
+    ASSERT_TRUE(keyUntil(keys.secondWorkspace, [&] { return currentDesktop() == 1; }));
     ASSERT_TRUE(testsupport::waitUntil([&] { return desktopOf(dialog.winId()) == 1; }, testsupport::kDesktopMs))
         << "the dialog did not follow the user";
     ASSERT_TRUE(x.windowManagerCaughtUp());
-    shortcut(kControl, kF1);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return currentDesktop() == 0; }, testsupport::kDesktopMs));
+    ASSERT_TRUE(keyUntil(keys.firstWorkspace, [&] { return currentDesktop() == 0; }));
     const unsigned long panel = WinMain::get().winId();
     ASSERT_TRUE(testsupport::waitUntil([&] { return desktopOf(dialog.winId()) == 0 && desktopOf(panel) == 0; },
                                        testsupport::kDesktopMs))
         << "dialog on " << desktopOf(dialog.winId()) << ", panel on " << desktopOf(panel);
     ASSERT_TRUE(x.windowManagerCaughtUp());
-    x.tap(kReturn);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return !dialog.isVisible(); }, testsupport::kDesktopMs))
+    const unsigned long id = dialog.winId();
+    const QPointer<QWidget> shown = &dialog; // closed, About is deleted
+    testsupport::pressChord(x, "Return");
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !shown || !shown->isVisible(); }, testsupport::kDesktopMs))
         << "Return did nothing: the keyboard is with " << x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0)
-        << ", the dialog is " << dialog.winId();
+        << ", the dialog is " << id;
   }
 
   QRect panelPlace_;
@@ -234,22 +243,19 @@ TEST_F(KWinPathsX11, QuickTileIsTakenBackAndNeverTheWindowedRectangle) {
     return e.type() == QEvent::Move && static_cast<const QMoveEvent &>(e).pos() != panelPlace_.topLeft();
   });
 
-  // The panel first, then the veil, each the active window: KWin takes the
-  // keys in their order.
-  panel.activateWindow();
-  ASSERT_TRUE(testsupport::waitUntil([&] { return panel.isActiveWindow(); }, testsupport::kDesktopMs));
-  shortcut(kSuper, kLeft);
-  ASSERT_TRUE(x.windowManagerCaughtUp());
+  // The veil, then the panel, each the active window.
   veil.activateWindow();
   ASSERT_TRUE(testsupport::waitUntil([&] { return veil.isActiveWindow(); }, testsupport::kDesktopMs));
-  shortcut(kSuper, kLeft);
-  ASSERT_TRUE(testsupport::waitUntil([&] { return tiled.seen; }, testsupport::kDesktopMs))
-      << "KWin never tiled the veil";
+  ASSERT_TRUE(keyUntil(keys.quickTileLeft, [&] { return tiled.seen; })) << "KWin never tiled the veil";
+  panel.activateWindow();
+  ASSERT_TRUE(testsupport::waitUntil([&] { return panel.isActiveWindow(); }, testsupport::kDesktopMs));
+  ASSERT_TRUE(keyUntil(keys.quickTileLeft, [&] { return panelMoved.seen; }))
+      << "KWin never tiled the panel; active: " << x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0) << ", panel "
+      << panel.winId() << " " << qPrintable(describe(panel));
   EXPECT_TRUE(testsupport::waitUntil([&] { return windowedAt(veil, windowed); }, testsupport::kDesktopMs))
       << "veil " << qPrintable(describe(veil)) << ", expected " << qPrintable(shownRect(windowed));
   EXPECT_TRUE(testsupport::waitUntil([&] { return windowedAt(panel, panelPlace_); }, testsupport::kDesktopMs))
       << "panel " << qPrintable(describe(panel)) << ", expected " << qPrintable(shownRect(panelPlace_));
-  EXPECT_TRUE(panelMoved.seen) << "KWin never tiled the panel";
   EXPECT_EQ(veil.windowedRect(), windowed) << qPrintable(shownRect(veil.windowedRect()));
   EXPECT_EQ(savedVeilRect().toStdString(), rectText(windowed).toStdString());
 
@@ -259,11 +265,16 @@ TEST_F(KWinPathsX11, QuickTileIsTakenBackAndNeverTheWindowedRectangle) {
   const QPoint title = veil.mapToGlobal(QPoint(veil.width() / 2, 0)) - QPoint(0, 12);
   x.moveTo(title);
   x.button(1, true);
-  for (int step = 1; step <= 10; ++step)
+  // At a hand's pace: a step every few tens of milliseconds.
+  for (int step = 1; step <= 10; ++step) {
+    QTest::qWait(30);
     x.moveTo(title - QPoint(20 * step, -10 * step));
+  }
+  QTest::qWait(200);
   x.button(1, false);
   const QRect dragged = windowed.translated(-200, 100);
-  EXPECT_TRUE(testsupport::waitUntil([&] { return windowedAt(veil, dragged); }, testsupport::kDesktopMs))
+  EXPECT_TRUE(testsupport::waitUntil([&] { return windowedAt(veil, dragged) && veil.windowedRect() == dragged; },
+                                     testsupport::kDesktopMs))
       << "veil " << qPrintable(describe(veil)) << ", expected " << qPrintable(shownRect(dragged));
   ASSERT_TRUE(x.windowManagerCaughtUp());
   EXPECT_EQ(savedVeilRect().toStdString(), rectText(dragged).toStdString());
@@ -324,9 +335,10 @@ TEST_F(KWinPathsX11, AboutHasTheKeyboardAfterADesktopRoundTrip) {
   bool ran = false;
   WinInfos::setModalRunnerForTests([&](WinInfos &about) {
     ran = true;
+    const QPointer<WinInfos> shown = &about;
     roundTripThenReturn(about);
-    if (about.isVisible())
-      about.FermeFentr();
+    if (shown && shown->isVisible())
+      shown->FermeFentr();
   });
   WinInfos::get().ShowModal();
   WinInfos::setModalRunnerForTests(nullptr);
@@ -343,9 +355,10 @@ TEST_F(KWinPathsX11, ColourPickerHasTheKeyboardAfterADesktopRoundTrip) {
     if (dialog && !ran) {
       ran = true;
       poll.stop();
+      const QPointer<QColorDialog> shown = dialog;
       roundTripThenReturn(*dialog);
-      if (dialog->isVisible())
-        dialog->reject();
+      if (shown && shown->isVisible())
+        shown->reject();
     } else if (++polls > 1000) { // 20 s: it never came up
       poll.stop();
       if (QWidget *modal = QApplication::activeModalWidget())

@@ -560,8 +560,12 @@ void WindowKeeper::lookAtPointer() {
   const Connection x = Connection::open();
   if (!x.ok() || !window_ || !window_->internalWinId())
     return;
+  // Over the frame, or on it with a window of the window manager's between:
+  // one may lay an input window of its own over the screen while it moves a
+  // window (KWin), which the pointer is then over.
   const Connection::Pointer p = x.pointer();
-  if (p.held && p.over && p.over == x.topLevelOf(static_cast<uint32_t>(window_->internalWinId())))
+  if (p.held && ((p.over && p.over == x.topLevelOf(static_cast<uint32_t>(window_->internalWinId()))) ||
+                 window_->frameGeometry().contains(p.at)))
     lastHeld_.start();
 #endif
 }

@@ -437,6 +437,14 @@ bool WindowKeeper::eventFilter(QObject *watched, QEvent *event) {
   // the hints when it takes the window.
   if (event->type() == QEvent::Show) {
     Fncts::Guarded("WindowKeeper show", [&] {
+      // Shown in the state the program wants, whatever the window manager
+      // wrote of the window while it was hidden: one may empty the state
+      // of a window it lets go (KWin), and Qt takes that for the window's,
+      // so a full-screen window hidden and shown would come back a window
+      // of the screen's size under a title bar.
+      if (const Qt::WindowStates state = rules::shownState(wanted_, window_->windowState());
+          state != window_->windowState())
+        window_->setWindowState(state);
       tell(window_->windowState());
       watchWaylandStates();
       watchExposures();

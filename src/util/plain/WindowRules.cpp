@@ -112,6 +112,12 @@ Qt::WindowStates refusedStates(const Wanted &wanted, Qt::WindowStates states) {
   return refused;
 }
 
+Qt::WindowStates shownState(const Wanted &wanted, Qt::WindowStates states) {
+  if (!wanted.keepsBoxes)
+    return states;
+  return wanted.fullScreen ? states | Qt::WindowFullScreen : states & ~Qt::WindowFullScreen;
+}
+
 bool holdsRefusedState(const Wanted &wanted, const NetStates &states) {
   if (!wanted.keepsBoxes)
     return false;

@@ -142,6 +142,11 @@ bool mayActivate(const Seen &seen);
 // for.
 Qt::WindowStates refusedStates(const Wanted &wanted, Qt::WindowStates states);
 
+// The Qt state a window is shown in, from the one it has: full screen as
+// the program wants it (a window manager's word on a hidden window is
+// none).
+Qt::WindowStates shownState(const Wanted &wanted, Qt::WindowStates states);
+
 // Whether the window holds a _NET_WM_STATE it must not keep (a maximise in
 // either direction without a maximise box, a full screen not asked for):
 // its place then is not its own.

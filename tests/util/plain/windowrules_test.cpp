@@ -254,6 +254,11 @@ TEST(WindowRules, QtStatesAWindowDoesNotKeep) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(rules::refusedStates(c.wanted, c.states), c.refused);
   }
+  // Shown again, a window takes the full screen the program wants, not the
+  // state a window manager wrote while it was hidden.
+  EXPECT_EQ(rules::shownState(veilFullScreen, {}), Qt::WindowFullScreen);
+  EXPECT_EQ(rules::shownState(panel, Qt::WindowFullScreen | Qt::WindowMinimized), Qt::WindowMinimized);
+  EXPECT_EQ(rules::shownState(Wanted{}, Qt::WindowFullScreen), Qt::WindowFullScreen);
   EXPECT_TRUE(rules::holdsRefusedState(panel, {.maxHorz = true}));
   EXPECT_TRUE(rules::holdsRefusedState(panel, {.fullScreen = true}));
   EXPECT_FALSE(rules::holdsRefusedState(veilFullScreen, {.fullScreen = true}));

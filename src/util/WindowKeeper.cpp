@@ -393,9 +393,14 @@ void WindowKeeper::carryOut(const rules::Requests &r, const rules::Seen &seen) {
   if (r.activate)
     window_->activateWindow();
 
-  if (r.moveResize.isValid() && seen.client != gaveUpAt_)
+  if (r.moveResize.isValid() && seen.client != gaveUpAt_) {
+    if (r.leaveTile) {
+      x.ask(id, atomState_, {kAdd, a.maxVert, 0, kFromApplication});
+      x.ask(id, atomState_, {kRemove, a.maxVert, 0, kFromApplication});
+      x.flush();
+    }
     bringBack();
-  else if (r.remove.maxVert || r.remove.maxHorz)
+  } else if (r.remove.maxVert || r.remove.maxHorz)
     placeBackFrom(window_->geometry());
   else if (placeBack_ > 0 && window_->windowState() == Qt::WindowNoState)
     toPlace();

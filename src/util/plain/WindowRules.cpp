@@ -17,7 +17,9 @@ Traits row(const char *name) {
 const std::array kTraits = [] {
   Traits openbox = row("Openbox");
   openbox.boxesFollowWindowType = true;
-  return std::array{openbox};
+  Traits kwin = row("KWin");
+  kwin.tileTakesNoMoves = true;
+  return std::array{openbox, kwin};
 }();
 
 } // namespace
@@ -32,7 +34,6 @@ Traits traitsOf(QStringView wmName) {
 }
 
 Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &traits) {
-  (void)traits;
   Requests r;
 
   // A maximise in one direction only, without a maximise box: Qt names no
@@ -83,6 +84,9 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
   if (wanted.keepsPlace && wanted.shown && !wanted.fullScreen && wanted.windowed.isValid() && windowed(seen) &&
       !seen.iconic && seen.client.isValid() && seen.client != wanted.windowed && !seen.buttonHeld)
     r.moveResize = wanted.windowed;
+  // A window manager that takes no move of a tiled window, and does not
+  // say whether the window is tiled, is first made to leave the tile.
+  r.leaveTile = r.moveResize.isValid() && traits.tileTakesNoMoves;
 
   return r;
 }

@@ -224,6 +224,9 @@ TEST(WindowRules, TheWindowedRectangleIsOnlyTheUsers) {
     seen.buttonHeld = c.held;
     seen.iconic = c.iconic;
     EXPECT_EQ(rules::requestsFor(c.wanted, seen, {}).moveResize, c.back);
+    EXPECT_FALSE(rules::requestsFor(c.wanted, seen, {}).leaveTile);
+    // Where a tiled window takes no move, the window leaves the tile first.
+    EXPECT_EQ(rules::requestsFor(c.wanted, seen, rules::traitsOf(u"KWin")).leaveTile, c.back.isValid());
     if (c.wanted.keepsPlace && c.wanted.shown) {
       EXPECT_EQ(rules::placeIsTheUsers(c.wanted, seen), c.usersPlace);
     }
@@ -273,6 +276,11 @@ TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
   for (const char16_t *other : {u"IceWM", u"Xfwm4", u"Fluxbox", u"Metacity", u"Mutter", u"KWin", u"i3", u""}) {
     SCOPED_TRACE(QString::fromUtf16(other).toStdString());
     EXPECT_FALSE(rules::traitsOf(other).boxesFollowWindowType);
+  }
+  EXPECT_TRUE(rules::traitsOf(u"KWin").tileTakesNoMoves);
+  for (const char16_t *other : {u"Openbox", u"IceWM", u"Xfwm4", u"Fluxbox", u"Metacity", u"Mutter", u"i3", u""}) {
+    SCOPED_TRACE(QString::fromUtf16(other).toStdString());
+    EXPECT_FALSE(rules::traitsOf(other).tileTakesNoMoves);
   }
 }
 

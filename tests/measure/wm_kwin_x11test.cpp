@@ -10,12 +10,12 @@
 #include "shell/Shell.h"
 #include "util/Fncts.h"
 
+#include "ModalAnswer.h"
 #include "QtPrint.h"
 #include "TestSupport.h"
 #include "WindowManagerKeys.h"
 #include "panel_wm_fixture.h"
 
-#include <QApplication>
 #include <QColorDialog>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -27,7 +27,6 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
@@ -346,29 +345,15 @@ TEST_F(KWinPathsX11, AboutHasTheKeyboardAfterADesktopRoundTrip) {
 }
 
 TEST_F(KWinPathsX11, ColourPickerHasTheKeyboardAfterADesktopRoundTrip) {
-  bool ran = false;
-  QTimer poll;
-  poll.setInterval(20);
-  int polls = 0;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
-    if (dialog && !ran) {
-      ran = true;
-      poll.stop();
-      const QPointer<QColorDialog> shown = dialog;
-      roundTripThenReturn(*dialog);
-      if (shown && shown->isVisible())
-        shown->reject();
-    } else if (++polls > 1000) { // 20 s: it never came up
-      poll.stop();
-      if (QWidget *modal = QApplication::activeModalWidget())
-        modal->close();
-    }
+  const testsupport::ModalAnswer<QColorDialog> answer([&](QColorDialog &dialog) {
+    const QPointer<QColorDialog> shown = &dialog;
+    roundTripThenReturn(dialog);
+    if (shown && shown->isVisible())
+      shown->reject();
   });
-  poll.start();
   platform::QtDialogs realDialogs;
   realDialogs.pickColor(QColor(Qt::red), QStringLiteral("Couleur"), false);
-  EXPECT_TRUE(ran) << "the colour picker never came up";
+  EXPECT_TRUE(answer.answered()) << "the colour picker never came up";
 }
 
 } // namespace

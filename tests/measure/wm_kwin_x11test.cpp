@@ -98,6 +98,10 @@ protected:
     return false;
   }
   const testsupport::WindowManagerKeys &keys = *testsupport::keysOf(testsupport::WindowManager::KWin);
+  // The window KWin's window keys act on, for Qt and for KWin.
+  bool activeForKWin(QWidget &w) {
+    return w.isActiveWindow() && x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0) == w.winId();
+  }
   // The server has the window where Qt has it.
   bool onScreenAsInQt(QWidget &w) { return x.origin(w.winId()) == w.mapToGlobal(QPoint(0, 0)); }
   // Once the window manager has handled what came before, the veil's
@@ -244,10 +248,10 @@ TEST_F(KWinPathsX11, QuickTileIsTakenBackAndNeverTheWindowedRectangle) {
 
   // The veil, then the panel, each the active window.
   veil.activateWindow();
-  ASSERT_TRUE(testsupport::waitUntil([&] { return veil.isActiveWindow(); }, testsupport::kDesktopMs));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return activeForKWin(veil); }, testsupport::kDesktopMs));
   ASSERT_TRUE(keyUntil(keys.quickTileLeft, [&] { return tiled.seen; })) << "KWin never tiled the veil";
   panel.activateWindow();
-  ASSERT_TRUE(testsupport::waitUntil([&] { return panel.isActiveWindow(); }, testsupport::kDesktopMs));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return activeForKWin(panel); }, testsupport::kDesktopMs));
   ASSERT_TRUE(keyUntil(keys.quickTileLeft, [&] { return panelMoved.seen; }))
       << "KWin never tiled the panel; active: " << x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0) << ", panel "
       << panel.winId() << " " << qPrintable(describe(panel));

@@ -259,6 +259,11 @@ TEST_F(KWinPathsX11, QuickTileIsTakenBackAndNeverTheWindowedRectangle) {
       << "veil " << qPrintable(describe(veil)) << ", expected " << qPrintable(shownRect(windowed));
   EXPECT_TRUE(testsupport::waitUntil([&] { return windowedAt(panel, panelPlace_); }, testsupport::kDesktopMs))
       << "panel " << qPrintable(describe(panel)) << ", expected " << qPrintable(shownRect(panelPlace_));
+  // And there they stay, once KWin has answered what the program asked.
+  ASSERT_NO_FATAL_FAILURE(settle());
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  EXPECT_TRUE(windowedAt(veil, windowed)) << "veil " << qPrintable(describe(veil));
+  EXPECT_TRUE(windowedAt(panel, panelPlace_)) << "panel " << qPrintable(describe(panel));
   EXPECT_EQ(veil.windowedRect(), windowed) << qPrintable(shownRect(veil.windowedRect()));
   EXPECT_EQ(savedVeilRect().toStdString(), rectText(windowed).toStdString());
 

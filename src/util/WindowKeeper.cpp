@@ -229,6 +229,7 @@ void WindowKeeper::beforeStateChange(Qt::WindowStates next) {
     // (a full-screen window hidden and shown is full screen from the
     // start, with no other place): it takes the place it has here.
     bringing_ = true;
+    fromFullScreen_ = true;
     bringTries_ = 0;
     gaveUpAt_ = {};
     if (!window_->isVisible())
@@ -543,8 +544,9 @@ bool WindowKeeper::showsWindowed() const {
 
 void WindowKeeper::placeChanged(bool byProgram) {
   if (byProgram) {
-    // The program's own place, unless on the way back to the one it has.
-    if (showsWindowed() && !bringing_) {
+    // The program's own place, unless on the way back from full screen
+    // (where Qt may still resize the window to its limits).
+    if (showsWindowed() && !(bringing_ && fromFullScreen_)) {
       wanted_.windowed = window_->geometry();
       gaveUpAt_ = {};
     }
@@ -609,6 +611,7 @@ void WindowKeeper::bringBack() {
   if (!bringing_) {
     bringing_ = true;
     bringTries_ = 0;
+    fromFullScreen_ = false;
   }
   postBringBackStep();
 }

@@ -159,6 +159,7 @@ private:
   // which the window counts as there, the place a window manager kept
   // against every try (not fought again).
   bool bringing_ = false;
+  bool fromFullScreen_ = false; // the way back is from full screen
   int bringTries_ = 0;
   QTimer *quiet_ = nullptr;
   QRect gaveUpAt_;

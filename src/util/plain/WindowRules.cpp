@@ -75,9 +75,22 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
   // while its own list says otherwise (IceWM): a raise then changes
   // nothing, the window manager taking it for done. When the list has the
   // window in front and the server behind, the two are stacked again. While
-  // the list has it behind, the window manager has yet to raise it.
+  // the list has it behind, the window manager has yet to raise it, or
+  // has raised the other over it on its own (IceWM activates the
+  // full-screen veil again at the end of a drag of the panel's title bar):
+  // it is stacked again too, once the user lets go.
   if (wanted.inFrontOf && seen.listed == Order::InFront && seen.stacked == Order::Behind)
     r.restackInFront = true;
+  if (wanted.inFrontOf && seen.listed == Order::Behind && !seen.buttonHeld)
+    r.restackInFront = true;
+
+  // Kept on top of every window: the state stays held. A window manager
+  // may drop it on its own (IceWM drops the panel's as the panel, in front
+  // of the full-screen veil, is dragged by its title bar), and the panel
+  // then goes under the next window raised.
+  if (wanted.keepsBoxes && wanted.boxes.onTop && wanted.shown && !seen.states.above && !seen.iconic &&
+      !seen.states.hidden)
+    r.add.above = true;
 
   // Its windowed rectangle: whatever changes the place of the window while
   // it is a window, other than the user's own drag, is taken back.

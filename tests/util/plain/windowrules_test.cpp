@@ -67,25 +67,39 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
   };
   Requests restack;
   restack.restackInFront = true;
+  // The panel is kept on top: a look that does not show it so asks for it.
+  const auto withAbove = [](Requests r) {
+    r.add.above = true;
+    return r;
+  };
+  const Seen onTop = seenStates({.above = true});
+  Seen dragged = seenOrder(Order::Behind, Order::Unknown);
+  dragged.buttonHeld = true;
 
   const std::vector<Case> cases = {
-      {"nothing held", panel, Seen{}, Requests{}},
-      {"vertical maximise without a box", panel, seenStates({.maxVert = true}), removing({.maxVert = true})},
-      {"horizontal maximise without a box", panel, seenStates({.maxHorz = true}), removing({.maxHorz = true})},
+      {"nothing held", panel, onTop, Requests{}},
+      {"kept on top, the state dropped", panel, Seen{}, withAbove({})},
+      {"kept on top, minimised", panel, seenStates({.hidden = true}), Requests{}},
+      {"vertical maximise without a box", panel, seenStates({.maxVert = true, .above = true}),
+       removing({.maxVert = true})},
+      {"horizontal maximise without a box", panel, seenStates({.maxHorz = true, .above = true}),
+       removing({.maxHorz = true})},
       // Qt's own state, taken back through Qt.
-      {"two-way maximise without a box", panel, seenStates({.maxVert = true, .maxHorz = true}), Requests{}},
+      {"two-way maximise without a box", panel, seenStates({.maxVert = true, .maxHorz = true, .above = true}),
+       Requests{}},
       {"one-way maximise with a box", maximisable, seenStates({.maxVert = true}), Requests{}},
       {"one-way maximise of a window never kept", unkept, seenStates({.maxHorz = true}), Requests{}},
       {"blocking window on another desktop", blocking, seenDesktops(2, 0), toDesktop(0)},
       {"blocking window on the user's desktop", blocking, seenDesktops(1, 1), Requests{}},
       {"blocking window on every desktop", blocking, seenDesktops(rules::kNoDesktop, 1), Requests{}},
       {"blocking window, user's desktop unknown", blocking, seenDesktops(1, rules::kNoDesktop), Requests{}},
-      {"ordinary window on another desktop", panel, seenDesktops(2, 0), Requests{}},
+      {"ordinary window on another desktop", panel, seenDesktops(2, 0), withAbove({})},
       {"listed in front, stacked behind", inFront, seenOrder(Order::InFront, Order::Behind), restack},
       {"listed and stacked in front", inFront, seenOrder(Order::InFront, Order::InFront), Requests{}},
-      {"listed behind: the raise will do", inFront, seenOrder(Order::Behind, Order::Behind), Requests{}},
+      {"listed and stacked behind", inFront, seenOrder(Order::Behind, Order::Behind), restack},
+      {"listed behind while the user drags", inFront, dragged, Requests{}},
       {"order unknown", inFront, seenOrder(Order::Unknown, Order::Unknown), Requests{}},
-      {"kept in front of nothing", panel, seenOrder(Order::InFront, Order::Behind), Requests{}},
+      {"kept in front of nothing", panel, seenOrder(Order::InFront, Order::Behind), withAbove({})},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -162,8 +176,11 @@ TEST(WindowRules, ABlockedProgramIsNeverOutOfSight) {
 
   // A window that does not block the program is left where it is, and
   // never activated by the rules.
+  // (The panel seen holding the state it keeps: on top.)
   Wanted panel = withBoxes({.close = true, .minimise = true, .onTop = true});
-  EXPECT_TRUE(rules::requestsFor(panel, switchedAway, {}).none());
+  Seen panelAway = switchedAway;
+  panelAway.states.above = true;
+  EXPECT_TRUE(rules::requestsFor(panel, panelAway, {}).none());
   EXPECT_TRUE(rules::requestsFor(panel, iconicElsewhere, {}).none());
 
   EXPECT_TRUE(rules::mayActivate(seen(1, 1, 1)));

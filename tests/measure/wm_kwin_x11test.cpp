@@ -11,6 +11,7 @@
 #include "util/Fncts.h"
 
 #include "ModalAnswer.h"
+#include "ModalLoop.h"
 #include "QtPrint.h"
 #include "TestSupport.h"
 #include "WindowManagerKeys.h"
@@ -174,8 +175,6 @@ protected:
   static QString rectText(const QRect &r) {
     return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
   }
-  unsigned long desktopOf(unsigned long window) { return x.longs(window, "_NET_WM_DESKTOP").value(0, ~0ul); }
-  unsigned long currentDesktop() { return x.longs(x.root(), "_NET_CURRENT_DESKTOP").value(0, ~0ul); }
 
   // To the second desktop and back with KWin's own keys, while `dialog`
   // blocks the program: the dialog and its owner come back with the user,
@@ -184,16 +183,19 @@ protected:
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, testsupport::kDesktopMs));
     ASSERT_TRUE(testsupport::waitUntil([&] { return dialog.isActiveWindow(); }, testsupport::kDesktopMs))
         << "the dialog never had the keyboard";
-    ASSERT_EQ(currentDesktop(), 0u);
-    ASSERT_TRUE(keyUntil(keys.secondWorkspace, [&] { return currentDesktop() == 1; }));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return desktopOf(dialog.winId()) == 1; }, testsupport::kDesktopMs))
+    ASSERT_EQ(testsupport::currentDesktop(x), 0u);
+    ASSERT_TRUE(keyUntil(keys.secondWorkspace, [&] { return testsupport::currentDesktop(x) == 1; }));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return testsupport::desktopOf(x, dialog.winId()) == 1; }, testsupport::kDesktopMs))
         << "the dialog did not follow the user";
     ASSERT_TRUE(x.windowManagerCaughtUp());
-    ASSERT_TRUE(keyUntil(keys.firstWorkspace, [&] { return currentDesktop() == 0; }));
+    ASSERT_TRUE(keyUntil(keys.firstWorkspace, [&] { return testsupport::currentDesktop(x) == 0; }));
     const unsigned long panel = WinMain::get().winId();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return desktopOf(dialog.winId()) == 0 && desktopOf(panel) == 0; },
-                                       testsupport::kDesktopMs))
-        << "dialog on " << desktopOf(dialog.winId()) << ", panel on " << desktopOf(panel);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return testsupport::desktopOf(x, dialog.winId()) == 0 && testsupport::desktopOf(x, panel) == 0; },
+        testsupport::kDesktopMs))
+        << "dialog on " << testsupport::desktopOf(x, dialog.winId()) << ", panel on "
+        << testsupport::desktopOf(x, panel);
     ASSERT_TRUE(x.windowManagerCaughtUp());
     const unsigned long id = dialog.winId();
     const QPointer<QWidget> shown = &dialog; // closed, About is deleted

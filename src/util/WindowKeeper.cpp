@@ -418,9 +418,14 @@ void WindowKeeper::carryOut(const rules::Requests &r, const rules::Seen &seen) {
   if (r.activate)
     window_->activateWindow();
 
-  if (r.moveResize.isValid() && seen.client != gaveUpAt_)
+  if (r.moveResize.isValid() && seen.client != gaveUpAt_) {
+    if (r.leaveTile) {
+      x.ask(id, atomState_, {kAdd, a.maxVert, 0, kFromApplication});
+      x.ask(id, atomState_, {kRemove, a.maxVert, 0, kFromApplication});
+      x.flush();
+    }
     bringBack();
-  else if (r.remove.maxVert || r.remove.maxHorz)
+  } else if (r.remove.maxVert || r.remove.maxHorz)
     placeBackFrom(window_->geometry());
   else if (placeBack_ > 0 && window_->windowState() == Qt::WindowNoState)
     toPlace();
@@ -600,8 +605,12 @@ void WindowKeeper::lookAtPointer() {
   const Connection x = Connection::open();
   if (!x.ok() || !window_ || !window_->internalWinId())
     return;
+  // Over the frame, or on it with a window of the window manager's between:
+  // one may lay an input window of its own over the screen while it moves a
+  // window (KWin), which the pointer is then over.
   const Connection::Pointer p = x.pointer();
-  if (p.held && p.over && p.over == x.topLevelOf(static_cast<uint32_t>(window_->internalWinId())))
+  if (p.held && ((p.over && p.over == x.topLevelOf(static_cast<uint32_t>(window_->internalWinId()))) ||
+                 window_->frameGeometry().contains(p.at)))
     lastHeld_.start();
 #endif
 }

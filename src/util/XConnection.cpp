@@ -229,7 +229,7 @@ Connection::Pointer Connection::pointer() const {
   if (!reply)
     return {};
   constexpr uint16_t kButtonMasks = 0x1f00; // buttons 1 to 5
-  const Pointer out{(reply->mask & kButtonMasks) != 0, reply->child};
+  const Pointer out{(reply->mask & kButtonMasks) != 0, reply->child, QPoint(reply->rootX, reply->rootY)};
   std::free(reply);
   return out;
 }

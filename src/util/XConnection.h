@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <cstdint>
 #include <initializer_list>
@@ -50,11 +51,12 @@ struct Connection {
   // The name the running window manager gives itself; empty when none runs.
   QString windowManagerName() const;
   // The pointer now: whether a button is held down (whichever client the
-  // window manager grabbed the pointer for) and the root's child it is over
-  // (a frame); none when unknown.
+  // window manager grabbed the pointer for), the root's child it is over
+  // (a frame) and where it is on the root; none when unknown.
   struct Pointer {
     bool held = false;
     uint32_t over = 0;
+    QPoint at;
   };
   Pointer pointer() const;
   // Maps the window (ICCCM: a window manager takes an iconic window's map

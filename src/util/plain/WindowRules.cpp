@@ -21,7 +21,9 @@ const std::array kTraits = [] {
   i3.tilesOrdinaryWindows = true;
   Traits xfwm4 = row("Xfwm4");
   xfwm4.layerFollowsOwner = true;
-  return std::array{openbox, i3, xfwm4};
+  Traits kwin = row("KWin");
+  kwin.tileTakesNoMoves = true;
+  return std::array{openbox, i3, xfwm4, kwin};
 }();
 
 } // namespace
@@ -36,7 +38,6 @@ Traits traitsOf(QStringView wmName) {
 }
 
 Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &traits) {
-  (void)traits;
   Requests r;
 
   // A maximise in one direction only, without a maximise box: Qt names no
@@ -106,6 +107,9 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
   if (wanted.keepsPlace && wanted.shown && !wanted.fullScreen && wanted.windowed.isValid() && windowed(seen) &&
       !seen.iconic && seen.client.isValid() && seen.client != wanted.windowed && !seen.buttonHeld)
     r.moveResize = wanted.windowed;
+  // A window manager that takes no move of a tiled window, and does not
+  // say whether the window is tiled, is first made to leave the tile.
+  r.leaveTile = r.moveResize.isValid() && traits.tileTakesNoMoves;
 
   return r;
 }

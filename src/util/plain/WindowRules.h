@@ -104,6 +104,12 @@ struct Traits {
   // the window's own _NET_WM_STATE_ABOVE, and leaves it there once it is no
   // longer transient for it (xfwm4).
   bool layerFollowsOwner = false;
+  // Takes no move or resize from the window while the window is tiled (its
+  // quick tile keys, a drag to a screen edge), and says nothing of the tile
+  // in the window's properties; a vertical maximise given and taken back
+  // makes the window leave the tile where it is, after which a move is
+  // taken (KWin).
+  bool tileTakesNoMoves = false;
 };
 
 // The traits of the window manager of that name (case-insensitive); the
@@ -123,6 +129,7 @@ struct Requests {
   bool map = false;                     // de-iconify (ICCCM: map the window again)
   bool activate = false;                // _NET_ACTIVE_WINDOW, only ever on the user's desktop
   QRect moveResize;                     // back to this client rectangle; invalid for none
+  bool leaveTile = false;               // _NET_WM_STATE add then remove the vertical maximise, before moveResize
   bool operator==(const Requests &) const = default;
   bool none() const { return *this == Requests{}; }
 };

@@ -256,6 +256,9 @@ TEST(WindowRules, TheWindowedRectangleIsOnlyTheUsers) {
     seen.buttonHeld = c.held;
     seen.iconic = c.iconic;
     EXPECT_EQ(rules::requestsFor(c.wanted, seen, {}).moveResize, c.back);
+    EXPECT_FALSE(rules::requestsFor(c.wanted, seen, {}).leaveTile);
+    // Where a tiled window takes no move, the window leaves the tile first.
+    EXPECT_EQ(rules::requestsFor(c.wanted, seen, rules::traitsOf(u"KWin")).leaveTile, c.back.isValid());
     if (c.wanted.keepsPlace && c.wanted.shown) {
       EXPECT_EQ(rules::placeIsTheUsers(c.wanted, seen), c.usersPlace);
     }
@@ -340,19 +343,24 @@ TEST(WindowRules, AReleasedWindowOnTopOfAllGetsItsLayerBack) {
 // The window managers' own ways are data: each known name has its row,
 // whatever its case; an unknown one has the defaults.
 TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
-  EXPECT_TRUE(rules::traitsOf(u"Openbox").boxesFollowWindowType);
-  EXPECT_TRUE(rules::traitsOf(u"openbox").boxesFollowWindowType);
-  EXPECT_TRUE(rules::traitsOf(u"i3").tilesOrdinaryWindows);
-  EXPECT_TRUE(rules::traitsOf(u"Xfwm4").layerFollowsOwner);
-  EXPECT_FALSE(rules::traitsOf(u"Openbox").layerFollowsOwner);
-  EXPECT_FALSE(rules::traitsOf(u"IceWM").layerFollowsOwner);
-  for (const char16_t *other : {u"IceWM", u"Xfwm4", u"Fluxbox", u"Metacity", u"Mutter", u"KWin", u"i3", u""}) {
-    SCOPED_TRACE(QString::fromUtf16(other).toStdString());
-    EXPECT_FALSE(rules::traitsOf(other).boxesFollowWindowType);
-  }
-  for (const char16_t *other : {u"Openbox", u"IceWM", u"Xfwm4", u"Fluxbox", u"Metacity", u"Mutter", u"KWin", u""}) {
-    SCOPED_TRACE(QString::fromUtf16(other).toStdString());
-    EXPECT_FALSE(rules::traitsOf(other).tilesOrdinaryWindows);
+  struct Row {
+    const char16_t *name;
+    bool boxesFollowWindowType, tilesOrdinaryWindows, layerFollowsOwner, tileTakesNoMoves;
+  };
+  const Row rows[] = {
+      {u"Openbox", true, false, false, false},  {u"openbox", true, false, false, false},
+      {u"IceWM", false, false, false, false},   {u"Xfwm4", false, false, true, false},
+      {u"Fluxbox", false, false, false, false}, {u"Metacity", false, false, false, false},
+      {u"Mutter", false, false, false, false},  {u"KWin", false, false, false, true},
+      {u"i3", false, true, false, false},       {u"", false, false, false, false},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(QString::fromUtf16(row.name).toStdString());
+    const rules::Traits t = rules::traitsOf(row.name);
+    EXPECT_EQ(t.boxesFollowWindowType, row.boxesFollowWindowType);
+    EXPECT_EQ(t.tilesOrdinaryWindows, row.tilesOrdinaryWindows);
+    EXPECT_EQ(t.layerFollowsOwner, row.layerFollowsOwner);
+    EXPECT_EQ(t.tileTakesNoMoves, row.tileTakesNoMoves);
   }
 }
 

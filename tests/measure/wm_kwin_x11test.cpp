@@ -1,0 +1,370 @@
+// Under KWin (kwin_x11 with its keys and the Breeze title bars), the paths
+// a KWin user takes with real input: the veil through full screen, hidden
+// and shown, and back; KWin's quick tile (Meta+Left) on the veil and the
+// panel; a round trip to another desktop (Ctrl+F2, Ctrl+F1) while About or
+// the colour picker is up, then Return; the boxes KWin offers the panel.
+#include "about/WinInfos.h"
+#include "measure/WinMain.h"
+#include "measure/WinTransp.h"
+#include "platform/widgets/QtDialogs.h"
+#include "shell/Shell.h"
+#include "util/Fncts.h"
+
+#include "ModalAnswer.h"
+#include "ModalLoop.h"
+#include "QtPrint.h"
+#include "TestSupport.h"
+#include "WindowManagerKeys.h"
+#include "panel_wm_fixture.h"
+
+#include <QColorDialog>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMoveEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+#include <utility>
+
+namespace {
+
+// Breeze's title-bar boxes, at KWin's default font: the centre of the
+// rightmost from the client's right edge, the step to the next, and their
+// height above the client's top.
+constexpr int kBoxFirst = 20, kBoxStep = 34, kBoxBelowTitleTop = 21;
+
+// Whether a window was given an event of a kind on the way, however soon
+// the program took back what it carried: a look at the window afterwards
+// would not see it.
+class EventSeen final : public QObject {
+public:
+  EventSeen(QWidget &w, std::function<bool(const QEvent &)> test) : window_(&w), test_(std::move(test)) {
+    w.installEventFilter(this);
+  }
+  ~EventSeen() override {
+    if (window_)
+      window_->removeEventFilter(this);
+  }
+  EventSeen(const EventSeen &) = delete;
+  EventSeen &operator=(const EventSeen &) = delete;
+  bool seen = false;
+
+protected:
+  bool eventFilter(QObject *, QEvent *e) override {
+    seen = seen || test_(*e);
+    return false;
+  }
+
+private:
+  QPointer<QWidget> window_;
+  std::function<bool(const QEvent &)> test_;
+};
+
+bool stateChangeTo(const QEvent &e, const QWidget &w, Qt::WindowState state) {
+  return e.type() == QEvent::WindowStateChange && w.windowState().testFlag(state);
+}
+
+class KWinPathsX11 : public PanelUnderWindowManager<> {
+protected:
+  KWinPathsX11() : PanelUnderWindowManager<>(testsupport::WindowManager::KWin) {}
+
+  void SetUp() override {
+    PanelUnderWindowManager<>::SetUp();
+    if (HasFatalFailure())
+      return;
+    WinMain &panel = WinMain::get();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return onScreenAsInQt(panel); }, testsupport::kDesktopMs));
+    panelPlace_ = panel.geometry();
+  }
+
+  // One of KWin's own keys until it has done what it does, as a user
+  // presses it again: KWin takes its keys only once kglobalaccel has them,
+  // a while after it has started.
+  bool keyUntil(const char *chord, const std::function<bool()> &done) {
+    constexpr int kAgainMs = 1500;
+    QDeadlineTimer deadline(testsupport::kDesktopMs);
+    while (!deadline.hasExpired()) {
+      if (!testsupport::pressChord(x, chord))
+        return false;
+      if (testsupport::waitUntil(done, kAgainMs))
+        return true;
+    }
+    return false;
+  }
+  const testsupport::WindowManagerKeys &keys = *testsupport::keysOf(testsupport::WindowManager::KWin);
+  // The window KWin's window keys act on, for Qt and for KWin.
+  bool activeForKWin(QWidget &w) {
+    return w.isActiveWindow() && x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0) == w.winId();
+  }
+  // The server has the window where Qt has it.
+  bool onScreenAsInQt(QWidget &w) { return x.origin(w.winId()) == w.mapToGlobal(QPoint(0, 0)); }
+  // Once the window manager has handled what came before, the veil's
+  // activation guard is over: the user's next click counts.
+  void settle() {
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    ASSERT_TRUE(testsupport::waitUntil([] { return Fncts::AinitProg && !WinTransp::get().TimerDrapWinT->isActive(); },
+                                       testsupport::kDesktopMs));
+  }
+  // A real click on the panel's veil button, Shift held or not, until the
+  // program has taken it: the veil shown or hidden, or its full screen
+  // switched.
+  void clickVeilButton(bool shift) {
+    ASSERT_NO_FATAL_FAILURE(settle());
+    WinMain &panel = WinMain::get();
+    const WinTransp *veil = WinTransp::existing();
+    const auto state = [&] {
+      return veil ? std::pair(veil->isVisible(), veil->fullScreenState()) : std::pair(false, false);
+    };
+    const auto before = state();
+    fake.keys.shiftDown = shift;
+    x.click(panel.SegButtFront->mapToGlobal(panel.SegButtFront->rect().center()));
+    const bool taken = testsupport::waitUntil(
+        [&] {
+          veil = WinTransp::existing();
+          return state() != before;
+        },
+        testsupport::kDesktopMs);
+    fake.keys.shiftDown = false;
+    ASSERT_TRUE(taken) << "the click on the veil button did nothing";
+  }
+  // The veil shown in a window from the panel, at its place.
+  void showVeil() {
+    ASSERT_NO_FATAL_FAILURE(clickVeilButton(false));
+    WinTransp &veil = WinTransp::get();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil, testsupport::kDesktopMs));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return onScreenAsInQt(veil); }, testsupport::kDesktopMs));
+    ASSERT_NO_FATAL_FAILURE(settle());
+  }
+  bool fullScreenOnScreen() {
+    WinTransp &veil = WinTransp::get();
+    return veil.isVisible() && x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN") &&
+           veil.geometry() == QGuiApplication::primaryScreen()->geometry() && x.origin(veil.winId()) == QPoint(0, 0);
+  }
+  // In a window at `place`, as the server has it too.
+  bool windowedAt(QWidget &w, const QRect &place) {
+    return w.isVisible() && !x.hasWmState(w.winId(), "_NET_WM_STATE_FULLSCREEN") && w.geometry() == place &&
+           onScreenAsInQt(w);
+  }
+  QString describe(QWidget &w) {
+    return QStringLiteral("at %1 (the server: %2), full screen: Qt %3, desktop %4")
+        .arg(shownRect(w.geometry()))
+        .arg(QStringLiteral("%1,%2").arg(x.origin(w.winId()).x()).arg(x.origin(w.winId()).y()))
+        .arg(w.isFullScreen())
+        .arg(x.hasWmState(w.winId(), "_NET_WM_STATE_FULLSCREEN"));
+  }
+  // What the quit writes as the veil's windowed rectangle.
+  QString savedVeilRect() {
+    if (!x.windowManagerCaughtUp())
+      return QStringLiteral("no answer from the window manager");
+    Shell::get().PrefsSauver();
+    QFile file(QDir(Fncts::DossierPref).filePath(QStringLiteral("Quorvane Prefs.txt")));
+    if (!file.open(QIODevice::ReadOnly))
+      return QStringLiteral("no preferences file");
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+      if (line.startsWith(QStringLiteral("Fenetre WinTransp :@: ")))
+        return line.mid(22).trimmed();
+    return QStringLiteral("no veil line");
+  }
+  static QString rectText(const QRect &r) {
+    return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+  }
+
+  // To the second desktop and back with KWin's own keys, while `dialog`
+  // blocks the program: the dialog and its owner come back with the user,
+  // and Return, pressed then, reaches the dialog.
+  void roundTripThenReturn(QWidget &dialog) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, testsupport::kDesktopMs));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return dialog.isActiveWindow(); }, testsupport::kDesktopMs))
+        << "the dialog never had the keyboard";
+    ASSERT_EQ(testsupport::currentDesktop(x), 0u);
+    ASSERT_TRUE(keyUntil(keys.secondWorkspace, [&] { return testsupport::currentDesktop(x) == 1; }));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return testsupport::desktopOf(x, dialog.winId()) == 1; }, testsupport::kDesktopMs))
+        << "the dialog did not follow the user";
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    ASSERT_TRUE(keyUntil(keys.firstWorkspace, [&] { return testsupport::currentDesktop(x) == 0; }));
+    const unsigned long panel = WinMain::get().winId();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return testsupport::desktopOf(x, dialog.winId()) == 0 && testsupport::desktopOf(x, panel) == 0; },
+        testsupport::kDesktopMs))
+        << "dialog on " << testsupport::desktopOf(x, dialog.winId()) << ", panel on "
+        << testsupport::desktopOf(x, panel);
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    const unsigned long id = dialog.winId();
+    const QPointer<QWidget> shown = &dialog; // closed, About is deleted
+    testsupport::pressChord(x, "Return");
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !shown || !shown->isVisible(); }, testsupport::kDesktopMs))
+        << "Return did nothing: the keyboard is with " << x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0)
+        << ", the dialog is " << id;
+  }
+
+  QRect panelPlace_;
+};
+
+TEST_F(KWinPathsX11, FullScreenHiddenShownAndBackGivesTheWindowedVeil) {
+  ASSERT_NO_FATAL_FAILURE(showVeil());
+  WinTransp &veil = WinTransp::get();
+  const QRect windowed = veil.geometry();
+  ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs))
+      << qPrintable(describe(veil));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_NO_FATAL_FAILURE(clickVeilButton(false));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !veil.isVisible(); }, testsupport::kDesktopMs));
+    ASSERT_NO_FATAL_FAILURE(clickVeilButton(false));
+    // Shown again in the state it was hidden in: full screen.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs))
+        << qPrintable(describe(veil));
+    ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return windowedAt(veil, windowed); }, testsupport::kDesktopMs))
+        << qPrintable(describe(veil)) << ", expected " << qPrintable(shownRect(windowed));
+    ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs))
+        << qPrintable(describe(veil));
+  }
+  EXPECT_EQ(savedVeilRect().toStdString(), rectText(windowed).toStdString());
+}
+
+TEST_F(KWinPathsX11, QuickTileIsTakenBackAndNeverTheWindowedRectangle) {
+  WinMain &panel = WinMain::get();
+  ASSERT_NO_FATAL_FAILURE(showVeil());
+  WinTransp &veil = WinTransp::get();
+  const QRect windowed = veil.geometry();
+  // Every size the veil is given on the way: the tile may be taken back
+  // before a look at the veil would see it.
+  const int half = QGuiApplication::primaryScreen()->geometry().width() / 2;
+  const EventSeen tiled(veil, [&](const QEvent &e) {
+    return e.type() == QEvent::Resize && static_cast<const QResizeEvent &>(e).size().width() == half;
+  });
+  const EventSeen panelMoved(panel, [&](const QEvent &e) {
+    return e.type() == QEvent::Move && static_cast<const QMoveEvent &>(e).pos() != panelPlace_.topLeft();
+  });
+
+  // The veil, then the panel, each the active window.
+  veil.activateWindow();
+  ASSERT_TRUE(testsupport::waitUntil([&] { return activeForKWin(veil); }, testsupport::kDesktopMs));
+  ASSERT_TRUE(keyUntil(keys.quickTileLeft, [&] { return tiled.seen; })) << "KWin never tiled the veil";
+  panel.activateWindow();
+  ASSERT_TRUE(testsupport::waitUntil([&] { return activeForKWin(panel); }, testsupport::kDesktopMs));
+  ASSERT_TRUE(keyUntil(keys.quickTileLeft, [&] { return panelMoved.seen; }))
+      << "KWin never tiled the panel; active: " << x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0) << ", panel "
+      << panel.winId() << " " << qPrintable(describe(panel));
+  EXPECT_TRUE(testsupport::waitUntil([&] { return windowedAt(veil, windowed); }, testsupport::kDesktopMs))
+      << "veil " << qPrintable(describe(veil)) << ", expected " << qPrintable(shownRect(windowed));
+  EXPECT_TRUE(testsupport::waitUntil([&] { return windowedAt(panel, panelPlace_); }, testsupport::kDesktopMs))
+      << "panel " << qPrintable(describe(panel)) << ", expected " << qPrintable(shownRect(panelPlace_));
+  // And there they stay, once KWin has answered what the program asked.
+  ASSERT_NO_FATAL_FAILURE(settle());
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  EXPECT_TRUE(windowedAt(veil, windowed)) << "veil " << qPrintable(describe(veil));
+  EXPECT_TRUE(windowedAt(panel, panelPlace_)) << "panel " << qPrintable(describe(panel));
+  EXPECT_EQ(veil.windowedRect(), windowed) << qPrintable(shownRect(veil.windowedRect()));
+  EXPECT_EQ(savedVeilRect().toStdString(), rectText(windowed).toStdString());
+
+  // A drag of the veil by its title bar, the button held, is the user's
+  // choice: the new place is kept, and written by the quit.
+  ASSERT_NO_FATAL_FAILURE(settle());
+  const QPoint title = veil.mapToGlobal(QPoint(veil.width() / 2, 0)) - QPoint(0, 12);
+  x.moveTo(title);
+  x.button(1, true);
+  // At a hand's pace: a step every few tens of milliseconds.
+  for (int step = 1; step <= 10; ++step) {
+    QTest::qWait(30);
+    x.moveTo(title - QPoint(20 * step, -10 * step));
+  }
+  QTest::qWait(200);
+  x.button(1, false);
+  const QRect dragged = windowed.translated(-200, 100);
+  EXPECT_TRUE(testsupport::waitUntil([&] { return windowedAt(veil, dragged) && veil.windowedRect() == dragged; },
+                                     testsupport::kDesktopMs))
+      << "veil " << qPrintable(describe(veil)) << ", expected " << qPrintable(shownRect(dragged));
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  EXPECT_EQ(savedVeilRect().toStdString(), rectText(dragged).toStdString());
+}
+
+TEST_F(KWinPathsX11, BoxesBreezeDrawsWithoutTheWindowsOnesAreTakenBack) {
+  // KWin offers a maximise to every window whose size can change and a
+  // minimise to every dialog that takes the keyboard, and Breeze draws a
+  // box for each, from the right: the close box (where there is one), the
+  // maximise box, the minimise box, a box's width apart.
+  const auto box = [](QWidget &w, int fromRight) {
+    const QRect client = w.geometry();
+    return QPoint(client.right() + 1 - kBoxFirst - fromRight * kBoxStep, client.top() - kBoxBelowTitleTop);
+  };
+  WinMain &panel = WinMain::get();
+  ASSERT_NO_FATAL_FAILURE(settle());
+  const EventSeen maximised(panel, [&](const QEvent &e) { return stateChangeTo(e, panel, Qt::WindowMaximized); });
+  x.click(box(panel, 1)); // maximise
+  ASSERT_TRUE(testsupport::waitUntil([&] { return maximised.seen; }, testsupport::kDesktopMs))
+      << "KWin never maximised the panel";
+  EXPECT_TRUE(testsupport::waitUntil(
+      [&] {
+        return windowedAt(panel, panelPlace_) && !x.hasWmState(panel.winId(), "_NET_WM_STATE_MAXIMIZED_VERT") &&
+               !x.hasWmState(panel.winId(), "_NET_WM_STATE_MAXIMIZED_HORZ");
+      },
+      testsupport::kDesktopMs))
+      << "panel " << qPrintable(describe(panel)) << ", expected " << qPrintable(shownRect(panelPlace_));
+
+  bool ran = false;
+  WinInfos::setModalRunnerForTests([&](WinInfos &about) {
+    ran = true;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about, testsupport::kDesktopMs));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return about.isActiveWindow() && onScreenAsInQt(about); },
+                                       testsupport::kDesktopMs));
+    const QRect place = about.geometry();
+    const EventSeen minimised(about, [&](const QEvent &e) {
+      return e.type() == QEvent::Hide || stateChangeTo(e, about, Qt::WindowMinimized);
+    });
+    x.click(box(about, 0)); // minimise, its only box
+    ASSERT_TRUE(testsupport::waitUntil([&] { return minimised.seen; }, testsupport::kDesktopMs))
+        << "KWin never minimised About";
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] {
+          return about.isVisible() && !about.isMinimized() && !x.hasWmState(about.winId(), "_NET_WM_STATE_HIDDEN") &&
+                 windowedAt(about, place) && about.isActiveWindow();
+        },
+        testsupport::kDesktopMs))
+        << "About " << qPrintable(describe(about)) << ", hidden " << x.hasWmState(about.winId(), "_NET_WM_STATE_HIDDEN")
+        << ", active " << about.isActiveWindow();
+    about.FermeFentr();
+  });
+  WinInfos::get().ShowModal();
+  WinInfos::setModalRunnerForTests(nullptr);
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(KWinPathsX11, AboutHasTheKeyboardAfterADesktopRoundTrip) {
+  bool ran = false;
+  WinInfos::setModalRunnerForTests([&](WinInfos &about) {
+    ran = true;
+    const QPointer<WinInfos> shown = &about;
+    roundTripThenReturn(about);
+    if (shown && shown->isVisible())
+      shown->FermeFentr();
+  });
+  WinInfos::get().ShowModal();
+  WinInfos::setModalRunnerForTests(nullptr);
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(KWinPathsX11, ColourPickerHasTheKeyboardAfterADesktopRoundTrip) {
+  const testsupport::ModalAnswer<QColorDialog> answer([&](QColorDialog &dialog) {
+    const QPointer<QColorDialog> shown = &dialog;
+    roundTripThenReturn(dialog);
+    if (shown && shown->isVisible())
+      shown->reject();
+  });
+  platform::QtDialogs realDialogs;
+  realDialogs.pickColor(QColor(Qt::red), QStringLiteral("Couleur"), false);
+  EXPECT_TRUE(answer.answered()) << "the colour picker never came up";
+}
+
+} // namespace

@@ -8,7 +8,8 @@ QV_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openssl libx11-6 libxtst6 tidy
-  openbox icewm wmctrl xdotool pulseaudio gdb qt6-translations-l10n libx11-dev
+  openbox icewm fluxbox xfwm4 metacity mutter kwin-x11 kwin-style-breeze libkf5globalaccel-bin i3
+  wmctrl xdotool pulseaudio gdb qt6-translations-l10n libx11-dev
   scrot libimage-exiftool-perl x11-xkb-utils qt6-image-formats-plugins
   qt6-wayland weston xwayland x11-utils dbus-daemon chromium libtsan2
   fonts-dejavu-core fonts-urw-base35

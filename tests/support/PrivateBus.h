@@ -1,27 +1,20 @@
 #pragma once
 
-// A session bus of a test's own (dbus-daemon), and the stand-in desktop
-// portal (fake_portal, built beside the tests) on it.
-//
-// The daemon reads a configuration of its own, never the machine's session
-// configuration: that one names the machine's service folders, and a
-// desktop portal installed there would be started by name on the test's
-// bus at the first question asked of the portal, taking the stand-in's
-// name. On this bus nothing can be started by name: only what a test
-// starts is on it.
+// A session bus of a test's own (BusDaemon.h), and the stand-in desktop
+// portal (fake_portal, built beside the tests) on it. Since nothing can be
+// started by name on that bus, a desktop portal installed on the machine
+// never takes the stand-in's name at the first question asked of the
+// portal.
 #include "platform/ScreenshotPortal.h"
 
+#include "BusDaemon.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <functional>
 #include <optional>
 
 namespace testsupport {
@@ -36,62 +29,19 @@ inline platform::portal::Shot portalShot(const QDBusConnection &bus, bool intera
   return told.value_or(platform::portal::Shot{});
 }
 
-// Reads lines from a process until one satisfies `done`, bounded.
-inline bool readLineUntil(QProcess &p, const std::function<bool(const QByteArray &)> &done, int ms = 10000) {
-  QDeadlineTimer deadline(ms);
-  while (!deadline.hasExpired()) {
-    while (p.canReadLine())
-      if (done(p.readLine().trimmed()))
-        return true;
-    p.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
-  }
-  return false;
-}
-
 class PrivateBus {
 public:
   PrivateBus() {
-    if (QStandardPaths::findExecutable("dbus-daemon").isEmpty() || !folder_.isValid())
-      return;
-    // A session bus's policy (everyone may own and send), listening in the
-    // bus's own folder, without <standard_session_servicedirs/> or any
-    // <servicedir>.
-    const QString config = folder_.filePath("bus.conf");
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                                  " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                                  "<busconfig>\n"
-                                  "  <type>session</type>\n"
-                                  "  <listen>unix:dir=%1</listen>\n"
-                                  "  <auth>EXTERNAL</auth>\n"
-                                  "  <policy context=\"default\">\n"
-                                  "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                                  "    <allow eavesdrop=\"true\"/>\n"
-                                  "    <allow own=\"*\"/>\n"
-                                  "  </policy>\n"
-                                  "</busconfig>\n")
-                       .arg(folder_.path().toHtmlEscaped())
-                       .toUtf8()) < 0 ||
-        !file.flush())
-      return;
-    file.close();
-    daemon_.start("dbus-daemon", {"--config-file=" + config, "--nofork", "--nopidfile", "--print-address=1"});
-    if (!daemon_.waitForStarted(10000) || !readLineUntil(daemon_, [&](const QByteArray &line) {
-          address_ = QString::fromUtf8(line);
-          return !address_.isEmpty();
-        }))
-      return;
-    bus_ = QDBusConnection::connectToBus(address_, "private-test-bus");
+    if (!daemon_.address().isEmpty())
+      bus_ = QDBusConnection::connectToBus(daemon_.address(), "private-test-bus");
   }
   ~PrivateBus() {
     if (bus_)
       QDBusConnection::disconnectFromBus("private-test-bus");
-    for (QProcess *p : {&portal_, &daemon_})
-      if (p->state() != QProcess::NotRunning) {
-        p->kill();
-        p->waitForFinished(5000);
-      }
+    if (portal_.state() != QProcess::NotRunning) {
+      portal_.kill();
+      portal_.waitForFinished(5000);
+    }
   }
   PrivateBus(const PrivateBus &) = delete;
   PrivateBus &operator=(const PrivateBus &) = delete;
@@ -103,7 +53,7 @@ public:
   // "lacking" (FakePortal.cpp).
   bool startPortal(const QStringList &args) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DBUS_SESSION_BUS_ADDRESS", address_);
+    env.insert("DBUS_SESSION_BUS_ADDRESS", daemon_.address());
     portal_.setProcessEnvironment(env);
     portal_.start(QCoreApplication::applicationDirPath() + "/fake_portal", args);
     return portal_.waitForStarted(10000) &&
@@ -137,10 +87,8 @@ public:
   QByteArray portalParent() const { return parent_; }
 
 private:
-  // The bus's configuration and its socket.
-  QTemporaryDir folder_;
-  QProcess daemon_, portal_;
-  QString address_;
+  BusDaemon daemon_;
+  QProcess portal_;
   QByteArray parent_;
   std::optional<QDBusConnection> bus_;
 };

@@ -6,22 +6,32 @@
 // are looked up at run time, so the tests need no development headers.
 // A window that is gone (a window manager's check window once it has ended)
 // reads as one without properties: the server's error is not fatal.
+#include "BusDaemon.h"
 #include "TestSupport.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QList>
 #include <QPoint>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <array>
 #include <dlfcn.h>
 #include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <signal.h>
 #include <string>
 #include <type_traits>
+#include <unistd.h>
 #include <vector>
 
 namespace testsupport {
@@ -68,11 +78,12 @@ public:
         sym(x11, "XGetWindowProperty", GetWindowProperty) && sym(x11, "XFree", Free) && sym(x11, "XSync", Sync) &&
         sym(x11, "XTranslateCoordinates", TranslateCoordinates) && sym(x11, "XSetErrorHandler", SetErrorHandler) &&
         sym(x11, "XCreateSimpleWindow", CreateSimpleWindow) && sym(x11, "XMapWindow", MapWindow) &&
-        sym(x11, "XDestroyWindow", DestroyWindow) && sym(x11, "XDeleteProperty", DeleteProperty) &&
-        sym(x11, "XGetSelectionOwner", GetSelectionOwner) && sym(x11, "XSelectInput", SelectInput) &&
-        sym(x11, "XKillClient", KillClient) && sym(x11, "XDefaultScreen", DefaultScreen) &&
-        sym(x11, "XSendEvent", SendEvent) && sym(xtst, "XTestFakeKeyEvent", FakeKeyEvent) &&
-        sym(xtst, "XTestFakeButtonEvent", FakeButtonEvent) && sym(xtst, "XTestFakeMotionEvent", FakeMotionEvent);
+        sym(x11, "XMoveWindow", MoveWindow) && sym(x11, "XDestroyWindow", DestroyWindow) &&
+        sym(x11, "XDeleteProperty", DeleteProperty) && sym(x11, "XGetSelectionOwner", GetSelectionOwner) &&
+        sym(x11, "XSelectInput", SelectInput) && sym(x11, "XKillClient", KillClient) &&
+        sym(x11, "XDefaultScreen", DefaultScreen) && sym(x11, "XSendEvent", SendEvent) &&
+        sym(xtst, "XTestFakeKeyEvent", FakeKeyEvent) && sym(xtst, "XTestFakeButtonEvent", FakeButtonEvent) &&
+        sym(xtst, "XTestFakeMotionEvent", FakeMotionEvent);
     if (ok)
       dpy_ = OpenDisplay(nullptr);
   }
@@ -240,27 +251,42 @@ public:
     SetErrorHandler(previous);
     return waitUntil([this] { return !windowManagerPresent(); }, timeoutMs);
   }
-  // A round trip through the window manager: the program's requests are
-  // made the server's (QGuiApplication::sync), then the window manager is
-  // asked for the frame extents of a window of ours that is never shown
-  // (_NET_REQUEST_FRAME_EXTENTS) and its answer awaited, and what it did
-  // meanwhile is read by the program. The window manager takes the events
-  // the server gives it in their order, so once it has answered, it has
-  // handled every request the server had before: the program's and those of
-  // a tool that has ended (its connection's close waits for the server). A
-  // state that it has not given then is one it refused. False when no
-  // answer came within the bound.
-  bool windowManagerCaughtUp(int timeoutMs = kDesktopMs) {
-    programCaughtUp();
-    if (!probe_)
-      probe_ = CreateSimpleWindow(dpy_, root(), -100, -100, 1, 1, 0, 0, 0);
-    DeleteProperty(dpy_, probe_, atom("_NET_FRAME_EXTENTS"));
+  // A request about a window (or about the display, for the root) sent to
+  // the window manager as a pager or a tool sends it: a client message of
+  // 32-bit items to the root, the server's by the return.
+  void sendToRoot(Window about, const char *type, std::initializer_list<long> data) {
     XClientMessageInEvent event{};
-    event.message = {33 /* ClientMessage */, 0, 1, dpy_, probe_, atom("_NET_REQUEST_FRAME_EXTENTS"), 32, {}};
+    event.message = {33 /* ClientMessage */, 0, 1, dpy_, about, atom(type), 32, {}};
+    std::copy_n(data.begin(), std::min<std::size_t>(data.size(), 5), event.message.data);
     constexpr long kSubstructureNotifyAndRedirect = (1L << 19) | (1L << 20);
     SendEvent(dpy_, root(), 0, kSubstructureNotifyAndRedirect, &event);
     Sync(dpy_, 0);
-    const bool answered = waitUntil([&] { return longs(probe_, "_NET_FRAME_EXTENTS").size() == 4; }, timeoutMs);
+  }
+  // A round trip through the window manager: the program's requests are
+  // made the server's (QGuiApplication::sync), then the window manager is
+  // asked two things about a window of ours that is never shown, and the
+  // first answer awaited, and what it did meanwhile is read by the program.
+  // The two: the window's frame extents (_NET_REQUEST_FRAME_EXTENTS, which
+  // fluxbox and KWin leave unanswered), and a move of the window, which the
+  // server hands the window manager as a request (the root's redirection)
+  // and which it grants as asked, the window being none it manages (every
+  // window manager does; with none, the server moves it at once). The
+  // window manager takes the events the server gives it in their order, so
+  // once it has answered, it has handled every request the server had
+  // before: the program's and those of a tool that has ended (its
+  // connection's close waits for the server). A state that it has not given
+  // then is one it refused. False when no answer came within the bound.
+  bool windowManagerCaughtUp(int timeoutMs = kDesktopMs) {
+    programCaughtUp();
+    if (!probe_)
+      probe_ = CreateSimpleWindow(dpy_, root(), kProbeAt.x(), kProbeAt.y(), 1, 1, 0, 0, 0);
+    DeleteProperty(dpy_, probe_, atom("_NET_FRAME_EXTENTS"));
+    sendToRoot(probe_, "_NET_REQUEST_FRAME_EXTENTS", {});
+    const QPoint to = origin(probe_) == kProbeAt ? kProbeAt - QPoint(1, 0) : kProbeAt;
+    MoveWindow(dpy_, probe_, to.x(), to.y());
+    Sync(dpy_, 0);
+    const bool answered =
+        waitUntil([&] { return longs(probe_, "_NET_FRAME_EXTENTS").size() == 4 || origin(probe_) == to; }, timeoutMs);
     programCaughtUp();
     return answered;
   }
@@ -335,6 +361,7 @@ private:
   Window (*CreateSimpleWindow)(Display *, Window, int, int, unsigned, unsigned, unsigned, unsigned long,
                                unsigned long) = nullptr;
   int (*MapWindow)(Display *, Window) = nullptr;
+  int (*MoveWindow)(Display *, Window, int, int) = nullptr;
   int (*DestroyWindow)(Display *, Window) = nullptr;
   int (*DeleteProperty)(Display *, Window, unsigned long) = nullptr;
   Window (*GetSelectionOwner)(Display *, unsigned long) = nullptr;
@@ -346,7 +373,8 @@ private:
   int (*FakeButtonEvent)(Display *, unsigned, int, unsigned long) = nullptr;
   int (*FakeMotionEvent)(Display *, int, int, int, unsigned long) = nullptr;
   Display *dpy_ = nullptr;
-  Window probe_ = 0; // the window whose frame extents are asked (windowManagerCaughtUp)
+  Window probe_ = 0; // the window asked about (windowManagerCaughtUp), off the screen
+  static constexpr QPoint kProbeAt{-100, -100};
 };
 
 // Runs a tool from an argument list and waits for it, bounded. Gives its
@@ -406,8 +434,68 @@ inline bool displayIsPrivateServer() {
   return isPrivate;
 }
 
-// The window-manager worlds the tests run in: none, or one of two.
-enum class WindowManager { None, Openbox, IceWm };
+// The window-manager worlds the tests run in: none, or one of those a user
+// of the program may run.
+enum class WindowManager { None, Openbox, IceWm, Xfwm4, Fluxbox, Metacity, Mutter, KWin, I3 };
+
+// A file a window manager finds in its home when it starts: its text, or
+// an installed file's without its `exec` lines (the programs a session
+// starts along with it: autostarted services, a screen locker, a
+// first-start wizard's window).
+struct WindowManagerFile {
+  const char *path; // in the window manager's home
+  const char *text;
+  const char *installed = nullptr;
+};
+
+// How each world's window manager is started and known, as data.
+struct WindowManagerWorld {
+  WindowManager which;
+  // The start of the name it gives itself on its check window.
+  const char *name;
+  const char *program;
+  std::array<const char *, 3> args;
+  // A daemon started before it on its bus, without which its keys do nothing.
+  const char *keysDaemon;
+  std::array<WindowManagerFile, 2> files;
+};
+
+inline constexpr WindowManagerWorld kWindowManagerWorlds[] = {
+    {WindowManager::Openbox, "Openbox", "openbox", {"--sm-disable", "--replace"}, nullptr, {}},
+    {WindowManager::IceWm, "IceWM", "icewm", {"--replace"}, nullptr, {}},
+    {WindowManager::Xfwm4, "Xfwm4", "xfwm4", {"--replace"}, nullptr, {}},
+    // Without a style overlay, fluxbox's style sets the root's picture
+    // through fbsetbg, which opens a message window when it cannot.
+    {WindowManager::Fluxbox, "Fluxbox", "fluxbox", {}, nullptr, {{{".fluxbox/overlay", "background: none\n"}}}},
+    {WindowManager::Metacity, "Metacity", "metacity", {"--replace"}, nullptr, {}},
+    {WindowManager::Mutter, "Mutter", "mutter", {"--x11", "--replace"}, nullptr, {}},
+    // KWin has a single desktop and draws no title bars unless told.
+    {WindowManager::KWin,
+     "KWin",
+     "kwin_x11",
+     {"--replace"},
+     "kglobalaccel5",
+     {{{".config/kwinrc", "[Desktops]\nNumber=4\nRows=1\n\n[org.kde.kdecoration2]\nlibrary=org.kde.breeze\n"
+                          "theme=Breeze\n"}}}},
+    // i3 with the configuration it is installed with, as a user who never
+    // changed it has it (keys, bar), without the programs it starts.
+    {WindowManager::I3, "i3", "i3", {}, nullptr, {{{".config/i3/config", nullptr, "/etc/i3/config"}}}},
+};
+
+// Every window manager of the worlds, in the table's order.
+inline std::vector<WindowManager> everyWindowManager() {
+  std::vector<WindowManager> all;
+  for (const WindowManagerWorld &world : kWindowManagerWorlds)
+    all.push_back(world.which);
+  return all;
+}
+// A window manager's row (none has none).
+inline const WindowManagerWorld *worldOf(WindowManager which) {
+  for (const WindowManagerWorld &world : kWindowManagerWorlds)
+    if (world.which == which)
+      return &world;
+  return nullptr;
+}
 
 // How many worlds the guards below were asked for in this process: every
 // X test asks for one (XWorldCheck.cpp fails one that does not).
@@ -416,22 +504,77 @@ inline int &worldsStated() {
   return stated;
 }
 
+// A window manager's own surroundings: a session bus of its own, and a
+// home of its own for its configuration, its caches and its runtime files,
+// so that it never reads or writes the developer's, nor talks to their
+// session's services (a window manager without a bus starts one that
+// outlives it).
+class WindowManagerSurroundings {
+public:
+  explicit WindowManagerSurroundings(const WindowManagerWorld &world) {
+    if (bus_.address().isEmpty() || !home_.isValid() || !runtime_.isValid())
+      return;
+    for (const WindowManagerFile &file : world.files)
+      if (file.path && !write(file))
+        return;
+    const QString home = home_.path();
+    env_ = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"SESSION_MANAGER", "DESKTOP_SESSION", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP",
+                             "WAYLAND_DISPLAY", "LD_PRELOAD"})
+      env_.remove(QString::fromLatin1(name));
+    env_.insert("HOME", home);
+    env_.insert("XDG_CONFIG_HOME", home + "/.config");
+    env_.insert("XDG_CACHE_HOME", home + "/.cache");
+    env_.insert("XDG_DATA_HOME", home + "/.local/share");
+    env_.insert("XDG_STATE_HOME", home + "/.local/state");
+    env_.insert("XDG_RUNTIME_DIR", runtime_.path());
+    env_.insert("DBUS_SESSION_BUS_ADDRESS", bus_.address());
+    env_.insert("GSETTINGS_BACKEND", "memory");
+    env_.insert("NO_AT_BRIDGE", "1");
+    env_.insert("QT_QPA_PLATFORM", "xcb");
+    ready_ = true;
+  }
+  bool ready() const { return ready_; }
+  const QProcessEnvironment &environment() const { return env_; }
+
+private:
+  bool write(const WindowManagerFile &file) {
+    QByteArray text = file.text ? QByteArray(file.text) : QByteArray();
+    if (file.installed) {
+      QFile installed(QString::fromLatin1(file.installed));
+      if (!installed.open(QIODevice::ReadOnly))
+        return false;
+      for (const QByteArray &line : installed.readAll().split('\n'))
+        if (!line.trimmed().startsWith("exec ") && !line.trimmed().startsWith("exec_always "))
+          text += line + '\n';
+    }
+    QFile out(home_.filePath(QString::fromLatin1(file.path)));
+    return QDir().mkpath(QFileInfo(out).absolutePath()) && out.open(QIODevice::WriteOnly) &&
+           out.write(text) == text.size() && out.flush();
+  }
+  BusDaemon bus_;
+  QTemporaryDir home_, runtime_;
+  QProcessEnvironment env_;
+  bool ready_ = false;
+};
+
 // The display in the world asked for, for the life of the guard, whatever
 // an earlier test or a window manager that died left on it. For a window
 // manager: when the display's manager (by the check above) is another or
-// none, the one asked for is started with --replace, and ended, by its own
-// process, when the guard goes; one of the kind asked for that already
-// manages the display is left alone. Either way it counts as running once
-// it has taken a window of the guard's in hand. For none: no window manager
-// runs and none is believed to (what an ended one left on the root is taken
-// away). A window manager the guard did not start is ended (another kind's,
-// or any for none) only on a display of the tests' own
-// (displayIsPrivateServer); elsewhere the world is not made and the guard
-// says why. Every wait is bounded.
+// none, the one asked for is started (with --replace where it has it) in
+// surroundings of its own (above), and ended, by its own process and the
+// processes it started, when the guard goes; one of the kind asked for that
+// already manages the display is left alone. Either way it counts as
+// running once it has taken a window of the guard's in hand. For none: no
+// window manager runs and none is believed to (what an ended one left on
+// the root is taken away). A window manager the guard did not start is
+// ended (another kind's, or any for none) only on a display of the tests'
+// own (displayIsPrivateServer); elsewhere the world is not made and the
+// guard says why. Every wait is bounded.
 class ScopedWindowManager {
 public:
   explicit ScopedWindowManager(XSession &x, WindowManager which = WindowManager::Openbox)
-      : x_(x), which_(which), name_(which == WindowManager::Openbox ? "Openbox" : "IceWM") {
+      : x_(x), which_(which), world_(worldOf(which)) {
     ++worldsStated();
     if (!x_.isOpen()) {
       why_ = QStringLiteral("no X display");
@@ -445,39 +588,31 @@ public:
     if (!isTheOneAskedFor()) {
       if (!clearDisplay())
         return;
-      started_ = true;
-      wm_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-      if (which == WindowManager::Openbox)
-        wm_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable"), QStringLiteral("--replace")});
-      else
-        wm_.start(QStringLiteral("icewm"), {QStringLiteral("--replace")});
-      if (!wm_.waitForStarted(5000) ||
-          !waitUntil([this] { return wm_.state() == QProcess::Running && isTheOneAskedFor(); }, 10000)) {
-        why_ = name() + QStringLiteral(" did not start");
+      if (!start())
         return;
-      }
       startedChecks().push_back(x_.windowManagerCheck());
     }
-    managing_ = x_.windowManagerManagesWindows(10000);
+    managing_ = x_.windowManagerManagesWindows(kDesktopMs);
     inPlace_ = managing_;
     if (!managing_)
-      why_ = name() + QStringLiteral(" took no window in hand");
+      why_ = name() + QStringLiteral(" took no window in hand") + said();
   }
   ~ScopedWindowManager() {
-    if (wm_.state() == QProcess::NotRunning)
-      return;
-    const XSession::Window check = x_.windowManagerCheck();
-    std::erase(startedChecks(), check);
-    wm_.terminate();
-    if (!wm_.waitForFinished(5000)) {
-      wm_.kill();
-      wm_.waitForFinished(2000);
+    if (wm_.state() != QProcess::NotRunning) {
+      const XSession::Window check = x_.windowManagerCheck();
+      std::erase(startedChecks(), check);
+      // Its connection ended through the server first: one that is asked
+      // to end by a signal may hang in its handler (fluxbox does, now and
+      // then), and this one is gone for the server too once it returns, so
+      // that the next test does not take it for one that manages.
+      if (running())
+        x_.endWindowManager(kDesktopMs);
+      end(wm_);
+      if (check)
+        waitUntil([&] { return x_.windowManagerCheck() != check; }, kDesktopMs);
+      x_.forgetEndedWindowManager();
     }
-    // Gone for the server too, so that the next test does not take the
-    // window manager that is ending for one that manages.
-    if (check)
-      waitUntil([&] { return x_.windowManagerCheck() != check; }, 5000);
-    x_.forgetEndedWindowManager();
+    end(keysDaemon_);
   }
   ScopedWindowManager(const ScopedWindowManager &) = delete;
   ScopedWindowManager &operator=(const ScopedWindowManager &) = delete;
@@ -497,16 +632,98 @@ public:
            isTheOneAskedFor();
   }
   // Why the world is not in place, as a message says it.
-  QString why() const { return why_.isEmpty() ? QStringLiteral("the display changed under the test") : why_; }
+  QString why() {
+    if (!why_.isEmpty())
+      return why_;
+    if (started_ && wm_.state() == QProcess::NotRunning)
+      return name() + QStringLiteral(" ended") + said();
+    return QStringLiteral("the display changed under the test");
+  }
   // Whether the guard started its window manager (else it found it managing the display).
   bool startedHere() const { return started_; }
   // The name the window manager gives itself, as a message says it.
-  QString name() const {
-    return which_ == WindowManager::None ? QStringLiteral("no window manager") : QString::fromLatin1(name_);
-  }
+  QString name() const { return world_ ? QString::fromLatin1(world_->name) : QStringLiteral("no window manager"); }
+  WindowManager which() const { return which_; }
 
 private:
-  bool isTheOneAskedFor() { return which_ != WindowManager::None && x_.windowManagerName().startsWith(name_); }
+  bool isTheOneAskedFor() { return world_ && x_.windowManagerName().startsWith(world_->name); }
+  // The window manager started in its surroundings (and the daemon its keys
+  // need before it), and named on the display within the bound.
+  bool start() {
+    surroundings_ = std::make_unique<WindowManagerSurroundings>(*world_);
+    if (!surroundings_->ready()) {
+      why_ = name() + QStringLiteral(": no session bus or home of its own could be made");
+      return false;
+    }
+    auto launch = [this](QProcess &p, const char *program, const QStringList &args) {
+      p.setProcessEnvironment(surroundings_->environment());
+      p.setStandardOutputFile(QProcess::nullDevice());
+      // A group of its own, so that what it starts ends with it.
+      p.setChildProcessModifier([] { setpgid(0, 0); });
+      p.start(QString::fromLatin1(program), args);
+      return p.waitForStarted(kDesktopMs);
+    };
+    if (world_->keysDaemon && !launch(keysDaemon_, world_->keysDaemon, {})) {
+      why_ = QString::fromLatin1(world_->keysDaemon) + QStringLiteral(" did not start");
+      return false;
+    }
+    QStringList args;
+    for (const char *arg : world_->args)
+      if (arg)
+        args << QString::fromLatin1(arg);
+    started_ = true;
+    if (!launch(wm_, world_->program, args) ||
+        !waitUntil([this] { return wm_.state() == QProcess::Running && isTheOneAskedFor(); }, kDesktopMs)) {
+      why_ = name() + QStringLiteral(" did not start") + said();
+      return false;
+    }
+    return true;
+  }
+  // The last of what the window manager said on its error output.
+  QString said() {
+    const QString text = QString::fromLocal8Bit(wm_.readAllStandardError()).trimmed().right(600);
+    return text.isEmpty() ? QString() : QStringLiteral(" (it said: ") + text + QLatin1Char(')');
+  }
+  // A process of the guard's ended, with what it started (its group):
+  // asked (SIGTERM), then made to, each within the bound.
+  static void end(QProcess &p) {
+    if (p.state() == QProcess::NotRunning)
+      return;
+    const pid_t group = pid_t(p.processId());
+    ::kill(-group, SIGTERM);
+    if (!p.waitForFinished(kDesktopMs)) {
+      ::kill(-group, SIGKILL);
+      p.waitForFinished(kDesktopMs);
+    }
+    endGroup(group);
+  }
+  // What a process of the guard's started and has not ended with it.
+  static void endGroup(pid_t group) {
+    if (!groupLives(group))
+      return;
+    ::kill(-group, SIGTERM);
+    if (!waitUntil([&] { return !groupLives(group); }, kDesktopMs))
+      ::kill(-group, SIGKILL);
+  }
+  // Some process of the group runs (one that has ended and waits for its
+  // parent to collect it does not).
+  static bool groupLives(pid_t group) {
+    if (::kill(-group, 0) != 0)
+      return false;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (const fs::directory_entry &process : fs::directory_iterator("/proc", error)) {
+      QFile stat(QString::fromStdString((process.path() / "stat").string()));
+      if (!stat.open(QIODevice::ReadOnly))
+        continue;
+      // pid (name) state ppid pgrp ...: the name may hold spaces.
+      const QByteArray line = stat.readAll();
+      const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
+      if (f.size() > 2 && f[0] != "Z" && f[2].toLong() == group)
+        return true;
+    }
+    return false;
+  }
   // No window manager left on the display, nor what one that ended left on
   // the root: one that runs is ended only on a display of the tests' own.
   bool clearDisplay() {
@@ -518,7 +735,7 @@ private:
                               "Xvfb: it is left alone (run the X tests on an Xvfb of their own)");
         return false;
       }
-      if (!x_.endWindowManager(10000)) {
+      if (!x_.endWindowManager(kDesktopMs)) {
         why_ = QStringLiteral("the window manager found on the display did not end");
         return false;
       }
@@ -537,12 +754,13 @@ private:
 
   XSession &x_;
   const WindowManager which_;
-  const char *name_;
+  const WindowManagerWorld *world_;
   bool started_ = false;
   bool managing_ = false;
   bool inPlace_ = false;
   QString why_;
-  QProcess wm_;
+  std::unique_ptr<WindowManagerSurroundings> surroundings_;
+  QProcess keysDaemon_, wm_;
 };
 
 // Openbox, as ScopedWindowManager gives it.

@@ -10,8 +10,11 @@
 #include "WindowManagerFixture.h"
 #include "XSession.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QWidget>
 #include <gtest/gtest.h>
+#include <string>
 
 using testsupport::ScopedOpenbox;
 using testsupport::ScopedWindowManager;
@@ -133,3 +136,64 @@ TEST_F(WindowManagerCheckX11, NoWindowManagerIsMadeWhateverWasLeftOnTheDisplay) 
     }
   }
 }
+
+namespace {
+
+// The desktop the window manager says the user is on; -1 when it says none.
+long currentDesktop(XSession &x) {
+  const QList<unsigned long> d = x.longs(x.root(), "_NET_CURRENT_DESKTOP");
+  return d.size() == 1 ? long(d[0]) : -1;
+}
+
+class EveryWorld : public ::testing::TestWithParam<WindowManager> {
+protected:
+  XSession x;
+};
+
+std::string worldName(const ::testing::TestParamInfo<WindowManager> &info) {
+  return testsupport::worldOf(info.param)->name;
+}
+
+} // namespace
+
+// Each world's window manager starts in surroundings of its own, names
+// itself, manages a window of the test's, answers the round trip the tests
+// wait on, switches the user's workspace when asked, and leaves the display
+// in the world of none when its guard goes.
+TEST_P(EveryWorld, StartsManagesAWindowAnswersAndEndsLeavingNone) {
+  ASSERT_TRUE(testsupport::displayIsPrivateServer()) << "the X tests run on an Xvfb of their own";
+  {
+    QElapsedTimer started;
+    started.start();
+    ScopedWindowManager wm{x, GetParam()};
+    ASSERT_TRUE(wm.inPlace()) << wm.name().toStdString() << ": " << wm.why().toStdString();
+    RecordProperty("start_ms", int(started.elapsed()));
+    EXPECT_TRUE(wm.startedHere());
+    EXPECT_TRUE(x.windowManagerName().startsWith(testsupport::worldOf(GetParam())->name))
+        << x.windowManagerName().constData();
+
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("world"));
+    window.resize(200, 120);
+    window.show();
+    const XSession::Window client = window.winId();
+    EXPECT_TRUE(waitUntil([&] { return !x.longs(client, "WM_STATE").isEmpty(); }, testsupport::kDesktopMs))
+        << "the window was not taken in hand";
+    EXPECT_TRUE(
+        waitUntil([&] { return x.longs(x.root(), "_NET_CLIENT_LIST").contains(client); }, testsupport::kDesktopMs));
+    EXPECT_TRUE(x.windowManagerCaughtUp()) << "no answer to the round trip";
+
+    if (x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0) >= 2) {
+      for (const long desktop : {1L, 0L}) {
+        x.sendToRoot(x.root(), "_NET_CURRENT_DESKTOP", {desktop, 0});
+        EXPECT_TRUE(waitUntil([&] { return currentDesktop(x) == desktop; }, testsupport::kDesktopMs))
+            << "asked for desktop " << desktop << ", on " << currentDesktop(x);
+      }
+    }
+  }
+  ScopedWindowManager none{x, WindowManager::None};
+  EXPECT_TRUE(none.inPlace()) << none.why().toStdString();
+  EXPECT_FALSE(x.windowManagerSupportOnRoot());
+}
+
+INSTANTIATE_TEST_SUITE_P(, EveryWorld, ::testing::ValuesIn(testsupport::everyWindowManager()), worldName);

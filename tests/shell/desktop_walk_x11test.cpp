@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QLabel>
@@ -60,6 +61,9 @@ using testsupport::WindowManager;
 // (QV_WALK_UNMENDED=1 runs them all the same, as scripts/walk does.)
 const std::map<std::string, const char *> kNotMendedYet = {
     {"IceWm", "the veil shown on another workspace than the user's takes the user there (seed 1)"},
+    {"Metacity", "back on the panel's workspace, the full-screen veil is over the panel (seed 1)"},
+    {"Mutter", "a window of the program moved to another workspace takes the user there (seed 1)"},
+    {"I3", "tiled, the panel is behind the veil from the start (seed 1)"},
 };
 
 struct World {
@@ -69,16 +73,21 @@ struct World {
 };
 
 const World kWorlds[] = {
-    {WindowManager::Openbox, "Openbox", {1, 2}},
-    {WindowManager::IceWm, "IceWm", {1, 2}},
+    {WindowManager::Openbox, "Openbox", {1, 2}},   {WindowManager::IceWm, "IceWm", {1, 2}},
+    {WindowManager::Xfwm4, "Xfwm4", {1, 2}},       {WindowManager::Fluxbox, "Fluxbox", {1, 2}},
+    {WindowManager::Metacity, "Metacity", {1, 2}}, {WindowManager::Mutter, "Mutter", {1, 2}},
+    {WindowManager::KWin, "KWin", {1, 2}},         {WindowManager::I3, "I3", {1, 2}},
 };
 constexpr int kShortWalk = 14; // steps of each short walk
 // How long a window manager's own note over the screen may stay.
 constexpr int kNoteMs = 3000;
+// Longer than a double click's time.
+constexpr int kClickGapMs = 700;
 
 // X key codes, as a keyboard sends them.
 constexpr unsigned kEscape = 9, kControl = 37, kShift = 50, kAlt = 64, kSuper = 133, kLeft = 113, kRight = 114,
-                   kF3 = 69, kF9 = 75, kF10 = 76, kF11 = 95;
+                   kUp = 111, kF1 = 67, kF2 = 68, kF3 = 69, kF9 = 75, kF10 = 76, kF11 = 95, kLetterF = 41,
+                   kLetterH = 43, kDigit1 = 10, kDigit2 = 11, kSpace = 65;
 
 // The window manager's own keys, by the name it gives itself.
 struct WmKey {
@@ -105,6 +114,36 @@ const WmKey kWmKeys[] = {
      "Ctrl+Alt+Shift+Left (to the previous workspace, with the window)",
      {kControl, kAlt, kShift, kLeft},
      true},
+    {"Xfwm4", "Alt+F11 (full screen)", {kAlt, kF11}, false},
+    {"Xfwm4", "Alt+F10 (maximise)", {kAlt, kF10}, false},
+    {"Xfwm4", "Alt+F9 (minimise)", {kAlt, kF9}, false},
+    {"Xfwm4", "Ctrl+Alt+Right (next workspace)", {kControl, kAlt, kRight}, true},
+    {"Xfwm4", "Ctrl+Alt+Left (previous workspace)", {kControl, kAlt, kLeft}, true},
+    {"Xfwm4", "Ctrl+Alt+Shift+Right (to the next workspace, with the window)", {kControl, kAlt, kShift, kRight}, true},
+    {"Fluxbox", "Alt+F11 (full screen)", {kAlt, kF11}, false},
+    {"Fluxbox", "Alt+F10 (maximise)", {kAlt, kF10}, false},
+    {"Fluxbox", "Alt+F9 (minimise)", {kAlt, kF9}, false},
+    {"Fluxbox", "Ctrl+Alt+Right (next workspace)", {kControl, kAlt, kRight}, true},
+    {"Fluxbox", "Ctrl+Alt+Left (previous workspace)", {kControl, kAlt, kLeft}, true},
+    {"Fluxbox", "Super+Right (send to the next workspace)", {kSuper, kRight}, false},
+    {"Fluxbox", "Ctrl+Super+Right (take to the next workspace)", {kControl, kSuper, kRight}, true},
+    {"Metacity", "Alt+F10 (maximise)", {kAlt, kF10}, false},
+    {"Metacity", "Ctrl+Alt+Right (next workspace)", {kControl, kAlt, kRight}, true},
+    {"Metacity", "Ctrl+Alt+Left (previous workspace)", {kControl, kAlt, kLeft}, true},
+    {"Metacity", "Ctrl+Alt+Shift+Right (move and follow)", {kControl, kAlt, kShift, kRight}, true},
+    {"Mutter", "Alt+F10 (maximise)", {kAlt, kF10}, false},
+    {"Mutter", "Super+H (minimise)", {kSuper, kLetterH}, false},
+    {"Mutter", "Ctrl+Alt+Right (next workspace)", {kControl, kAlt, kRight}, true},
+    {"Mutter", "Ctrl+Alt+Left (previous workspace)", {kControl, kAlt, kLeft}, true},
+    {"Mutter", "Ctrl+Alt+Shift+Right (move and follow)", {kControl, kAlt, kShift, kRight}, true},
+    {"KWin", "Meta+Left (quick tile)", {kSuper, kLeft}, false},
+    {"KWin", "Meta+Up (quick tile)", {kSuper, kUp}, false},
+    {"KWin", "Ctrl+F2 (workspace 2)", {kControl, kF2}, true},
+    {"KWin", "Ctrl+F1 (workspace 1)", {kControl, kF1}, true},
+    {"i3", "Alt+F (full screen)", {kAlt, kLetterF}, false},
+    {"i3", "Alt+Shift+Space (floating or tiled)", {kAlt, kShift, kSpace}, false},
+    {"i3", "Alt+2 (workspace 2)", {kAlt, kDigit2}, true},
+    {"i3", "Alt+1 (workspace 1)", {kAlt, kDigit1}, true},
 };
 
 // Counts the mouse presses each window's widgets receive.
@@ -148,6 +187,7 @@ protected:
   PressCounter presses;
   WinMain *panel = nullptr;
   const Walk *walk_ = nullptr; // the walk going on
+  QElapsedTimer lastClick_;
 
   // What the user chose: the workspace they are on, the veil's windowed
   // rectangle.
@@ -302,30 +342,55 @@ protected:
 
   // --- Input ---
 
-  void clickOn(const QWidget &w) { x.click(onScreen(w, w.rect().center())); }
+  // A user's click: after the one before by more than a double click's
+  // time (a window manager that takes a second click on a title bar for a
+  // double click holds the pointer until that time is over).
+  void click(QPoint at) {
+    press(at);
+    x.button(1, false);
+  }
+  void press(QPoint at) {
+    if (lastClick_.isValid() && !lastClick_.hasExpired(kClickGapMs))
+      QTest::qWait(int(kClickGapMs - lastClick_.elapsed()));
+    x.moveTo(at);
+    x.button(1, true);
+    lastClick_.start();
+  }
+  void clickOn(const QWidget &w) { click(onScreen(w, w.rect().center())); }
   // A point of the window a click may reach without doing anything: its
-  // background or a caption, away from every control.
+  // background or a caption, away from every control and from the edges
+  // (where a window manager's frame may lay its own handles over the
+  // window), the nearest to the middle first.
   std::optional<QPoint> harmlessPoint(QWidget &w) {
-    for (int yy = w.height() - 6; yy > 4; yy -= 7)
-      for (int xx = 6; xx < w.width() - 6; xx += 7) {
-        const QPoint local(xx, yy);
-        QWidget *child = w.childAt(local);
-        if (child) {
-          const QByteArray kind = child->metaObject()->className();
-          const bool caption = kind == "QLabel" && !child->objectName().startsWith(QLatin1String("StText"));
-          if (kind != "QWidget" && kind != "QFrame" && !caption)
-            continue;
-        }
-        const QPoint at = onScreen(w, local);
-        if (screen().contains(at) && windowAt(at) == &w)
-          return at;
+    constexpr int kMargin = 12;
+    std::vector<QPoint> points;
+    for (int yy = kMargin; yy < w.height() - kMargin; yy += 5)
+      for (int xx = kMargin; xx < w.width() - kMargin; xx += 5)
+        points.emplace_back(xx, yy);
+    const QPoint middle = w.rect().center();
+    std::ranges::sort(points, {}, [&](QPoint p) { return (p - middle).manhattanLength(); });
+    for (const QPoint local : points) {
+      QWidget *child = w.childAt(local);
+      if (child) {
+        const QByteArray kind = child->metaObject()->className();
+        const bool caption = kind == "QLabel" && !child->objectName().startsWith(QLatin1String("StText"));
+        if (kind != "QWidget" && kind != "QFrame" && !caption)
+          continue;
+        if (qobject_cast<QMenuBar *>(child->parentWidget()))
+          continue;
       }
+      const QPoint at = onScreen(w, local);
+      if (screen().contains(at) && windowAt(at) == &w)
+        return at;
+    }
     return std::nullopt;
   }
   // A real click on the window, where the server shows it on top, reaches
   // its widgets; else what is wrong.
   std::string clickReaches(QWidget &w) {
-    const std::optional<QPoint> at = harmlessPoint(w);
+    std::optional<QPoint> at;
+    // A window manager's own note over the screen goes by itself.
+    testsupport::waitUntil([&] { return (at = harmlessPoint(w)).has_value(); }, kNoteMs);
     if (!at) {
       // Who is on top of it, at its middle.
       const QPoint middle = frame(w).center();
@@ -334,7 +399,7 @@ protected:
              text(middle) + ": " + nameOf(over) + "); " + stackingText();
     }
     const int before = presses.on(&w);
-    x.click(*at);
+    click(*at);
     if (!testsupport::waitUntil([&] { return presses.on(&w) > before; }, testsupport::kDesktopMs))
       return "a click at " + text(*at) + " did not reach " + nameOf(&w) + " (at " + text(desk.rect(w.winId())) +
              ", Qt " + text(w.geometry()) + ", under " +
@@ -395,7 +460,7 @@ protected:
     const QPoint title = shown ? onScreen(*bar, inBar.center()) : onScreen(*extension, extension->rect().center());
     if (std::string covered = coveredOnPanel(title); !covered.empty())
       return covered;
-    x.click(title);
+    click(title);
     if (!shown) {
       QMenu *more = nullptr;
       if (!testsupport::waitUntil(
@@ -407,13 +472,13 @@ protected:
         return "!a click on the menu bar's extension did not open it; " + stackingText();
       if (!x.windowManagerCaughtUp())
         return "!no answer from the window manager";
-      x.click(more->mapToGlobal(more->actionGeometry(menu->menuAction()).center()));
+      click(more->mapToGlobal(more->actionGeometry(menu->menuAction()).center()));
     }
     if (!testsupport::waitUntil([&] { return menu->isVisible(); }, testsupport::kDesktopMs))
       return "!a click on the menu " + std::string(menuName) + " did not open it; " + stackingText();
     if (!x.windowManagerCaughtUp())
       return "!no answer from the window manager";
-    x.click(menu->mapToGlobal(menu->actionGeometry(item).center()));
+    click(menu->mapToGlobal(menu->actionGeometry(item).center()));
     return {};
   }
   // A real click on the veil button; what it did, or what went wrong.
@@ -431,7 +496,7 @@ protected:
     if (std::string covered = coveredOnPanel(at); !covered.empty())
       return covered;
     holding(shift ? std::vector<unsigned>{kShift} : std::vector<unsigned>{}, [&] {
-      x.click(at);
+      click(at);
       testsupport::waitUntil([&] { return clicks > 0; }, testsupport::kDesktopMs);
     });
     if (clicks == 0)
@@ -467,11 +532,20 @@ protected:
   std::string restoredFromTaskBar(QWidget &w) {
     if (!settled())
       return "!no answer from the window manager";
-    if (!x.hasWmState(w.winId(), "_NET_WM_STATE_HIDDEN"))
+    // A window manager that draws the minimise takes a moment over it.
+    const auto minimised = [&] {
+      const QList<unsigned long> state = x.longs(w.winId(), "WM_STATE");
+      return x.hasWmState(w.winId(), "_NET_WM_STATE_HIDDEN") || (!state.isEmpty() && state.first() == 3);
+    };
+    // A window on another workspace may read as minimised (mutter has it
+    // so): the user does not see it, nor brings it back from there.
+    if (!onUsersDesktop(w))
+      return {};
+    testsupport::waitUntil(minimised, kNoteMs);
+    if (!minimised())
       return {};
     desk.activate(w.winId());
-    if (!testsupport::waitUntil([&] { return managed(w) && !x.hasWmState(w.winId(), "_NET_WM_STATE_HIDDEN"); },
-                                testsupport::kDesktopMs))
+    if (!testsupport::waitUntil([&] { return managed(w) && !minimised(); }, testsupport::kDesktopMs))
       return "!" + nameOf(&w) + " did not come back from the task bar";
     userDesktop = currentDesktop(); // the task bar takes the user to it
     return ", restored from the task bar";
@@ -496,7 +570,7 @@ protected:
                 const QPoint at = onScreen(*panel->PushButtSelColRect, panel->PushButtSelColRect->rect().center());
                 if (std::string covered = coveredOnPanel(at); !covered.empty())
                   return covered;
-                x.click(at);
+                click(at);
                 return opensBlocking("the colour dialog", [&] { return colourDialog() != nullptr; });
               }});
     walk.add({"the preferences, from the menu", [&] { return panelMayBeReached(); },
@@ -649,8 +723,7 @@ protected:
                 const QPoint to(std::uniform_int_distribution<int>(room.left(), std::max(room.left(), room.right()))(r),
                                 std::uniform_int_distribution<int>(room.top(), std::max(room.top(), room.bottom()))(r));
                 const QPoint by = to - f.topLeft();
-                x.moveTo(grab);
-                x.button(1, true);
+                press(grab);
                 for (int i = 1; i <= 6; ++i) {
                   x.moveTo(grab + by * i / 6);
                   QTest::qWait(15);
@@ -679,12 +752,16 @@ protected:
                   const QPoint title(f.left() + std::min(40, f.width() / 3), f.top() + titleHeight(*w) / 2);
                   if (windowAt(title) != w)
                     return "the title bar of " + nameOf(w) + " is covered";
-                  x.click(title);
+                  click(title);
                   if (!settled())
                     return "!no answer from the window manager";
                   holding(key.keys, [] {});
                   std::string out = "on " + nameOf(w);
                   if (key.movesTheUser) {
+                    // A window manager whose keys come through a daemon of
+                    // its session (KWin's) switches a moment later.
+                    const long before = currentDesktop();
+                    testsupport::waitUntil([&] { return currentDesktop() != before; }, kNoteMs);
                     if (!settled())
                       return "!no answer from the window manager";
                     userDesktop = currentDesktop();

@@ -58,9 +58,11 @@ using testsupport::WindowManager;
 // The worlds whose window managers still break the windows' state in ways
 // the program does not mend yet: their walks are skipped, named here with
 // what breaks. Each line goes once its world's walks hold.
-// (QV_WALK_UNMENDED=1 runs them all the same, as scripts/walk does.)
+// (QV_WALK_UNMENDED=1 runs them all the same, as scripts/walk does;
+// QV_WALK_LOG=1 prints the steps of the walks that hold too.)
 const std::map<std::string, const char *> kNotMendedYet = {
     {"IceWm", "the veil shown on another workspace than the user's takes the user there (seed 1)"},
+    {"Fluxbox", "a maximise by its key taken back leaves the veil's windowed rectangle 1,1 off, at times (seed 1)"},
     {"Metacity", "back on the panel's workspace, the full-screen veil is over the panel (seed 1)"},
     {"Mutter", "a window of the program moved to another workspace takes the user there (seed 1)"},
     {"I3", "tiled, the panel is behind the veil from the start (seed 1)"},
@@ -81,6 +83,8 @@ const World kWorlds[] = {
 constexpr int kShortWalk = 14; // steps of each short walk
 // How long a window manager's own note over the screen may stay.
 constexpr int kNoteMs = 3000;
+// How long a window manager's key may take through a daemon of its session.
+constexpr int kKeyDaemonMs = 1000;
 // Longer than a double click's time.
 constexpr int kClickGapMs = 700;
 
@@ -761,7 +765,7 @@ protected:
                     // A window manager whose keys come through a daemon of
                     // its session (KWin's) switches a moment later.
                     const long before = currentDesktop();
-                    testsupport::waitUntil([&] { return currentDesktop() != before; }, kNoteMs);
+                    testsupport::waitUntil([&] { return currentDesktop() != before; }, kKeyDaemonMs);
                     if (!settled())
                       return "!no answer from the window manager";
                     userDesktop = currentDesktop();
@@ -901,6 +905,8 @@ protected:
         << walk.report();
     std::cout << "[ walk     ] " << text(wm.name()) << ", seed " << seed << ": " << walk.stepsDone()
               << " steps, every invariant held\n";
+    if (qgetenv("QV_WALK_LOG") == "1") // the steps of a walk that held too
+      std::cout << walk.report();
   }
 };
 

@@ -344,6 +344,27 @@ protected:
     return out;
   }
 
+  // The windows on the user's workspace whose title bar the user may take
+  // (while a window blocks the program, that one only).
+  std::vector<QWidget *> withTitleBar() {
+    return shownWhere([&](QWidget *v) {
+      return managed(*v) && onUsersDesktop(*v) && titleHeight(*v) > 0 &&
+             !x.hasWmState(v->winId(), "_NET_WM_STATE_FULLSCREEN") && (!blocking() || v == blocking());
+    });
+  }
+  // A point of the window's title bar, away from its boxes, where the
+  // server shows it on top.
+  std::optional<QPoint> titleBarPoint(QWidget &w) {
+    const QRect f = frame(w);
+    const QPoint at(f.left() + std::min(40, f.width() / 3), f.top() + titleHeight(w) / 2);
+    return windowAt(at) == &w ? std::optional<QPoint>(at) : std::nullopt;
+  }
+  // A place drawn in the rectangle (its top-left when it is empty).
+  static QPoint anywhereIn(std::mt19937 &r, const QRect &room) {
+    return {std::uniform_int_distribution<int>(room.left(), std::max(room.left(), room.right()))(r),
+            std::uniform_int_distribution<int>(room.top(), std::max(room.top(), room.bottom()))(r)};
+  }
+
   // --- Input ---
 
   // A user's click: after the one before by more than a double click's
@@ -531,6 +552,15 @@ protected:
         testsupport::kDesktopMs);
     return up ? std::string("opened ") + what : std::string("!") + what + " did not come up";
   }
+  // What a step did to the window, and, when the window allows a minimise
+  // and is minimised now, the user bringing it back from the task bar; or
+  // the fault met on the way.
+  std::string backFromTaskBar(QWidget &w, std::string did) {
+    if (!boxesOf(w).minimise)
+      return did;
+    const std::string restored = restoredFromTaskBar(w);
+    return !restored.empty() && restored.front() == '!' ? restored : did + restored;
+  }
   // The window manager may have minimised a window that allows it: the
   // user brings it back from the task bar.
   std::string restoredFromTaskBar(QWidget &w) {
@@ -647,14 +677,7 @@ protected:
                 if (!w)
                   return std::string("nothing managed");
                 desk.iconify(w->winId());
-                std::string out = nameOf(w);
-                if (boxesOf(*w).minimise) {
-                  const std::string restored = restoredFromTaskBar(*w);
-                  if (!restored.empty() && restored.front() == '!')
-                    return restored;
-                  out += restored;
-                }
-                return out;
+                return backFromTaskBar(*w, nameOf(w));
               },
               2});
     walk.add({"a window activated from the task bar (_NET_ACTIVE_WINDOW)", [&] { return !blocking() || blockingUp(); },
@@ -703,33 +726,25 @@ protected:
                 if (!w)
                   return std::string("nothing shown");
                 const QSize size = w == WinTransp::existing() ? veilRect.size() : w->size();
-                const QRect area = screen().adjusted(60, 60, -60 - size.width(), -60 - size.height());
-                const QPoint to(std::uniform_int_distribution<int>(area.left(), std::max(area.left(), area.right()))(r),
-                                std::uniform_int_distribution<int>(area.top(), std::max(area.top(), area.bottom()))(r));
+                const QPoint to = anywhereIn(r, screen().adjusted(60, 60, -60 - size.width(), -60 - size.height()));
                 desk.moveResize(w->winId(), QRect(to, size));
                 return nameOf(w) + " to " + text(QRect(to, size));
               }});
     // The user's own hand: a title bar dragged.
     walk.add({"a title bar dragged", [&] { return !blocking() || blockingUp(); },
               [&](std::mt19937 &r) -> std::string {
-                std::vector<QWidget *> can = shownWhere([&](QWidget *v) {
-                  return managed(*v) && onUsersDesktop(*v) && titleHeight(*v) > 0 &&
-                         !x.hasWmState(v->winId(), "_NET_WM_STATE_FULLSCREEN") && (!blocking() || v == blocking());
-                });
-                QWidget *w = pick(r, can);
+                QWidget *w = pick(r, withTitleBar());
                 if (!w)
                   return "no title bar to drag";
+                const std::optional<QPoint> grab = titleBarPoint(*w);
+                if (!grab)
+                  return "the title bar of " + nameOf(w) + " is covered";
                 const QRect f = frame(*w);
-                const QPoint grab(f.left() + std::min(40, f.width() / 3), f.top() + titleHeight(*w) / 2);
-                if (windowAt(grab) != w)
-                  return "the title bar of " + nameOf(w) + " is covered at " + text(grab);
-                const QRect room = screen().adjusted(40, 40, -40 - f.width(), -40 - f.height());
-                const QPoint to(std::uniform_int_distribution<int>(room.left(), std::max(room.left(), room.right()))(r),
-                                std::uniform_int_distribution<int>(room.top(), std::max(room.top(), room.bottom()))(r));
-                const QPoint by = to - f.topLeft();
-                press(grab);
+                const QPoint by =
+                    anywhereIn(r, screen().adjusted(40, 40, -40 - f.width(), -40 - f.height())) - f.topLeft();
+                press(*grab);
                 for (int i = 1; i <= 6; ++i) {
-                  x.moveTo(grab + by * i / 6);
+                  x.moveTo(*grab + by * i / 6);
                   QTest::qWait(15);
                 }
                 x.button(1, false);
@@ -746,17 +761,13 @@ protected:
         continue;
       walk.add({std::string("the window manager's key ") + key.what, [&] { return !blocking() || blockingUp(); },
                 [&, &key = key](std::mt19937 &r) -> std::string {
-                  QWidget *w = pick(r, shownWhere([&](QWidget *v) {
-                                      return managed(*v) && onUsersDesktop(*v) && titleHeight(*v) > 0 &&
-                                             (!blocking() || v == blocking());
-                                    }));
+                  QWidget *w = pick(r, withTitleBar());
                   if (!w)
                     return "no window to press it on";
-                  const QRect f = frame(*w);
-                  const QPoint title(f.left() + std::min(40, f.width() / 3), f.top() + titleHeight(*w) / 2);
-                  if (windowAt(title) != w)
+                  const std::optional<QPoint> title = titleBarPoint(*w);
+                  if (!title)
                     return "the title bar of " + nameOf(w) + " is covered";
-                  click(title);
+                  click(*title);
                   if (!settled())
                     return "!no answer from the window manager";
                   holding(key.keys, [] {});
@@ -771,13 +782,7 @@ protected:
                     userDesktop = currentDesktop();
                     out += ", the user on workspace " + std::to_string(userDesktop);
                   }
-                  if (boxesOf(*w).minimise) {
-                    const std::string restored = restoredFromTaskBar(*w);
-                    if (!restored.empty() && restored.front() == '!')
-                      return restored;
-                    out += restored;
-                  }
-                  return out;
+                  return backFromTaskBar(*w, out);
                 },
                 2});
     }

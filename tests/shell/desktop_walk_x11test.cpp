@@ -89,8 +89,8 @@ constexpr int kKeyDaemonMs = 1000;
 constexpr int kClickGapMs = 700;
 
 // X key codes, as a keyboard sends them.
-constexpr unsigned kEscape = 9, kControl = 37, kShift = 50, kAlt = 64, kSuper = 133, kLeft = 113, kRight = 114,
-                   kUp = 111, kF1 = 67, kF2 = 68, kF3 = 69, kF9 = 75, kF10 = 76, kF11 = 95, kLetterF = 41,
+constexpr unsigned kEscape = 9, kReturn = 36, kControl = 37, kShift = 50, kAlt = 64, kSuper = 133, kLeft = 113,
+                   kRight = 114, kUp = 111, kF1 = 67, kF2 = 68, kF3 = 69, kF9 = 75, kF10 = 76, kF11 = 95, kLetterF = 41,
                    kLetterH = 43, kDigit1 = 10, kDigit2 = 11, kSpace = 65;
 
 // The window manager's own keys, by the name it gives itself.
@@ -486,25 +486,39 @@ protected:
     if (std::string covered = coveredOnPanel(title); !covered.empty())
       return covered;
     click(title);
-    if (!shown) {
-      QMenu *more = nullptr;
-      if (!testsupport::waitUntil(
-              [&] {
-                more = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-                return more && more->isVisible() && more->actions().contains(menu->menuAction());
-              },
-              testsupport::kDesktopMs))
-        return "!a click on the menu bar's extension did not open it; " + stackingText();
-      if (!x.windowManagerCaughtUp())
-        return "!no answer from the window manager";
-      click(more->mapToGlobal(more->actionGeometry(menu->menuAction()).center()));
-    }
-    if (!testsupport::waitUntil([&] { return menu->isVisible(); }, testsupport::kDesktopMs))
-      return "!a click on the menu " + std::string(menuName) + " did not open it; " + stackingText();
-    if (!x.windowManagerCaughtUp())
-      return "!no answer from the window manager";
-    click(menu->mapToGlobal(menu->actionGeometry(item).center()));
-    return {};
+    // The menus are followed from a timer of their own: the extension's
+    // menu runs a loop of its own, under which the waits here do not run.
+    std::string wrong;
+    int stage = shown ? 1 : 0; // 0: the extension's menu, 1: the menu, 2: the item clicked
+    QElapsedTimer since;
+    since.start();
+    QTimer follow;
+    follow.setInterval(25);
+    QObject::connect(&follow, &QTimer::timeout, [&] {
+      if (stage == 2)
+        return;
+      if (since.hasExpired(testsupport::kDesktopMs)) {
+        wrong = std::string("!a click on ") +
+                (stage == 0 ? "the menu bar's extension" : "the menu " + std::string(menuName)) + " did not open it; " +
+                stackingText();
+        stage = 2;
+        while (QWidget *popup = QApplication::activePopupWidget())
+          popup->close();
+        return;
+      }
+      auto *open = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+      if (stage == 0 && open && open->isVisible() && open->actions().contains(menu->menuAction()) &&
+          x.windowManagerCaughtUp()) {
+        stage = 1;
+        click(open->mapToGlobal(open->actionGeometry(menu->menuAction()).center()));
+      } else if (stage == 1 && menu->isVisible() && x.windowManagerCaughtUp()) {
+        stage = 2;
+        click(menu->mapToGlobal(menu->actionGeometry(item).center()));
+      }
+    });
+    follow.start();
+    testsupport::waitUntil([&] { return stage == 2; }, testsupport::kDesktopMs + 5000);
+    return wrong;
   }
   // A real click on the veil button; what it did, or what went wrong.
   std::string veilButton(bool shift) {
@@ -541,9 +555,9 @@ protected:
   }
   // Waits for the blocking window the last act opens; the steps taken
   // inside its loop have run when this wait ends.
-  std::string opensBlocking(const char *what, const std::function<bool()> &seen) {
+  // (`before`: the steps done when the act began.)
+  std::string opensBlocking(const char *what, const std::function<bool()> &seen, int before) {
     bool up = false;
-    const int before = walk_->stepsDone();
     testsupport::waitUntil(
         [&] {
           up = up || seen() || walk_->stepsDone() != before;
@@ -596,16 +610,21 @@ protected:
               [&](std::mt19937 &) { return veilButton(true); }, 3});
     walk.add({"About, from the Aide menu", [&] { return panelMayBeReached(); },
               [&](std::mt19937 &) {
+                const int before = walk_->stepsDone();
                 const std::string wrong = menuItem("AideMenu", "AppleApropos");
-                return wrong.empty() ? opensBlocking("About", [&] { return about() != nullptr; }) : wrong;
+                return wrong.empty() ? opensBlocking(
+                                           "About", [&] { return about() != nullptr; }, before)
+                                     : wrong;
               }});
     walk.add({"the colour dialog, from the shape colour button", [&] { return panelMayBeReached(); },
               [&](std::mt19937 &) {
                 const QPoint at = onScreen(*panel->PushButtSelColRect, panel->PushButtSelColRect->rect().center());
                 if (std::string covered = coveredOnPanel(at); !covered.empty())
                   return covered;
+                const int before = walk_->stepsDone();
                 click(at);
-                return opensBlocking("the colour dialog", [&] { return colourDialog() != nullptr; });
+                return opensBlocking(
+                    "the colour dialog", [&] { return colourDialog() != nullptr; }, before);
               }});
     walk.add({"the preferences, from the menu", [&] { return panelMayBeReached(); },
               [&](std::mt19937 &) -> std::string {
@@ -629,11 +648,12 @@ protected:
              return "!the key viewer was not " + std::string(was ? "closed" : "shown");
            return was ? "closed" : "shown";
          }});
-    walk.add({"Escape on the blocking window", [&] { return blockingUp(); },
+    walk.add({"the blocking window closed by its key (Return on About, Escape on the colour dialog)",
+              [&] { return blockingUp(); },
               [&](std::mt19937 &) -> std::string {
                 QPointer<QWidget> b = blocking();
                 const std::string name = nameOf(b);
-                x.tap(kEscape);
+                x.tap(b == about() ? kReturn : kEscape); // About's Escape is bound to no button
                 if (!testsupport::waitUntil([&] { return !b || !b->isVisible(); }, testsupport::kDesktopMs))
                   return "!" + name + " is still open: the key did not reach it (the keyboard on " +
                          nameOf(QApplication::focusWidget() ? QApplication::focusWidget()->window() : nullptr) + ")";

@@ -3,7 +3,6 @@
 #include "app/App.h"
 #include "app/AppShell.h"
 #include "app/MenuBar1.h"
-#include "platform/Services.h"
 #include "text/Localisation.h"
 #include "util/CloseAnswer.h"
 #include "util/Fncts.h"
@@ -64,7 +63,7 @@ bool MainWindowBase::Event_CancelClosing(bool appQuitting) {
   if (Fncts::DrapMenu) {
     if (appQuitting)
       return false;
-    if (platform::keys().shift()) {
+    if (Fncts::ShiftClose()) {
       app.MngFenetr(name_, 0, false, true);
       return true;
     }

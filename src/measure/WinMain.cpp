@@ -14,6 +14,7 @@
 #include "util/NamedControls.h"
 #include "util/OneInstance.h"
 #include "util/WindowBoxes.h"
+#include "util/WindowKeeper.h"
 
 #include <QCheckBox>
 #include <QFont>
@@ -113,6 +114,9 @@ WinMain::WinMain() : QMainWindow(nullptr) {
   setAttribute(Qt::WA_QuitOnClose, false);
   // Always in front of every application's windows; no maximise box.
   WindowBoxes::Apply(*this, Qt::Window, {.close = true, .minimise = true, .onTop = true});
+  // Its place is the program's or the user's, never one the desktop gave
+  // it; the quit writes that one.
+  WindowKeeper::of(*this).keepPlace();
   setWindowTitle(QStringLiteral("…"));
   content_ = new QWidget(this);
   setCentralWidget(content_);

@@ -11,6 +11,7 @@
 #include "util/Guarded.h"
 #include "util/OneInstance.h"
 #include "util/WindowBoxes.h"
+#include "util/WindowKeeper.h"
 #include "util/WindowStacking.h"
 #include "util/plain/PictureLimits.h"
 
@@ -95,10 +96,9 @@ WinTransp::WinTransp() : QWidget(nullptr), shape_(*this) {
   TimerKeyDown->setSingleShot(true);
   TimerKeyDown->setInterval(200);
   connect(TimerKeyDown, &QTimer::timeout, this, [this] { TimerKeyDown_Action(); });
-  windowedPlaceQuiet_ = new QTimer(this);
-  windowedPlaceQuiet_->setSingleShot(true);
-  windowedPlaceQuiet_->setInterval(400);
-  connect(windowedPlaceQuiet_, &QTimer::timeout, this, [this] { backToWindowedPlace(true); });
+  // Its windowed rectangle is kept by its keeper: the program's or the
+  // user's, never one the desktop imposed.
+  WindowKeeper::of(*this).keepPlace();
 }
 
 void WinTransp::LabBlockUI_Opening() {
@@ -129,21 +129,10 @@ void WinTransp::bringForward() {
 }
 
 void WinTransp::setFullScreenState(bool fullScreen) {
-  // The way back to the window goes to the windowed rectangle kept here,
-  // never to Qt's normal geometry, which a resize or a minimise in full
-  // screen can overwrite. The desktop may not know the place either: a
-  // full-screen window hidden and shown again is new to it, full screen
-  // from the start, with no other place.
-  if (fullScreen && !fullScreen_)
-    noteWindowedRect();
-  if (fullScreen_ && !fullScreen && windowedRect().isValid()) {
-    windowedPlace_ = windowedRect();
-    windowedPlaceTries_ = 0;
-  } else if (fullScreen) {
-    windowedPlace_.reset();
-  }
+  // The way back to the window goes to the windowed rectangle its keeper
+  // holds, never to Qt's normal geometry, which a resize or a minimise in
+  // full screen can overwrite (WindowKeeper::beforeStateChange).
   fullScreen_ = fullScreen;
-  fullScreenReasserts_ = 0;
   applyFullScreenState();
   keepPanelInFront();
 }
@@ -161,91 +150,26 @@ void WinTransp::keepPanelInFront() {
 
 void WinTransp::applyFullScreenState() {
   const Qt::WindowStates state = windowState();
-  if (state.testFlag(Qt::WindowFullScreen) == fullScreen_)
-    return;
   const Qt::WindowStates next = fullScreen_ ? state | Qt::WindowFullScreen : state & ~Qt::WindowFullScreen;
-  WindowBoxes::BeforeStateChange(*this, next);
-  setWindowState(next);
+  // The keeper hears the program's word even when Qt's state has it already
+  // (a desktop's answer on its way).
+  const bool differs = state.testFlag(Qt::WindowFullScreen) != fullScreen_;
+  if (differs || WindowKeeper::of(*this).wanted().fullScreen != fullScreen_)
+    WindowBoxes::BeforeStateChange(*this, next);
+  if (differs)
+    setWindowState(next);
 }
 
 bool WinTransp::fullScreenState() const {
   return fullScreen_;
 }
 
-bool WinTransp::showsWindowedRect() const {
-  return !fullScreen_ && !windowedPlace_ &&
-         !(windowState() & (Qt::WindowFullScreen | Qt::WindowMinimized | Qt::WindowMaximized));
-}
-
-void WinTransp::noteWindowedRect() {
-  if (showsWindowedRect())
-    windowed_ = geometry();
-}
-
 QRect WinTransp::windowedRect() const {
-  if (showsWindowedRect() || !windowed_.isValid())
-    return geometry();
-  return windowed_;
+  return WindowKeeper::of(const_cast<WinTransp &>(*this)).windowedRect();
 }
 
-// Qt passes a geometry on to the widget only when it differs from the last
-// one the window system reported, while a place the program asks for reaches
-// the widget and the window at once. A veil hidden on its way out of full
-// screen, placed while hidden and shown where it was placed, gets no report
-// of that place: its last report stays the previous full screen, so the
-// desktop's next full screen, or its refusal of a windowed place with the
-// full screen's rectangle, never reaches the widget, which keeps the
-// rectangle it asked for over a window of another size. Widget and window can
-// only differ so after such a dropped report: the window's geometry is the
-// one to believe. It is checked when the window system shows (exposes) more
-// of the window and before each step back to the windowed place.
-bool WinTransp::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == windowHandle() && event->type() == QEvent::Expose)
-    QTimer::singleShot(0, this,
-                       [this] { Fncts::Guarded("WinTransp::adoptWindowGeometry", [&] { adoptWindowGeometry(); }); });
-  return QWidget::eventFilter(watched, event);
-}
-
-void WinTransp::adoptWindowGeometry() {
-  QWindow *window = windowHandle();
-  if (!window || !isVisible())
-    return;
-  const QRect actual = window->geometry();
-  if (actual == geometry())
-    return;
-  // What the window system would have sent: the widget takes its geometry
-  // from the window on both.
-  QMoveEvent move(actual.topLeft(), geometry().topLeft());
-  QCoreApplication::sendEvent(window, &move);
-  QResizeEvent resize(actual.size(), size());
-  QCoreApplication::sendEvent(window, &resize);
-}
-
-void WinTransp::backToWindowedPlace(bool quiet) {
-  Fncts::Guarded("WinTransp::backToWindowedPlace", [&] {
-    adoptWindowGeometry();
-    if (!windowedPlace_ || fullScreen_ || windowState().testFlag(Qt::WindowFullScreen) || !isVisible())
-      return;
-    if (!quiet) {
-      windowedPlaceQuiet_->start(); // the desktop may still be answering
-      if (geometry() == *windowedPlace_)
-        return;
-    } else if (geometry() == *windowedPlace_) {
-      windowedPlace_.reset(); // there: from here on the place is the user's
-      noteWindowedRect();
-      return;
-    }
-    // A few times at most: the desktop's own answer may come in between.
-    // Past them, the place is where the desktop put the window; the
-    // windowed rectangle kept stays the last one the veil had.
-    if (++windowedPlaceTries_ > 3) {
-      windowedPlace_.reset();
-      windowedPlaceQuiet_->stop();
-      return;
-    }
-    setGeometry(*windowedPlace_);
-    windowedPlaceQuiet_->start();
-  });
+bool WinTransp::returningToWindow() const {
+  return WindowKeeper::of(const_cast<WinTransp &>(*this)).bringingBack();
 }
 
 void WinTransp::setSizeLimits(QSize minimum, QSize maximum) {
@@ -401,7 +325,7 @@ void WinTransp::paintEvent(QPaintEvent *event) {
 }
 
 void WinTransp::mousePressEvent(QMouseEvent *event) {
-  windowedPlace_.reset(); // the user's from here on
+  WindowKeeper::of(*this).endBringingBack(); // the user's from here on
   if (event->button() != Qt::LeftButton || shape_.state().MouseDwn) {
     event->ignore();
     return;
@@ -449,18 +373,8 @@ void WinTransp::keyPressEvent(QKeyEvent *event) {
                  [&] { shape_.Event_KeyDown(veil::keyTextFor(event->key(), event->text())); });
 }
 
-void WinTransp::moveEvent(QMoveEvent *event) {
-  QWidget::moveEvent(event);
-  noteWindowedRect();
-  if (windowedPlace_)
-    QTimer::singleShot(0, this, [this] { backToWindowedPlace(false); });
-}
-
 void WinTransp::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
-  noteWindowedRect();
-  if (windowedPlace_)
-    QTimer::singleShot(0, this, [this] { backToWindowedPlace(false); });
   if (pendingLimits_) {
     const auto [minimum, maximum] = *pendingLimits_;
     if (size().expandedTo(minimum).boundedTo(maximum) == size())
@@ -470,40 +384,13 @@ void WinTransp::resizeEvent(QResizeEvent *event) {
 
 void WinTransp::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);
-  if (QWindow *window = windowHandle(); window && window != exposeWatched_) {
-    exposeWatched_ = window;
-    window->installEventFilter(this);
-  }
   // After the window system has the window.
   QTimer::singleShot(0, this, [this] { Fncts::Guarded("WinTransp::keepPanelInFront", [&] { keepPanelInFront(); }); });
 }
 
 void WinTransp::hideEvent(QHideEvent *event) {
   QWidget::hideEvent(event);
-  // Hidden on the way back from full screen: shown again, it is new to the
-  // desktop and takes the place it has here.
-  if (windowedPlace_ && !fullScreen_) {
-    const QRect place = *windowedPlace_;
-    windowedPlace_.reset();
-    windowedPlaceQuiet_->stop();
-    setGeometry(place);
-    windowed_ = place;
-  }
   Fncts::Guarded("WinTransp::keepPanelInFront", [&] { keepPanelInFront(); });
-}
-
-void WinTransp::changeEvent(QEvent *event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange && windowedPlace_)
-    QTimer::singleShot(0, this, [this] { backToWindowedPlace(false); });
-  // The full-screen state is the program's: a size change made while it
-  // goes full screen (its size limits being pinned) must not drop it. The
-  // desktop is asked again a few times at most.
-  if (event->type() == QEvent::WindowStateChange && fullScreen_ && isVisible() &&
-      !windowState().testFlag(Qt::WindowFullScreen) && fullScreenReasserts_ < 3) {
-    ++fullScreenReasserts_;
-    QTimer::singleShot(0, this, [this] { applyFullScreenState(); });
-  }
 }
 
 void WinTransp::closeEvent(QCloseEvent *event) {

@@ -39,7 +39,7 @@ public:
   QRect windowedRect() const;
   // On the way back from full screen: the windowed place is given again
   // until the desktop keeps it.
-  bool returningToWindow() const { return windowedPlace_.has_value(); }
+  bool returningToWindow() const;
   // Keeps the panel and the key viewer in front of the veil while the veil
   // is shown full screen, where the desktop would put the active veil above
   // them.
@@ -106,11 +106,8 @@ protected:
   void keyPressEvent(QKeyEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
-  void moveEvent(QMoveEvent *event) override;
   void showEvent(QShowEvent *event) override;
   void hideEvent(QHideEvent *event) override;
-  void changeEvent(QEvent *event) override;
-  bool eventFilter(QObject *watched, QEvent *event) override;
   bool event(QEvent *event) override;
   bool focusNextPrevChild(bool next) override;
 
@@ -122,18 +119,6 @@ private:
   void TimerDrapWinT_Action();
   void TimerKeyDown_Action();
   void applyFullScreenState();
-  // Back from full screen, the windowed place is given again while the
-  // desktop has not given it. Qt takes a rectangle asked for as the
-  // window's at once, and the desktop's answers (the full-screen size
-  // among them) may come later: the way back ends once the window has been
-  // there with no answer for a while (`quiet`).
-  void backToWindowedPlace(bool quiet);
-  // The veil shows its windowed rectangle: no full screen asked or shown,
-  // not minimised, not on its way back from full screen.
-  bool showsWindowedRect() const;
-  // Takes the rectangle shown as the windowed one when it is.
-  void noteWindowedRect();
-  void adoptWindowGeometry();
 
   // veil::ShapeHost
   void shapeRepaint(const veil::Frame &previous, const veil::Frame &current) override;
@@ -155,11 +140,5 @@ private:
   int alpha_ = 255;
   qint8 NoMouseCurs = 0;
   bool fullScreen_ = false;
-  int fullScreenReasserts_ = 0;
   std::optional<std::pair<QSize, QSize>> pendingLimits_; // minimum, maximum
-  std::optional<QRect> windowedPlace_;
-  QPointer<QWindow> exposeWatched_; // the window whose exposures adoptWindowGeometry follows
-  QRect windowed_;                  // invalid until the veil has had a windowed rectangle
-  QTimer *windowedPlaceQuiet_ = nullptr;
-  int windowedPlaceTries_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "shell/Shell.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
+#include "util/WindowKeeper.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -200,7 +201,7 @@ Values gather() {
   v.set(Key::CaptCurseur, boolText(pref.CheckBoxCaptCurseur->isChecked()));
 
   restoreWhenEmpty(main);
-  v.set(Key::FenetreWinMain, pointText(main.geometry().topLeft()));
+  v.set(Key::FenetreWinMain, pointText(WindowKeeper::of(main).windowedRect().topLeft()));
   v.set(Key::BevButtFront, boolText(main.SegButtFront->isChecked()));
   v.set(Key::DisclosTriangle, boolText(main.DisclosTriang->isChecked()));
   v.set(Key::SliderTransp, intText(main.SliderTransp->value()));

@@ -5,7 +5,6 @@
 #include "keyviewer/WinKey.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
-#include "platform/Services.h"
 #include "shell/Shell.h"
 #include "shell/ShellInternal.h"
 #include "util/Fncts.h"
@@ -35,7 +34,7 @@ bool Shell::PanelCancelClosing(bool appQuitting) {
       return true;
     }
     // 3. A plain close of the panel.
-    if (Fncts::DrapMenu && !app.StartupFailed && platform::keys().shift()) {
+    if (Fncts::DrapMenu && !app.StartupFailed && Fncts::ShiftClose()) {
       app.MngFenetr(QStringLiteral("WinMain"), 0, false, true);
       return true;
     }

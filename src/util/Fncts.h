@@ -219,6 +219,12 @@ void DecPosCtrl(QWidget *window);
 void WrkArrSegButBugF(QWidget *window);
 // The windows' close-request hook; does nothing.
 void WAcrashWinClose(QWidget *window);
+// Whether the close that reaches a window now is the user's Shift+close
+// (which hides the window instead): Shift held and no other key
+// (rules::closeIsShiftClose), read from the keyboard as the program has it
+// and, under X11, from the keys the server has down, so that a window
+// manager's own key chord, whose keys it grabs, is seen whole.
+bool ShiftClose();
 
 // ---------------------------------------------------------------------------
 // Colour text

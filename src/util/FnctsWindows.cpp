@@ -3,6 +3,8 @@
 #include "util/Fncts.h"
 
 #include "platform/Services.h"
+#include "util/XConnection.h"
+#include "util/plain/CloseRules.h"
 
 #include <QAbstractSpinBox>
 #include <QLabel>
@@ -228,6 +230,21 @@ void WrkArrSegButBugF(QWidget *window) {
 }
 
 void WAcrashWinClose(QWidget *) {}
+
+bool ShiftClose() {
+  const platform::KeyState &k = platform::keys();
+  rules::HeldKeys held{.shift = k.shift(), .control = k.control(), .alt = k.alt(), .super = k.super()};
+  // Any key but a modifier (key numbers 54 to 63: Command, Shift, Caps
+  // Lock, Option, Control and Fn, left and right).
+  for (int number = 0; number < 128 && !held.other; ++number)
+    held.other = (number < platform::keynum::RightCommand || number > 63) && k.keyDown(number);
+#ifdef QV_HAS_X11_CONNECTION
+  if (!held.other)
+    if (const x11::Connection x = x11::Connection::open(); x.ok())
+      held.other = x.otherKeyHeld();
+#endif
+  return rules::closeIsShiftClose(held);
+}
 
 } // namespace Fncts
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/plain/WindowRules.h"
+
 #include <QString>
 #include <Qt>
 
@@ -19,6 +21,8 @@ class QWidget;
 //   the Motif functions say (openbox) drop them only for a toolbar-type
 //   window: a window with neither box is given that type, except while it
 //   is full screen (a toolbar cannot be made full screen there);
+// - window managers that tile ordinary windows (i3) float a window by its
+//   type: a window kept on top is given the utility type there;
 // - a minimise or a maximise (both ways or one) that the window has no box
 //   for, and a full screen the program did not ask for (BeforeStateChange),
 //   which a desktop's menu or keyboard shortcut can still ask for, are
@@ -29,14 +33,12 @@ class QWidget;
 // minimise or maximise the window has no box for (Qt's title bar there
 // draws both boxes on every window) gives the window a new surface, which
 // the desktop shows again as it was.
+// The keeping itself is the window's WindowKeeper (util/WindowKeeper.h),
+// over the rules of util/plain/WindowRules.h.
 namespace WindowBoxes {
 
-struct Boxes {
-  bool close = false;
-  bool minimise = false;
-  bool maximise = false;
-  bool onTop = false; // kept above the windows of every application
-};
+// What the window offers: close, minimise, maximise, kept on top.
+using Boxes = rules::Boxes;
 
 // The window's kind (Qt::Window, Qt::Dialog or Qt::Tool) and its boxes.
 void Apply(QWidget &window, Qt::WindowType kind, Boxes boxes);
@@ -54,7 +56,7 @@ void BeforeStateChange(QWidget &window, Qt::WindowStates next);
 QString WindowManagerName();
 
 // The window managers whose boxes follow the window type rather than the
-// Motif functions.
+// Motif functions (a trait of rules::traitsOf).
 bool BoxesFollowWindowType(const QString &windowManagerName);
 
 } // namespace WindowBoxes

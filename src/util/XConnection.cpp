@@ -3,8 +3,11 @@
 #ifdef QV_HAS_X11_CONNECTION
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
+#include <iterator>
 #include <type_traits>
 
 namespace x11 {
@@ -47,6 +50,34 @@ struct Calls {
   TreeReply *(*queryTreeReply)(xcb_connection_t *, Cookie, void **) = nullptr;
   const uint32_t *(*queryTreeChildren)(const TreeReply *) = nullptr;
   int (*queryTreeChildrenLength)(const TreeReply *) = nullptr;
+  struct PointerReply {
+    uint8_t responseType, sameScreen;
+    uint16_t sequence;
+    uint32_t length;
+    uint32_t root, child;
+    int16_t rootX, rootY, winX, winY;
+    uint16_t mask;
+  };
+  Cookie (*queryPointer)(xcb_connection_t *, uint32_t) = nullptr;
+  PointerReply *(*queryPointerReply)(xcb_connection_t *, Cookie, void **) = nullptr;
+  Cookie (*mapWindow)(xcb_connection_t *, uint32_t) = nullptr;
+  struct KeymapReply {
+    uint8_t responseType, pad0;
+    uint16_t sequence;
+    uint32_t length;
+    uint8_t keys[32]; // a bit per key code
+  };
+  struct ModifierMappingReply {
+    uint8_t responseType, keycodesPerModifier;
+    uint16_t sequence;
+    uint32_t length;
+    uint8_t pad0[24];
+    // then the key codes of the eight modifiers, keycodesPerModifier each
+  };
+  Cookie (*queryKeymap)(xcb_connection_t *) = nullptr;
+  KeymapReply *(*queryKeymapReply)(xcb_connection_t *, Cookie, void **) = nullptr;
+  Cookie (*getModifierMapping)(xcb_connection_t *) = nullptr;
+  ModifierMappingReply *(*getModifierMappingReply)(xcb_connection_t *, Cookie, void **) = nullptr;
 
   static const Calls *get() {
     static const Calls calls = [] {
@@ -71,6 +102,13 @@ struct Calls {
         sym("xcb_query_tree_reply", x.queryTreeReply);
         sym("xcb_query_tree_children", x.queryTreeChildren);
         sym("xcb_query_tree_children_length", x.queryTreeChildrenLength);
+        sym("xcb_query_pointer", x.queryPointer);
+        sym("xcb_query_pointer_reply", x.queryPointerReply);
+        sym("xcb_map_window", x.mapWindow);
+        sym("xcb_query_keymap", x.queryKeymap);
+        sym("xcb_query_keymap_reply", x.queryKeymapReply);
+        sym("xcb_get_modifier_mapping", x.getModifierMapping);
+        sym("xcb_get_modifier_mapping_reply", x.getModifierMappingReply);
       }
       return x;
     }();
@@ -78,7 +116,9 @@ struct Calls {
                           calls.getProperty && calls.getPropertyReply && calls.getPropertyValue &&
                           calls.getPropertyValueLength && calls.getSetup && calls.setupRootsIterator && calls.flush &&
                           calls.sendEvent && calls.queryTree && calls.queryTreeReply && calls.queryTreeChildren &&
-                          calls.queryTreeChildrenLength;
+                          calls.queryTreeChildrenLength && calls.queryPointer && calls.queryPointerReply &&
+                          calls.mapWindow && calls.queryKeymap && calls.queryKeymapReply && calls.getModifierMapping &&
+                          calls.getModifierMappingReply;
     return complete ? &calls : nullptr;
   }
 };
@@ -181,6 +221,42 @@ QList<uint32_t> Connection::stackedTopLevels() const {
 
 void Connection::flush() const {
   xcb->flush(c);
+}
+
+Connection::Pointer Connection::pointer() const {
+  Calls::PointerReply *reply = xcb->queryPointerReply(c, xcb->queryPointer(c, root()), nullptr);
+  if (!reply)
+    return {};
+  constexpr uint16_t kButtonMasks = 0x1f00; // buttons 1 to 5
+  const Pointer out{(reply->mask & kButtonMasks) != 0, reply->child};
+  std::free(reply);
+  return out;
+}
+
+void Connection::map(uint32_t window) const {
+  xcb->mapWindow(c, window);
+}
+
+QString Connection::windowManagerName() const {
+  const uint32_t wm = cardinal(root(), atom("_NET_SUPPORTING_WM_CHECK"), 0);
+  return wm ? QString::fromUtf8(property(wm, atom("_NET_WM_NAME"))) : QString();
+}
+
+bool Connection::otherKeyHeld() const {
+  Calls::KeymapReply *keys = xcb->queryKeymapReply(c, xcb->queryKeymap(c), nullptr);
+  Calls::ModifierMappingReply *modifiers = xcb->getModifierMappingReply(c, xcb->getModifierMapping(c), nullptr);
+  bool held = false;
+  if (keys && modifiers) {
+    uint8_t down[32];
+    std::memcpy(down, keys->keys, sizeof down);
+    const auto *codes = reinterpret_cast<const uint8_t *>(modifiers + 1);
+    for (int i = 0; i < 8 * modifiers->keycodesPerModifier; ++i)
+      down[codes[i] / 8] &= static_cast<uint8_t>(~(1u << (codes[i] % 8)));
+    held = std::any_of(std::begin(down), std::end(down), [](uint8_t bits) { return bits != 0; });
+  }
+  std::free(keys);
+  std::free(modifiers);
+  return held;
 }
 
 std::optional<PropertyChange> propertyChangeIn(const QByteArray &eventType, const void *message) {

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -46,6 +47,23 @@ struct Connection {
   // The root's children as the server stacks them, bottom first.
   QList<uint32_t> stackedTopLevels() const;
   void flush() const;
+  // The name the running window manager gives itself; empty when none runs.
+  QString windowManagerName() const;
+  // The pointer now: whether a button is held down (whichever client the
+  // window manager grabbed the pointer for) and the root's child it is over
+  // (a frame); none when unknown.
+  struct Pointer {
+    bool held = false;
+    uint32_t over = 0;
+  };
+  Pointer pointer() const;
+  // Maps the window (ICCCM: a window manager takes an iconic window's map
+  // request for a de-iconify).
+  void map(uint32_t window) const;
+  // Whether a key that is none of the modifier keys is held down, as the
+  // server has the keyboard (with the keys a window manager grabs, which
+  // the program never hears of).
+  bool otherKeyHeld() const;
 };
 
 // A change of a window's property, read from a native event that Qt's xcb

@@ -1,7 +1,8 @@
 // Under openbox: the panel's saved place read back at a start.
 // A place that would put the panel's frame, title bar included, off the
 // screen gives the default place; the panel is shown where its whole frame
-// is on the screen, and the quit writes the place it was shown at.
+// is on the screen, and the quit writes the place it was shown at, never
+// one the desktop gave it.
 #include "measure/WinMain.h"
 #include "shell/Shell.h"
 #include "util/Fncts.h"
@@ -90,10 +91,47 @@ protected:
       EXPECT_TRUE(text.contains(line + QStringLiteral("\n"))) << what << "\n" << qPrintable(text);
     }
   }
+
+  QString savedLine() {
+    Shell::get().PrefsSauver();
+    QFile file(prefsPath());
+    if (!file.open(QIODevice::ReadOnly))
+      return {};
+    const QString text = QString::fromUtf8(file.readAll());
+    const qsizetype at = text.indexOf(QStringLiteral("Fenetre WinMain :@: "));
+    return at < 0 ? QString() : text.mid(at, text.indexOf(QLatin1Char('\n'), at) - at);
+  }
 };
 
 } // namespace
 
 TEST_F(PanelPlace, SavedPlacesOffTheScreenGiveAPlaceWhereTheWholeFrameIsSeen) {
   readShowAndQuit();
+}
+
+// A place the desktop gives the panel (a pager's move, a tile to the
+// screen's edge) is taken back, and the quit writes the panel's own place,
+// shown or hidden.
+TEST_F(PanelPlace, APlaceTheDesktopGivesIsTakenBackAndNeverWritten) {
+  WinMain &panel = WinMain::get();
+  const QPoint own(900, 400);
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  panel.setGeometry(QRect(own, panel.size()));
+  const auto atOwn = [&] { return x.origin(panel.winId()) == own && panel.geometry().topLeft() == own; };
+  ASSERT_TRUE(testsupport::waitUntil(atOwn, testsupport::kDesktopMs));
+  const QString line = QStringLiteral("Fenetre WinMain :@: %1,%2").arg(own.x()).arg(own.y());
+  for (const QString &imposed : {QStringLiteral("0,0,0,-1,-1"), QStringLiteral("0,30,700,-1,-1")}) {
+    SCOPED_TRACE(imposed.toStdString());
+    ASSERT_EQ(
+        testsupport::runTool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"),
+                                                        QString::number(panel.winId()), QStringLiteral("-e"), imposed}),
+        0);
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    EXPECT_TRUE(testsupport::waitUntil(atOwn, testsupport::kDesktopMs))
+        << "at " << qPrintable(shownRect(QRect(x.origin(panel.winId()), panel.size())));
+    EXPECT_EQ(savedLine(), line);
+  }
+  panel.hide();
+  ASSERT_TRUE(testsupport::waitUntil([&] { return !panel.isVisible(); }, testsupport::kDesktopMs));
+  EXPECT_EQ(savedLine(), line);
 }

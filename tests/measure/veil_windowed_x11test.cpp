@@ -1,7 +1,8 @@
 // Under openbox and IceWM: the veil's windowed rectangle survives every way
 // through full screen (a minimise taken back, a hide and a show, moves asked
 // while in full screen, a quit in full screen): the veil comes back to it
-// and the quit writes it.
+// and the quit writes it; a place the desktop gives it as a window is taken
+// back, one the user drags it to is kept.
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
 #include "shell/Shell.h"
@@ -227,6 +228,71 @@ protected:
       EXPECT_TRUE(text.contains(QStringLiteral("WinTransp PleinEcran :@: False"))) << what;
     }
   }
+
+  // A place the desktop gives the windowed veil (a pager's or a tiling
+  // key's move and resize) is taken back; a drag of its title bar, the
+  // pointer's button held, is the user's: kept, written at the quit, and
+  // the place it shows again with.
+  void onlyTheUsersPlaceIsKept() {
+    WinTransp &veil = WinTransp::get();
+    const QRect windowed(400, 300, 320, 200);
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    veil.setGeometry(windowed);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return windowedAt(windowed); }, testsupport::kDesktopMs))
+        << qPrintable(describe());
+
+    const struct {
+      const char *name;
+      QString geometry; // wmctrl's gravity,x,y,width,height
+    } imposed[] = {
+        {"moved", QStringLiteral("0,40,60,-1,-1")},
+        {"tiled to the left half", QStringLiteral("0,0,0,960,1000")},
+    };
+    for (const auto &move : imposed) {
+      SCOPED_TRACE(move.name);
+      ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"),
+                                     {QStringLiteral("-i"), QStringLiteral("-r"), QString::number(veil.winId()),
+                                      QStringLiteral("-e"), move.geometry}),
+                0);
+      ASSERT_TRUE(x.windowManagerCaughtUp());
+      EXPECT_TRUE(testsupport::waitUntil([&] { return windowedAt(windowed); }, testsupport::kDesktopMs))
+          << qPrintable(describe());
+      EXPECT_EQ(veil.windowedRect(), windowed);
+    }
+
+    // The title bar dragged as a user drags it: the program runs between the
+    // pointer's steps (some window managers tell the window its new place
+    // only once the button is let go).
+    const QList<unsigned long> frame = x.longs(veil.winId(), "_NET_FRAME_EXTENTS"); // left, right, top, bottom
+    ASSERT_EQ(frame.size(), 4);
+    ASSERT_GT(frame[2], 4ul) << "no title bar";
+    const QPoint grab(windowed.center().x(), windowed.top() - static_cast<int>(frame[2]) / 2);
+    const QPoint step(12, 8);
+    constexpr int kSteps = 5;
+    x.moveTo(grab);
+    x.button(1, true);
+    for (int i = 1; i <= kSteps; ++i) {
+      x.moveTo(grab + step * i);
+      QTest::qWait(150);
+    }
+    x.button(1, false);
+    const QRect dragged = windowed.translated(step * kSteps);
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return windowedAt(dragged); }, testsupport::kDesktopMs))
+        << qPrintable(describe());
+    EXPECT_EQ(veil.windowedRect(), dragged);
+    const QString text = written();
+    EXPECT_TRUE(text.contains(rectLine(dragged))) << qPrintable(text);
+
+    // Hidden and shown again: the place it had.
+    settle();
+    QTest::mouseClick(WinMain::get().SegButtFront, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return hiddenOnScreen(); }, testsupport::kDesktopMs));
+    settle();
+    QTest::mouseClick(WinMain::get().SegButtFront, Qt::LeftButton);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return windowedAt(dragged); }, testsupport::kDesktopMs))
+        << qPrintable(describe());
+  }
 };
 
 class VeilWindowedUnderIceWm : public VeilWindowed {
@@ -242,4 +308,12 @@ TEST_F(VeilWindowed, EveryWayThroughFullScreenKeepsTheWindowedRect) {
 
 TEST_F(VeilWindowedUnderIceWm, EveryWayThroughFullScreenKeepsTheWindowedRect) {
   everyWayKeepsTheWindowedRect();
+}
+
+TEST_F(VeilWindowed, OnlyTheUsersPlaceIsKept) {
+  onlyTheUsersPlaceIsKept();
+}
+
+TEST_F(VeilWindowedUnderIceWm, OnlyTheUsersPlaceIsKept) {
+  onlyTheUsersPlaceIsKept();
 }

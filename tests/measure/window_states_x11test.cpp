@@ -2,7 +2,8 @@
 // openbox and IceWM: a maximise (both ways, vertical, horizontal), a full
 // screen or a minimise that the window has no box for is taken back, the
 // window back at its place and size; a window that blocks the program
-// stays on the desktop the user is on.
+// stays with its owner on the desktop the user is on, shown, with the
+// keyboard.
 #include "about/WinInfos.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
@@ -12,6 +13,7 @@
 #include "prefs/WinPref.h"
 #include "util/WindowBoxes.h"
 
+#include "ModalLoop.h"
 #include "QtPrint.h"
 #include "TestSupport.h"
 #include "panel_wm_fixture.h"
@@ -142,26 +144,8 @@ protected:
   // Runs the requests on the dialog of Qt's own that `open` brings up, from
   // inside its modal loop, then closes it.
   template <class Dialog> void requestsOnModal(const char *name, const std::function<void()> &open) {
-    bool ran = false;
-    QTimer poll;
-    poll.setInterval(20);
-    int polls = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-      if (dialog && !ran) {
-        ran = true;
-        poll.stop();
-        requestsOn(name, *dialog);
-        dialog->reject();
-      } else if (++polls > 1000) { // 20 s: never came up
-        poll.stop();
-        if (QWidget *modal = QApplication::activeModalWidget())
-          modal->close();
-      }
-    });
-    poll.start();
-    open();
-    EXPECT_TRUE(ran) << name << " never came up";
+    EXPECT_TRUE(testsupport::duringModal<Dialog>(open, [&](Dialog &dialog) { requestsOn(name, dialog); }))
+        << name << " never came up";
   }
 };
 
@@ -198,6 +182,93 @@ TEST_P(WindowStatesX11, EachWindowTakesBackWhatItsBoxesRefuse) {
   });
   requestsOnModal<QColorDialog>("colour picker",
                                 [&] { realDialogs.pickColor(QColor(Qt::red), QStringLiteral("Couleur"), false); });
+}
+
+// About blocks the program: it and the panel, its owner, go to whichever
+// desktop the user goes to, and come back there when the desktop sends
+// either elsewhere; minimised, About is shown again; back on a desktop,
+// it has the keyboard.
+TEST_P(WindowStatesX11, ABlockingWindowAndItsOwnerStayWithTheUser) {
+  if (x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0) < 2)
+    GTEST_SKIP() << "one desktop only";
+  WinMain &panel = WinMain::get();
+  const unsigned long start = currentDesktop();
+  const unsigned long other = start == 0 ? 1 : 0;
+  bool ran = false;
+  WinInfos::setModalRunnerForTests([&](WinInfos &about) {
+    ran = true;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about, testsupport::kDesktopMs));
+    const unsigned long id = about.winId(), owner = panel.winId();
+    const auto managedOnScreen = [&](unsigned long window) {
+      const QList<unsigned long> state = x.longs(window, "WM_STATE");
+      return !state.isEmpty() && state.first() == 1;
+    };
+    ASSERT_TRUE(testsupport::waitUntil([&] { return managedOnScreen(id); }, testsupport::kDesktopMs));
+    const auto together = [&](unsigned long desktop) {
+      return currentDesktop() == desktop && desktopOf(id) == desktop && desktopOf(owner) == desktop &&
+             managedOnScreen(id) && about.isVisible() && !about.isMinimized();
+    };
+    const auto where = [&] {
+      return QStringLiteral("user on %1, About on %2 (state %3), panel on %4")
+          .arg(currentDesktop())
+          .arg(desktopOf(id))
+          .arg(x.longs(id, "WM_STATE").value(0))
+          .arg(desktopOf(owner));
+    };
+    const auto hasKeyboard = [&] {
+      return x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0) == id && QApplication::activeWindow() == &about;
+    };
+    const struct {
+      const char *name;
+      QStringList args; // wmctrl's, %about for About's window
+      unsigned long userOn;
+      bool keyboard;
+    } steps[] = {
+        {"the user goes to another desktop", {QStringLiteral("-s"), QString::number(other)}, other, true},
+        {"About sent to another desktop",
+         {QStringLiteral("%about"), QStringLiteral("-t"), QString::number(start)},
+         other,
+         false},
+        {"the panel sent to another desktop",
+         {QStringLiteral("%panel"), QStringLiteral("-t"), QString::number(start)},
+         other,
+         false},
+        {"the user comes back", {QStringLiteral("-s"), QString::number(start)}, start, true},
+    };
+    for (const auto &s : steps) {
+      SCOPED_TRACE(s.name);
+      QStringList args = s.args;
+      if (args.first() == QLatin1String("%about") || args.first() == QLatin1String("%panel")) {
+        const unsigned long target = args.first() == QLatin1String("%about") ? id : owner;
+        args.removeFirst();
+        ASSERT_EQ(testsupport::runTool(
+                      QStringLiteral("wmctrl"),
+                      QStringList{QStringLiteral("-i"), QStringLiteral("-r"), QString::number(target)} + args),
+                  0);
+      } else {
+        ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"), args), 0);
+      }
+      ASSERT_TRUE(x.windowManagerCaughtUp());
+      EXPECT_TRUE(testsupport::waitUntil([&] { return together(s.userOn); }, testsupport::kDesktopMs))
+          << qPrintable(where());
+      if (s.keyboard) {
+        EXPECT_TRUE(testsupport::waitUntil(hasKeyboard, testsupport::kDesktopMs)) << qPrintable(where());
+      }
+    }
+
+    ASSERT_EQ(testsupport::runTool(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(id)}),
+              0);
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return together(start) && !x.hasWmState(id, "_NET_WM_STATE_HIDDEN"); },
+                                       testsupport::kDesktopMs))
+        << qPrintable(where());
+    about.FermeFentr();
+  });
+  WinInfos::get().ShowModal();
+  WinInfos::setModalRunnerForTests(nullptr);
+  EXPECT_TRUE(ran);
+  if (currentDesktop() != start)
+    testsupport::runTool(QStringLiteral("wmctrl"), {QStringLiteral("-s"), QString::number(start)});
 }
 
 INSTANTIATE_TEST_SUITE_P(, WindowStatesX11, ::testing::Values(WindowManager::Openbox, WindowManager::IceWm),

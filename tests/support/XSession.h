@@ -82,6 +82,7 @@ public:
         sym(x11, "XDeleteProperty", DeleteProperty) && sym(x11, "XGetSelectionOwner", GetSelectionOwner) &&
         sym(x11, "XSelectInput", SelectInput) && sym(x11, "XKillClient", KillClient) &&
         sym(x11, "XDefaultScreen", DefaultScreen) && sym(x11, "XSendEvent", SendEvent) &&
+        sym(x11, "XStringToKeysym", StringToKeysym) && sym(x11, "XKeysymToKeycode", KeysymToKeycode) &&
         sym(xtst, "XTestFakeKeyEvent", FakeKeyEvent) && sym(xtst, "XTestFakeButtonEvent", FakeButtonEvent) &&
         sym(xtst, "XTestFakeMotionEvent", FakeMotionEvent);
     if (ok)
@@ -119,6 +120,13 @@ public:
     moveTo(at);
     button(1, true);
     button(1, false);
+  }
+
+  // The key code that gives a key symbol by its name ("Right", "F4",
+  // "Super_L", "q") in the display's layout; 0 when no key gives it.
+  unsigned keycodeOf(const char *keysymName) {
+    const unsigned long keysym = StringToKeysym(keysymName);
+    return keysym ? KeysymToKeycode(dpy_, keysym) : 0;
   }
 
   // A property of 32-bit items (windows, atoms, cardinals); empty when absent.
@@ -303,7 +311,11 @@ public:
   // window manager that ends need not clear its properties (IceWM keeps
   // _NET_SUPPORTED), and a client started afterwards would still believe
   // one runs: Qt then asks for activation through _NET_ACTIVE_WINDOW, which
-  // nobody answers, and its windows never get the keyboard.
+  // nobody answers, and its windows never get the keyboard. The next window
+  // manager reads some of them too: openbox starts with the desktop count
+  // it finds there (one, after i3), and a window manager takes the layout
+  // of the desktops a pager left; where to reach one that ended (its
+  // process, i3's socket) goes as well.
   void forgetEndedWindowManager() {
     static const char *const left[] = {"_NET_SUPPORTED",
                                        "_NET_SUPPORTING_WM_CHECK",
@@ -324,7 +336,14 @@ public:
                                        "_WIN_WORKSPACE_NAMES",
                                        "_WIN_CLIENT_LIST",
                                        "_WIN_AREA",
-                                       "_WIN_AREA_COUNT"};
+                                       "_WIN_AREA_COUNT",
+                                       "_NET_DESKTOP_LAYOUT",
+                                       "_OPENBOX_PID",
+                                       "_BLACKBOX_PID",
+                                       "I3_PID",
+                                       "I3_SOCKET_PATH",
+                                       "I3_CONFIG_PATH",
+                                       "I3_LOG_STREAM_SOCKET_PATH"};
     for (const char *property : left)
       DeleteProperty(dpy_, root(), InternAtom(dpy_, property, 0));
     Sync(dpy_, 0);
@@ -369,6 +388,8 @@ private:
   int (*KillClient)(Display *, unsigned long) = nullptr;
   int (*DefaultScreen)(Display *) = nullptr;
   int (*SendEvent)(Display *, Window, int, long, void *) = nullptr;
+  unsigned long (*StringToKeysym)(const char *) = nullptr;
+  unsigned char (*KeysymToKeycode)(Display *, unsigned long) = nullptr;
   int (*FakeKeyEvent)(Display *, unsigned, int, unsigned long) = nullptr;
   int (*FakeButtonEvent)(Display *, unsigned, int, unsigned long) = nullptr;
   int (*FakeMotionEvent)(Display *, int, int, int, unsigned long) = nullptr;
@@ -455,7 +476,8 @@ struct WindowManagerWorld {
   const char *name;
   const char *program;
   std::array<const char *, 3> args;
-  // A daemon started before it on its bus, without which its keys do nothing.
+  // A daemon started before it on its bus, without which its keys do
+  // nothing (KWin's key daemon, xfwm4's settings).
   const char *keysDaemon;
   std::array<WindowManagerFile, 2> files;
 };
@@ -463,7 +485,8 @@ struct WindowManagerWorld {
 inline constexpr WindowManagerWorld kWindowManagerWorlds[] = {
     {WindowManager::Openbox, "Openbox", "openbox", {"--sm-disable", "--replace"}, nullptr, {}},
     {WindowManager::IceWm, "IceWM", "icewm", {"--replace"}, nullptr, {}},
-    {WindowManager::Xfwm4, "Xfwm4", "xfwm4", {"--replace"}, nullptr, {}},
+    // Its settings, keys included, come from xfconfd on its bus.
+    {WindowManager::Xfwm4, "Xfwm4", "xfwm4", {"--replace"}, "/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd", {}},
     // Without a style overlay, fluxbox's style sets the root's picture
     // through fbsetbg, which opens a message window when it cannot.
     {WindowManager::Fluxbox, "Fluxbox", "fluxbox", {}, nullptr, {{{".fluxbox/overlay", "background: none\n"}}}},

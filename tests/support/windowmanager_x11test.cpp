@@ -8,6 +8,7 @@
 // sees are its own.
 #include "TestSupport.h"
 #include "WindowManagerFixture.h"
+#include "WindowManagerKeys.h"
 #include "XSession.h"
 
 #include <QElapsedTimer>
@@ -183,6 +184,17 @@ TEST_P(EveryWorld, StartsManagesAWindowAnswersAndEndsLeavingNone) {
         waitUntil([&] { return x.longs(x.root(), "_NET_CLIENT_LIST").contains(client); }, testsupport::kDesktopMs));
     EXPECT_TRUE(x.windowManagerCaughtUp()) << "no answer to the round trip";
 
+    // Its own key to the next workspace (or straight to the second where
+    // it has none), then the request back, as a pager sends it.
+    const testsupport::WindowManagerKeys *keys = testsupport::keysOf(GetParam());
+    ASSERT_NE(keys, nullptr);
+    const char *toOther = *keys->nextWorkspace ? keys->nextWorkspace : keys->secondWorkspace;
+    ASSERT_TRUE(testsupport::pressChord(x, toOther)) << "no key to another workspace: " << toOther;
+    EXPECT_TRUE(waitUntil([&] { return currentDesktop(x) == 1; }, testsupport::kDesktopMs))
+        << toOther << " left the user on " << currentDesktop(x);
+    x.sendToRoot(x.root(), "_NET_CURRENT_DESKTOP", {0, 0});
+    EXPECT_TRUE(waitUntil([&] { return currentDesktop(x) == 0; }, testsupport::kDesktopMs))
+        << "asked for the first desktop, on " << currentDesktop(x);
     if (x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0) >= 2) {
       for (const long desktop : {1L, 0L}) {
         x.sendToRoot(x.root(), "_NET_CURRENT_DESKTOP", {desktop, 0});
@@ -190,6 +202,11 @@ TEST_P(EveryWorld, StartsManagesAWindowAnswersAndEndsLeavingNone) {
             << "asked for desktop " << desktop << ", on " << currentDesktop(x);
       }
     }
+    // Every chord of its table is one this display's layout can press.
+    for (const char *chord : {keys->nextWorkspace, keys->previousWorkspace, keys->secondWorkspace, keys->firstWorkspace,
+                              keys->takeToNext, keys->sendToNext, keys->sendToSecond, keys->fullScreen, keys->maximise,
+                              keys->minimise, keys->close, keys->quickTileLeft, keys->kill})
+      EXPECT_TRUE(!*chord || !testsupport::chordKeycodes(x, chord).empty()) << chord;
   }
   ScopedWindowManager none{x, WindowManager::None};
   EXPECT_TRUE(none.inPlace()) << none.why().toStdString();

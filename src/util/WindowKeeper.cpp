@@ -1,0 +1,840 @@
+#include "util/WindowKeeper.h"
+
+#include "util/Guarded.h"
+#include "util/XConnection.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QList>
+#include <QMoveEvent>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindowStateChangeEvent>
+#include <algorithm>
+
+namespace {
+
+constexpr const char *kKeeperName = "qvWindowKeeper";
+
+#ifdef QV_HAS_X11_CONNECTION
+
+using x11::Connection;
+constexpr uint32_t kWindowGroupHint = 1u << 6;
+constexpr uint32_t kRemove = 0, kAdd = 1, kFromApplication = 1, kFromPager = 2, kAbove = 0;
+
+// Motif window-manager hints.
+constexpr uint32_t kMwmHintsFunctions = 1, kMwmHintsDecorations = 2;
+constexpr uint32_t kMwmFuncResize = 2, kMwmFuncMove = 4, kMwmFuncMinimize = 8, kMwmFuncMaximize = 16,
+                   kMwmFuncClose = 32;
+constexpr uint32_t kMwmDecorBorder = 2, kMwmDecorResizeH = 4, kMwmDecorTitle = 8, kMwmDecorMenu = 16,
+                   kMwmDecorMinimize = 32, kMwmDecorMaximize = 64;
+
+// What the desktop is told about the window, for its boxes and its state.
+void tellDesktop(QWidget &window, rules::Boxes b, Qt::WindowStates state) {
+  const Connection x = Connection::open();
+  if (!x.ok() || !window.windowHandle())
+    return;
+  const auto id = static_cast<uint32_t>(window.winId());
+  const bool fullScreen = state.testFlag(Qt::WindowFullScreen);
+  const bool resizable = window.minimumSize() != window.maximumSize();
+
+  // The type first: a window manager that reads it again on a change of
+  // the Motif hints then has both.
+  const Qt::WindowType kind = window.windowType();
+  const rules::Traits traits = rules::traitsOf(x.windowManagerName());
+  QList<uint32_t> types;
+  if (!b.minimise && !b.maximise && traits.boxesFollowWindowType) {
+    if (!fullScreen)
+      types << x.atom("_NET_WM_WINDOW_TYPE_TOOLBAR");
+    // Such a window manager takes a toolbar for a helper of every window
+    // of its group, stacked above them all: an ordinary window (the veil)
+    // is given a group of its own, so that it stays an ordinary window
+    // among the program's others.
+    if (kind == Qt::Window) {
+      QByteArray hints = x.property(id, x11::kAtomWmHints);
+      if (hints.size() < 9 * 4)
+        hints.append(QByteArray(9 * 4 - hints.size(), '\0'));
+      auto *h = reinterpret_cast<uint32_t *>(hints.data());
+      h[0] |= kWindowGroupHint;
+      h[8] = id;
+      x.set(id, x11::kAtomWmHints, x11::kAtomWmHints, 32, h, 9);
+    }
+  }
+  if (kind == Qt::Dialog)
+    types << x.atom("_NET_WM_WINDOW_TYPE_DIALOG");
+  else if (kind == Qt::Tool || (kind == Qt::Window && rules::toldUtility(b, traits)))
+    types << x.atom("_NET_WM_WINDOW_TYPE_UTILITY");
+  types << x.atom("_NET_WM_WINDOW_TYPE_NORMAL");
+  x.set(id, x.atom("_NET_WM_WINDOW_TYPE"), x11::kAtomAtom, 32, types.constData(), static_cast<uint32_t>(types.size()));
+
+  uint32_t functions = kMwmFuncMove | (resizable ? kMwmFuncResize : 0);
+  uint32_t decorations = kMwmDecorBorder | kMwmDecorTitle | (resizable ? kMwmDecorResizeH : 0);
+  if (b.close || b.minimise || b.maximise)
+    decorations |= kMwmDecorMenu;
+  if (b.close)
+    functions |= kMwmFuncClose;
+  if (b.minimise) {
+    functions |= kMwmFuncMinimize;
+    decorations |= kMwmDecorMinimize;
+  }
+  if (b.maximise) {
+    functions |= kMwmFuncMaximize;
+    decorations |= kMwmDecorMaximize;
+  }
+  const uint32_t hints[5] = {kMwmHintsFunctions | kMwmHintsDecorations, functions, decorations, 0, 0};
+  const uint32_t mwm = x.atom("_MOTIF_WM_HINTS");
+  x.set(id, mwm, mwm, 32, hints, 5);
+
+  // An empty title: Qt writes the application's name in its place, and a
+  // window manager names a window with an empty name itself ("Unnamed
+  // Window"); a lone space shows as the empty title it is.
+  if (window.windowTitle().isEmpty()) {
+    const char blank = ' ';
+    x.set(id, x.atom("_NET_WM_NAME"), x.atom("UTF8_STRING"), 8, &blank, 1);
+    x.set(id, x11::kAtomWmName, x11::kAtomString, 8, &blank, 1);
+  }
+  x.flush();
+}
+
+// The _NET_WM_STATE atoms the rules look at.
+struct StateAtoms {
+  uint32_t fullScreen, maxVert, maxHorz, hidden, above;
+  explicit StateAtoms(const Connection &x)
+      : fullScreen(x.atom("_NET_WM_STATE_FULLSCREEN")), maxVert(x.atom("_NET_WM_STATE_MAXIMIZED_VERT")),
+        maxHorz(x.atom("_NET_WM_STATE_MAXIMIZED_HORZ")), hidden(x.atom("_NET_WM_STATE_HIDDEN")),
+        above(x.atom("_NET_WM_STATE_ABOVE")) {}
+};
+
+rules::NetStates netStatesOf(const Connection &x, uint32_t id, const StateAtoms &a) {
+  const QByteArray bytes = x.property(id, x.atom("_NET_WM_STATE"));
+  const auto *states = reinterpret_cast<const uint32_t *>(bytes.constData());
+  const qsizetype count = bytes.size() / 4;
+  const auto holds = [&](uint32_t atom) { return std::find(states, states + count, atom) != states + count; };
+  rules::NetStates s;
+  s.fullScreen = holds(a.fullScreen);
+  s.maxVert = holds(a.maxVert);
+  s.maxHorz = holds(a.maxHorz);
+  s.hidden = holds(a.hidden);
+  s.above = holds(a.above);
+  return s;
+}
+
+// Where `front` is against `behind`, in the window manager's stacking list
+// and as the server stacks their frames (bottom first, both).
+void seeOrder(const Connection &x, uint32_t front, uint32_t behind, rules::Seen &seen) {
+  const QByteArray bytes = x.property(x.root(), x.atom("_NET_CLIENT_LIST_STACKING"));
+  const auto *ids = reinterpret_cast<const uint32_t *>(bytes.constData());
+  const QList<uint32_t> listed(ids, ids + bytes.size() / 4);
+  const auto order = [](qsizetype f, qsizetype b) {
+    if (f < 0 || b < 0)
+      return rules::Order::Unknown;
+    return f > b ? rules::Order::InFront : rules::Order::Behind;
+  };
+  seen.listed = order(listed.indexOf(front), listed.indexOf(behind));
+  if (seen.listed != rules::Order::InFront)
+    return; // the server's order matters only then: spare the queries
+  const QList<uint32_t> stacked = x.stackedTopLevels();
+  seen.stacked = order(stacked.indexOf(x.topLevelOf(front)), stacked.indexOf(x.topLevelOf(behind)));
+}
+
+#endif
+
+// Gives the windows that block the program a keeper when they are shown.
+class BlockingWindowWatch final : public QObject {
+public:
+  explicit BlockingWindowWatch(QObject *app) : QObject(app) {
+    setObjectName(QStringLiteral("qvWindowBoxesBlockingWatch"));
+    app->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() != QEvent::Show || !watched->isWidgetType())
+      return false;
+    auto *w = static_cast<QWidget *>(watched);
+    if (w->isWindow() && w->isModal() && !WindowKeeper::find(*w))
+      Fncts::Guarded("WindowKeeper blocking window", [&] { WindowKeeper::of(*w).setBoxes({.close = true}, false); });
+    return false;
+  }
+};
+
+} // namespace
+
+WindowKeeper &WindowKeeper::of(QWidget &window) {
+  WindowKeeper *keeper = find(window);
+  return keeper ? *keeper : *new WindowKeeper(window);
+}
+
+WindowKeeper *WindowKeeper::find(const QWidget &window) {
+  return window.findChild<WindowKeeper *>(QLatin1String(kKeeperName), Qt::FindDirectChildrenOnly);
+}
+
+void WindowKeeper::watchBlockingWindows() {
+  QCoreApplication *app = QCoreApplication::instance();
+  if (app &&
+      !app->findChild<BlockingWindowWatch *>(QStringLiteral("qvWindowBoxesBlockingWatch"), Qt::FindDirectChildrenOnly))
+    new BlockingWindowWatch(app);
+}
+
+WindowKeeper::WindowKeeper(QWidget &window) : QObject(&window), window_(&window) {
+  setObjectName(QLatin1String(kKeeperName));
+  window.installEventFilter(this);
+  QCoreApplication::instance()->installNativeEventFilter(this);
+#ifdef QV_HAS_X11_CONNECTION
+  if (const Connection x = Connection::open(); x.ok()) {
+    atomState_ = x.atom("_NET_WM_STATE");
+    atomDesktop_ = x.atom("_NET_WM_DESKTOP");
+    atomCurrentDesktop_ = x.atom("_NET_CURRENT_DESKTOP");
+    atomStackingList_ = x.atom("_NET_CLIENT_LIST_STACKING");
+    atomWmState_ = x.atom("WM_STATE");
+  }
+#endif
+  quiet_ = new QTimer(this);
+  quiet_->setSingleShot(true);
+  quiet_->setInterval(400);
+  connect(quiet_, &QTimer::timeout, this,
+          [this] { Fncts::Guarded("WindowKeeper windowed place", [&] { bringBackStep(true); }); });
+}
+
+WindowKeeper::~WindowKeeper() {
+  if (QCoreApplication *app = QCoreApplication::instance())
+    app->removeNativeEventFilter(this);
+}
+
+void WindowKeeper::setBoxes(rules::Boxes boxes, bool tellsDesktop) {
+  wanted_.boxes = boxes;
+  wanted_.keepsBoxes = true;
+  tellsDesktop_ = tellsDesktop;
+}
+
+void WindowKeeper::beforeStateChange(Qt::WindowStates next) {
+  const bool fullScreen = next.testFlag(Qt::WindowFullScreen), was = wanted_.fullScreen;
+  if (fullScreen != was)
+    fullScreenReasserts_ = 0;
+  if (wanted_.keepsPlace && window_ && fullScreen && !was) {
+    // Into full screen from a window: a place given while hidden is the
+    // program's (nothing else moves a hidden window).
+    if (!wanted_.windowed.isValid() || (!window_->isVisible() && showsWindowed() && !bringing_))
+      wanted_.windowed = window_->geometry();
+    bringing_ = false;
+    quiet_->stop();
+  }
+  wanted_.fullScreen = fullScreen;
+  if (wanted_.keepsPlace && window_ && was && !fullScreen && wanted_.windowed.isValid()) {
+    // Back to the window: the windowed rectangle is given again until the
+    // desktop keeps it. A hidden window shown again is new to the desktop
+    // (a full-screen window hidden and shown is full screen from the
+    // start, with no other place): it takes the place it has here.
+    bringing_ = true;
+    fromFullScreen_ = true;
+    bringTries_ = 0;
+    gaveUpAt_ = {};
+    if (!window_->isVisible())
+      window_->setGeometry(wanted_.windowed);
+    quiet_->start();
+  }
+  // A hidden window is told when it is shown; the way out of full screen
+  // is told once it has been asked for.
+  if (window_ && window_->isVisible() && fullScreen)
+    tell(next);
+}
+
+void WindowKeeper::tell(Qt::WindowStates state) {
+  toldFullScreen_ = state.testFlag(Qt::WindowFullScreen);
+#ifdef QV_HAS_X11_CONNECTION
+  if (tellsDesktop_ && window_)
+    tellDesktop(*window_, wanted_.boxes, state);
+#endif
+}
+
+void WindowKeeper::keepInFrontOf(const QWidget *behind) {
+#ifdef QV_HAS_X11_CONNECTION
+  const Connection x = Connection::open();
+  if (!x.ok() || !window_ || !window_->windowHandle() || (behind && !behind->windowHandle()))
+    return;
+  rules::Wanted was = wanted_;
+  if (behind_)
+    was.inFrontOf = static_cast<uint32_t>(behind_->winId());
+  const rules::Requests onRelease =
+      behind ? rules::Requests{} : rules::requestsOnRelease(was, rules::traitsOf(x.windowManagerName()));
+  behind_ = const_cast<QWidget *>(behind);
+  wanted_.inFrontOf = behind ? static_cast<uint32_t>(behind->winId()) : 0;
+  const auto window = static_cast<uint32_t>(window_->winId());
+  if (behind) {
+    x.set(window, x11::kAtomWmTransientFor, x11::kAtomWindow, 32, &wanted_.inFrontOf, 1);
+    // A window manager reads the new owner without restacking: the window
+    // goes above its owner only when one of the two is raised.
+    if (onUsersDesktop())
+      window_->raise();
+    restackInFront();
+  } else {
+    x.remove(window, x11::kAtomWmTransientFor);
+    // After the owner is gone (the window manager takes the requests in
+    // their order).
+    const uint32_t above = x.atom("_NET_WM_STATE_ABOVE");
+    if (onRelease.remove.above)
+      x.ask(window, atomState_, {kRemove, above, 0, kFromApplication});
+    if (onRelease.add.above)
+      x.ask(window, atomState_, {kAdd, above, 0, kFromApplication});
+  }
+  x.flush();
+#else
+  (void)behind;
+#endif
+}
+
+bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) {
+#ifdef QV_HAS_X11_CONNECTION
+  if (!window_ || reviewPending_ || !atomState_)
+    return false;
+  const std::optional<x11::PropertyChange> e = x11::propertyChangeIn(eventType, message);
+  if (!e)
+    return false;
+  const auto id = static_cast<uint32_t>(window_->internalWinId());
+  const bool ours =
+      id && e->window == id && (e->atom == atomState_ || e->atom == atomDesktop_ || e->atom == atomWmState_);
+  const bool desktops = id && wanted_.keepsBoxes && e->atom == atomCurrentDesktop_;
+  const bool stacking = behind_ && e->atom == atomStackingList_;
+  if ((ours && wanted_.keepsBoxes) || desktops || stacking)
+    postReview();
+#else
+  (void)eventType;
+  (void)message;
+#endif
+  return false;
+}
+
+void WindowKeeper::postReview() {
+  // Once the window manager has finished the change it is making; the
+  // moves that come with it are not the window's place.
+  reviewPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    reviewPending_ = false;
+    Fncts::Guarded("WindowKeeper review", [&] { review(); });
+  });
+}
+
+void WindowKeeper::review() {
+  const bool placeSeen = placeSeen_;
+  const std::optional<rules::Seen> seen = see();
+  if (!seen)
+    return;
+  // The user's drag gives the window its windowed rectangle.
+  if (wanted_.keepsPlace && placeSeen && window_->windowState() == Qt::WindowNoState &&
+      rules::placeIsTheUsers(wanted_, *seen)) {
+    wanted_.windowed = seen->client;
+    gaveUpAt_ = {};
+    bringing_ = false;
+    quiet_->stop();
+  }
+  carryOut(rules::requestsFor(wanted_, *seen, traits_), *seen);
+}
+
+std::optional<rules::Seen> WindowKeeper::see() {
+#ifdef QV_HAS_X11_CONNECTION
+  const Connection x = Connection::open();
+  if (!x.ok() || !window_ || !window_->isVisible() || !window_->internalWinId())
+    return std::nullopt;
+  const auto id = static_cast<uint32_t>(window_->internalWinId());
+  wanted_.blocks = window_->isModal();
+  wanted_.shown = true;
+  wanted_.owner = wanted_.blocks ? x.cardinal(id, x11::kAtomWmTransientFor, 0) : 0;
+  if (behind_ && !behind_->isVisible())
+    wanted_.inFrontOf = 0;
+  else if (behind_)
+    wanted_.inFrontOf = static_cast<uint32_t>(behind_->winId());
+  traits_ = rules::traitsOf(x.windowManagerName());
+
+  rules::Seen seen;
+  seen.states = netStatesOf(x, id, StateAtoms(x));
+  seen.desktop = x.cardinal(id, atomDesktop_, rules::kNoDesktop);
+  seen.currentDesktop = x.cardinal(x.root(), atomCurrentDesktop_, rules::kNoDesktop);
+  seen.desktopSwitched = lastUsersDesktop_ != rules::kNoDesktop && seen.currentDesktop != lastUsersDesktop_;
+  lastUsersDesktop_ = seen.currentDesktop;
+  if (wanted_.owner)
+    seen.ownerDesktop = x.cardinal(wanted_.owner, atomDesktop_, rules::kNoDesktop);
+  seen.active = x.cardinal(x.root(), x.atom("_NET_ACTIVE_WINDOW"), 0) == id;
+  constexpr uint32_t kIconicState = 3;
+  seen.iconic = x.cardinal(id, atomWmState_, 0) == kIconicState;
+  seen.client = window_->geometry();
+  seen.buttonHeld = heldAtChange_;
+  heldAtChange_ = false;
+  placeSeen_ = false;
+  if (wanted_.inFrontOf)
+    seeOrder(x, id, wanted_.inFrontOf, seen);
+  return seen;
+#else
+  return std::nullopt;
+#endif
+}
+
+// The one way a window is brought back: the requests of the desktop's
+// conventions, then the program's own moves.
+void WindowKeeper::carryOut(const rules::Requests &r, const rules::Seen &seen) {
+#ifdef QV_HAS_X11_CONNECTION
+  const Connection x = Connection::open();
+  if (!x.ok() || !window_ || !window_->internalWinId())
+    return;
+  const auto id = static_cast<uint32_t>(window_->internalWinId());
+  const StateAtoms a(x);
+  const auto change = [&](uint32_t how, const rules::NetStates &s) {
+    const std::pair<bool, uint32_t> each[] = {
+        {s.fullScreen, a.fullScreen}, {s.maxVert, a.maxVert}, {s.maxHorz, a.maxHorz},
+        {s.hidden, a.hidden},         {s.above, a.above},
+    };
+    for (const auto &[asked, atom] : each)
+      if (asked)
+        x.ask(id, atomState_, {how, atom, 0, kFromApplication});
+  };
+  if (r.toDesktop != rules::kNoDesktop)
+    x.ask(id, atomDesktop_, {r.toDesktop, kFromApplication});
+  if (r.ownerToDesktop != rules::kNoDesktop)
+    x.ask(wanted_.owner, atomDesktop_, {r.ownerToDesktop, kFromApplication});
+  if (r.map)
+    x.map(id);
+  change(kRemove, r.remove);
+  change(kAdd, r.add);
+  if (r.restackInFront) {
+    x.ask(wanted_.inFrontOf, x.atom("_NET_RESTACK_WINDOW"), {kFromPager, id, kAbove});
+    if (rules::mayActivate(seen))
+      window_->raise();
+  }
+  x.flush();
+  if (r.activate)
+    window_->activateWindow();
+
+  if (r.moveResize.isValid() && seen.client != gaveUpAt_)
+    bringBack();
+  else if (r.remove.maxVert || r.remove.maxHorz)
+    placeBackFrom(window_->geometry());
+  else if (placeBack_ > 0 && window_->windowState() == Qt::WindowNoState)
+    toPlace();
+#else
+  (void)r;
+  (void)seen;
+#endif
+}
+
+void WindowKeeper::restackInFront() {
+#ifdef QV_HAS_X11_CONNECTION
+  const Connection x = Connection::open();
+  if (!x.ok() || !window_ || !behind_ || !window_->isVisible() || !behind_->isVisible())
+    return;
+  rules::Seen seen;
+  const auto id = static_cast<uint32_t>(window_->winId());
+  seeOrder(x, id, wanted_.inFrontOf, seen);
+  if (rules::requestsFor(wanted_, seen, {}).restackInFront) {
+    x.ask(wanted_.inFrontOf, x.atom("_NET_RESTACK_WINDOW"), {kFromPager, id, kAbove});
+    if (onUsersDesktop())
+      window_->raise();
+  }
+#endif
+}
+
+bool WindowKeeper::eventFilter(QObject *watched, QEvent *event) {
+  // A state the window has no box for, as the desktop's answer reports
+  // it: the widget never takes it (the state is taken back below).
+  if (watched == watched_ && watched_ && event->type() == QEvent::WindowStateChange && event->spontaneous())
+    return (rules::refusedStates(wanted_, watched_->windowStates()) & (Qt::WindowMaximized | Qt::WindowMinimized)) !=
+           Qt::WindowStates();
+  // More of the window shown: what the window system has may be a place
+  // the widget never heard of.
+  if (watched == exposeWatched_ && exposeWatched_ && event->type() == QEvent::Expose)
+    QTimer::singleShot(0, this, [this] { Fncts::Guarded("WindowKeeper exposure", [&] { adoptWindowGeometry(); }); });
+  if (watched != window_ || !wanted_.keepsBoxes)
+    return false;
+  // The show event comes before the window is mapped: the desktop reads
+  // the hints when it takes the window.
+  if (event->type() == QEvent::Show) {
+    Fncts::Guarded("WindowKeeper show", [&] {
+      // Before the window is mapped, the state it is mapped with.
+      if (const Qt::WindowStates shown = rules::statesToShow(wanted_, window_->windowState());
+          shown != window_->windowState())
+        window_->setWindowState(shown);
+      tell(window_->windowState());
+      watchWaylandStates();
+      watchExposures();
+      watchPointer(true);
+#ifdef QV_HAS_X11_CONNECTION
+      if (const Connection x = Connection::open(); x.ok())
+        lastUsersDesktop_ = x.cardinal(x.root(), atomCurrentDesktop_, rules::kNoDesktop);
+#endif
+      if (wanted_.keepsPlace && showsWindowed() && !bringing_)
+        wanted_.windowed = window_->geometry(); // where the program put it while hidden
+      else if (!wanted_.keepsPlace && window_->windowState() == Qt::WindowNoState)
+        record(window_->geometry());
+    });
+  } else if (event->type() == QEvent::Hide && wanted_.keepsPlace) {
+    // Hidden as a window: kept at its windowed rectangle, which it shows
+    // again with (it is new to the desktop then).
+    Fncts::Guarded("WindowKeeper hide", [&] {
+      watchPointer(false);
+      if (wanted_.fullScreen || !wanted_.windowed.isValid())
+        return;
+      bringing_ = false;
+      quiet_->stop();
+      if (window_->geometry() != wanted_.windowed)
+        window_->setGeometry(wanted_.windowed);
+    });
+  } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && wanted_.keepsPlace) {
+    if (window_->isVisible())
+      Fncts::Guarded("WindowKeeper place", [&] { placeChanged(!event->spontaneous() && !adopting_); });
+  } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+    if (!window_->isVisible() || window_->windowState() != Qt::WindowNoState)
+      return false;
+    Fncts::Guarded("WindowKeeper place", [&] {
+      if (placeBack_ > 0) {
+        postToPlace();
+        return;
+      }
+#ifdef QV_HAS_X11_CONNECTION
+      if (const Connection x = Connection::open(); x.ok() && window_->internalWinId()) {
+        const auto id = static_cast<uint32_t>(window_->internalWinId());
+        if (rules::holdsRefusedState(wanted_, netStatesOf(x, id, StateAtoms(x))))
+          return;
+      }
+#endif
+      record(window_->geometry());
+    });
+  } else if (event->type() == QEvent::WindowStateChange) {
+    Fncts::Guarded("WindowKeeper state", [&] {
+      // Out of full screen: told once the request to leave it has gone,
+      // since a window manager refuses to take a window out of a state
+      // that its new type does not allow. Only the program's way out
+      // counts: on the way in, Qt may first pass on the state the window
+      // manager wrote before it took the request, and a type told then
+      // would keep the window in full screen for good.
+      const Qt::WindowStates state = window_->windowState();
+      const bool fullScreen = state.testFlag(Qt::WindowFullScreen);
+      const bool wasFullScreen =
+          static_cast<QWindowStateChangeEvent *>(event)->oldState().testFlag(Qt::WindowFullScreen);
+#ifdef QV_HAS_X11_CONNECTION
+      // The window manager itself is asked to add or take away the full
+      // screen the program switches. Qt sends the same request only when
+      // its own copy of the window's state differs, and that copy follows
+      // the last state the window manager reported, which can be a passing
+      // one (a minimise taken back, a full screen on its way): a switch Qt
+      // then believes done never reaches the desktop. The request is
+      // idempotent, so both may go.
+      if (window_->isVisible() && !event->spontaneous() && fullScreen == wanted_.fullScreen &&
+          fullScreen != wasFullScreen && window_->internalWinId())
+        if (const Connection x = Connection::open(); x.ok())
+          x.ask(static_cast<uint32_t>(window_->internalWinId()), atomState_,
+                {fullScreen ? kAdd : kRemove, x.atom("_NET_WM_STATE_FULLSCREEN"), 0, kFromApplication});
+#else
+      (void)wasFullScreen;
+#endif
+      if (window_->isVisible() && toldFullScreen_ && !wanted_.fullScreen && !fullScreen)
+        tell(state);
+      takeBackRefusedState();
+      reassertFullScreen();
+      if (placeBack_ > 0 && state == Qt::WindowNoState)
+        postToPlace();
+      if (bringing_)
+        postBringBackStep();
+    });
+  }
+  return false;
+}
+
+bool WindowKeeper::showsWindowed() const {
+  return window_ && !wanted_.fullScreen &&
+         !(window_->windowState() & (Qt::WindowFullScreen | Qt::WindowMinimized | Qt::WindowMaximized));
+}
+
+void WindowKeeper::placeChanged(bool byProgram) {
+  if (byProgram) {
+    // The program's own place, unless on the way back from full screen
+    // (where Qt may still resize the window to its limits).
+    if (showsWindowed() && !(bringing_ && fromFullScreen_)) {
+      wanted_.windowed = window_->geometry();
+      gaveUpAt_ = {};
+    }
+  } else {
+    // The window manager's: the user's only while a pointer button is held
+    // (looked at now, the drag may be over by the time of the review).
+#ifdef QV_HAS_X11_CONNECTION
+    lookAtPointer();
+    if (lastHeld_.isValid() && lastHeld_.elapsed() <= kDragTailMs)
+      heldAtChange_ = true;
+#endif
+    placeSeen_ = true;
+    if (!reviewPending_)
+      postReview();
+  }
+  if (bringing_)
+    postBringBackStep();
+}
+
+// Some window managers (openbox) tell the window where a drag of its
+// title bar took it only once the button is let go: the pointer is looked
+// at while the window is shown, and a move that comes soon after a button
+// was held over the window's frame is the user's drag.
+void WindowKeeper::lookAtPointer() {
+#ifdef QV_HAS_X11_CONNECTION
+  const Connection x = Connection::open();
+  if (!x.ok() || !window_ || !window_->internalWinId())
+    return;
+  const Connection::Pointer p = x.pointer();
+  if (p.held && p.over && p.over == x.topLevelOf(static_cast<uint32_t>(window_->internalWinId())))
+    lastHeld_.start();
+#endif
+}
+
+void WindowKeeper::watchPointer(bool shown) {
+#ifdef QV_HAS_X11_CONNECTION
+  if (!wanted_.keepsPlace || !atomState_)
+    return;
+  if (!pointerWatch_) {
+    constexpr int kPointerLookMs = 100;
+    pointerWatch_ = new QTimer(this);
+    pointerWatch_->setInterval(kPointerLookMs);
+    connect(pointerWatch_, &QTimer::timeout, this,
+            [this] { Fncts::Guarded("WindowKeeper pointer", [&] { lookAtPointer(); }); });
+  }
+  if (shown)
+    pointerWatch_->start();
+  else
+    pointerWatch_->stop();
+#else
+  (void)shown;
+#endif
+}
+
+void WindowKeeper::bringBack() {
+  if (wanted_.fullScreen || !wanted_.windowed.isValid())
+    return;
+  if (!bringing_) {
+    bringing_ = true;
+    bringTries_ = 0;
+    fromFullScreen_ = false;
+  }
+  postBringBackStep();
+}
+
+void WindowKeeper::postBringBackStep() {
+  QTimer::singleShot(0, this, [this] { Fncts::Guarded("WindowKeeper windowed place", [&] { bringBackStep(false); }); });
+}
+
+// Qt takes a rectangle asked for as the window's at once, and the desktop's
+// answers (the full-screen size among them) may come later: the way back
+// ends once the window has been there with no answer for a while (quiet).
+void WindowKeeper::bringBackStep(bool quiet) {
+  adoptWindowGeometry();
+  // While it holds a state (on its way out of one), the state change to
+  // come asks again.
+  if (!bringing_ || !showsWindowed() || !window_->isVisible())
+    return;
+  if (window_->geometry() == wanted_.windowed) {
+    if (quiet)
+      bringing_ = false; // there: from here on the place is the user's
+    else
+      quiet_->start(); // the desktop may still be answering
+    return;
+  }
+  // A few times at most: the desktop's own answer may come in between.
+  // Past them, the window stays where the desktop keeps it; the windowed
+  // rectangle stays the one wanted, and that place is not fought again.
+  if (++bringTries_ > kPlaceTries) {
+    bringing_ = false;
+    quiet_->stop();
+    gaveUpAt_ = window_->geometry();
+    return;
+  }
+  window_->setGeometry(wanted_.windowed);
+  quiet_->start();
+}
+
+// Widget and window can only differ after a dropped report (a window placed
+// while hidden, shown where it was placed, gets no report of that place):
+// the widget takes its geometry from the window, as the window system's
+// report would have given it.
+void WindowKeeper::adoptWindowGeometry() {
+  QWindow *window = window_ ? window_->windowHandle() : nullptr;
+  if (!window || !window_->isVisible() || !wanted_.keepsPlace)
+    return;
+  const QRect actual = window->geometry();
+  if (actual == window_->geometry())
+    return;
+  const bool was = adopting_;
+  adopting_ = true;
+  QMoveEvent move(actual.topLeft(), window_->geometry().topLeft());
+  QCoreApplication::sendEvent(window, &move);
+  QResizeEvent resize(actual.size(), window_->size());
+  QCoreApplication::sendEvent(window, &resize);
+  adopting_ = was;
+}
+
+void WindowKeeper::watchExposures() {
+  QWindow *handle = window_->windowHandle();
+  if (!wanted_.keepsPlace || !handle || handle == exposeWatched_)
+    return;
+  exposeWatched_ = handle;
+  handle->installEventFilter(this);
+}
+
+void WindowKeeper::reassertFullScreen() {
+  if (!wanted_.fullScreen || !window_->isVisible() || window_->windowState().testFlag(Qt::WindowFullScreen) ||
+      fullScreenReasserts_ >= 3)
+    return;
+  ++fullScreenReasserts_;
+  QTimer::singleShot(0, this, [this] {
+    Fncts::Guarded("WindowKeeper full screen", [&] {
+      const Qt::WindowStates state = window_ ? window_->windowState() : Qt::WindowStates();
+      if (!window_ || !wanted_.fullScreen || state.testFlag(Qt::WindowFullScreen))
+        return;
+      tell(state | Qt::WindowFullScreen);
+      window_->setWindowState(state | Qt::WindowFullScreen);
+    });
+  });
+}
+
+void WindowKeeper::keepPlace() {
+  wanted_.keepsPlace = true;
+  if (window_ && !wanted_.windowed.isValid())
+    wanted_.windowed = window_->geometry();
+}
+
+QRect WindowKeeper::windowedRect() const {
+  if (!window_)
+    return wanted_.windowed;
+  // Placed while hidden as a window: the program's place.
+  if (!wanted_.windowed.isValid() || (!window_->isVisible() && showsWindowed() && !bringing_))
+    return window_->geometry();
+  return wanted_.windowed;
+}
+
+void WindowKeeper::endBringingBack() {
+  bringing_ = false;
+  quiet_->stop();
+}
+
+bool WindowKeeper::onUsersDesktop() const {
+#ifdef QV_HAS_X11_CONNECTION
+  const Connection x = Connection::open();
+  if (!x.ok() || !window_ || !window_->internalWinId())
+    return true;
+  rules::Seen seen;
+  seen.desktop = x.cardinal(static_cast<uint32_t>(window_->internalWinId()), atomDesktop_, rules::kNoDesktop);
+  seen.currentDesktop = x.cardinal(x.root(), atomCurrentDesktop_, rules::kNoDesktop);
+  return rules::mayActivate(seen);
+#else
+  return true;
+#endif
+}
+
+// On Wayland itself Qt's title bar draws the minimise and maximise boxes
+// on every window, whatever its flags, and what they ask reaches the
+// desktop before the widget hears of it. A window without the box is
+// given a new surface, which the desktop shows again as it was:
+// - a window of a fixed size that took a maximised answer would break
+//   the protocol, and the desktop would end the program;
+// - a minimised window can only come back through the desktop (the
+//   protocol has no way back for the program, and Qt reports no
+//   minimised state to the widget).
+// The new surface comes once the title bar has returned, and Qt may take
+// the desktop's answer first (it waits for it when it next reads, before
+// the program's own events, and on a busy machine the answer is there by
+// then): the state that answer reports is never passed on to the widget.
+void WindowKeeper::watchWaylandStates() {
+  QWindow *handle = window_->windowHandle();
+  if (!handle || handle == watched_ || QGuiApplication::platformName() != QLatin1String("wayland"))
+    return;
+  watched_ = handle;
+  handle->installEventFilter(this);
+  connect(handle, &QWindow::windowStateChanged, this, [this](Qt::WindowState) {
+    Fncts::Guarded("WindowKeeper Wayland state", [&] {
+      const Qt::WindowStates refused =
+          rules::refusedStates(wanted_, watched_ ? watched_->windowStates() : Qt::WindowStates()) &
+          (Qt::WindowMaximized | Qt::WindowMinimized);
+      if (!refused)
+        return;
+      // Once the title bar that asked has returned (it belongs to the
+      // surface).
+      QPointer<QWidget> w = window_;
+      QTimer::singleShot(0, this, [w, refused] {
+        Fncts::Guarded("WindowKeeper take back on Wayland", [&] {
+          QWindow *h = w && w->isVisible() ? w->windowHandle() : nullptr;
+          if (!h)
+            return;
+          h->setWindowStates(h->windowStates() & ~refused);
+          h->destroy();
+          h->setVisible(true);
+        });
+      });
+    });
+  });
+}
+
+// A window manager may move the window before it says which state the
+// move is for (IceWM): a place just taken at an edge of the screen or of
+// its work area, where such a state puts a window, is not the window's.
+void WindowKeeper::record(const QRect &place) {
+  if (place == place_)
+    return;
+  previousPlace_ = place_;
+  place_ = place;
+  placeAge_.start();
+}
+
+void WindowKeeper::placeBackFrom(const QRect &now) {
+  if (wanted_.keepsPlace) {
+    bringBack();
+    return;
+  }
+  constexpr int kStateMoveMs = 2000;
+  const QScreen *screen = window_->screen();
+  const auto atEdge = [screen](const QRect &r) {
+    return screen && (r.left() == screen->geometry().left() || r.top() == screen->geometry().top() ||
+                      r.left() == screen->availableGeometry().left() || r.top() == screen->availableGeometry().top());
+  };
+  if (now == place_ && atEdge(place_) && previousPlace_.isValid() && placeAge_.isValid() &&
+      placeAge_.elapsed() < kStateMoveMs)
+    place_ = previousPlace_;
+  placeBack_ = kPlaceTries;
+}
+
+void WindowKeeper::postToPlace() {
+  QTimer::singleShot(0, this, [this] { Fncts::Guarded("WindowKeeper place", [&] { toPlace(); }); });
+}
+
+void WindowKeeper::toPlace() {
+  if (!window_ || placeBack_ <= 0 || window_->windowState() != Qt::WindowNoState || !place_.isValid())
+    return;
+  if (window_->geometry() == place_) {
+    placeBack_ = 0;
+    return;
+  }
+  --placeBack_;
+  window_->setGeometry(place_);
+}
+
+void WindowKeeper::takeBackRefusedState() {
+  // A window the program hid is not the desktop's to show: some window
+  // managers (IceWM) mark a window withdrawn while they change its state
+  // as minimised, and taking that back would map it again.
+  if (!window_->isVisible())
+    return;
+  wanted_.blocks = window_->isModal();
+  const Qt::WindowStates refused = rules::refusedStates(wanted_, window_->windowState());
+  if (!refused)
+    return;
+  placeBackFrom(window_->geometry());
+  // After the state change has gone through Qt and the desktop.
+  QPointer<QWidget> w = window_;
+  QTimer::singleShot(0, this, [this, w, refused] {
+    Fncts::Guarded("WindowKeeper take back", [&] {
+      if (!w || !w->isVisible() || !(w->windowState() & refused))
+        return;
+      w->setWindowState(w->windowState() & ~refused);
+      if (refused.testFlag(Qt::WindowMinimized) && w->isVisible() && onUsersDesktop()) {
+        w->raise();
+        w->activateWindow();
+      }
+    });
+  });
+}

@@ -1,0 +1,165 @@
+#include "util/plain/WindowRules.h"
+
+#include <array>
+
+namespace rules {
+
+namespace {
+
+// One row per window manager with a trait of its own; the others have the
+// defaults.
+Traits row(const char *name) {
+  Traits t;
+  t.name = QString::fromLatin1(name);
+  return t;
+}
+
+const std::array kTraits = [] {
+  Traits openbox = row("Openbox");
+  openbox.boxesFollowWindowType = true;
+  Traits i3 = row("i3");
+  i3.tilesOrdinaryWindows = true;
+  Traits xfwm4 = row("Xfwm4");
+  xfwm4.layerFollowsOwner = true;
+  return std::array{openbox, i3, xfwm4};
+}();
+
+} // namespace
+
+Traits traitsOf(QStringView wmName) {
+  for (const Traits &t : kTraits)
+    if (wmName.compare(t.name, Qt::CaseInsensitive) == 0)
+      return t;
+  Traits unknown;
+  unknown.name = wmName.toString();
+  return unknown;
+}
+
+Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &traits) {
+  (void)traits;
+  Requests r;
+
+  // A maximise in one direction only, without a maximise box: Qt names no
+  // state for it, so it is taken back here. The two-way maximise and the
+  // full screen are Qt's states, taken back when Qt reports them
+  // (refusedStates), as off X.
+  if (wanted.keepsBoxes && !wanted.boxes.maximise && seen.states.maxVert != seen.states.maxHorz) {
+    r.remove.maxVert = seen.states.maxVert;
+    r.remove.maxHorz = seen.states.maxHorz;
+  }
+
+  // Full screen is the program's word: one that the window manager takes
+  // away (a pager's request, its own key, a toggle), however often, is asked
+  // for again.
+  if (wanted.keepsBoxes && wanted.fullScreen && wanted.shown && !seen.iconic && !seen.states.fullScreen)
+    r.add.fullScreen = true;
+
+  // A window that blocks the program and its owner are on one desktop, the
+  // one the user is on: the program is never blocked out of sight. Both go
+  // there, whichever of the two the window manager or the user moved (some
+  // window managers move the owner with its modal window, others show the
+  // owner's desktop while a modal window of it is elsewhere).
+  const bool userDesktopKnown = seen.currentDesktop != kNoDesktop;
+  if (wanted.blocks && userDesktopKnown && seen.desktop != kNoDesktop && seen.desktop != seen.currentDesktop)
+    r.toDesktop = seen.currentDesktop;
+  if (wanted.blocks && wanted.owner && userDesktopKnown && seen.ownerDesktop != kNoDesktop &&
+      seen.ownerDesktop != seen.currentDesktop)
+    r.ownerToDesktop = seen.currentDesktop;
+
+  // ... and shown: a window that blocks the program, minimised or taken off
+  // the screen by the window manager, is mapped again.
+  if (wanted.blocks && wanted.shown && (seen.iconic || seen.states.hidden)) {
+    r.map = true;
+    r.remove.hidden = seen.states.hidden;
+  }
+
+  // ... with the keyboard: back from another desktop (or mapped again), it
+  // is activated, which some window managers leave to a click.
+  const bool onUsersDesktop = mayActivate(seen) || r.toDesktop != kNoDesktop;
+  if (wanted.blocks && wanted.shown && onUsersDesktop && !seen.active && (seen.desktopSwitched || r.map))
+    r.activate = true;
+
+  // In front as the server stacks it, which is what a click reaches. A
+  // window manager may raise a window over the one kept in front of it
+  // while its own list says otherwise (IceWM): a raise then changes
+  // nothing, the window manager taking it for done. When the list has the
+  // window in front and the server behind, the two are stacked again. While
+  // the list has it behind, the window manager has yet to raise it, or
+  // has raised the other over it on its own (IceWM activates the
+  // full-screen veil again at the end of a drag of the panel's title bar):
+  // it is stacked again too, once the user lets go.
+  if (wanted.inFrontOf && seen.listed == Order::InFront && seen.stacked == Order::Behind)
+    r.restackInFront = true;
+  if (wanted.inFrontOf && seen.listed == Order::Behind && !seen.buttonHeld)
+    r.restackInFront = true;
+
+  // Kept on top of every window: the state stays held. A window manager
+  // may drop it on its own (IceWM drops the panel's as the panel, in front
+  // of the full-screen veil, is dragged by its title bar), and the panel
+  // then goes under the next window raised.
+  if (wanted.keepsBoxes && wanted.boxes.onTop && wanted.shown && !seen.states.above && !seen.iconic &&
+      !seen.states.hidden)
+    r.add.above = true;
+
+  // Its windowed rectangle: whatever changes the place of the window while
+  // it is a window, other than the user's own drag, is taken back.
+  if (wanted.keepsPlace && wanted.shown && !wanted.fullScreen && wanted.windowed.isValid() && windowed(seen) &&
+      !seen.iconic && seen.client.isValid() && seen.client != wanted.windowed && !seen.buttonHeld)
+    r.moveResize = wanted.windowed;
+
+  return r;
+}
+
+Requests requestsOnRelease(const Wanted &wanted, const Traits &traits) {
+  Requests r;
+  if (wanted.keepsBoxes && wanted.boxes.onTop && wanted.inFrontOf && traits.layerFollowsOwner) {
+    r.remove.above = true;
+    r.add.above = true;
+  }
+  return r;
+}
+
+bool windowed(const Seen &seen) {
+  return !seen.states.fullScreen && !seen.states.maxVert && !seen.states.maxHorz && !seen.states.hidden;
+}
+
+bool placeIsTheUsers(const Wanted &wanted, const Seen &seen) {
+  return seen.buttonHeld && !wanted.fullScreen && windowed(seen) && !seen.iconic;
+}
+
+bool mayActivate(const Seen &seen) {
+  return seen.desktop == kNoDesktop || seen.currentDesktop == kNoDesktop || seen.desktop == seen.currentDesktop;
+}
+
+Qt::WindowStates refusedStates(const Wanted &wanted, Qt::WindowStates states) {
+  Qt::WindowStates refused;
+  if (!wanted.keepsBoxes)
+    return refused;
+  if (states.testFlag(Qt::WindowMinimized) && (!wanted.boxes.minimise || wanted.blocks))
+    refused |= Qt::WindowMinimized;
+  if (states.testFlag(Qt::WindowMaximized) && !wanted.boxes.maximise)
+    refused |= Qt::WindowMaximized;
+  if (states.testFlag(Qt::WindowFullScreen) && !wanted.fullScreen)
+    refused |= Qt::WindowFullScreen;
+  return refused;
+}
+
+bool toldUtility(const Boxes &boxes, const Traits &traits) {
+  return traits.tilesOrdinaryWindows && boxes.onTop;
+}
+
+Qt::WindowStates statesToShow(const Wanted &wanted, Qt::WindowStates states) {
+  if (!wanted.keepsBoxes)
+    return states;
+  states &= ~refusedStates(wanted, states);
+  states.setFlag(Qt::WindowFullScreen, wanted.fullScreen);
+  return states;
+}
+
+bool holdsRefusedState(const Wanted &wanted, const NetStates &states) {
+  if (!wanted.keepsBoxes)
+    return false;
+  return (!wanted.boxes.maximise && (states.maxVert || states.maxHorz)) || (!wanted.fullScreen && states.fullScreen);
+}
+
+} // namespace rules

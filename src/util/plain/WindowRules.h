@@ -1,0 +1,185 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QStringView>
+#include <Qt>
+#include <cstdint>
+
+// The rules that keep one window of the program to the state the program
+// wants for it, whatever the window manager does to it: without a window,
+// so that each rule is a row of a table test
+// (tests/util/plain/windowrules_test.cpp).
+//
+// The keeper of each window (src/util/WindowKeeper.h) holds the WANTED
+// state, reads what it SEES of the window from the X server after each
+// change the window manager makes, asks requestsFor() what to ask the window
+// manager to bring the window back, and carries the answer out, through the
+// desktop's conventions only (EWMH and ICCCM requests).
+//
+// What is peculiar to one window manager is a row of Traits (traitsOf), data
+// the rules read, never a code path of its own. To add:
+// - a trait: a field of Traits (false by default: what most window managers
+//   do), set in the rows of kTraits (WindowRules.cpp) of the window managers
+//   that have it, read by a rule; a row of the traits test for each manager
+//   that sets it;
+// - a rule: a field of Seen if the rule needs to see something new (filled
+//   by WindowKeeper::see), a field of Requests if it asks something new
+//   (carried out by WindowKeeper::carryOut), the rule itself in requestsFor
+//   as one commented block, and its rows in the rules' table test;
+// - a rule for some window managers only: a trait, and the rule's block
+//   asking for it (`if (traits.someTrait && ...)`), with rows for a
+//   manager that has the trait and one that has not.
+namespace rules {
+
+// The title-bar boxes a window offers, and so the states it may hold.
+struct Boxes {
+  bool close = false;
+  bool minimise = false;
+  bool maximise = false;
+  bool onTop = false; // kept above the windows of every application
+};
+
+// _NET_WM_STATE atoms, as flags.
+struct NetStates {
+  bool fullScreen = false;
+  bool maxVert = false;
+  bool maxHorz = false;
+  bool hidden = false; // minimised
+  bool above = false;
+  bool any() const { return fullScreen || maxVert || maxHorz || hidden || above; }
+  bool operator==(const NetStates &) const = default;
+};
+
+// A desktop (workspace) number, or none known; _NET_WM_DESKTOP's "every
+// desktop" (a window on all of them) reads as none too.
+constexpr uint32_t kNoDesktop = 0xFFFFFFFFu;
+
+// Whether one window is in front of another, as one party sees it.
+enum class Order : uint8_t { Unknown, Behind, InFront };
+
+// The state the program wants for the window.
+struct Wanted {
+  Boxes boxes;
+  bool keepsBoxes = false; // the boxes were given (a window never given any keeps no state back)
+  bool fullScreen = false; // the program's word
+  QRect windowed;          // client rectangle in a window; invalid until known
+  uint32_t inFrontOf = 0;  // the window it is kept in front of; 0 for none
+  bool keepsPlace = false; // the windowed rectangle is kept (the panel, the veil)
+  bool blocks = false;     // modal: it blocks the program
+  uint32_t owner = 0;      // the window it belongs to (WM_TRANSIENT_FOR); 0 for none
+  bool shown = false;      // the program's word
+};
+
+// What the server and the window manager show of the window.
+struct Seen {
+  NetStates states;
+  uint32_t desktop = kNoDesktop;        // the window's
+  uint32_t currentDesktop = kNoDesktop; // the user's
+  uint32_t ownerDesktop = kNoDesktop;   // Wanted::owner's
+  // The user's desktop is another than at the last look (a workspace
+  // switch, or a round trip through others).
+  bool desktopSwitched = false;
+  bool active = false; // the window is _NET_ACTIVE_WINDOW
+  bool iconic = false; // WM_STATE iconic: minimised or taken off the screen by the window manager
+  QRect client;        // client rectangle on the screen
+  // In front of Wanted::inFrontOf, in the window manager's stacking list
+  // and as the server stacks the two frames (which is what a click reaches).
+  Order listed = Order::Unknown;
+  Order stacked = Order::Unknown;
+  bool buttonHeld = false; // a pointer button is down (the user drags a title bar or border)
+};
+
+// What one window manager does that the rules must allow for.
+struct Traits {
+  QString name; // as the window manager names itself (_NET_WM_NAME of its check window)
+  // Draws the minimise and maximise boxes whatever the Motif functions say:
+  // a window offering neither is given the toolbar type (openbox).
+  bool boxesFollowWindowType = false;
+  // Tiles every window that neither its type (a dialog, a utility, a
+  // toolbar), a fixed size nor an owner makes a floating one (i3).
+  bool tilesOrdinaryWindows = false;
+  // Gives a window the stacking layer of the window it is transient for
+  // whenever that one's layer changes (its full screen taken or left), over
+  // the window's own _NET_WM_STATE_ABOVE, and leaves it there once it is no
+  // longer transient for it (xfwm4).
+  bool layerFollowsOwner = false;
+};
+
+// The traits of the window manager of that name (case-insensitive); the
+// default traits for an unknown one or none.
+Traits traitsOf(QStringView wmName);
+
+// What the window manager is asked, to bring the window back to the state
+// wanted.
+struct Requests {
+  NetStates remove;                // _NET_WM_STATE remove
+  NetStates add;                   // _NET_WM_STATE add
+  uint32_t toDesktop = kNoDesktop; // _NET_WM_DESKTOP
+  // _NET_RESTACK_WINDOW: the window behind put just above this one, then
+  // this one raised (which the window manager then really carries out).
+  bool restackInFront = false;
+  uint32_t ownerToDesktop = kNoDesktop; // _NET_WM_DESKTOP of Wanted::owner
+  bool map = false;                     // de-iconify (ICCCM: map the window again)
+  bool activate = false;                // _NET_ACTIVE_WINDOW, only ever on the user's desktop
+  QRect moveResize;                     // back to this client rectangle; invalid for none
+  bool operator==(const Requests &) const = default;
+  bool none() const { return *this == Requests{}; }
+};
+
+Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &traits);
+
+// What the window manager is asked as the window stops being kept in front
+// of Wanted::inFrontOf, once it is no longer transient for it. A window on
+// top of all, under a window manager whose layers follow the owner, has
+// that state taken away and given back, which gives it its layer again:
+// else it stays at the one its former owner left it at, and the veil, back
+// from full screen, is stacked over the panel by the next raise.
+Requests requestsOnRelease(const Wanted &wanted, const Traits &traits);
+
+// Whether the window shows as a window: none of the states that give it
+// another place (full screen, a maximise either way, minimised).
+bool windowed(const Seen &seen);
+
+// Whether a place seen is the user's own: the user drags the window's title
+// bar or a border (a pointer button is held) while it is a window. Any other
+// change of place (a window manager's tiling, a maximise, a quick tile, a
+// re-map moving it by its frame) is none of the user's.
+bool placeIsTheUsers(const Wanted &wanted, const Seen &seen);
+
+// Whether the window may be activated or raised: only on the user's desktop
+// (some window managers answer an activation on another desktop by going
+// there, taking the user away from where they are).
+bool mayActivate(const Seen &seen);
+
+// The Qt states among `states` that the window does not keep: a minimise
+// without a minimise box (or of a window that blocks the program), a
+// maximise without a maximise box, a full screen the program did not ask
+// for.
+Qt::WindowStates refusedStates(const Wanted &wanted, Qt::WindowStates states);
+
+// Whether an ordinary window (not a dialog nor a tool) is told it is a
+// utility window, which every window manager floats: one kept above every
+// window (the panel), which a tiled window could never be, where ordinary
+// windows are tiled. Elsewhere it stays an ordinary window (a task-bar
+// entry, a minimise box).
+bool toldUtility(const Boxes &boxes, const Traits &traits);
+
+// The Qt states the window is shown (mapped) with: the full screen the
+// program wants, and no state it does not keep. A window manager reads the
+// state a window is mapped with, and takes a window mapped at the screen's
+// size without it for one to maximise (xfwm4 does, and then refuses to take
+// the maximise back from a window without a maximise box). A full-screen
+// window hidden and shown again has lost its state meanwhile: the window
+// manager takes _NET_WM_STATE off a withdrawn window (i3 deletes it, KWin
+// empties it), and Qt passes that on to the hidden widget; shown without
+// it, the window would be one of the screen's size (the veil's limits are
+// pinned to it) stacked over the windows kept in front of it.
+Qt::WindowStates statesToShow(const Wanted &wanted, Qt::WindowStates states);
+
+// Whether the window holds a _NET_WM_STATE it must not keep (a maximise in
+// either direction without a maximise box, a full screen not asked for):
+// its place then is not its own.
+bool holdsRefusedState(const Wanted &wanted, const NetStates &states);
+
+} // namespace rules

@@ -1,0 +1,313 @@
+// Under i3, a tiling window manager, as a user meets it: as installed (it
+// tiles every window that neither its type, a fixed size nor an owner makes
+// a floating one), then with the one line of its configuration that the
+// README gives, which floats every window of the program. The panel and
+// the small windows float at their own size, the panel stays over the
+// full-screen veil, i3's kill key on the panel quits, and every window is
+// where the program or the user put it, also in the preferences the quit
+// writes.
+#include "about/WinInfos.h"
+#include "app/App.h"
+#include "keyviewer/WinKey.h"
+#include "measure/WinMain.h"
+#include "measure/WinTransp.h"
+#include "platform/Services.h"
+#include "platform/widgets/QtDialogs.h"
+#include "prefs/WinPref.h"
+#include "shell/Shell.h"
+#include "util/Fncts.h"
+
+#include "ModalAnswer.h"
+#include "QtPrint.h"
+#include "TestSupport.h"
+#include "WindowManagerKeys.h"
+#include "panel_wm_fixture.h"
+
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::kDesktopMs;
+using testsupport::waitUntil;
+
+// The line of i3's configuration that floats every window of the program,
+// as the README gives it for the class of its windows (the program's name;
+// here the test program's, which names the class of the windows it makes).
+QByteArray floatingLine(const QByteArray &windowClass) {
+  return "for_window [class=\"^" + windowClass + "$\"] floating enable";
+}
+
+class I3X11 : public PanelUnderWindowManager<> {
+protected:
+  I3X11() : PanelUnderWindowManager<>(testsupport::WindowManager::I3) {}
+
+  void TearDown() override {
+    for (const unsigned key : held_)
+      x.key(key, false);
+    if (WinMain *panel = WinMain::existing())
+      panel->TimerQuit->stop();
+    App::get().DrapOkQuit = false;
+    PanelUnderWindowManager<>::TearDown();
+  }
+
+  // Keys pressed and held, by their names, until let go (or the test ends).
+  void hold(const char *chord) {
+    const std::vector<unsigned> codes = testsupport::chordKeycodes(x, chord);
+    ASSERT_FALSE(codes.empty()) << chord;
+    for (const unsigned code : codes) {
+      x.key(code, true);
+      held_.push_back(code);
+    }
+  }
+  void letGo() {
+    for (auto code = held_.rbegin(); code != held_.rend(); ++code)
+      x.key(*code, false);
+    held_.clear();
+  }
+
+  // The README's line added to i3's configuration and the configuration
+  // read again; the panel, shown before, is taken in hand anew.
+  void floatEveryWindowByTheReadmeLine() {
+    const QByteArray path = x.bytes(x.root(), "I3_CONFIG_PATH");
+    ASSERT_FALSE(path.isEmpty()) << "i3 names no configuration";
+    QFile config(QString::fromLocal8Bit(path));
+    ASSERT_TRUE(config.open(QIODevice::Append));
+    // WM_CLASS: the instance's name, then the class.
+    const QList<QByteArray> names = x.bytes(WinMain::get().winId(), "WM_CLASS").split('\0');
+    ASSERT_GE(names.size(), 2);
+    ASSERT_GT(config.write("\n" + floatingLine(names[1]) + '\n'), 0);
+    config.close();
+    ASSERT_EQ(testsupport::runTool(QStringLiteral("i3-msg"), {QStringLiteral("reload")}), 0);
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    WinMain &panel = WinMain::get();
+    panel.hide();
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, kDesktopMs));
+    ASSERT_TRUE(waitUntil([&] { return floats(panel); }, kDesktopMs)) << "the line floats no window";
+  }
+
+  // i3 marks the windows it floats.
+  bool floats(const QWidget &w) { return x.longs(w.winId(), "I3_FLOATING_WINDOW") == QList<unsigned long>{1}; }
+  // A window of its own size: floating, within its size limits, where the
+  // server has it.
+  bool floatsAtItsSize(QWidget &w) {
+    return floats(w) && w.width() <= w.maximumWidth() && w.height() <= w.maximumHeight() && onScreenAsInQt(w);
+  }
+  bool onScreenAsInQt(QWidget &w) { return x.origin(w.winId()) == w.mapToGlobal(QPoint(0, 0)); }
+  QString describe(QWidget &w) {
+    return QStringLiteral("%1 at %2 on the server %3,%4, floating %5")
+        .arg(w.objectName(), shownRect(w.geometry()))
+        .arg(x.origin(w.winId()).x())
+        .arg(x.origin(w.winId()).y())
+        .arg(floats(w));
+  }
+
+  // A user's next click comes after the veil's activation guard.
+  void settle() {
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    ASSERT_TRUE(waitUntil([] { return Fncts::AinitProg && !WinTransp::get().TimerDrapWinT->isActive(); }, kDesktopMs));
+  }
+  // A real click on the veil button where the server has the panel, with
+  // Shift held or not.
+  void clickVeilButton(bool shift) {
+    ASSERT_NO_FATAL_FAILURE(settle());
+    WinMain &panel = WinMain::get();
+    ASSERT_TRUE(waitUntil([&] { return onScreenAsInQt(panel); }, kDesktopMs)) << qPrintable(describe(panel));
+    fake.keys.shiftDown = shift;
+    x.click(panel.SegButtFront->mapToGlobal(panel.SegButtFront->rect().center()));
+    x.programCaughtUp();
+  }
+  bool veilFullScreenOnScreen() {
+    WinTransp &veil = WinTransp::get();
+    return veil.isVisible() && veil.isFullScreen() && x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN") &&
+           veil.geometry() == QGuiApplication::primaryScreen()->geometry() && onScreenAsInQt(veil);
+  }
+  QString veilText() {
+    WinTransp &veil = WinTransp::get();
+    return describe(veil) + QStringLiteral(", shown %1, Qt full screen %2, desktop full screen %3, program's %4")
+                                .arg(veil.isVisible())
+                                .arg(veil.isFullScreen())
+                                .arg(x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN"))
+                                .arg(veil.fullScreenState());
+  }
+  // The veil button, clicked for real, shows the veil (the panel is in
+  // front and takes the click).
+  void showVeilByTheButton() {
+    ASSERT_NO_FATAL_FAILURE(clickVeilButton(false));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&WinTransp::get(), kDesktopMs));
+    ASSERT_TRUE(waitUntil([] { return WinMain::get().SegButtFront->isChecked(); }, kDesktopMs));
+  }
+
+  // What the quit writes.
+  QString writtenPreferences() {
+    EXPECT_TRUE(x.windowManagerCaughtUp());
+    Shell::get().PrefsSauver();
+    QFile file(QDir(Fncts::DossierPref).filePath(QStringLiteral("Quorvane Prefs.txt")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  }
+
+private:
+  std::vector<unsigned> held_; // key codes held down
+};
+
+} // namespace
+
+TEST_F(I3X11, AsInstalledThePanelAndTheSmallWindowsFloatAtTheirOwnSize) {
+  const auto floatsShown = [&](const char *name, QWidget &w) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, kDesktopMs));
+    EXPECT_TRUE(waitUntil([&] { return floatsAtItsSize(w); }, kDesktopMs)) << qPrintable(describe(w));
+  };
+  floatsShown("panel", WinMain::get());
+
+  WinPref::get().show();
+  floatsShown("preferences", WinPref::get());
+  WinPref::get().hide();
+
+  App::get().WKeyAff = true;
+  WinKey::get().Show();
+  floatsShown("key viewer", WinKey::get());
+  WinKey::get().close();
+
+  WinInfos::setModalRunnerForTests([&](WinInfos &about) {
+    floatsShown("About", about);
+    about.FermeFentr();
+  });
+  WinInfos::get().ShowModal();
+  WinInfos::setModalRunnerForTests(nullptr);
+
+  platform::QtDialogs realDialogs;
+  testsupport::ModalAnswer<QColorDialog> answer([&](QColorDialog &picker) {
+    floatsShown("colour picker", picker);
+    picker.reject();
+  });
+  realDialogs.pickColor(QColor(Qt::red), QStringLiteral("Couleur"), false);
+  EXPECT_TRUE(answer.answered()) << "the colour picker never came up";
+}
+
+TEST_F(I3X11, AsInstalledThePanelStaysOverTheFullScreenVeil) {
+  // The veil is tiled here (no hint floats an ordinary window): full
+  // screen, it hides every tiled window of the workspace, and only a
+  // floating window of its own is drawn over it.
+  WinTransp &veil = WinTransp::get();
+  ASSERT_NO_FATAL_FAILURE(showVeilByTheButton());
+  ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
+  ASSERT_TRUE(waitUntil([&] { return veilFullScreenOnScreen(); }, kDesktopMs)) << qPrintable(veilText());
+  fake.keys.shiftDown = false;
+  // The way out by the mouse: the veil button, clicked where the panel is.
+  ASSERT_NO_FATAL_FAILURE(clickVeilButton(false));
+  EXPECT_TRUE(waitUntil([&] { return !veil.isVisible(); }, kDesktopMs))
+      << "the click did not reach the panel: " << qPrintable(veilText());
+}
+
+TEST_F(I3X11, TheKillKeyOnThePanelQuitsAsItsCloseBoxWould) {
+  // The keyboard as it really is: i3's key (Alt+Shift+Q, as installed)
+  // holds Shift when its close reaches the program.
+  platform::QtKeyState realKeys;
+  platform::ScopedOverrides keys({.keys = &realKeys});
+  WinMain &panel = WinMain::get();
+  App &app = App::get();
+  ASSERT_TRUE(waitUntil([&] { return onScreenAsInQt(panel); }, kDesktopMs));
+  x.click(panel.mapToGlobal(QPoint(panel.width() - 4, panel.height() - 4)));
+  ASSERT_TRUE(waitUntil([&] { return panel.isActiveWindow(); }, kDesktopMs));
+  ASSERT_NO_FATAL_FAILURE(settle());
+
+  ASSERT_NO_FATAL_FAILURE(hold(testsupport::keysOf(testsupport::WindowManager::I3)->kill));
+  // The close has come while the keys are held (a user lets go later).
+  const bool answered = waitUntil(
+      [&] {
+        if (app.DrapOkQuit)
+          panel.TimerQuit->stop(); // the rest of the quit is no matter here
+        return app.DrapOkQuit || !panel.isVisible();
+      },
+      kDesktopMs);
+  letGo();
+  ASSERT_TRUE(answered) << "no close came";
+  EXPECT_TRUE(app.DrapOkQuit) << "the panel was hidden, not closed: the program goes on";
+}
+
+TEST_F(I3X11, OnlyShiftAloneOnTheKeyboardMakesAShiftClose) {
+  // The keys as the server has them, before the program has heard of
+  // them (as of a window manager's keys, which it never hears of): a key
+  // held with Shift makes the close a plain one, Shift alone a Shift+close.
+  platform::QtKeyState realKeys;
+  platform::ScopedOverrides keys({.keys = &realKeys});
+  ASSERT_NO_FATAL_FAILURE(hold("shift"));
+  const unsigned q = x.keycodeOf("q");
+  x.key(q, true);
+  EXPECT_FALSE(Fncts::ShiftClose()) << "Shift and Q";
+  x.key(q, false);
+  EXPECT_TRUE(Fncts::ShiftClose()) << "Shift alone";
+  letGo();
+  x.programCaughtUp();
+  EXPECT_FALSE(Fncts::ShiftClose()) << "no key";
+}
+
+TEST_F(I3X11, FloatingTheFullScreenVeilHiddenAndShownStaysUnderThePanel) {
+  ASSERT_NO_FATAL_FAILURE(floatEveryWindowByTheReadmeLine());
+  WinTransp &veil = WinTransp::get();
+  ASSERT_NO_FATAL_FAILURE(showVeilByTheButton());
+  ASSERT_TRUE(waitUntil([&] { return floatsAtItsSize(veil); }, kDesktopMs)) << qPrintable(veilText());
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  const QRect windowed = veil.geometry();
+
+  ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
+  ASSERT_TRUE(waitUntil([&] { return veilFullScreenOnScreen(); }, kDesktopMs)) << qPrintable(veilText());
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_NO_FATAL_FAILURE(clickVeilButton(false));
+    ASSERT_TRUE(waitUntil([&] { return !veil.isVisible(); }, kDesktopMs))
+        << "the click did not reach the panel: " << qPrintable(veilText());
+    ASSERT_NO_FATAL_FAILURE(clickVeilButton(false));
+    ASSERT_TRUE(waitUntil([&] { return veilFullScreenOnScreen(); }, kDesktopMs)) << qPrintable(veilText());
+  }
+  // Out of full screen by Shift and the button: the windowed veil, and the
+  // quit writes it so.
+  ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
+  EXPECT_TRUE(waitUntil(
+      [&] { return veil.isVisible() && !veil.isFullScreen() && veil.geometry() == windowed && onScreenAsInQt(veil); },
+      kDesktopMs))
+      << qPrintable(veilText()) << ", expected at " << qPrintable(shownRect(windowed));
+  fake.keys.shiftDown = false;
+  const QString written = writtenPreferences();
+  EXPECT_TRUE(written.contains(QStringLiteral("WinTransp PleinEcran :@: False"))) << qPrintable(written);
+  EXPECT_TRUE(written.contains(QStringLiteral("Fenetre WinTransp :@: %1,%2,%3,%4")
+                                   .arg(windowed.x())
+                                   .arg(windowed.y())
+                                   .arg(windowed.width())
+                                   .arg(windowed.height())))
+      << qPrintable(written);
+}
+
+TEST_F(I3X11, FloatingEachWindowIsWhereItWasPutAndTheQuitWritesThatPlace) {
+  ASSERT_NO_FATAL_FAILURE(floatEveryWindowByTheReadmeLine());
+  // The program puts the panel and the veil, as a start-up does from the
+  // preferences: each shows there.
+  WinMain &panel = WinMain::get();
+  panel.hide();
+  panel.setGeometry(QRect(QPoint(600, 300), panel.size()));
+  panel.show();
+  WinTransp &veil = WinTransp::get();
+  const QRect veilPlace(700, 500, 240, 160);
+  veil.setGeometry(veilPlace);
+  ASSERT_NO_FATAL_FAILURE(showVeilByTheButton());
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  EXPECT_TRUE(waitUntil([&] { return floats(panel) && x.origin(panel.winId()) == QPoint(600, 300); }, kDesktopMs))
+      << qPrintable(describe(panel));
+  EXPECT_TRUE(
+      waitUntil([&] { return floats(veil) && veil.geometry() == veilPlace && onScreenAsInQt(veil); }, kDesktopMs))
+      << qPrintable(describe(veil));
+
+  const QString written = writtenPreferences();
+  EXPECT_TRUE(written.contains(QStringLiteral("Fenetre WinMain :@: 600,300"))) << qPrintable(written);
+  EXPECT_TRUE(written.contains(QStringLiteral("Fenetre WinTransp :@: 700,500,240,160"))) << qPrintable(written);
+}

@@ -1,0 +1,333 @@
+// Under IceWM and fluxbox, the paths their users take with the window
+// managers' own ways in, with real input: the panel dragged by its title
+// over the full-screen veil, IceWM's own full-screen key on the panel, and
+// the workspace switches (a plain switch, IceWM's "move to the next
+// workspace" with the window) while a window blocks the program. After each
+// step the panel is in front of the veil and a real click reaches it, it
+// holds no state it refuses, at its place; a blocking window and its owner
+// are on the workspace the user is on, mapped, and the user stays there.
+#include "about/WinInfos.h"
+#include "measure/WinMain.h"
+#include "measure/WinTransp.h"
+#include "platform/widgets/QtDialogs.h"
+#include "util/WindowKeeper.h"
+
+#include "ModalLoop.h"
+#include "QtPrint.h"
+#include "TestSupport.h"
+#include "WindowManagerKeys.h"
+#include "panel_wm_fixture.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::WindowManager;
+
+class WmIceFluxX11 : public PanelUnderWindowManager<> {
+protected:
+  explicit WmIceFluxX11(WindowManager which) : PanelUnderWindowManager<>(which), which_(which) {}
+
+  // One of the window manager's own keys, as its user presses it.
+  void press(const char *testsupport::WindowManagerKeys::*command) {
+    const testsupport::WindowManagerKeys *keys = testsupport::keysOf(which_);
+    ASSERT_NE(keys, nullptr);
+    ASSERT_TRUE(testsupport::pressChord(x, keys->*command)) << qPrintable(wm.name()) << " has no such key";
+  }
+  unsigned long desktopOf(unsigned long window) { return testsupport::desktopOf(x, window); }
+  unsigned long currentDesktop() { return testsupport::currentDesktop(x); }
+  // Mapped for the window manager (WM_STATE normal) and for Qt.
+  bool mapped(QWidget &w) {
+    const QList<unsigned long> state = x.longs(w.winId(), "WM_STATE");
+    return w.isVisible() && !state.isEmpty() && state.first() == 1 && !x.hasWmState(w.winId(), "_NET_WM_STATE_HIDDEN");
+  }
+  QString windowText(const char *name, QWidget &w) {
+    const QList<unsigned long> state = x.longs(w.winId(), "WM_STATE");
+    return QStringLiteral("%1 on desktop %2, WM_STATE %3, hidden %4, at %5")
+        .arg(QLatin1String(name))
+        .arg(static_cast<long>(desktopOf(w.winId())))
+        .arg(state.isEmpty() ? -1L : static_cast<long>(state.first()))
+        .arg(x.hasWmState(w.winId(), "_NET_WM_STATE_HIDDEN"))
+        .arg(shownRect(w.geometry()));
+  }
+  // The window manager and the program are done: the window manager has
+  // handled what came before, the program has answered it, and the window
+  // manager that answer.
+  void settled() {
+    ASSERT_TRUE(x.windowManagerCaughtUp()) << "no answer from " << qPrintable(wm.name());
+    ASSERT_TRUE(x.windowManagerCaughtUp()) << "no answer from " << qPrintable(wm.name());
+  }
+
+private:
+  const WindowManager which_;
+};
+
+// Whether a widget was ever given the size of the screen (a full screen
+// the window manager gave, however soon it was taken back).
+class ScreenSizeSeen final : public QObject {
+public:
+  explicit ScreenSizeSeen(QWidget &w) { w.installEventFilter(this); }
+  bool seen = false;
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::Resize &&
+        static_cast<QWidget *>(watched)->size() == QGuiApplication::primaryScreen()->size())
+      seen = true;
+    return false;
+  }
+};
+
+// ---------------------------------------------------------------------------
+// The panel: dragged over the full-screen veil, and the window manager's own
+// full-screen key.
+
+class PanelPathsX11 : public WmIceFluxX11, public ::testing::WithParamInterface<WindowManager> {
+protected:
+  PanelPathsX11() : WmIceFluxX11(GetParam()) {}
+
+  // A user's next click comes after the veil's activation guard.
+  void veilSettled() {
+    ASSERT_NO_FATAL_FAILURE(settled());
+    ASSERT_TRUE(testsupport::waitUntil([] { return Fncts::AinitProg && !WinTransp::get().TimerDrapWinT->isActive(); },
+                                       testsupport::kDesktopMs));
+  }
+  void showFullScreenVeil() {
+    WinMain &panel = WinMain::get();
+    QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
+    WinTransp &veil = WinTransp::get();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil, testsupport::kDesktopMs));
+    ASSERT_NO_FATAL_FAILURE(veilSettled());
+    fake.keys.shiftDown = true;
+    QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
+    fake.keys.shiftDown = false;
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+          return veil.isFullScreen() && x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN") &&
+                 veil.geometry() == QGuiApplication::primaryScreen()->geometry();
+        },
+        testsupport::kDesktopMs))
+        << "veil at " << qPrintable(shownRect(veil.geometry())) << ", Qt full screen " << veil.isFullScreen()
+        << ", desktop full screen " << x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN");
+    ASSERT_NO_FATAL_FAILURE(veilSettled());
+  }
+  // A point of the panel's title bar, between the window manager's icon
+  // on the left and its boxes on the right.
+  QPoint onTitle() {
+    WinMain &panel = WinMain::get();
+    const QList<unsigned long> extents = x.longs(panel.winId(), "_NET_FRAME_EXTENTS"); // left, right, top, bottom
+    const QPoint client = x.origin(panel.winId());
+    const int top = extents.size() == 4 ? static_cast<int>(extents[2]) : 0;
+    return {client.x() + 40, client.y() - top / 2};
+  }
+  // The real mouse drags the panel by its title bar, in steps.
+  void dragByTitle(QPoint by) {
+    const QPoint from = onTitle();
+    x.moveTo(from);
+    QTest::qWait(100);
+    x.button(1, true);
+    QTest::qWait(100);
+    constexpr int kSteps = 10;
+    for (int i = 1; i <= kSteps; ++i) {
+      x.moveTo(from + by * i / kSteps);
+      QTest::qWait(30);
+    }
+    QTest::qWait(100);
+    x.button(1, false);
+  }
+  // A real click on the panel, in the empty corner below its read-outs,
+  // reaches the panel: the window manager makes it the active window.
+  bool clickReachesPanel() {
+    WinMain &panel = WinMain::get();
+    x.click(panel.mapToGlobal(QPoint(panel.width() - 8, panel.height() - 6)));
+    return testsupport::waitUntil([&] { return panel.isActiveWindow(); }, testsupport::kDesktopMs);
+  }
+  QString stackingText() {
+    return QStringLiteral("stacking (bottom first) panel %1, veil %2 of %3; panel states [%4]")
+        .arg(x.stacking().indexOf(WinMain::get().winId()))
+        .arg(x.stacking().indexOf(WinTransp::get().winId()))
+        .arg(x.stacking().size())
+        .arg(x.hasWmState(WinMain::get().winId(), "_NET_WM_STATE_ABOVE") ? "above" : "");
+  }
+};
+
+TEST_P(PanelPathsX11, PanelDraggedOverTheFullScreenVeilStaysInFrontOfIt) {
+  ASSERT_NO_FATAL_FAILURE(showFullScreenVeil());
+  WinMain &panel = WinMain::get();
+  for (const QPoint by : {QPoint(-300, 200), QPoint(200, -100), QPoint(-150, 300)}) {
+    SCOPED_TRACE(qPrintable(QStringLiteral("dragged by %1,%2").arg(by.x()).arg(by.y())));
+    const QPoint before = panel.pos();
+    dragByTitle(by);
+    // (fluxbox may leave out the pointer's last step.)
+    ASSERT_TRUE(testsupport::waitUntil([&] { return panel.pos() != before; }, testsupport::kDesktopMs))
+        << "the drag did not move the panel: at " << qPrintable(shownRect(panel.geometry()));
+    ASSERT_NO_FATAL_FAILURE(veilSettled());
+    EXPECT_TRUE(x.hasWmState(panel.winId(), "_NET_WM_STATE_ABOVE")) << qPrintable(stackingText());
+    EXPECT_TRUE(clickReachesPanel()) << qPrintable(stackingText());
+    EXPECT_TRUE(WinTransp::get().isFullScreen());
+    ASSERT_NO_FATAL_FAILURE(veilSettled());
+  }
+}
+
+// fluxbox is left out: after a drag of the panel, it puts the panel back
+// from its own full screen a title bar's height higher than it was, where
+// the program cannot see it (its answer reports the panel where it was).
+class PanelFullScreenKeyX11 : public PanelPathsX11 {};
+
+TEST_P(PanelFullScreenKeyX11, OwnFullScreenKeyOnThePanelIsTakenBackAtItsPlace) {
+  WinMain &panel = WinMain::get();
+  ASSERT_NO_FATAL_FAILURE(settled());
+  // As started, after a drag by its title bar, then over the full-screen
+  // veil.
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    if (round == 1) {
+      const QPoint before = panel.pos();
+      dragByTitle({-400, 300});
+      ASSERT_TRUE(testsupport::waitUntil([&] { return panel.pos() != before; }, testsupport::kDesktopMs));
+    } else if (round == 2) {
+      ASSERT_NO_FATAL_FAILURE(showFullScreenVeil());
+    }
+    ASSERT_NO_FATAL_FAILURE(settled());
+    ASSERT_TRUE(clickReachesPanel());
+    ASSERT_NO_FATAL_FAILURE(settled());
+    const QRect before = panel.geometry();
+    ScreenSizeSeen fullScreen(panel);
+    ASSERT_NO_FATAL_FAILURE(press(&testsupport::WindowManagerKeys::fullScreen));
+    ASSERT_NO_FATAL_FAILURE(settled());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreen.seen; }, testsupport::kDesktopMs))
+        << "the key did not reach " << qPrintable(wm.name());
+    const auto asBefore = [&] {
+      return !x.hasWmState(panel.winId(), "_NET_WM_STATE_FULLSCREEN") && !panel.isFullScreen() &&
+             panel.geometry() == before && x.origin(panel.winId()) == before.topLeft();
+    };
+    EXPECT_TRUE(testsupport::waitUntil(asBefore, testsupport::kDesktopMs))
+        << "at " << qPrintable(shownRect(panel.geometry())) << " (server " << x.origin(panel.winId()).x() << ","
+        << x.origin(panel.winId()).y() << "), was " << qPrintable(shownRect(before)) << ", full screen "
+        << x.hasWmState(panel.winId(), "_NET_WM_STATE_FULLSCREEN") << ", kept "
+        << qPrintable(shownRect(WindowKeeper::of(panel).windowedRect()));
+    // The title bar and its close box are on the screen.
+    const QList<unsigned long> extents = x.longs(panel.winId(), "_NET_FRAME_EXTENTS");
+    EXPECT_GE(x.origin(panel.winId()).y() - static_cast<int>(extents.value(2)), 0);
+  }
+}
+
+std::string windowManagerName(const ::testing::TestParamInfo<WindowManager> &info) {
+  return info.param == WindowManager::IceWm ? "IceWm" : "Fluxbox";
+}
+
+INSTANTIATE_TEST_SUITE_P(, PanelPathsX11, ::testing::Values(WindowManager::IceWm, WindowManager::Fluxbox),
+                         windowManagerName);
+INSTANTIATE_TEST_SUITE_P(, PanelFullScreenKeyX11, ::testing::Values(WindowManager::IceWm), windowManagerName);
+
+// ---------------------------------------------------------------------------
+// A window that blocks the program and the user's workspace switches.
+
+// How the user leaves the workspace and comes back.
+enum class Away {
+  Switch,       // the window manager's key to the next workspace, then back
+  TakeTheWindow // IceWM's key that takes the active window along, then back
+};
+
+struct ModalCase {
+  WindowManager wm;
+  Away away;
+  bool colourPicker; // else About
+};
+
+class ModalWorkspaceX11 : public WmIceFluxX11, public ::testing::WithParamInterface<ModalCase> {
+protected:
+  ModalWorkspaceX11() : WmIceFluxX11(GetParam().wm) {}
+
+  // The blocking window and the panel it belongs to are on the user's
+  // workspace, mapped.
+  bool keptWithTheUser(QWidget &modal) {
+    WinMain &panel = WinMain::get();
+    const unsigned long current = currentDesktop();
+    return desktopOf(modal.winId()) == current && desktopOf(panel.winId()) == current && mapped(modal) && mapped(panel);
+  }
+  QString describe(QWidget &modal) {
+    return QStringLiteral("user on desktop %1; %2; %3")
+        .arg(static_cast<long>(currentDesktop()))
+        .arg(windowText("blocking window", modal))
+        .arg(windowText("panel", WinMain::get()));
+  }
+  // The user goes to `desktop` (by the keys of the case) and stays there:
+  // it is still the current desktop once the window manager and the
+  // program are done, and the windows are with the user.
+  void goesTo(QWidget &modal, unsigned long desktop, bool back) {
+    SCOPED_TRACE(back ? "back" : "away");
+    const bool take = GetParam().away == Away::TakeTheWindow && !back;
+    using Keys = testsupport::WindowManagerKeys;
+    ASSERT_NO_FATAL_FAILURE(press(take ? &Keys::takeToNext : back ? &Keys::previousWorkspace : &Keys::nextWorkspace));
+    ASSERT_NO_FATAL_FAILURE(settled());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return currentDesktop() == desktop; }, testsupport::kDesktopMs))
+        << qPrintable(describe(modal));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return keptWithTheUser(modal); }, testsupport::kDesktopMs))
+        << qPrintable(describe(modal));
+    // Nothing takes the user away again.
+    ASSERT_NO_FATAL_FAILURE(settled());
+    QTest::qWait(300);
+    ASSERT_NO_FATAL_FAILURE(settled());
+    EXPECT_EQ(currentDesktop(), desktop) << qPrintable(describe(modal));
+    EXPECT_TRUE(keptWithTheUser(modal)) << qPrintable(describe(modal));
+  }
+  void roundTrip(QWidget &modal) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&modal, testsupport::kDesktopMs));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return modal.isActiveWindow(); }, testsupport::kDesktopMs));
+    ASSERT_NO_FATAL_FAILURE(settled());
+    const unsigned long home = currentDesktop();
+    ASSERT_GE(x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0), 2ul);
+    ASSERT_TRUE(keptWithTheUser(modal)) << qPrintable(describe(modal));
+    goesTo(modal, home + 1, false);
+    goesTo(modal, home, true);
+  }
+};
+
+TEST_P(ModalWorkspaceX11, BlockingWindowAndItsOwnerStayWithTheUser) {
+  if (!GetParam().colourPicker) {
+    bool ran = false;
+    WinInfos::setModalRunnerForTests([&](WinInfos &about) {
+      ran = true;
+      roundTrip(about);
+      about.FermeFentr();
+    });
+    WinInfos::get().ShowModal();
+    WinInfos::setModalRunnerForTests(nullptr);
+    EXPECT_TRUE(ran);
+    return;
+  }
+  // Qt's own colour dialog, from inside its modal loop.
+  platform::QtDialogs realDialogs;
+  EXPECT_TRUE(testsupport::duringModal<QColorDialog>(
+      [&] { realDialogs.pickColor(QColor(Qt::red), QStringLiteral("Couleur"), false); },
+      [&](QColorDialog &dialog) { roundTrip(dialog); }))
+      << "the colour dialog never came up";
+}
+
+std::string modalCaseName(const ::testing::TestParamInfo<ModalCase> &info) {
+  const ModalCase &c = info.param;
+  std::string name = c.wm == WindowManager::IceWm ? "IceWm" : "Fluxbox";
+  name += c.away == Away::Switch ? "Switch" : "TakeTheWindow";
+  name += c.colourPicker ? "ColourPicker" : "About";
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(, ModalWorkspaceX11,
+                         ::testing::Values(ModalCase{WindowManager::IceWm, Away::TakeTheWindow, false},
+                                           ModalCase{WindowManager::IceWm, Away::Switch, false},
+                                           ModalCase{WindowManager::IceWm, Away::TakeTheWindow, true},
+                                           ModalCase{WindowManager::Fluxbox, Away::Switch, false},
+                                           ModalCase{WindowManager::Fluxbox, Away::Switch, true}),
+                         modalCaseName);
+
+} // namespace

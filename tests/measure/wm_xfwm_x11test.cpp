@@ -1,0 +1,246 @@
+// The veil's full screen under xfwm4 and openbox, as a user takes it with
+// real clicks on the panel's veil button and as a pager or a window
+// manager's "toggle" keys ask for states: whatever the window manager did
+// on the way, the veil shows what the program says (full screen: the whole
+// screen; windowed: its windowed rectangle, no maximise), the panel's
+// button can still be clicked, and the quit writes the windowed rectangle
+// the user had.
+#include "measure/WinMain.h"
+#include "measure/WinTransp.h"
+#include "shell/Shell.h"
+#include "util/Fncts.h"
+
+#include "QtPrint.h"
+#include "TestSupport.h"
+#include "panel_wm_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::WindowManager;
+
+class VeilUnderWm : public PanelUnderWindowManager<>, public ::testing::WithParamInterface<WindowManager> {
+protected:
+  VeilUnderWm() : PanelUnderWindowManager<>(GetParam()) {}
+
+  void SetUp() override {
+    PanelUnderWindowManager<>::SetUp();
+    if (HasFatalFailure())
+      return;
+    WinMain &panel = WinMain::get();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return onScreenAsInQt(panel); }, testsupport::kDesktopMs));
+    button_ = panel.SegButtFront->mapToGlobal(panel.SegButtFront->rect().center());
+    ASSERT_NO_FATAL_FAILURE(click(false)); // shows the veil
+    WinTransp &veil = WinTransp::get();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil, testsupport::kDesktopMs));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return windowedShown(veil.geometry()); }, testsupport::kDesktopMs))
+        << qPrintable(describe());
+    windowed_ = veil.geometry();
+  }
+
+  // A real click on the veil button, Shift held or not, once the veil's
+  // activation guard of the click before is over. It reaches the panel
+  // only when nothing covers the button.
+  void click(bool shift) {
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    ASSERT_TRUE(testsupport::waitUntil(
+        [] { return Fncts::AinitProg && (!WinTransp::existing() || !WinTransp::get().TimerDrapWinT->isActive()); },
+        testsupport::kDesktopMs));
+    fake.keys.shiftDown = shift;
+    const bool pressed = WinMain::get().SegButtFront->isChecked();
+    const bool fullScreen = WinTransp::existing() && WinTransp::get().fullScreenState();
+    x.click(button_);
+    // The panel took the click: with Shift on the pressed button, the veil
+    // goes the other way (the button stays pressed); else the button changes.
+    const bool reached = testsupport::waitUntil(
+        [&] {
+          return shift && pressed ? WinTransp::get().fullScreenState() != fullScreen
+                                  : WinMain::get().SegButtFront->isChecked() != pressed;
+        },
+        testsupport::kDesktopMs);
+    x.programCaughtUp();
+    fake.keys.shiftDown = false;
+    ASSERT_TRUE(reached) << "the click on the veil button did not reach the panel; " << qPrintable(describe());
+  }
+
+  // The rectangle of a window's client area as the server has it.
+  QRect serverRect(unsigned long id) {
+    QString out;
+    if (testsupport::runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(id)}, &out) != 0)
+      return {};
+    const auto field = [&](const char *name) {
+      const QRegularExpressionMatch m =
+          QRegularExpression(QString::fromLatin1(name) + QStringLiteral(":\\s*(-?\\d+)")).match(out);
+      return m.hasMatch() ? m.captured(1).toInt() : -1;
+    };
+    return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
+  }
+  bool holdsAny(unsigned long id, std::initializer_list<const char *> states) {
+    for (const char *s : states)
+      if (x.hasWmState(id, s))
+        return true;
+    return false;
+  }
+  bool fullScreenShown() {
+    WinTransp &veil = WinTransp::get();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    return veil.isVisible() && veil.isFullScreen() && x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN") &&
+           !holdsAny(veil.winId(), {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}) &&
+           veil.geometry() == screen && serverRect(veil.winId()) == screen;
+  }
+  bool windowedShown(const QRect &place) {
+    WinTransp &veil = WinTransp::get();
+    return veil.isVisible() && !veil.isFullScreen() && !veil.isMaximized() &&
+           !holdsAny(veil.winId(),
+                     {"_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}) &&
+           veil.geometry() == place && serverRect(veil.winId()) == place;
+  }
+  // What the screen shows is the program's word.
+  bool asTheProgramSays() { return WinTransp::get().fullScreenState() ? fullScreenShown() : windowedShown(windowed_); }
+  QString describe() {
+    WinTransp &veil = WinTransp::get();
+    QStringList held;
+    for (const char *s : {"_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
+                          "_NET_WM_STATE_HIDDEN"})
+      if (veil.isVisible() && x.hasWmState(veil.winId(), s))
+        held << QString::fromLatin1(s + 14);
+    return QStringLiteral("%1: program full screen %2; veil shown %3, at %4 for Qt, %5 for the server, holds [%6]; "
+                          "windowed rectangle %7")
+        .arg(wm.name())
+        .arg(veil.fullScreenState())
+        .arg(veil.isVisible())
+        .arg(shownRect(veil.geometry()))
+        .arg(veil.isVisible() ? shownRect(serverRect(veil.winId())) : QStringLiteral("-"))
+        .arg(held.join(QLatin1Char(' ')))
+        .arg(shownRect(windowed_));
+  }
+  // Waits for the screen to show the program's word, then for the window
+  // manager and the program to be done answering each other: it must still
+  // hold. The first step that fails ends the test (the next ones would only
+  // start from the wrong place).
+  void expectAsTheProgramSays(const QString &step) {
+    ASSERT_TRUE(testsupport::waitUntil([&] { return asTheProgramSays(); }, testsupport::kDesktopMs))
+        << qPrintable(step) << ": " << qPrintable(describe());
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    ASSERT_TRUE(asTheProgramSays()) << qPrintable(step) << ", once settled: " << qPrintable(describe());
+  }
+
+  // The veil's rectangle as the quit writes it.
+  QString savedVeilRect() {
+    if (!x.windowManagerCaughtUp())
+      return {};
+    Shell::get().PrefsSauver();
+    QFile file(QDir(Fncts::DossierPref).filePath(QStringLiteral("Quorvane Prefs.txt")));
+    if (!file.open(QIODevice::ReadOnly))
+      return {};
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Fenetre WinTransp :@: ([-0-9,]+)")).match(QString::fromUtf8(file.readAll()));
+    return m.captured(1);
+  }
+  static QString rectText(const QRect &r) {
+    return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+  }
+
+  bool onScreenAsInQt(QWidget &w) { return x.origin(w.winId()) == w.mapToGlobal(QPoint(0, 0)); }
+
+  // A window dragged by its title bar with the real mouse, at a user's pace.
+  void dragByTitle(QWidget &w, QPoint by) {
+    const QPoint before = w.pos();
+    const QList<unsigned long> frame = x.longs(w.winId(), "_NET_FRAME_EXTENTS");
+    ASSERT_EQ(frame.size(), 4);
+    ASSERT_GT(frame[2], 4ul) << "no title bar";
+    const QPoint grip = w.mapToGlobal(QPoint(w.width() / 2, -static_cast<int>(frame[2]) / 2));
+    constexpr int kSteps = 5;
+    x.moveTo(grip);
+    x.button(1, true);
+    for (int step = 1; step <= kSteps; ++step) {
+      x.moveTo(grip + by * step / kSteps);
+      QTest::qWait(150);
+    }
+    x.button(1, false);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w.pos() != before && onScreenAsInQt(w); }, testsupport::kDesktopMs))
+        << "the window did not follow the drag";
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    WinMain &panel = WinMain::get();
+    button_ = panel.SegButtFront->mapToGlobal(panel.SegButtFront->rect().center());
+  }
+
+  QPoint button_;
+  QRect windowed_;
+};
+
+// The veil moved by the user, then full screen, hidden and shown again by
+// the button, back to the window, three times: each time the veil is the
+// user's windowed rectangle again (xfwm4 maximised a veil shown again at
+// the screen's size, and kept it so), the panel's button is never covered,
+// and after a drag of the panel the quit writes that rectangle.
+TEST_P(VeilUnderWm, FullScreenHiddenShownAndBackIsTheWindowAgain) {
+  // The user's own windowed place first.
+  const QPoint by(-500, 300);
+  ASSERT_NO_FATAL_FAILURE(dragByTitle(WinTransp::get(), by));
+  windowed_.translate(by);
+  ASSERT_NO_FATAL_FAILURE(expectAsTheProgramSays(QStringLiteral("moved by the user")));
+  for (int round = 0; round < 3; ++round) {
+    const QString at = QStringLiteral("round %1").arg(round);
+    SCOPED_TRACE(at.toStdString());
+    ASSERT_NO_FATAL_FAILURE(click(true));
+    ASSERT_NO_FATAL_FAILURE(expectAsTheProgramSays(at + QStringLiteral(", full screen")));
+    ASSERT_NO_FATAL_FAILURE(click(false));
+    ASSERT_TRUE(testsupport::waitUntil([] { return !WinTransp::get().isVisible(); }, testsupport::kDesktopMs))
+        << "hidden";
+    ASSERT_NO_FATAL_FAILURE(click(false));
+    ASSERT_NO_FATAL_FAILURE(expectAsTheProgramSays(at + QStringLiteral(", shown again")));
+    ASSERT_NO_FATAL_FAILURE(click(true));
+    ASSERT_FALSE(WinTransp::get().fullScreenState());
+    ASSERT_NO_FATAL_FAILURE(expectAsTheProgramSays(at + QStringLiteral(", back in a window")));
+  }
+  ASSERT_NO_FATAL_FAILURE(dragByTitle(WinMain::get(), {-300, 200}));
+  EXPECT_EQ(savedVeilRect().toStdString(), rectText(windowed_).toStdString()) << qPrintable(describe());
+}
+
+// A run of state requests as a pager or a window manager's keys send them
+// (add, remove, toggle; twice over), on the veil in full screen, then in a
+// window: after each the veil shows what the program says, and the next
+// Shift-click on the button goes the other way, visibly.
+TEST_P(VeilUnderWm, DesktopStateRequestsLeaveTheVeilAsTheProgramSays) {
+  QStringList requests;
+  for (const char *state : {"maximized_vert", "maximized_horz", "maximized_vert,maximized_horz", "fullscreen"})
+    for (const char *verb : {"add", "remove", "toggle", "toggle"})
+      requests << QString::fromLatin1(verb) + QLatin1Char(',') + QString::fromLatin1(state);
+  const auto run = [&](const QString &on) {
+    for (int pass = 0; pass < 2; ++pass)
+      for (const QString &request : requests) {
+        const unsigned long id = WinTransp::get().winId();
+        ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"),
+                                                                  QString::number(id), QStringLiteral("-b"), request}),
+                  0);
+        ASSERT_NO_FATAL_FAILURE(expectAsTheProgramSays(on + QStringLiteral(", ") + request));
+      }
+  };
+  ASSERT_NO_FATAL_FAILURE(click(true));
+  ASSERT_NO_FATAL_FAILURE(expectAsTheProgramSays(QStringLiteral("full screen")));
+  ASSERT_NO_FATAL_FAILURE(run(QStringLiteral("in full screen")));
+  ASSERT_NO_FATAL_FAILURE(click(true));
+  ASSERT_FALSE(WinTransp::get().fullScreenState());
+  ASSERT_NO_FATAL_FAILURE(expectAsTheProgramSays(QStringLiteral("back in a window")));
+  ASSERT_NO_FATAL_FAILURE(run(QStringLiteral("in a window")));
+  ASSERT_NO_FATAL_FAILURE(click(true));
+  ASSERT_NO_FATAL_FAILURE(expectAsTheProgramSays(QStringLiteral("full screen again")));
+  EXPECT_EQ(savedVeilRect().toStdString(), rectText(windowed_).toStdString()) << qPrintable(describe());
+}
+
+INSTANTIATE_TEST_SUITE_P(, VeilUnderWm, ::testing::Values(WindowManager::Xfwm4, WindowManager::Openbox),
+                         [](const auto &info) {
+                           return std::string(info.param == WindowManager::Xfwm4 ? "Xfwm4" : "Openbox");
+                         });
+
+} // namespace

@@ -1,0 +1,359 @@
+#include "util/plain/WindowRules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using rules::NetStates;
+using rules::Order;
+using rules::Requests;
+using rules::Seen;
+using rules::Wanted;
+
+Wanted withBoxes(rules::Boxes boxes) {
+  Wanted w;
+  w.boxes = boxes;
+  w.keepsBoxes = true;
+  w.shown = true;
+  return w;
+}
+
+// Each rule's rows: what the program wants, what the window manager shows,
+// and what the window manager is asked to bring the window back.
+TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
+  const Wanted panel = withBoxes({.close = true, .minimise = true, .onTop = true});
+  const Wanted maximisable = withBoxes({.close = true, .maximise = true});
+  Wanted blocking = withBoxes({});
+  blocking.blocks = true;
+  Wanted inFront = withBoxes({.close = true});
+  inFront.inFrontOf = 0x400007;
+  Wanted unkept; // never given boxes: keeps no state back
+  Wanted fullScreen = withBoxes({});
+  fullScreen.fullScreen = true;
+  Wanted fullScreenHidden = fullScreen;
+  fullScreenHidden.shown = false;
+
+  struct Case {
+    std::string name;
+    Wanted wanted;
+    Seen seen;
+    Requests expected;
+  };
+  const auto seenStates = [](NetStates s) {
+    Seen seen;
+    seen.states = s;
+    return seen;
+  };
+  const auto seenDesktops = [](uint32_t window, uint32_t user) {
+    Seen seen;
+    seen.desktop = window;
+    seen.currentDesktop = user;
+    return seen;
+  };
+  const auto seenOrder = [](Order listed, Order stacked) {
+    Seen seen;
+    seen.listed = listed;
+    seen.stacked = stacked;
+    return seen;
+  };
+  const auto removing = [](NetStates s) {
+    Requests r;
+    r.remove = s;
+    return r;
+  };
+  const auto toDesktop = [](uint32_t d) {
+    Requests r;
+    r.toDesktop = d;
+    return r;
+  };
+  Requests restack;
+  restack.restackInFront = true;
+  Requests addFullScreen;
+  addFullScreen.add.fullScreen = true;
+  Seen iconic;
+  iconic.iconic = true;
+  // The panel is kept on top: a look that does not show it so asks for it.
+  const auto withAbove = [](Requests r) {
+    r.add.above = true;
+    return r;
+  };
+  const Seen onTop = seenStates({.above = true});
+  Seen dragged = seenOrder(Order::Behind, Order::Unknown);
+  dragged.buttonHeld = true;
+
+  const std::vector<Case> cases = {
+      {"nothing held", panel, onTop, Requests{}},
+      {"kept on top, the state dropped", panel, Seen{}, withAbove({})},
+      {"kept on top, minimised", panel, seenStates({.hidden = true}), Requests{}},
+      {"vertical maximise without a box", panel, seenStates({.maxVert = true, .above = true}),
+       removing({.maxVert = true})},
+      {"horizontal maximise without a box", panel, seenStates({.maxHorz = true, .above = true}),
+       removing({.maxHorz = true})},
+      // Qt's own state, taken back through Qt.
+      {"two-way maximise without a box", panel, seenStates({.maxVert = true, .maxHorz = true, .above = true}),
+       Requests{}},
+      {"one-way maximise with a box", maximisable, seenStates({.maxVert = true}), Requests{}},
+      {"one-way maximise of a window never kept", unkept, seenStates({.maxHorz = true}), Requests{}},
+      {"blocking window on another desktop", blocking, seenDesktops(2, 0), toDesktop(0)},
+      {"blocking window on the user's desktop", blocking, seenDesktops(1, 1), Requests{}},
+      {"blocking window on every desktop", blocking, seenDesktops(rules::kNoDesktop, 1), Requests{}},
+      {"blocking window, user's desktop unknown", blocking, seenDesktops(1, rules::kNoDesktop), Requests{}},
+      {"ordinary window on another desktop", panel, seenDesktops(2, 0), withAbove({})},
+      {"listed in front, stacked behind", inFront, seenOrder(Order::InFront, Order::Behind), restack},
+      {"listed and stacked in front", inFront, seenOrder(Order::InFront, Order::InFront), Requests{}},
+      {"listed and stacked behind", inFront, seenOrder(Order::Behind, Order::Behind), restack},
+      {"listed behind while the user drags", inFront, dragged, Requests{}},
+      {"order unknown", inFront, seenOrder(Order::Unknown, Order::Unknown), Requests{}},
+      {"kept in front of nothing", panel, seenOrder(Order::InFront, Order::Behind), withAbove({})},
+      // A pager's request, the window manager's key, a toggle: each time.
+      {"full screen taken away", fullScreen, Seen{}, addFullScreen},
+      {"full screen taken away, maximised instead", fullScreen, seenStates({.maxVert = true, .maxHorz = true}),
+       addFullScreen},
+      {"full screen held", fullScreen, seenStates({.fullScreen = true}), Requests{}},
+      {"full screen wanted, iconic", fullScreen, iconic, Requests{}},
+      {"full screen wanted, hidden by the program", fullScreenHidden, Seen{}, Requests{}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const Requests r = rules::requestsFor(c.wanted, c.seen, rules::traitsOf(u"IceWM"));
+    EXPECT_EQ(r.remove, c.expected.remove);
+    EXPECT_EQ(r.add, c.expected.add);
+    EXPECT_EQ(r.toDesktop, c.expected.toDesktop);
+    EXPECT_EQ(r.restackInFront, c.expected.restackInFront);
+    EXPECT_EQ(r.ownerToDesktop, c.expected.ownerToDesktop);
+    EXPECT_EQ(r.map, c.expected.map);
+    EXPECT_EQ(r.activate, c.expected.activate);
+    EXPECT_EQ(r.moveResize, c.expected.moveResize);
+  }
+}
+
+// A window that blocks the program and its owner: on the user's desktop,
+// mapped, with the keyboard; nothing activated elsewhere.
+TEST(WindowRules, ABlockedProgramIsNeverOutOfSight) {
+  Wanted about = withBoxes({});
+  about.blocks = true;
+  about.owner = 0x400010;
+  struct Case {
+    std::string name;
+    Seen seen;
+    uint32_t toDesktop, ownerToDesktop;
+    bool map, activate;
+  };
+  const auto seen = [](uint32_t window, uint32_t owner, uint32_t user) {
+    Seen s;
+    s.desktop = window;
+    s.ownerDesktop = owner;
+    s.currentDesktop = user;
+    s.active = true;
+    return s;
+  };
+  Seen switched = seen(1, 1, 1);
+  switched.desktopSwitched = true;
+  switched.active = false;
+  Seen switchedAway = seen(0, 0, 1);
+  switchedAway.desktopSwitched = true;
+  switchedAway.active = false;
+  Seen iconic = seen(1, 1, 1);
+  iconic.iconic = true;
+  Seen hidden = seen(1, 1, 1);
+  hidden.states.hidden = true;
+  hidden.active = false;
+  Seen iconicElsewhere = seen(2, 2, 1);
+  iconicElsewhere.iconic = true;
+  iconicElsewhere.active = false;
+  constexpr uint32_t kNone = rules::kNoDesktop;
+  const std::vector<Case> cases = {
+      {"both on the user's desktop", seen(1, 1, 1), kNone, kNone, false, false},
+      // fluxbox: the user switched, the owner stayed behind.
+      {"the user switched away from both", switchedAway, 1, 1, false, true},
+      // IceWM: both moved to another desktop, the user stayed.
+      {"both moved away", seen(2, 2, 1), 1, 1, false, false},
+      {"the modal window moved away alone", seen(2, 1, 1), 1, kNone, false, false},
+      {"the owner moved away alone", seen(1, 2, 1), kNone, 1, false, false},
+      {"owner on every desktop", seen(1, kNone, 1), kNone, kNone, false, false},
+      {"back from a round trip without the keyboard", switched, kNone, kNone, false, true},
+      {"iconic", iconic, kNone, kNone, true, false},
+      {"minimised", hidden, kNone, kNone, true, true},
+      {"iconic on another desktop", iconicElsewhere, 1, 1, true, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const Requests r = rules::requestsFor(about, c.seen, {});
+    EXPECT_EQ(r.toDesktop, c.toDesktop);
+    EXPECT_EQ(r.ownerToDesktop, c.ownerToDesktop);
+    EXPECT_EQ(r.map, c.map);
+    EXPECT_EQ(r.remove.hidden, c.seen.states.hidden);
+    EXPECT_EQ(r.activate, c.activate);
+  }
+
+  // A window that does not block the program is left where it is, and
+  // never activated by the rules.
+  // (The panel seen holding the state it keeps: on top.)
+  Wanted panel = withBoxes({.close = true, .minimise = true, .onTop = true});
+  Seen panelAway = switchedAway;
+  panelAway.states.above = true;
+  EXPECT_TRUE(rules::requestsFor(panel, panelAway, {}).none());
+  EXPECT_TRUE(rules::requestsFor(panel, iconicElsewhere, {}).none());
+
+  EXPECT_TRUE(rules::mayActivate(seen(1, 1, 1)));
+  EXPECT_TRUE(rules::mayActivate(seen(kNone, 1, 1)));
+  EXPECT_TRUE(rules::mayActivate(seen(1, 1, kNone)));
+  EXPECT_FALSE(rules::mayActivate(seen(0, 0, 1)));
+}
+
+// The windowed rectangle is the program's or the user's: a place the
+// window manager gives a window is taken back, one the user drags it to
+// is taken.
+TEST(WindowRules, TheWindowedRectangleIsOnlyTheUsers) {
+  Wanted veil = withBoxes({});
+  veil.keepsPlace = true;
+  veil.windowed = QRect(1440, 24, 240, 160);
+  Wanted veilFullScreen = veil;
+  veilFullScreen.fullScreen = true;
+  Wanted notKept = veil;
+  notKept.keepsPlace = false;
+  Wanted hidden = veil;
+  hidden.shown = false;
+  struct Case {
+    std::string name;
+    Wanted wanted;
+    NetStates states;
+    QRect client;
+    bool held, iconic;
+    QRect back;
+    bool usersPlace;
+  };
+  const QRect there = veil.windowed, movedUp = there.translated(0, -13), tiled(0, 0, 960, 1080);
+  const std::vector<Case> cases = {
+      {"at its place", veil, {}, there, false, false, QRect(), false},
+      {"moved up by a re-map", veil, {}, movedUp, false, false, there, false},
+      {"quick-tiled", veil, {}, tiled, false, false, there, false},
+      {"dragged by the user", veil, {}, movedUp, true, false, QRect(), true},
+      {"maximised", veil, {.maxVert = true, .maxHorz = true}, tiled, false, false, QRect(), false},
+      {"maximised while a button is held", veil, {.maxVert = true}, tiled, true, false, QRect(), false},
+      {"full screen as asked",
+       veilFullScreen,
+       {.fullScreen = true},
+       QRect(0, 0, 1920, 1080),
+       false,
+       false,
+       QRect(),
+       false},
+      {"full screen, a button held", veilFullScreen, {.fullScreen = true}, tiled, true, false, QRect(), false},
+      {"minimised", veil, {.hidden = true}, movedUp, false, false, QRect(), false},
+      {"iconic", veil, {}, movedUp, false, true, QRect(), false},
+      {"hidden by the program", hidden, {}, movedUp, false, false, QRect(), false},
+      {"a window whose place is not kept", notKept, {}, movedUp, false, false, QRect(), false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Seen seen;
+    seen.states = c.states;
+    seen.client = c.client;
+    seen.buttonHeld = c.held;
+    seen.iconic = c.iconic;
+    EXPECT_EQ(rules::requestsFor(c.wanted, seen, {}).moveResize, c.back);
+    if (c.wanted.keepsPlace && c.wanted.shown) {
+      EXPECT_EQ(rules::placeIsTheUsers(c.wanted, seen), c.usersPlace);
+    }
+  }
+}
+
+// The Qt states a window does not keep, and those it is shown (mapped)
+// with: the full screen the program wants, nothing it does not keep.
+TEST(WindowRules, QtStatesAWindowDoesNotKeep) {
+  const Wanted panel = withBoxes({.close = true, .minimise = true, .onTop = true});
+  Wanted veilFullScreen = withBoxes({});
+  veilFullScreen.fullScreen = true;
+  Wanted blockingWithMinimise = withBoxes({.minimise = true});
+  blockingWithMinimise.blocks = true;
+  struct Case {
+    std::string name;
+    Wanted wanted;
+    Qt::WindowStates states, refused, shown;
+  };
+  const std::vector<Case> cases = {
+      {"minimise with a box", panel, Qt::WindowMinimized, {}, Qt::WindowMinimized},
+      {"maximise without a box", panel, Qt::WindowMaximized, Qt::WindowMaximized, {}},
+      {"full screen not asked", panel, Qt::WindowFullScreen, Qt::WindowFullScreen, {}},
+      {"full screen asked", veilFullScreen, Qt::WindowFullScreen, {}, Qt::WindowFullScreen},
+      {"minimise without a box", veilFullScreen, Qt::WindowMinimized | Qt::WindowFullScreen, Qt::WindowMinimized,
+       Qt::WindowFullScreen},
+      // Qt dropped it while the window was withdrawn.
+      {"full screen lost while hidden", veilFullScreen, {}, {}, Qt::WindowFullScreen},
+      {"maximised, full screen asked", veilFullScreen, Qt::WindowMaximized, Qt::WindowMaximized, Qt::WindowFullScreen},
+      {"a blocking window minimised", blockingWithMinimise, Qt::WindowMinimized, Qt::WindowMinimized, {}},
+      {"never kept",
+       Wanted{},
+       Qt::WindowMaximized | Qt::WindowMinimized,
+       {},
+       Qt::WindowMaximized | Qt::WindowMinimized},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(rules::refusedStates(c.wanted, c.states), c.refused);
+    EXPECT_EQ(rules::statesToShow(c.wanted, c.states), c.shown);
+  }
+  EXPECT_TRUE(rules::holdsRefusedState(panel, {.maxHorz = true}));
+  EXPECT_TRUE(rules::holdsRefusedState(panel, {.fullScreen = true}));
+  EXPECT_FALSE(rules::holdsRefusedState(veilFullScreen, {.fullScreen = true}));
+  EXPECT_FALSE(rules::holdsRefusedState(panel, {.hidden = true, .above = true}));
+}
+
+// Where ordinary windows are tiled, the window kept above every window is
+// a utility window, which floats; nowhere else, and no other window.
+TEST(WindowRules, OnlyTheWindowKeptOnTopIsAUtilityWhereWindowsAreTiled) {
+  const rules::Boxes panel{.close = true, .minimise = true, .onTop = true}, veil{},
+      editor{.close = true, .minimise = true, .maximise = true};
+  const rules::Traits i3 = rules::traitsOf(u"i3"), openbox = rules::traitsOf(u"Openbox");
+  EXPECT_TRUE(rules::toldUtility(panel, i3));
+  EXPECT_FALSE(rules::toldUtility(veil, i3));
+  EXPECT_FALSE(rules::toldUtility(editor, i3));
+  EXPECT_FALSE(rules::toldUtility(panel, openbox));
+  EXPECT_FALSE(rules::toldUtility(panel, rules::traitsOf(u"")));
+}
+
+// A window on top of all, released by the window it was kept in front of,
+// is given its layer again where the window manager's layers follow the
+// owner; nothing is asked elsewhere, nor of a window that was kept in front
+// of none, nor of one not on top of all.
+TEST(WindowRules, AReleasedWindowOnTopOfAllGetsItsLayerBack) {
+  Wanted panel = withBoxes({.close = true, .minimise = true, .onTop = true});
+  panel.inFrontOf = 0x400007;
+  Wanted keptInFrontOfNone = panel;
+  keptInFrontOfNone.inFrontOf = 0;
+  Wanted notOnTop = panel;
+  notOnTop.boxes.onTop = false;
+  Requests again;
+  again.remove.above = true;
+  again.add.above = true;
+  const rules::Traits xfwm4 = rules::traitsOf(u"Xfwm4"), openbox = rules::traitsOf(u"Openbox");
+  EXPECT_EQ(rules::requestsOnRelease(panel, xfwm4), again);
+  EXPECT_TRUE(rules::requestsOnRelease(panel, openbox).none());
+  EXPECT_TRUE(rules::requestsOnRelease(keptInFrontOfNone, xfwm4).none());
+  EXPECT_TRUE(rules::requestsOnRelease(notOnTop, xfwm4).none());
+}
+
+// The window managers' own ways are data: each known name has its row,
+// whatever its case; an unknown one has the defaults.
+TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
+  EXPECT_TRUE(rules::traitsOf(u"Openbox").boxesFollowWindowType);
+  EXPECT_TRUE(rules::traitsOf(u"openbox").boxesFollowWindowType);
+  EXPECT_TRUE(rules::traitsOf(u"i3").tilesOrdinaryWindows);
+  EXPECT_TRUE(rules::traitsOf(u"Xfwm4").layerFollowsOwner);
+  EXPECT_FALSE(rules::traitsOf(u"Openbox").layerFollowsOwner);
+  EXPECT_FALSE(rules::traitsOf(u"IceWM").layerFollowsOwner);
+  for (const char16_t *other : {u"IceWM", u"Xfwm4", u"Fluxbox", u"Metacity", u"Mutter", u"KWin", u"i3", u""}) {
+    SCOPED_TRACE(QString::fromUtf16(other).toStdString());
+    EXPECT_FALSE(rules::traitsOf(other).boxesFollowWindowType);
+  }
+  for (const char16_t *other : {u"Openbox", u"IceWM", u"Xfwm4", u"Fluxbox", u"Metacity", u"Mutter", u"KWin", u""}) {
+    SCOPED_TRACE(QString::fromUtf16(other).toStdString());
+    EXPECT_FALSE(rules::traitsOf(other).tilesOrdinaryWindows);
+  }
+}
+
+} // namespace

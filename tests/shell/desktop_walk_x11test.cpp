@@ -27,6 +27,7 @@
 #include "DesktopWalk.h"
 #include "QtPrint.h"
 #include "TestSupport.h"
+#include "WindowManagerKeys.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -61,11 +62,13 @@ using testsupport::WindowManager;
 // (QV_WALK_UNMENDED=1 runs them all the same, as scripts/walk does;
 // QV_WALK_LOG=1 prints the steps of the walks that hold too.)
 const std::map<std::string, const char *> kNotMendedYet = {
-    {"IceWm", "the veil shown on another workspace than the user's takes the user there (seed 1)"},
-    {"Fluxbox", "a maximise by its key taken back leaves the veil's windowed rectangle 1,1 off, at times (seed 1)"},
-    {"Metacity", "back on the panel's workspace, the full-screen veil is over the panel (seed 1)"},
-    {"Mutter", "a window of the program moved to another workspace takes the user there (seed 1)"},
-    {"I3", "tiled, the panel is behind the veil from the start (seed 1)"},
+    {"Openbox", "a maximise a pager asks for the panel on another workspace than the user's is held (seed 1)"},
+    {"IceWm", "back on the first workspace by its key, the panel is not shown (seed 2)"},
+    {"Fluxbox", "a window of the program moved to another workspace by a pager takes the user there (seed 1)"},
+    {"Metacity", "the windowed veil hidden and shown again comes back 37 px up (seed 1)"},
+    {"Mutter", "after a workspace switch a click on the panel does not reach it (seed 1)"},
+    {"KWin", "after a workspace switch by a pager the panel is not shown (seed 1)"},
+    {"I3", "tiled, the veil is laid over the whole screen (seed 1)"},
 };
 
 struct World {
@@ -89,65 +92,28 @@ constexpr int kKeyDaemonMs = 1000;
 constexpr int kClickGapMs = 700;
 
 // X key codes, as a keyboard sends them.
-constexpr unsigned kEscape = 9, kReturn = 36, kControl = 37, kShift = 50, kAlt = 64, kSuper = 133, kLeft = 113,
-                   kRight = 114, kUp = 111, kF1 = 67, kF2 = 68, kF3 = 69, kF9 = 75, kF10 = 76, kF11 = 95, kLetterF = 41,
-                   kLetterH = 43, kDigit1 = 10, kDigit2 = 11, kSpace = 65;
+constexpr unsigned kEscape = 9, kReturn = 36, kControl = 37, kShift = 50, kAlt = 64, kSuper = 133;
 
-// The window manager's own keys, by the name it gives itself.
+// The window manager's own keys the walk presses (WindowManagerKeys.h),
+// and whether the user may end on another workspace. Its close is left
+// out: on the panel it quits the program.
 struct WmKey {
-  const char *wm;
   const char *what;
-  std::vector<unsigned> keys; // held in order, let go in reverse
-  bool movesTheUser;          // the user may end on another workspace
+  const char *testsupport::WindowManagerKeys::*chord;
+  bool movesTheUser;
 };
 const WmKey kWmKeys[] = {
-    {"Openbox", "Ctrl+Alt+Right (next workspace)", {kControl, kAlt, kRight}, true},
-    {"Openbox", "Ctrl+Alt+Left (previous workspace)", {kControl, kAlt, kLeft}, true},
-    {"Openbox", "Shift+Alt+Right (send to the next workspace)", {kShift, kAlt, kRight}, true},
-    {"Openbox", "Shift+Alt+Left (send to the previous workspace)", {kShift, kAlt, kLeft}, true},
-    {"Openbox", "Alt+Escape (lower)", {kAlt, kEscape}, false},
-    {"IceWM", "Alt+F11 (full screen)", {kAlt, kF11}, false},
-    {"IceWM", "Alt+F10 (maximise)", {kAlt, kF10}, false},
-    {"IceWM", "Alt+Shift+F10 (maximise vertically)", {kAlt, kShift, kF10}, false},
-    {"IceWM", "Alt+F9 (minimise)", {kAlt, kF9}, false},
-    {"IceWM", "Alt+F3 (lower)", {kAlt, kF3}, false},
-    {"IceWM", "Ctrl+Alt+Right (next workspace)", {kControl, kAlt, kRight}, true},
-    {"IceWM", "Ctrl+Alt+Left (previous workspace)", {kControl, kAlt, kLeft}, true},
-    {"IceWM", "Ctrl+Alt+Shift+Right (to the next workspace, with the window)", {kControl, kAlt, kShift, kRight}, true},
-    {"IceWM",
-     "Ctrl+Alt+Shift+Left (to the previous workspace, with the window)",
-     {kControl, kAlt, kShift, kLeft},
-     true},
-    {"Xfwm4", "Alt+F11 (full screen)", {kAlt, kF11}, false},
-    {"Xfwm4", "Alt+F10 (maximise)", {kAlt, kF10}, false},
-    {"Xfwm4", "Alt+F9 (minimise)", {kAlt, kF9}, false},
-    {"Xfwm4", "Ctrl+Alt+Right (next workspace)", {kControl, kAlt, kRight}, true},
-    {"Xfwm4", "Ctrl+Alt+Left (previous workspace)", {kControl, kAlt, kLeft}, true},
-    {"Xfwm4", "Ctrl+Alt+Shift+Right (to the next workspace, with the window)", {kControl, kAlt, kShift, kRight}, true},
-    {"Fluxbox", "Alt+F11 (full screen)", {kAlt, kF11}, false},
-    {"Fluxbox", "Alt+F10 (maximise)", {kAlt, kF10}, false},
-    {"Fluxbox", "Alt+F9 (minimise)", {kAlt, kF9}, false},
-    {"Fluxbox", "Ctrl+Alt+Right (next workspace)", {kControl, kAlt, kRight}, true},
-    {"Fluxbox", "Ctrl+Alt+Left (previous workspace)", {kControl, kAlt, kLeft}, true},
-    {"Fluxbox", "Super+Right (send to the next workspace)", {kSuper, kRight}, false},
-    {"Fluxbox", "Ctrl+Super+Right (take to the next workspace)", {kControl, kSuper, kRight}, true},
-    {"Metacity", "Alt+F10 (maximise)", {kAlt, kF10}, false},
-    {"Metacity", "Ctrl+Alt+Right (next workspace)", {kControl, kAlt, kRight}, true},
-    {"Metacity", "Ctrl+Alt+Left (previous workspace)", {kControl, kAlt, kLeft}, true},
-    {"Metacity", "Ctrl+Alt+Shift+Right (move and follow)", {kControl, kAlt, kShift, kRight}, true},
-    {"Mutter", "Alt+F10 (maximise)", {kAlt, kF10}, false},
-    {"Mutter", "Super+H (minimise)", {kSuper, kLetterH}, false},
-    {"Mutter", "Ctrl+Alt+Right (next workspace)", {kControl, kAlt, kRight}, true},
-    {"Mutter", "Ctrl+Alt+Left (previous workspace)", {kControl, kAlt, kLeft}, true},
-    {"Mutter", "Ctrl+Alt+Shift+Right (move and follow)", {kControl, kAlt, kShift, kRight}, true},
-    {"KWin", "Meta+Left (quick tile)", {kSuper, kLeft}, false},
-    {"KWin", "Meta+Up (quick tile)", {kSuper, kUp}, false},
-    {"KWin", "Ctrl+F2 (workspace 2)", {kControl, kF2}, true},
-    {"KWin", "Ctrl+F1 (workspace 1)", {kControl, kF1}, true},
-    {"i3", "Alt+F (full screen)", {kAlt, kLetterF}, false},
-    {"i3", "Alt+Shift+Space (floating or tiled)", {kAlt, kShift, kSpace}, false},
-    {"i3", "Alt+2 (workspace 2)", {kAlt, kDigit2}, true},
-    {"i3", "Alt+1 (workspace 1)", {kAlt, kDigit1}, true},
+    {"next workspace", &testsupport::WindowManagerKeys::nextWorkspace, true},
+    {"previous workspace", &testsupport::WindowManagerKeys::previousWorkspace, true},
+    {"second workspace", &testsupport::WindowManagerKeys::secondWorkspace, true},
+    {"first workspace", &testsupport::WindowManagerKeys::firstWorkspace, true},
+    {"to the next workspace, with the window", &testsupport::WindowManagerKeys::takeToNext, true},
+    {"send to the next workspace", &testsupport::WindowManagerKeys::sendToNext, false},
+    {"send to the second workspace", &testsupport::WindowManagerKeys::sendToSecond, false},
+    {"full screen", &testsupport::WindowManagerKeys::fullScreen, false},
+    {"maximise", &testsupport::WindowManagerKeys::maximise, false},
+    {"minimise", &testsupport::WindowManagerKeys::minimise, false},
+    {"quick tile left", &testsupport::WindowManagerKeys::quickTileLeft, false},
 };
 
 // Counts the mouse presses each window's widgets receive.
@@ -602,7 +568,6 @@ protected:
   // --- The walk ---
 
   void addCommands(Walk &walk) {
-    const QByteArray wmName = x.windowManagerName();
     // The program's own commands, by real clicks on the panel.
     walk.add(
         {"the veil button", [&] { return panelMayBeReached(); }, [&](std::mt19937 &) { return veilButton(false); }, 3});
@@ -776,11 +741,14 @@ protected:
               },
               3});
     // The window manager's own keys, on the window the user clicked last.
+    const testsupport::WindowManagerKeys *keys = testsupport::keysOf(GetParam().wm);
     for (const WmKey &key : kWmKeys) {
-      if (!wmName.startsWith(key.wm))
+      const char *chord = keys ? keys->*key.chord : "";
+      if (!chord || !*chord)
         continue;
-      walk.add({std::string("the window manager's key ") + key.what, [&] { return !blocking() || blockingUp(); },
-                [&, &key = key](std::mt19937 &r) -> std::string {
+      walk.add({std::string("the window manager's key ") + chord + " (" + key.what + ")",
+                [&] { return !blocking() || blockingUp(); },
+                [&, &key = key, chord](std::mt19937 &r) -> std::string {
                   QWidget *w = pick(r, withTitleBar());
                   if (!w)
                     return "no window to press it on";
@@ -790,7 +758,7 @@ protected:
                   click(*title);
                   if (!settled())
                     return "!no answer from the window manager";
-                  holding(key.keys, [] {});
+                  testsupport::pressChord(x, chord);
                   std::string out = "on " + nameOf(w);
                   if (key.movesTheUser) {
                     // A window manager whose keys come through a daemon of

@@ -65,7 +65,6 @@ const std::map<std::string, const char *> kNotMendedYet = {
     {"Openbox", "a maximise a pager asks for the panel on another workspace than the user's is held (seed 1)"},
     {"IceWm", "back on the first workspace by its key, the panel is not shown (seed 2)"},
     {"Fluxbox", "a window of the program moved to another workspace by a pager takes the user there (seed 1)"},
-    {"Metacity", "the windowed veil hidden and shown again comes back 37 px up (seed 1)"},
     {"Mutter", "after a workspace switch a click on the panel does not reach it (seed 1)"},
     {"KWin", "after a workspace switch by a pager the panel is not shown (seed 1)"},
     {"I3", "tiled, the veil is laid over the whole screen (seed 1)"},

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The optimised program's quit, as a user meets it, several times over:
-# under a private Xvfb with a window manager (openbox), a fresh home whose
+# under a private Xvfb with a window manager (openbox, or the one
+# QV_QUIT_CHECK_WM names: icewm, xfwm4, fluxbox, metacity, mutter, kwin,
+# i3, each on a session bus of its own), a fresh home whose
 # preferences (as an earlier run wrote them) open the veil at start; the
 # panel shows, a sound plays (a click on the size read-out), and the panel
 # is closed through the window manager. Each run must end by itself with
-# exit code 0 within a bound; a crash or a hang fails, with the program's
+# exit code 0 within a bound, having written the veil's windowed rectangle
+# where the program put it (whatever the window manager did with it); a crash or a hang fails, with the program's
 # output and a backtrace. With "menu" the quit item (Fichier > Quitter) ends
 # the program instead; "both" alternates the two.
 #   scripts/lib/quit_check.sh <program> [runs] [close|menu|both]
@@ -16,12 +19,29 @@ runs=${2:-5}
 how=${3:-close}
 [ -x "$program" ] || { echo "quit check: no program at $program" >&2; exit 2; }
 qv_start_xvfb || exit 2
-openbox >/dev/null 2>&1 &
+wm_name=${QV_QUIT_CHECK_WM:-openbox}
+case $wm_name in
+  openbox) wm_command=(openbox --sm-disable) ;;
+  icewm | xfwm4 | metacity) wm_command=("$wm_name" --replace) ;;
+  fluxbox | i3) wm_command=("$wm_name") ;;
+  mutter) wm_command=(mutter --x11 --replace) ;;
+  kwin) wm_command=(kwin_x11 --replace) ;;
+  *) echo "quit check: no window manager named $wm_name" >&2; exit 2 ;;
+esac
+bus=
+if [ "$wm_name" != openbox ]; then
+  # A bus of the run's own, so that the window manager starts nothing on
+  # the machine's.
+  read -r bus_address bus < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 | tr '\n' ' ')
+  export DBUS_SESSION_BUS_ADDRESS=$bus_address
+fi
+wm_home=$(mktemp -d)
+HOME=$wm_home XDG_CONFIG_HOME="$wm_home/.config" "${wm_command[@]}" >/dev/null 2>&1 &
 wm=$!
-trap 'kill $wm $QV_XVFB_PID 2>/dev/null' EXIT
+trap 'kill $wm $bus $QV_XVFB_PID 2>/dev/null; rm -rf "$wm_home"' EXIT
 # The window manager is ready once it has taken the root window.
-for _ in $(seq 1 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
-wmctrl -m >/dev/null 2>&1 || { echo "quit check: openbox did not start" >&2; exit 2; }
+for _ in $(seq 1 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+wmctrl -m >/dev/null 2>&1 || { echo "quit check: $wm_name did not start" >&2; exit 2; }
 
 # A sound server with a silent output, so the sounds really load and play
 # (without an audio device Qt makes no sample at all, and the quit's
@@ -36,7 +56,7 @@ if command -v pulseaudio >/dev/null; then
   for _ in $(seq 1 50); do [ -S "$runtime/pulse/native" ] && break; sleep 0.1; done
 fi
 [ -S "$runtime/pulse/native" ] || echo "quit check: no sound server, the sounds play nowhere" >&2
-trap 'kill $wm $QV_XVFB_PID $pa 2>/dev/null; wait 2>/dev/null; rm -rf "$runtime"' EXIT
+trap 'kill $wm $bus $QV_XVFB_PID $pa 2>/dev/null; wait 2>/dev/null; rm -rf "$runtime" "$wm_home"' EXIT
 
 # waits_for <tenths of a second> <command...>: true once the command is.
 waits_for() {
@@ -45,6 +65,9 @@ waits_for() {
   for i in $(seq 1 "$n"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
   "$@" >/dev/null 2>&1
 }
+
+# The veil's windowed rectangle an earlier run wrote.
+veil_rect=600,300,320,200
 
 fresh_home() {
   local home prefs
@@ -59,7 +82,8 @@ fresh_home() {
     "Chemin DossImgCapt" "/$(printf '%s' "$home" | tr / '\\')\\" \
     "Deja Envoye Don 01" "True" \
     "Auto Check Update" "False" \
-    "BevButt Front" "True" >"$prefs/Quorvane Prefs.txt"
+    "BevButt Front" "True" \
+    "Fenetre WinTransp" "$veil_rect" >"$prefs/Quorvane Prefs.txt"
   echo "$home"
 }
 
@@ -137,8 +161,13 @@ one_run() { # number, close|menu
     rm -rf "$home"
     return 1
   fi
-  if ! grep -q "BevButt Front :@: True" "$home/.local/share/fr.brenlow.Quorvane Datas/Quorvane Prefs.txt"; then
+  local written="$home/.local/share/fr.brenlow.Quorvane Datas/Quorvane Prefs.txt"
+  if ! grep -q "BevButt Front :@: True" "$written"; then
     fail "the preferences were not written with the veil on"
+    return 1
+  fi
+  if ! grep -qx "Fenetre WinTransp :@: $veil_rect" "$written"; then
+    fail "the veil's windowed rectangle was not written as the program put it ($veil_rect): $(grep "Fenetre WinTransp" "$written")"
     return 1
   fi
   [ -n "${QV_QUIT_CHECK_LOG:-}" ] && sed "s/^/  run $n | /" "$log"
@@ -156,4 +185,4 @@ if [ $failed -ne 0 ]; then
   echo "quit check: $failed of $runs runs failed" >&2
   exit 1
 fi
-echo "quit check: $runs of $runs runs quit with code 0 ($how)"
+echo "quit check: $runs of $runs runs quit with code 0 under $wm_name ($how), the veil's rectangle written"

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <initializer_list>
@@ -51,15 +52,23 @@ struct Connection {
   QString windowManagerName() const;
   // The pointer now: whether a button is held down (whichever client the
   // window manager grabbed the pointer for) and the root's child it is over
-  // (a frame); none when unknown.
+  // (a frame), where it is on the root, and whether Alt or Super is held
+  // with it (what window managers move a window with by any point of it);
+  // none when unknown.
   struct Pointer {
     bool held = false;
     uint32_t over = 0;
+    int x = 0, y = 0;
+    bool moveModifier = false;
   };
   Pointer pointer() const;
   // Maps the window (ICCCM: a window manager takes an iconic window's map
   // request for a de-iconify).
   void map(uint32_t window) const;
+  // Where the server has the window now, in root coordinates (whatever
+  // frame holds it): its client rectangle, which the toolkit's own copy may
+  // not have heard of yet; none when unknown.
+  std::optional<QRect> clientRect(uint32_t window) const;
 };
 
 // A change of a window's property, read from a native event that Qt's xcb

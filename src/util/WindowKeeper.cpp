@@ -353,6 +353,7 @@ std::optional<rules::Seen> WindowKeeper::see() {
   const auto id = static_cast<uint32_t>(window_->internalWinId());
   wanted_.blocks = window_->isModal();
   wanted_.shown = true;
+  wanted_.fixedSize = window_->minimumSize() == window_->maximumSize();
   wanted_.owner = wanted_.blocks ? x.cardinal(id, x11::kAtomWmTransientFor, 0) : 0;
   if (behind_ && !behind_->isVisible())
     wanted_.inFrontOf = 0;
@@ -605,13 +606,21 @@ void WindowKeeper::lookAtPointer() {
   const Connection x = Connection::open();
   if (!x.ok() || !window_ || !window_->internalWinId())
     return;
+  const auto id = static_cast<uint32_t>(window_->internalWinId());
   // Over the frame, or on it with a window of the window manager's between:
   // one may lay an input window of its own over the screen while it moves a
   // window (KWin), which the pointer is then over.
   const Connection::Pointer p = x.pointer();
-  if (p.held && ((p.over && p.over == x.topLevelOf(static_cast<uint32_t>(window_->internalWinId()))) ||
-                 window_->frameGeometry().contains(p.at)))
-    lastHeld_.start();
+  if (!p.held || !((p.over && p.over == x.topLevelOf(id)) || window_->frameGeometry().contains(p.at)))
+    return;
+  // A press inside the window without the window manager's move modifier
+  // is the program's own click (on a button of the panel), which moves
+  // nothing: a full screen or a move the desktop makes just after it is not
+  // the user's place.
+  const std::optional<QRect> client = x.clientRect(id);
+  if (!p.moveModifier && client && client->contains(p.at))
+    return;
+  lastHeld_.start();
 #endif
 }
 

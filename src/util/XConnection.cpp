@@ -79,6 +79,25 @@ struct Calls {
   KeymapReply *(*queryKeymapReply)(xcb_connection_t *, Cookie, void **) = nullptr;
   Cookie (*getModifierMapping)(xcb_connection_t *) = nullptr;
   ModifierMappingReply *(*getModifierMappingReply)(xcb_connection_t *, Cookie, void **) = nullptr;
+  struct GeometryReply {
+    uint8_t responseType, depth;
+    uint16_t sequence;
+    uint32_t length;
+    uint32_t root;
+    int16_t x, y;
+    uint16_t width, height, borderWidth;
+  };
+  Cookie (*getGeometry)(xcb_connection_t *, uint32_t) = nullptr;
+  GeometryReply *(*getGeometryReply)(xcb_connection_t *, Cookie, void **) = nullptr;
+  struct TranslateReply {
+    uint8_t responseType, sameScreen;
+    uint16_t sequence;
+    uint32_t length;
+    uint32_t child;
+    int16_t x, y;
+  };
+  Cookie (*translateCoordinates)(xcb_connection_t *, uint32_t, uint32_t, int16_t, int16_t) = nullptr;
+  TranslateReply *(*translateCoordinatesReply)(xcb_connection_t *, Cookie, void **) = nullptr;
 
   static const Calls *get() {
     static const Calls calls = [] {
@@ -110,6 +129,10 @@ struct Calls {
         sym("xcb_query_keymap_reply", x.queryKeymapReply);
         sym("xcb_get_modifier_mapping", x.getModifierMapping);
         sym("xcb_get_modifier_mapping_reply", x.getModifierMappingReply);
+        sym("xcb_get_geometry", x.getGeometry);
+        sym("xcb_get_geometry_reply", x.getGeometryReply);
+        sym("xcb_translate_coordinates", x.translateCoordinates);
+        sym("xcb_translate_coordinates_reply", x.translateCoordinatesReply);
       }
       return x;
     }();
@@ -119,7 +142,8 @@ struct Calls {
                           calls.sendEvent && calls.queryTree && calls.queryTreeReply && calls.queryTreeChildren &&
                           calls.queryTreeChildrenLength && calls.queryPointer && calls.queryPointerReply &&
                           calls.mapWindow && calls.queryKeymap && calls.queryKeymapReply && calls.getModifierMapping &&
-                          calls.getModifierMappingReply;
+                          calls.getModifierMappingReply && calls.getGeometry && calls.getGeometryReply &&
+                          calls.translateCoordinates && calls.translateCoordinatesReply;
     return complete ? &calls : nullptr;
   }
 };
@@ -229,13 +253,27 @@ Connection::Pointer Connection::pointer() const {
   if (!reply)
     return {};
   constexpr uint16_t kButtonMasks = 0x1f00; // buttons 1 to 5
-  const Pointer out{(reply->mask & kButtonMasks) != 0, reply->child, QPoint(reply->rootX, reply->rootY)};
+  constexpr uint16_t kMod1 = 0x08, kMod4 = 0x40;
+  const Pointer out{(reply->mask & kButtonMasks) != 0, reply->child, QPoint(reply->rootX, reply->rootY),
+                    (reply->mask & (kMod1 | kMod4)) != 0};
   std::free(reply);
   return out;
 }
 
 void Connection::map(uint32_t window) const {
   xcb->mapWindow(c, window);
+}
+
+std::optional<QRect> Connection::clientRect(uint32_t window) const {
+  Calls::GeometryReply *size = xcb->getGeometryReply(c, xcb->getGeometry(c, window), nullptr);
+  Calls::TranslateReply *origin =
+      xcb->translateCoordinatesReply(c, xcb->translateCoordinates(c, window, root(), 0, 0), nullptr);
+  std::optional<QRect> out;
+  if (size && origin)
+    out = QRect(origin->x, origin->y, size->width, size->height);
+  std::free(size);
+  std::free(origin);
+  return out;
 }
 
 QString Connection::windowManagerName() const {

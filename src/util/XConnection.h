@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <initializer_list>
@@ -52,11 +53,14 @@ struct Connection {
   QString windowManagerName() const;
   // The pointer now: whether a button is held down (whichever client the
   // window manager grabbed the pointer for), the root's child it is over
-  // (a frame) and where it is on the root; none when unknown.
+  // (a frame), where it is on the root, and whether Alt or Super is held
+  // with it (what window managers move a window with by any point of it);
+  // none when unknown.
   struct Pointer {
     bool held = false;
     uint32_t over = 0;
     QPoint at;
+    bool moveModifier = false;
   };
   Pointer pointer() const;
   // Maps the window (ICCCM: a window manager takes an iconic window's map
@@ -66,6 +70,10 @@ struct Connection {
   // server has the keyboard (with the keys a window manager grabs, which
   // the program never hears of).
   bool otherKeyHeld() const;
+  // Where the server has the window now, in root coordinates (whatever
+  // frame holds it): its client rectangle, which the toolkit's own copy may
+  // not have heard of yet; none when unknown.
+  std::optional<QRect> clientRect(uint32_t window) const;
 };
 
 // A change of a window's property, read from a native event that Qt's xcb

@@ -128,7 +128,8 @@ bool windowed(const Seen &seen) {
 }
 
 bool placeIsTheUsers(const Wanted &wanted, const Seen &seen) {
-  return seen.buttonHeld && !wanted.fullScreen && windowed(seen) && !seen.iconic;
+  const bool resized = wanted.windowed.isValid() && seen.client.size() != wanted.windowed.size();
+  return seen.buttonHeld && !wanted.fullScreen && windowed(seen) && !seen.iconic && !(wanted.fixedSize && resized);
 }
 
 bool mayActivate(const Seen &seen) {

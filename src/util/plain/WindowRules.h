@@ -66,6 +66,7 @@ struct Wanted {
   QRect windowed;          // client rectangle in a window; invalid until known
   uint32_t inFrontOf = 0;  // the window it is kept in front of; 0 for none
   bool keepsPlace = false; // the windowed rectangle is kept (the panel, the veil)
+  bool fixedSize = false;  // of one size only (no border to resize it by)
   bool blocks = false;     // modal: it blocks the program
   uint32_t owner = 0;      // the window it belongs to (WM_TRANSIENT_FOR); 0 for none
   bool shown = false;      // the program's word
@@ -149,9 +150,10 @@ Requests requestsOnRelease(const Wanted &wanted, const Traits &traits);
 bool windowed(const Seen &seen);
 
 // Whether a place seen is the user's own: the user drags the window's title
-// bar or a border (a pointer button is held) while it is a window. Any other
-// change of place (a window manager's tiling, a maximise, a quick tile, a
-// re-map moving it by its frame) is none of the user's.
+// bar or a border (a pointer button is held) while it is a window; a drag
+// never gives a window of one size another. Any other change of place (a
+// window manager's tiling, a maximise, a quick tile, a re-map moving it by
+// its frame, a full screen on its way) is none of the user's.
 bool placeIsTheUsers(const Wanted &wanted, const Seen &seen);
 
 // Whether the window may be activated or raised: only on the user's desktop

@@ -217,6 +217,8 @@ TEST(WindowRules, TheWindowedRectangleIsOnlyTheUsers) {
   notKept.keepsPlace = false;
   Wanted hidden = veil;
   hidden.shown = false;
+  Wanted oneSize = veil;
+  oneSize.fixedSize = true;
   struct Case {
     std::string name;
     Wanted wanted;
@@ -232,6 +234,9 @@ TEST(WindowRules, TheWindowedRectangleIsOnlyTheUsers) {
       {"moved up by a re-map", veil, {}, movedUp, false, false, there, false},
       {"quick-tiled", veil, {}, tiled, false, false, there, false},
       {"dragged by the user", veil, {}, movedUp, true, false, QRect(), true},
+      {"one size, dragged by the user", oneSize, {}, movedUp, true, false, QRect(), true},
+      {"one size, grown while a button is held", oneSize, {}, tiled, true, false, QRect(), false},
+      {"one size, grown", oneSize, {}, tiled, false, false, there, false},
       {"maximised", veil, {.maxVert = true, .maxHorz = true}, tiled, false, false, QRect(), false},
       {"maximised while a button is held", veil, {.maxVert = true}, tiled, true, false, QRect(), false},
       {"full screen as asked",

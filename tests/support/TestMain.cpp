@@ -2,7 +2,9 @@
 // preferences and user folders never touch the real ones, then a
 // QApplication on the platform CTest chose (offscreen unless told). The
 // windowless tests' main (built without Qt Widgets) makes a
-// QGuiApplication instead.
+// QGuiApplication instead. A program of X tests first takes its display
+// (DisplayTurn.h).
+#include "DisplayTurn.h"
 #include "platform/AppLifetime.h"
 
 #ifdef QT_WIDGETS_LIB
@@ -16,6 +18,7 @@ using TestApplication = QGuiApplication;
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #if defined(__SANITIZE_THREAD__)
@@ -84,6 +87,13 @@ int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
+  if (qgetenv("QT_QPA_PLATFORM") == "xcb" && !::testing::GTEST_FLAG(list_tests)) {
+    const std::string why = testsupport::takeDisplayTurn();
+    if (!why.empty()) {
+      std::fprintf(stderr, "X tests not run: %s\n", why.c_str());
+      return 2;
+    }
+  }
   TestApplication app(argc, argv);
   // What the tests made for the run (windows, sounds, services) is released
   // before the application ends, as in the program.

@@ -169,10 +169,16 @@ function(qv_test target)
     # CTest from the resource spec; without a spec the test programs take
     # turns on the one display (tests/support/DisplayTurn.h).
     set(lock RESOURCE_GROUPS display:1)
+    # The wait for the display's turn (up to 900 s) is outside the test's
+    # own 120 s, which the test main keeps.
+    set(timeout 1050)
+    set(run_args --qv-run-seconds=120)
   else()
     set(label offscreen)
     set(qpa offscreen)
     set(lock)
+    set(timeout 120)
+    set(run_args)
   endif()
   if(QV_SANITIZE)
     # LeakSanitizer's own tracer sometimes crashes at a program's end: a
@@ -187,7 +193,8 @@ function(qv_test target)
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES NO_PRETTY_TYPES
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${label} TIMEOUT 120 ${lock}
+    EXTRA_ARGS ${run_args}
+    PROPERTIES LABELS ${label} TIMEOUT ${timeout} ${lock}
                ENVIRONMENT "QT_QPA_PLATFORM=${qpa}"
   )
   if(ARG_THREADS)

@@ -135,7 +135,8 @@ endfunction()
 
 # qv_test(<target> <sources...> [LIBS <libs...>] [X11] [PLAIN] [THREADS <suites...>])
 # A GoogleTest executable with the shared test main. Offscreen by default;
-# X11 marks tests that need a real display (run under Xvfb by scripts/test).
+# X11 marks tests that need a real display (run under Xvfb by scripts/test,
+# each test on a display of its own).
 # PLAIN marks the tests of windowless code: they link the windowless test
 # main and support (qv_test_support_plain, a QGuiApplication) and what LIBS
 # names, and configuring fails, naming the chain, when Qt6::Widgets is among
@@ -163,13 +164,21 @@ function(qv_test target)
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/XWorldCheck.cpp)
     set(label x11)
     set(qpa xcb)
-    # Tests on the one shared display take turns: focus and window order
-    # are display-wide.
-    set(lock RESOURCE_LOCK x11_display)
+    # Each test has a display of its own while it runs, focus and window
+    # order being display-wide: one of those scripts/test starts, given by
+    # CTest from the resource spec; without a spec the test programs take
+    # turns on the one display (tests/support/DisplayTurn.h).
+    set(lock RESOURCE_GROUPS display:1)
+    # The wait for the display's turn (up to 900 s) is outside the test's
+    # own 120 s, which the test main keeps.
+    set(timeout 1050)
+    set(run_args --qv-run-seconds=120)
   else()
     set(label offscreen)
     set(qpa offscreen)
     set(lock)
+    set(timeout 120)
+    set(run_args)
   endif()
   if(QV_SANITIZE)
     # LeakSanitizer's own tracer sometimes crashes at a program's end: a
@@ -184,7 +193,8 @@ function(qv_test target)
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES NO_PRETTY_TYPES
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${label} TIMEOUT 120 ${lock}
+    EXTRA_ARGS ${run_args}
+    PROPERTIES LABELS ${label} TIMEOUT ${timeout} ${lock}
                ENVIRONMENT "QT_QPA_PLATFORM=${qpa}"
   )
   if(ARG_THREADS)

@@ -48,28 +48,59 @@ qv_build() {
   cmake --build "$dir" -j "${QV_JOBS:-$(nproc)}" "${targets[@]}"
 }
 
-# Starts Xvfb on a free display and exports DISPLAY; stops it when the
-# calling script exits. The wait for the server is bounded. The server never
-# resets between clients (-noreset): what one test leaves on the display,
-# such as a window manager's check property on the root, is there for the
-# next, so a test that trusts leftover state fails at once, not by chance.
-qv_start_xvfb() {
-  local numfile i n=
+# Starts one Xvfb on a free display (its PID appended to QV_XVFB_PIDS, its
+# number in QV_XVFB_N), bounded. The server never resets between clients
+# (-noreset): what one test leaves on the display, such as a window
+# manager's check property on the root, is there for the next, so a test
+# that trusts leftover state fails at once, not by chance.
+QV_XVFB_PIDS=()
+qv_xvfb_one() {
+  local numfile i pid n=
   # Xvfb picks a free display itself and writes its number (-displayfd), so
   # two runs started together never share one.
   numfile=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$numfile" >/dev/null 2>&1 &
-  QV_XVFB_PID=$!
-  trap 'kill $QV_XVFB_PID 2>/dev/null' EXIT
+  pid=$!
+  QV_XVFB_PIDS+=("$pid")
   for i in $(seq 1 100); do
     n=$(tr -dc 0-9 <"$numfile")
     [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "$QV_XVFB_PID" 2>/dev/null || break
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
   rm -f "$numfile"
   [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] || { echo "Xvfb did not start" >&2; return 1; }
-  export DISPLAY=":$n"
+  QV_XVFB_N=$n
+}
+
+# Starts Xvfb on a free display and exports DISPLAY; stops it when the
+# calling script exits.
+qv_start_xvfb() {
+  trap 'kill ${QV_XVFB_PIDS[*]} 2>/dev/null' EXIT
+  qv_xvfb_one || return 1
+  QV_XVFB_PID=${QV_XVFB_PIDS[0]}
+  export DISPLAY=":$QV_XVFB_N"
+}
+
+# Starts K Xvfbs (QV_X_DISPLAYS, 4 by default), each as qv_start_xvfb does,
+# and writes CTest's resource spec naming them (QV_RESOURCE_SPEC, a file
+# removed at exit): each X test is given one display of its own (resource
+# "display", one slot each), so the X tests run side by side. DISPLAY is
+# the first, for what runs outside CTest's allocation (the tests'
+# discovery). All are stopped when the calling script exits.
+qv_start_xvfbs() {
+  local k=${QV_X_DISPLAYS:-4} i entries= first=
+  [[ "$k" =~ ^[1-9][0-9]*$ ]] || { echo "QV_X_DISPLAYS must be a positive number, not '$k'" >&2; return 1; }
+  QV_RESOURCE_SPEC=$(mktemp "${TMPDIR:-/tmp}/qv-displays-XXXXXX.json")
+  trap 'kill ${QV_XVFB_PIDS[*]} 2>/dev/null; rm -f "$QV_RESOURCE_SPEC"' EXIT
+  for i in $(seq 1 "$k"); do
+    qv_xvfb_one || return 1
+    first=${first:-$QV_XVFB_N}
+    entries+="${entries:+,}{\"id\":\"$QV_XVFB_N\",\"slots\":1}"
+  done
+  QV_XVFB_PID=${QV_XVFB_PIDS[0]}
+  export DISPLAY=":$first"
+  printf '{"version":{"major":1,"minor":0},"local":[{"display":[%s]}]}\n' "$entries" >"$QV_RESOURCE_SPEC"
 }
 
 # What the repository holds at its top: a new entry is added here on purpose,

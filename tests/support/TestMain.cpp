@@ -2,7 +2,9 @@
 // preferences and user folders never touch the real ones, then a
 // QApplication on the platform CTest chose (offscreen unless told). The
 // windowless tests' main (built without Qt Widgets) makes a
-// QGuiApplication instead.
+// QGuiApplication instead. A program of X tests first takes its display
+// (DisplayTurn.h).
+#include "DisplayTurn.h"
 #include "platform/AppLifetime.h"
 
 #ifdef QT_WIDGETS_LIB
@@ -16,7 +18,13 @@ using TestApplication = QGuiApplication;
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <string_view>
+#include <unistd.h>
 
 #if defined(__SANITIZE_THREAD__)
 #include <cstring>
@@ -65,7 +73,36 @@ extern "C" int prctl(int option, unsigned long a2, unsigned long a3, unsigned lo
 }
 #endif
 
+namespace {
+
+// The run's own time limit: --qv-run-seconds=N (CTest gives it to the X
+// tests, whose CTest timeout also covers their wait for the display) ends
+// the program N seconds after its display was taken.
+int takeRunSeconds(int &argc, char **argv) {
+  constexpr std::string_view flag = "--qv-run-seconds=";
+  int seconds = 0;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]).substr(0, flag.size()) == flag)
+      seconds = std::atoi(argv[i] + flag.size());
+    else
+      argv[kept++] = argv[i];
+  }
+  argc = kept;
+  argv[argc] = nullptr;
+  return seconds;
+}
+
+void runOutOfTime(int) {
+  static const char message[] = "\nTest program ended: out of its time (--qv-run-seconds)\n";
+  [[maybe_unused]] const auto written = write(2, message, sizeof message - 1);
+  _exit(124);
+}
+
+} // namespace
+
 int main(int argc, char **argv) {
+  const int runSeconds = takeRunSeconds(argc, argv);
   QTemporaryDir home;
   if (!home.isValid())
     return 2;
@@ -84,6 +121,17 @@ int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
+  if (qgetenv("QT_QPA_PLATFORM") == "xcb" && !::testing::GTEST_FLAG(list_tests)) {
+    const std::string why = testsupport::takeDisplayTurn();
+    if (!why.empty()) {
+      std::fprintf(stderr, "X tests not run: %s\n", why.c_str());
+      return 2;
+    }
+  }
+  if (runSeconds > 0) {
+    std::signal(SIGALRM, runOutOfTime);
+    alarm(static_cast<unsigned>(runSeconds));
+  }
   TestApplication app(argc, argv);
   // What the tests made for the run (windows, sounds, services) is released
   // before the application ends, as in the program.

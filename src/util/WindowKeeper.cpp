@@ -365,11 +365,15 @@ std::optional<rules::Seen> WindowKeeper::see() {
   seen.states = netStatesOf(x, id, StateAtoms(x));
   seen.desktop = x.cardinal(id, atomDesktop_, rules::kNoDesktop);
   seen.currentDesktop = x.cardinal(x.root(), atomCurrentDesktop_, rules::kNoDesktop);
-  seen.desktopSwitched = lastUsersDesktop_ != rules::kNoDesktop && seen.currentDesktop != lastUsersDesktop_;
+  if (lastUsersDesktop_ != rules::kNoDesktop && seen.currentDesktop != lastUsersDesktop_)
+    keyboardOwed_ = true;
   lastUsersDesktop_ = seen.currentDesktop;
   if (wanted_.owner)
     seen.ownerDesktop = x.cardinal(wanted_.owner, atomDesktop_, rules::kNoDesktop);
   seen.active = x.cardinal(x.root(), x.atom("_NET_ACTIVE_WINDOW"), 0) == id;
+  if (seen.active)
+    keyboardOwed_ = false;
+  seen.keyboardOwed = keyboardOwed_;
   constexpr uint32_t kIconicState = 3;
   seen.iconic = x.cardinal(id, atomWmState_, 0) == kIconicState;
   seen.client = window_->geometry();
@@ -416,8 +420,14 @@ void WindowKeeper::carryOut(const rules::Requests &r, const rules::Seen &seen) {
       window_->raise();
   }
   x.flush();
-  if (r.activate)
+  // A window brought back owes the keyboard until it has been activated
+  // there, once.
+  if (r.map || r.toDesktop != rules::kNoDesktop)
+    keyboardOwed_ = true;
+  if (r.activate) {
+    keyboardOwed_ = false;
     window_->activateWindow();
+  }
 
   if (r.moveResize.isValid() && seen.client != gaveUpAt_) {
     if (r.leaveTile) {

@@ -181,6 +181,7 @@ private:
   static constexpr int kDragTailMs = 500;
   int fullScreenReasserts_ = 0;
   uint32_t lastUsersDesktop_ = rules::kNoDesktop;
+  bool keyboardOwed_ = false; // a window that blocks the program, brought back, to be activated once there
   // The atoms whose changes are looked at; 0 until known (off X, never).
   uint32_t atomState_ = 0, atomDesktop_ = 0, atomCurrentDesktop_ = 0, atomStackingList_ = 0, atomWmState_ = 0;
 };

@@ -75,9 +75,12 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
   }
 
   // ... with the keyboard: back from another desktop (or mapped again), it
-  // is activated, which some window managers leave to a click.
-  const bool onUsersDesktop = mayActivate(seen) || r.toDesktop != kNoDesktop;
-  if (wanted.blocks && wanted.shown && onUsersDesktop && !seen.active && (seen.desktopSwitched || r.map))
+  // is activated, which some window managers leave to a click; only once it
+  // is on the user's desktop (a window manager answers an activation on
+  // another by going there) and mapped: a window still on its way is
+  // activated at the look after it has arrived.
+  if (wanted.blocks && wanted.shown && mayActivate(seen) && !seen.iconic && !seen.states.hidden && !seen.active &&
+      seen.keyboardOwed)
     r.activate = true;
 
   // In front as the server stacks it, which is what a click reaches. A

@@ -78,9 +78,10 @@ struct Seen {
   uint32_t desktop = kNoDesktop;        // the window's
   uint32_t currentDesktop = kNoDesktop; // the user's
   uint32_t ownerDesktop = kNoDesktop;   // Wanted::owner's
-  // The user's desktop is another than at the last look (a workspace
-  // switch, or a round trip through others).
-  bool desktopSwitched = false;
+  // The window is owed the keyboard: the user's desktop changed (a
+  // workspace switch, or a round trip through others), or the window was
+  // brought to it or mapped again, and it has not been activated since.
+  bool keyboardOwed = false;
   bool active = false; // the window is _NET_ACTIVE_WINDOW
   bool iconic = false; // WM_STATE iconic: minimised or taken off the screen by the window manager
   QRect client;        // client rectangle on the screen

@@ -151,10 +151,10 @@ TEST(WindowRules, ABlockedProgramIsNeverOutOfSight) {
     return s;
   };
   Seen switched = seen(1, 1, 1);
-  switched.desktopSwitched = true;
+  switched.keyboardOwed = true;
   switched.active = false;
   Seen switchedAway = seen(0, 0, 1);
-  switchedAway.desktopSwitched = true;
+  switchedAway.keyboardOwed = true;
   switchedAway.active = false;
   Seen iconic = seen(1, 1, 1);
   iconic.iconic = true;
@@ -168,7 +168,8 @@ TEST(WindowRules, ABlockedProgramIsNeverOutOfSight) {
   const std::vector<Case> cases = {
       {"both on the user's desktop", seen(1, 1, 1), kNone, kNone, false, false},
       // fluxbox: the user switched, the owner stayed behind.
-      {"the user switched away from both", switchedAway, 1, 1, false, true},
+      // Activated once it is there (mutter would follow it back).
+      {"the user switched away from both", switchedAway, 1, 1, false, false},
       // IceWM: both moved to another desktop, the user stayed.
       {"both moved away", seen(2, 2, 1), 1, 1, false, false},
       {"the modal window moved away alone", seen(2, 1, 1), 1, kNone, false, false},
@@ -176,8 +177,8 @@ TEST(WindowRules, ABlockedProgramIsNeverOutOfSight) {
       {"owner on every desktop", seen(1, kNone, 1), kNone, kNone, false, false},
       {"back from a round trip without the keyboard", switched, kNone, kNone, false, true},
       {"iconic", iconic, kNone, kNone, true, false},
-      {"minimised", hidden, kNone, kNone, true, true},
-      {"iconic on another desktop", iconicElsewhere, 1, 1, true, true},
+      {"minimised", hidden, kNone, kNone, true, false},
+      {"iconic on another desktop", iconicElsewhere, 1, 1, true, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -52,6 +52,9 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
     r.remove.maxVert = seen.states.maxVert;
     r.remove.maxHorz = seen.states.maxHorz;
   }
+  // ... and so is a full screen the program did not ask for.
+  if (wanted.keepsBoxes && !wanted.fullScreen && seen.states.fullScreen && qtSeesMinimised)
+    r.remove.fullScreen = true;
 
   // Full screen is the program's word: one that the window manager takes
   // away (a pager's request, its own key, a toggle), however often, is asked

@@ -107,6 +107,14 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
       {"two-way maximise without a box, minimised", panel,
        seenStates({.maxVert = true, .maxHorz = true, .hidden = true, .above = true}),
        removing({.maxVert = true, .maxHorz = true})},
+      {"full screen not asked for, on another desktop (iconic)", panel,
+       [] {
+         Seen s;
+         s.states = {.fullScreen = true, .above = true};
+         s.iconic = true;
+         return s;
+       }(),
+       removing({.fullScreen = true})},
       {"two-way maximise with a box, iconic", maximisable,
        [] {
          Seen s;

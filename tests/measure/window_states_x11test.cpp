@@ -271,6 +271,43 @@ TEST_P(WindowStatesX11, ABlockingWindowAndItsOwnerStayWithTheUser) {
     testsupport::runTool(QStringLiteral("wmctrl"), {QStringLiteral("-s"), QString::number(start)});
 }
 
+// A pager maximises the panel while it is on another desktop than the
+// user's (where the window manager leaves it iconic, and Qt reports only
+// the minimise): the panel has no maximise box, so the state is taken
+// back there, and the user stays where they are (taking a state back is
+// no activation). Back on its desktop, the panel is at its place.
+TEST_P(WindowStatesX11, APagersMaximiseOnAnotherDesktopIsTakenBack) {
+  if (x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0) < 2)
+    GTEST_SKIP() << "one desktop only";
+  WinMain &panel = WinMain::get();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, testsupport::kDesktopMs));
+  const unsigned long id = panel.winId();
+  ASSERT_TRUE(testsupport::waitUntil([&] { return !x.longs(id, "_NET_WM_ALLOWED_ACTIONS").isEmpty(); }, 20000));
+  const QRect place = panel.geometry();
+  const unsigned long start = currentDesktop();
+  const unsigned long other = start == 0 ? 1 : 0;
+  ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"), {QStringLiteral("-s"), QString::number(other)}), 0);
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  ASSERT_TRUE(testsupport::waitUntil([&] { return currentDesktop() == other; }, testsupport::kDesktopMs));
+  ASSERT_EQ(desktopOf(id), start);
+  ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"),
+                                 {QStringLiteral("-i"), QStringLiteral("-r"), QString::number(id), QStringLiteral("-b"),
+                                  QStringLiteral("add,maximized_vert,maximized_horz")}),
+            0);
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  EXPECT_TRUE(testsupport::waitUntil([&] { return heldStates(id).isEmpty() || heldStates(id) == "HIDDEN"; },
+                                     testsupport::kDesktopMs))
+      << "holds [" << qPrintable(heldStates(id)) << "]";
+  EXPECT_EQ(currentDesktop(), other);
+  ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"), {QStringLiteral("-s"), QString::number(start)}), 0);
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  EXPECT_TRUE(testsupport::waitUntil([&] { return panel.geometry() == place && heldStates(id).isEmpty(); },
+                                     testsupport::kDesktopMs))
+      << "at " << qPrintable(shownRect(panel.geometry())) << " (was " << qPrintable(shownRect(place)) << "), holds ["
+      << qPrintable(heldStates(id)) << "]";
+}
+
 INSTANTIATE_TEST_SUITE_P(, WindowStatesX11, ::testing::Values(WindowManager::Openbox, WindowManager::IceWm),
                          [](const auto &info) {
                            return std::string(info.param == WindowManager::Openbox ? "Openbox" : "IceWm");

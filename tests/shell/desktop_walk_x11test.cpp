@@ -62,9 +62,9 @@ using testsupport::WindowManager;
 // (QV_WALK_UNMENDED=1 runs them all the same, as scripts/walk does;
 // QV_WALK_LOG=1 prints the steps of the walks that hold too.)
 const std::map<std::string, const char *> kNotMendedYet = {
-    {"Openbox", "a maximise a pager asks for the panel on another workspace than the user's is held (seed 1)"},
     {"IceWm", "back on the first workspace by its key, the panel is not shown (seed 2)"},
-    {"Fluxbox", "a window of the program moved to another workspace by a pager takes the user there (seed 1)"},
+    {"Fluxbox", "fluxbox may itself take the user to the workspace that its own send key (seed 1, step 10) or a pager "
+                "(seed 201, the owner) sends a blocking window or its owner to"},
     {"Mutter", "after a workspace switch a click on the panel does not reach it (seed 1)"},
     {"KWin", "after a workspace switch by a pager the panel is not shown (seed 1)"},
     {"I3", "tiled, the veil is laid over the whole screen (seed 1)"},
@@ -74,11 +74,17 @@ struct World {
   WindowManager wm;
   const char *name;
   std::vector<std::uint32_t> seeds; // the fixed seeds of the short walks
+  // The window manager itself takes the user to the workspace a pager sends
+  // a window that blocks the program to: it hides the window there, gives
+  // the keyboard back to the owner, and shows the owner's modal window
+  // wherever it is, which switches workspaces before the program has
+  // answered (fluxbox). The workspace it goes to is then the user's.
+  bool followsModalWindow = false;
 };
 
 const World kWorlds[] = {
     {WindowManager::Openbox, "Openbox", {1, 2}},   {WindowManager::IceWm, "IceWm", {1, 2}},
-    {WindowManager::Xfwm4, "Xfwm4", {1, 2}},       {WindowManager::Fluxbox, "Fluxbox", {1, 2}},
+    {WindowManager::Xfwm4, "Xfwm4", {1, 2}},       {WindowManager::Fluxbox, "Fluxbox", {1, 2}, true},
     {WindowManager::Metacity, "Metacity", {1, 2}}, {WindowManager::Mutter, "Mutter", {1, 2}},
     {WindowManager::KWin, "KWin", {1, 2}},         {WindowManager::I3, "I3", {1, 2}},
 };
@@ -684,7 +690,16 @@ protected:
                   return std::string("nothing shown");
                 const long to = (userDesktop + std::uniform_int_distribution<long>(1, desktops() - 1)(r)) % desktops();
                 desk.toDesktop(w->winId(), to);
-                return nameOf(w) + " to workspace " + std::to_string(to);
+                std::string out = nameOf(w) + " to workspace " + std::to_string(to);
+                if (GetParam().followsModalWindow && w == blocking()) {
+                  if (!settled())
+                    return std::string("!no answer from the window manager");
+                  if (currentDesktop() == to) {
+                    userDesktop = to;
+                    out += ", the window manager took the user there";
+                  }
+                }
+                return out;
               },
               2});
     walk.add({"a workspace switch by a pager (_NET_CURRENT_DESKTOP)",

@@ -43,11 +43,18 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
   // A maximise in one direction only, without a maximise box: Qt names no
   // state for it, so it is taken back here. The two-way maximise and the
   // full screen are Qt's states, taken back when Qt reports them
-  // (refusedStates), as off X.
-  if (wanted.keepsBoxes && !wanted.boxes.maximise && seen.states.maxVert != seen.states.maxHorz) {
+  // (refusedStates), as off X; but of a window Qt takes for minimised
+  // (iconic, as a window manager leaves the windows of another desktop
+  // than the user's) Qt reports nothing else, and a maximise asked
+  // meanwhile (a pager's) is taken back here too.
+  const bool qtSeesMinimised = seen.iconic || seen.states.hidden;
+  if (wanted.keepsBoxes && !wanted.boxes.maximise && (seen.states.maxVert != seen.states.maxHorz || qtSeesMinimised)) {
     r.remove.maxVert = seen.states.maxVert;
     r.remove.maxHorz = seen.states.maxHorz;
   }
+  // ... and so is a full screen the program did not ask for.
+  if (wanted.keepsBoxes && !wanted.fullScreen && seen.states.fullScreen && qtSeesMinimised)
+    r.remove.fullScreen = true;
 
   // Full screen is the program's word: one that the window manager takes
   // away (a pager's request, its own key, a toggle), however often, is asked

@@ -95,6 +95,34 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
       // Qt's own state, taken back through Qt.
       {"two-way maximise without a box", panel, seenStates({.maxVert = true, .maxHorz = true, .above = true}),
        Requests{}},
+      // Qt reports nothing of a window it takes for minimised: taken back here.
+      {"two-way maximise without a box, on another desktop (iconic)", panel,
+       [] {
+         Seen s;
+         s.states = {.maxVert = true, .maxHorz = true, .above = true};
+         s.iconic = true;
+         return s;
+       }(),
+       removing({.maxVert = true, .maxHorz = true})},
+      {"two-way maximise without a box, minimised", panel,
+       seenStates({.maxVert = true, .maxHorz = true, .hidden = true, .above = true}),
+       removing({.maxVert = true, .maxHorz = true})},
+      {"full screen not asked for, on another desktop (iconic)", panel,
+       [] {
+         Seen s;
+         s.states = {.fullScreen = true, .above = true};
+         s.iconic = true;
+         return s;
+       }(),
+       removing({.fullScreen = true})},
+      {"two-way maximise with a box, iconic", maximisable,
+       [] {
+         Seen s;
+         s.states = {.maxVert = true, .maxHorz = true};
+         s.iconic = true;
+         return s;
+       }(),
+       Requests{}},
       {"one-way maximise with a box", maximisable, seenStates({.maxVert = true}), Requests{}},
       {"one-way maximise of a window never kept", unkept, seenStates({.maxHorz = true}), Requests{}},
       {"blocking window on another desktop", blocking, seenDesktops(2, 0), toDesktop(0)},

@@ -63,10 +63,8 @@ using testsupport::WindowManager;
 // QV_WALK_LOG=1 prints the steps of the walks that hold too.)
 const std::map<std::string, const char *> kNotMendedYet = {
     {"Openbox", "a maximise a pager asks for the panel on another workspace than the user's is held (seed 1)"},
-    {"IceWm", "back on the first workspace by its key, the panel is not shown (seed 2)"},
     {"Fluxbox", "a window of the program moved to another workspace by a pager takes the user there (seed 1)"},
     {"Mutter", "after a workspace switch a click on the panel does not reach it (seed 1)"},
-    {"KWin", "after a workspace switch by a pager the panel is not shown (seed 1)"},
     {"I3", "tiled, the veil is laid over the whole screen (seed 1)"},
 };
 
@@ -195,6 +193,14 @@ protected:
 
   // --- What the server and the window manager have ---
 
+  // How far a window is shown: Qt's word, ICCCM's and the window manager's.
+  std::string shownText(const QWidget &w) {
+    const QList<unsigned long> state = x.longs(w.winId(), "WM_STATE");
+    return "visible " + std::to_string(w.isVisible()) + ", Qt state " + std::to_string(int(w.windowState())) +
+           ", WM_STATE " + (state.isEmpty() ? std::string("none") : std::to_string(state.first())) +
+           (x.hasWmState(w.winId(), "_NET_WM_STATE_HIDDEN") ? ", hidden" : "") + ", on workspace " +
+           std::to_string(desktopOf(w));
+  }
   bool managed(const QWidget &w) {
     const QList<unsigned long> state = x.longs(w.winId(), "WM_STATE");
     return w.isVisible() && !state.isEmpty() && state.first() == 1;
@@ -533,16 +539,19 @@ protected:
   }
   // What a step did to the window, and, when the window allows a minimise
   // and is minimised now, the user bringing it back from the task bar; or
-  // the fault met on the way.
-  std::string backFromTaskBar(QWidget &w, std::string did) {
+  // the fault met on the way. (`fromTaskBar`: the user minimised it from a
+  // task bar, which lists the windows of every workspace.)
+  std::string backFromTaskBar(QWidget &w, std::string did, bool fromTaskBar = false) {
     if (!boxesOf(w).minimise)
       return did;
-    const std::string restored = restoredFromTaskBar(w);
+    const std::string restored = restoredFromTaskBar(w, fromTaskBar);
     return !restored.empty() && restored.front() == '!' ? restored : did + restored;
   }
   // The window manager may have minimised a window that allows it: the
-  // user brings it back from the task bar.
-  std::string restoredFromTaskBar(QWidget &w) {
+  // user brings it back from the task bar. One the user minimised from the
+  // task bar is brought back from there wherever it is: left minimised on
+  // another workspace, it would be found so on the user's way back there.
+  std::string restoredFromTaskBar(QWidget &w, bool fromTaskBar) {
     if (!settled())
       return "!no answer from the window manager";
     // A window manager that draws the minimise takes a moment over it.
@@ -552,7 +561,7 @@ protected:
     };
     // A window on another workspace may read as minimised (mutter has it
     // so): the user does not see it, nor brings it back from there.
-    if (!onUsersDesktop(w))
+    if (!onUsersDesktop(w) && !fromTaskBar)
       return {};
     testsupport::waitUntil(minimised, kNoteMs);
     if (!minimised())
@@ -661,7 +670,7 @@ protected:
                 if (!w)
                   return std::string("nothing managed");
                 desk.iconify(w->winId());
-                return backFromTaskBar(*w, nameOf(w));
+                return backFromTaskBar(*w, nameOf(w), true);
               },
               2});
     walk.add({"a window activated from the task bar (_NET_ACTIVE_WINDOW)", [&] { return !blocking() || blockingUp(); },
@@ -793,11 +802,7 @@ protected:
                       owner = w;
                   for (QWidget *w : {b, owner}) {
                     if (!w->isVisible() || !managed(*w) || x.hasWmState(w->winId(), "_NET_WM_STATE_HIDDEN"))
-                      return nameOf(w) + " is not shown (visible " + std::to_string(w->isVisible()) + ", WM_STATE " +
-                             (x.longs(w->winId(), "WM_STATE").isEmpty()
-                                  ? std::string("none")
-                                  : std::to_string(x.longs(w->winId(), "WM_STATE").first())) +
-                             ")";
+                      return nameOf(w) + " is not shown (" + shownText(*w) + ")";
                     if (!onUsersDesktop(*w))
                       return nameOf(w) + " is on workspace " + std::to_string(desktopOf(*w)) + ", the user on " +
                              std::to_string(userDesktop);
@@ -846,7 +851,7 @@ protected:
                   if (!onUsersDesktop(*panel))
                     return {}; // the panel is on another workspace, where the user put it
                   if (!managed(*panel) || x.hasWmState(panel->winId(), "_NET_WM_STATE_HIDDEN"))
-                    return "the panel is not shown";
+                    return "the panel is not shown (" + shownText(*panel) + ")";
                   WinTransp &veil = WinTransp::get();
                   if (veil.isVisible() && onUsersDesktop(veil) &&
                       desk.serverIndex(panel->winId()) < desk.serverIndex(veil.winId()))

@@ -640,12 +640,14 @@ protected:
            return !shownWhere([&](QWidget *w) { return w == WinPref::existing() || w == WinKey::existing(); }).empty();
          },
          [&](std::mt19937 &r) -> std::string {
-           QWidget *w =
+           // The key viewer is deleted as it closes.
+           QPointer<QWidget> w =
                pick(r, shownWhere([&](QWidget *v) { return v == WinPref::existing() || v == WinKey::existing(); }));
+           const std::string name = nameOf(w);
            desk.close(w->winId());
-           if (!testsupport::waitUntil([&] { return !w->isVisible(); }, testsupport::kDesktopMs))
-             return "!" + nameOf(w) + " did not close";
-           return nameOf(w);
+           if (!testsupport::waitUntil([&] { return !w || !w->isVisible(); }, testsupport::kDesktopMs))
+             return "!" + name + " did not close";
+           return name;
          }});
     walk.add({"a state asked by a pager or a key (_NET_WM_STATE)", [&] { return !blocking() || blockingUp(); },
               [&](std::mt19937 &r) {
@@ -822,7 +824,7 @@ protected:
                       return nameOf(w) + " is full screen, which the program did not ask for";
                     if (!boxes.minimise && onUsersDesktop(*w) &&
                         (x.hasWmState(w->winId(), "_NET_WM_STATE_HIDDEN") || !managed(*w)))
-                      return nameOf(w) + " is minimised or not shown";
+                      return nameOf(w) + " is minimised or not shown (" + shownText(*w) + ")";
                   }
                   return {};
                 }});

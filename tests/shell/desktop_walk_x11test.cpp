@@ -634,21 +634,24 @@ protected:
               },
               3});
     // A task bar's and a pager's requests.
-    walk.add(
-        {"the desktop closes a window (task bar)",
-         [&] {
-           return !shownWhere([&](QWidget *w) { return w == WinPref::existing() || w == WinKey::existing(); }).empty();
-         },
-         [&](std::mt19937 &r) -> std::string {
-           // The key viewer is deleted as it closes.
-           QPointer<QWidget> w =
-               pick(r, shownWhere([&](QWidget *v) { return v == WinPref::existing() || v == WinKey::existing(); }));
-           const std::string name = nameOf(w);
-           desk.close(w->winId());
-           if (!testsupport::waitUntil([&] { return !w || !w->isVisible(); }, testsupport::kDesktopMs))
-             return "!" + name + " did not close";
-           return name;
-         }});
+    walk.add({"the desktop closes a window (task bar)",
+              // Not while a window blocks the program: Qt lets no close through
+              // to a window that a modal one blocks.
+              [&] {
+                return !blocking() && !shownWhere([&](QWidget *w) {
+                                         return w == WinPref::existing() || w == WinKey::existing();
+                                       }).empty();
+              },
+              [&](std::mt19937 &r) -> std::string {
+                // The key viewer is deleted as it closes.
+                QPointer<QWidget> w = pick(
+                    r, shownWhere([&](QWidget *v) { return v == WinPref::existing() || v == WinKey::existing(); }));
+                const std::string name = nameOf(w);
+                desk.close(w->winId());
+                if (!testsupport::waitUntil([&] { return !w || !w->isVisible(); }, testsupport::kDesktopMs))
+                  return "!" + name + " did not close";
+                return name;
+              }});
     walk.add({"a state asked by a pager or a key (_NET_WM_STATE)", [&] { return !blocking() || blockingUp(); },
               [&](std::mt19937 &r) {
                 QWidget *w = pick(r, shownWhere([&](QWidget *v) { return managed(*v) || v == panel; }));

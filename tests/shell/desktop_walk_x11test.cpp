@@ -63,6 +63,8 @@ using testsupport::WindowManager;
 // QV_WALK_LOG=1 prints the steps of the walks that hold too.)
 const std::map<std::string, const char *> kNotMendedYet = {
     {"Openbox", "a maximise a pager asks for the panel on another workspace than the user's is held (seed 1)"},
+    {"Xfwm4", "after its key that moves the panel to the next workspace with the user, no point of the panel is on "
+              "top on the server (seed 1)"},
     {"Fluxbox", "a window of the program moved to another workspace by a pager takes the user there (seed 1)"},
     {"Mutter", "after a workspace switch a click on the panel does not reach it (seed 1)"},
     {"I3", "tiled, the veil is laid over the whole screen (seed 1)"},

@@ -62,11 +62,11 @@ using testsupport::WindowManager;
 // (QV_WALK_UNMENDED=1 runs them all the same, as scripts/walk does;
 // QV_WALK_LOG=1 prints the steps of the walks that hold too.)
 const std::map<std::string, const char *> kNotMendedYet = {
-    {"IceWm", "back on the first workspace by its key, the panel is not shown (seed 2)"},
+    {"Xfwm4", "after its key that moves the panel to the next workspace with the user, no point of the panel is on "
+              "top on the server (seed 1)"},
     {"Fluxbox", "fluxbox may itself take the user to the workspace that its own send key (seed 1, step 10) or a pager "
                 "(seed 201, the owner) sends a blocking window or its owner to"},
     {"Mutter", "after a workspace switch a click on the panel does not reach it (seed 1)"},
-    {"KWin", "after a workspace switch by a pager the panel is not shown (seed 1)"},
     {"I3", "tiled, the veil is laid over the whole screen (seed 1)"},
 };
 
@@ -201,6 +201,14 @@ protected:
 
   // --- What the server and the window manager have ---
 
+  // How far a window is shown: Qt's word, ICCCM's and the window manager's.
+  std::string shownText(const QWidget &w) {
+    const QList<unsigned long> state = x.longs(w.winId(), "WM_STATE");
+    return "visible " + std::to_string(w.isVisible()) + ", Qt state " + std::to_string(int(w.windowState())) +
+           ", WM_STATE " + (state.isEmpty() ? std::string("none") : std::to_string(state.first())) +
+           (x.hasWmState(w.winId(), "_NET_WM_STATE_HIDDEN") ? ", hidden" : "") + ", on workspace " +
+           std::to_string(desktopOf(w));
+  }
   bool managed(const QWidget &w) {
     const QList<unsigned long> state = x.longs(w.winId(), "WM_STATE");
     return w.isVisible() && !state.isEmpty() && state.first() == 1;
@@ -539,16 +547,19 @@ protected:
   }
   // What a step did to the window, and, when the window allows a minimise
   // and is minimised now, the user bringing it back from the task bar; or
-  // the fault met on the way.
-  std::string backFromTaskBar(QWidget &w, std::string did) {
+  // the fault met on the way. (`fromTaskBar`: the user minimised it from a
+  // task bar, which lists the windows of every workspace.)
+  std::string backFromTaskBar(QWidget &w, std::string did, bool fromTaskBar = false) {
     if (!boxesOf(w).minimise)
       return did;
-    const std::string restored = restoredFromTaskBar(w);
+    const std::string restored = restoredFromTaskBar(w, fromTaskBar);
     return !restored.empty() && restored.front() == '!' ? restored : did + restored;
   }
   // The window manager may have minimised a window that allows it: the
-  // user brings it back from the task bar.
-  std::string restoredFromTaskBar(QWidget &w) {
+  // user brings it back from the task bar. One the user minimised from the
+  // task bar is brought back from there wherever it is: left minimised on
+  // another workspace, it would be found so on the user's way back there.
+  std::string restoredFromTaskBar(QWidget &w, bool fromTaskBar) {
     if (!settled())
       return "!no answer from the window manager";
     // A window manager that draws the minimise takes a moment over it.
@@ -558,7 +569,7 @@ protected:
     };
     // A window on another workspace may read as minimised (mutter has it
     // so): the user does not see it, nor brings it back from there.
-    if (!onUsersDesktop(w))
+    if (!onUsersDesktop(w) && !fromTaskBar)
       return {};
     testsupport::waitUntil(minimised, kNoteMs);
     if (!minimised())
@@ -631,19 +642,24 @@ protected:
               },
               3});
     // A task bar's and a pager's requests.
-    walk.add(
-        {"the desktop closes a window (task bar)",
-         [&] {
-           return !shownWhere([&](QWidget *w) { return w == WinPref::existing() || w == WinKey::existing(); }).empty();
-         },
-         [&](std::mt19937 &r) -> std::string {
-           QWidget *w =
-               pick(r, shownWhere([&](QWidget *v) { return v == WinPref::existing() || v == WinKey::existing(); }));
-           desk.close(w->winId());
-           if (!testsupport::waitUntil([&] { return !w->isVisible(); }, testsupport::kDesktopMs))
-             return "!" + nameOf(w) + " did not close";
-           return nameOf(w);
-         }});
+    walk.add({"the desktop closes a window (task bar)",
+              // Not while a window blocks the program: Qt lets no close through
+              // to a window that a modal one blocks.
+              [&] {
+                return !blocking() && !shownWhere([&](QWidget *w) {
+                                         return w == WinPref::existing() || w == WinKey::existing();
+                                       }).empty();
+              },
+              [&](std::mt19937 &r) -> std::string {
+                // The key viewer is deleted as it closes.
+                QPointer<QWidget> w = pick(
+                    r, shownWhere([&](QWidget *v) { return v == WinPref::existing() || v == WinKey::existing(); }));
+                const std::string name = nameOf(w);
+                desk.close(w->winId());
+                if (!testsupport::waitUntil([&] { return !w || !w->isVisible(); }, testsupport::kDesktopMs))
+                  return "!" + name + " did not close";
+                return name;
+              }});
     walk.add({"a state asked by a pager or a key (_NET_WM_STATE)", [&] { return !blocking() || blockingUp(); },
               [&](std::mt19937 &r) {
                 QWidget *w = pick(r, shownWhere([&](QWidget *v) { return managed(*v) || v == panel; }));
@@ -667,7 +683,7 @@ protected:
                 if (!w)
                   return std::string("nothing managed");
                 desk.iconify(w->winId());
-                return backFromTaskBar(*w, nameOf(w));
+                return backFromTaskBar(*w, nameOf(w), true);
               },
               2});
     walk.add({"a window activated from the task bar (_NET_ACTIVE_WINDOW)", [&] { return !blocking() || blockingUp(); },
@@ -808,11 +824,7 @@ protected:
                       owner = w;
                   for (QWidget *w : {b, owner}) {
                     if (!w->isVisible() || !managed(*w) || x.hasWmState(w->winId(), "_NET_WM_STATE_HIDDEN"))
-                      return nameOf(w) + " is not shown (visible " + std::to_string(w->isVisible()) + ", WM_STATE " +
-                             (x.longs(w->winId(), "WM_STATE").isEmpty()
-                                  ? std::string("none")
-                                  : std::to_string(x.longs(w->winId(), "WM_STATE").first())) +
-                             ")";
+                      return nameOf(w) + " is not shown (" + shownText(*w) + ")";
                     if (!onUsersDesktop(*w))
                       return nameOf(w) + " is on workspace " + std::to_string(desktopOf(*w)) + ", the user on " +
                              std::to_string(userDesktop);
@@ -832,7 +844,7 @@ protected:
                       return nameOf(w) + " is full screen, which the program did not ask for";
                     if (!boxes.minimise && onUsersDesktop(*w) &&
                         (x.hasWmState(w->winId(), "_NET_WM_STATE_HIDDEN") || !managed(*w)))
-                      return nameOf(w) + " is minimised or not shown";
+                      return nameOf(w) + " is minimised or not shown (" + shownText(*w) + ")";
                   }
                   return {};
                 }});
@@ -861,7 +873,7 @@ protected:
                   if (!onUsersDesktop(*panel))
                     return {}; // the panel is on another workspace, where the user put it
                   if (!managed(*panel) || x.hasWmState(panel->winId(), "_NET_WM_STATE_HIDDEN"))
-                    return "the panel is not shown";
+                    return "the panel is not shown (" + shownText(*panel) + ")";
                   WinTransp &veil = WinTransp::get();
                   if (veil.isVisible() && onUsersDesktop(veil) &&
                       desk.serverIndex(panel->winId()) < desk.serverIndex(veil.winId()))

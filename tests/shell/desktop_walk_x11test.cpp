@@ -66,9 +66,11 @@ const std::map<std::string, const char *> kNotMendedYet = {
     {"Openbox", "a maximise a pager asks for the panel on another workspace than the user's is held (seed 1)"},
     {"IceWm", "back on the first workspace by its key, the panel is not shown (seed 2)"},
     {"Fluxbox", "a window of the program moved to another workspace by a pager takes the user there (seed 1)"},
-    {"Mutter", "after a workspace switch a click on the panel does not reach it (seed 1)"},
+    {"Mutter", "after a workspace switch a click on the panel does not reach it (seed 1): the press comes to the "
+               "program only as the pointer device's own, not as the master pointer's (mutter has the pointer), "
+               "and a click a second later does reach it"},
     {"KWin", "after a workspace switch by a pager the panel is not shown (seed 1)"},
-    {"I3", "floating as the README says: not walked yet"},
+    {"I3", "floating as the README says, a maximise asked for the veil stacks it over the panel (seed 1)"},
 };
 
 struct World {

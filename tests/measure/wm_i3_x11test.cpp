@@ -17,6 +17,7 @@
 #include "shell/Shell.h"
 #include "util/Fncts.h"
 
+#include "I3Floating.h"
 #include "ModalAnswer.h"
 #include "QtPrint.h"
 #include "TestSupport.h"
@@ -37,13 +38,6 @@ namespace {
 
 using testsupport::kDesktopMs;
 using testsupport::waitUntil;
-
-// The line of i3's configuration that floats every window of the program,
-// as the README gives it for the class of its windows (the program's name;
-// here the test program's, which names the class of the windows it makes).
-QByteArray floatingLine(const QByteArray &windowClass) {
-  return "for_window [class=\"^" + windowClass + "$\"] floating enable";
-}
 
 class I3X11 : public PanelUnderWindowManager<> {
 protected:
@@ -76,27 +70,13 @@ protected:
   // The README's line added to i3's configuration and the configuration
   // read again; the panel, shown before, is taken in hand anew.
   void floatEveryWindowByTheReadmeLine() {
-    const QByteArray path = x.bytes(x.root(), "I3_CONFIG_PATH");
-    ASSERT_FALSE(path.isEmpty()) << "i3 names no configuration";
-    QFile config(QString::fromLocal8Bit(path));
-    ASSERT_TRUE(config.open(QIODevice::Append));
-    // WM_CLASS: the instance's name, then the class.
-    const QList<QByteArray> names = x.bytes(WinMain::get().winId(), "WM_CLASS").split('\0');
-    ASSERT_GE(names.size(), 2);
-    ASSERT_GT(config.write("\n" + floatingLine(names[1]) + '\n'), 0);
-    config.close();
-    ASSERT_EQ(testsupport::runTool(QStringLiteral("i3-msg"), {QStringLiteral("reload")}), 0);
-    ASSERT_TRUE(x.windowManagerCaughtUp());
     WinMain &panel = WinMain::get();
-    panel.hide();
-    ASSERT_TRUE(x.windowManagerCaughtUp());
-    panel.show();
+    const std::string wrong = testsupport::floatTheProgramUnderI3(x, panel);
+    ASSERT_TRUE(wrong.empty()) << wrong;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, kDesktopMs));
-    ASSERT_TRUE(waitUntil([&] { return floats(panel); }, kDesktopMs)) << "the line floats no window";
   }
 
-  // i3 marks the windows it floats.
-  bool floats(const QWidget &w) { return x.longs(w.winId(), "I3_FLOATING_WINDOW") == QList<unsigned long>{1}; }
+  bool floats(const QWidget &w) { return testsupport::floatsUnderI3(x, w.winId()); }
   // A window of its own size: floating, within its size limits, where the
   // server has it.
   bool floatsAtItsSize(QWidget &w) {

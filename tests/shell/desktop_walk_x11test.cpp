@@ -25,6 +25,7 @@
 
 #include "../measure/panel_wm_fixture.h"
 #include "DesktopWalk.h"
+#include "I3Floating.h"
 #include "QtPrint.h"
 #include "TestSupport.h"
 #include "WindowManagerKeys.h"
@@ -66,8 +67,10 @@ const std::map<std::string, const char *> kNotMendedYet = {
               "top on the server (seed 1)"},
     {"Fluxbox", "fluxbox may itself take the user to the workspace that its own send key (seed 1, step 10) or a pager "
                 "(seed 201, the owner) sends a blocking window or its owner to"},
-    {"Mutter", "after a workspace switch a click on the panel does not reach it (seed 1)"},
-    {"I3", "tiled, the veil is laid over the whole screen (seed 1)"},
+    {"Mutter", "after a workspace switch a click on the panel does not reach it (seed 1): the press comes to the "
+               "program only as the pointer device's own, not as the master pointer's (mutter has the pointer), "
+               "and a click a second later does reach it"},
+    {"I3", "floating as the README says, a maximise asked for the veil stacks it over the panel (seed 1)"},
 };
 
 struct World {
@@ -127,18 +130,30 @@ public:
   PressCounter() { qApp->installEventFilter(this); }
   ~PressCounter() override { qApp->removeEventFilter(this); }
   int on(const QWidget *window) const { return presses_.value(window, 0); }
+  int all() const { return all_; }
+  // The window of the last press, the press's widget's class.
+  const QWidget *lastWindow() const { return lastWindow_; }
+  const char *lastKind() const { return lastKind_; }
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override {
     // A second click at the same place soon after comes as a double click.
     const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
-    if (press && watched->isWidgetType())
-      ++presses_[static_cast<QWidget *>(watched)->window()];
+    if (press && watched->isWidgetType()) {
+      auto *widget = static_cast<QWidget *>(watched);
+      ++presses_[widget->window()];
+      ++all_;
+      lastWindow_ = widget->window();
+      lastKind_ = widget->metaObject()->className();
+    }
     return false;
   }
 
 private:
   QHash<const QWidget *, int> presses_;
+  int all_ = 0;
+  QPointer<const QWidget> lastWindow_;
+  const char *lastKind_ = "";
 };
 
 std::string text(const QString &s) {
@@ -182,6 +197,9 @@ protected:
     Shell::get().AddMenuHandlers();
     panel = &WinMain::get();
     ASSERT_TRUE(x.windowManagerCaughtUp());
+    if (GetParam().wm == WindowManager::I3) {
+      ASSERT_NO_FATAL_FAILURE(floatAsTheReadmeSays());
+    }
     // The veil shown, as the user starts.
     ASSERT_TRUE(testsupport::waitUntil([&] { return managed(*panel); }, testsupport::kDesktopMs));
     clickOn(*panel->SegButtFront);
@@ -197,6 +215,13 @@ protected:
     x.button(1, false);
     real.reset();
     PanelUnderWindowManager::TearDown();
+  }
+
+  // Under i3 the walk runs as the README's i3 user has it, with the line
+  // that floats every window of the program.
+  void floatAsTheReadmeSays() {
+    const std::string wrong = testsupport::floatTheProgramUnderI3(x, *panel);
+    ASSERT_TRUE(wrong.empty()) << wrong;
   }
 
   // --- What the server and the window manager have ---
@@ -402,11 +427,13 @@ protected:
       return "no point of " + nameOf(&w) + " is on top on the server (frame " + text(frame(w)) + ", on top at " +
              text(middle) + ": " + nameOf(over) + "); " + stackingText();
     }
-    const int before = presses.on(&w);
+    const int before = presses.on(&w), beforeAll = presses.all();
     click(*at);
     if (!testsupport::waitUntil([&] { return presses.on(&w) > before; }, testsupport::kDesktopMs))
-      return "a click at " + text(*at) + " did not reach " + nameOf(&w) + " (at " + text(desk.rect(w.winId())) +
-             ", Qt " + text(w.geometry()) + ", under " +
+      return "a click at " + text(*at) + " did not reach " + nameOf(&w) + " (" +
+             (presses.all() > beforeAll ? "it reached " + nameOf(presses.lastWindow()) + ", a " + presses.lastKind()
+                                        : std::string("no window of the program had it")) +
+             "; at " + text(desk.rect(w.winId())) + ", Qt " + text(w.geometry()) + ", under " +
              (QApplication::widgetAt(*at) ? text(QApplication::widgetAt(*at)->objectName()) + " " +
                                                 QApplication::widgetAt(*at)->metaObject()->className()
                                           : std::string("none")) +

@@ -621,7 +621,18 @@ void WindowKeeper::lookAtPointer() {
   // one may lay an input window of its own over the screen while it moves a
   // window (KWin), which the pointer is then over.
   const Connection::Pointer p = x.pointer();
-  if (!p.held || !((p.over && p.over == x.topLevelOf(id)) || window_->frameGeometry().contains(p.at)))
+  if (!p.held) {
+    dragging_ = false;
+    return;
+  }
+  // A drag begun on the frame goes on wherever the pointer is taken while
+  // the button stays down: a window manager that moves an outline moves the
+  // window only once the button is let go, away from where it was.
+  if (dragging_) {
+    lastHeld_.start();
+    return;
+  }
+  if (!((p.over && p.over == x.topLevelOf(id)) || window_->frameGeometry().contains(p.at)))
     return;
   // A press inside the window without the window manager's move modifier
   // is the program's own click (on a button of the panel), which moves
@@ -630,6 +641,7 @@ void WindowKeeper::lookAtPointer() {
   const std::optional<QRect> client = x.clientRect(id);
   if (!p.moveModifier && client && client->contains(p.at))
     return;
+  dragging_ = true;
   lastHeld_.start();
 #endif
 }

@@ -175,6 +175,7 @@ private:
   bool movedWhileHidden_ = false;
   bool heldAtChange_ = false; // a pointer button was held at a change of place since the last look
   bool placeSeen_ = false;    // a change of place made by the window manager since the last look
+  bool dragging_ = false;     // a button pressed on the frame is still held
   QElapsedTimer lastHeld_;    // since a pointer button was last seen held over the window's frame
   QTimer *pointerWatch_ = nullptr;
   // How long after a button held over the frame a move is still the drag's.

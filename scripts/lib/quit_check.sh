@@ -20,10 +20,12 @@ how=${3:-close}
 [ -x "$program" ] || { echo "quit check: no program at $program" >&2; exit 2; }
 qv_start_xvfb || exit 2
 wm_name=${QV_QUIT_CHECK_WM:-openbox}
+wm_home=$(mktemp -d)
 case $wm_name in
   openbox) wm_command=(openbox --sm-disable) ;;
   icewm | xfwm4 | metacity) wm_command=("$wm_name" --replace) ;;
-  fluxbox | i3) wm_command=("$wm_name") ;;
+  fluxbox) wm_command=(fluxbox) ;;
+  i3) wm_command=(i3 -c "$wm_home/i3.config") ;;
   mutter) wm_command=(mutter --x11 --replace) ;;
   kwin) wm_command=(kwin_x11 --replace) ;;
   *) echo "quit check: no window manager named $wm_name" >&2; exit 2 ;;
@@ -35,7 +37,9 @@ if [ "$wm_name" != openbox ]; then
   read -r bus_address bus < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 | tr '\n' ' ')
   export DBUS_SESSION_BUS_ADDRESS=$bus_address
 fi
-wm_home=$(mktemp -d)
+# i3's own configuration without what it starts besides itself (its first
+# configuration window would take the keyboard).
+[ "$wm_name" = i3 ] && grep -v '^exec' /etc/i3/config >"$wm_home/i3.config"
 HOME=$wm_home XDG_CONFIG_HOME="$wm_home/.config" "${wm_command[@]}" >/dev/null 2>&1 &
 wm=$!
 trap 'kill $wm $bus $QV_XVFB_PID 2>/dev/null; rm -rf "$wm_home"' EXIT

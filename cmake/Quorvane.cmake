@@ -166,7 +166,7 @@ function(qv_test target)
     set(qpa xcb)
     # Each test has a display of its own while it runs, focus and window
     # order being display-wide: one of those scripts/test starts, given by
-    # CTest from the resource spec; without a spec the test programs take
+    # CTest from the resource file; without one the test programs take
     # turns on the one display (tests/support/DisplayTurn.h).
     set(lock RESOURCE_GROUPS display:1)
     # The wait for the display's turn (up to 900 s) is outside the test's

@@ -83,7 +83,7 @@ qv_start_xvfb() {
 }
 
 # Starts K Xvfbs (QV_X_DISPLAYS, 4 by default), each as qv_start_xvfb does,
-# and writes CTest's resource spec naming them (QV_RESOURCE_SPEC, a file
+# and writes CTest's resource file naming them (QV_RESOURCE_SPEC, a file
 # removed at exit): each X test is given one display of its own (resource
 # "display", one slot each), so the X tests run side by side. DISPLAY is
 # the first, for what runs outside CTest's allocation (the tests'

@@ -19,7 +19,7 @@ std::string env(const char *name) {
 }
 
 // The display CTest gave the test from its first resource group, "" when it
-// gave none (no resource spec); sets why when the group is malformed.
+// gave none (no resource file); sets why when the group is malformed.
 std::string displayFromCTest(std::string &why) {
   if (env("CTEST_RESOURCE_GROUP_COUNT").empty())
     return "";

@@ -83,16 +83,18 @@ qv_start_xvfb() {
 }
 
 # Starts K Xvfbs (QV_X_DISPLAYS, 4 by default), each as qv_start_xvfb does,
-# and writes CTest's resource file naming them (QV_RESOURCE_SPEC, a file
-# removed at exit): each X test is given one display of its own (resource
-# "display", one slot each), so the X tests run side by side. DISPLAY is
+# and writes CTest's resource file naming them (QV_X_DISPLAYS_FILE,
+# exported, which the build hands to CTest; removed at exit): each X test
+# is given one display of its own (resource "display", one slot each), so
+# the X tests run side by side. DISPLAY is
 # the first, for what runs outside CTest's allocation (the tests'
 # discovery). All are stopped when the calling script exits.
 qv_start_xvfbs() {
   local k=${QV_X_DISPLAYS:-4} i entries= first=
   [[ "$k" =~ ^[1-9][0-9]*$ ]] || { echo "QV_X_DISPLAYS must be a positive number, not '$k'" >&2; return 1; }
-  QV_RESOURCE_SPEC=$(mktemp "${TMPDIR:-/tmp}/qv-displays-XXXXXX.json")
-  trap 'kill ${QV_XVFB_PIDS[*]} 2>/dev/null; rm -f "$QV_RESOURCE_SPEC"' EXIT
+  export QV_X_DISPLAYS_FILE
+  QV_X_DISPLAYS_FILE=$(mktemp "${TMPDIR:-/tmp}/qv-displays-XXXXXX.json")
+  trap 'kill ${QV_XVFB_PIDS[*]} 2>/dev/null; rm -f "$QV_X_DISPLAYS_FILE"' EXIT
   for i in $(seq 1 "$k"); do
     qv_xvfb_one || return 1
     first=${first:-$QV_XVFB_N}
@@ -100,7 +102,7 @@ qv_start_xvfbs() {
   done
   QV_XVFB_PID=${QV_XVFB_PIDS[0]}
   export DISPLAY=":$first"
-  printf '{"version":{"major":1,"minor":0},"local":[{"display":[%s]}]}\n' "$entries" >"$QV_RESOURCE_SPEC"
+  printf '{"version":{"major":1,"minor":0},"local":[{"display":[%s]}]}\n' "$entries" >"$QV_X_DISPLAYS_FILE"
 }
 
 # What the repository holds at its top: a new entry is added here on purpose,

@@ -70,12 +70,13 @@ protected:
   }
 };
 
-// Left out: under xfwm4 and KWin the preferences are not made the active
-// window in front of the editor and the gallery; under fluxbox and metacity
+// Left out: under xfwm4, KWin and mutter (1 run in 2) the preferences are
+// not made the active window in front of the editor and the gallery; under fluxbox and metacity
 // the shown veil is not activated with the panel in front of it; i3 sets no
 // _NET_FRAME_EXTENTS, by which a window is known to be framed.
-const auto kWindowManagers = ::testing::ValuesIn(testsupport::everyWindowManagerBut(
-    {WindowManager::Xfwm4, WindowManager::Fluxbox, WindowManager::Metacity, WindowManager::KWin, WindowManager::I3}));
+const auto kWindowManagers = ::testing::ValuesIn(
+    testsupport::everyWindowManagerBut({WindowManager::Xfwm4, WindowManager::Fluxbox, WindowManager::Metacity,
+                                        WindowManager::Mutter, WindowManager::KWin, WindowManager::I3}));
 std::string managerName(const ::testing::TestParamInfo<WindowManager> &info) {
   return testsupport::worldOf(info.param)->name;
 }

@@ -70,9 +70,15 @@ protected:
   }
 };
 
-const auto kWindowManagers = ::testing::Values(WindowManager::Openbox, WindowManager::IceWm);
+// Left out: under xfwm4, KWin and mutter (1 run in 2) the preferences are
+// not made the active window in front of the editor and the gallery; under fluxbox and metacity
+// the shown veil is not activated with the panel in front of it; i3 sets no
+// _NET_FRAME_EXTENTS, by which a window is known to be framed.
+const auto kWindowManagers = ::testing::ValuesIn(
+    testsupport::everyWindowManagerBut({WindowManager::Xfwm4, WindowManager::Fluxbox, WindowManager::Metacity,
+                                        WindowManager::Mutter, WindowManager::KWin, WindowManager::I3}));
 std::string managerName(const ::testing::TestParamInfo<WindowManager> &info) {
-  return info.param == WindowManager::Openbox ? "Openbox" : "IceWm";
+  return testsupport::worldOf(info.param)->name;
 }
 
 } // namespace

@@ -308,9 +308,13 @@ TEST_P(WindowStatesX11, APagersMaximiseOnAnotherDesktopIsTakenBack) {
       << qPrintable(heldStates(id)) << "]";
 }
 
-INSTANTIATE_TEST_SUITE_P(, WindowStatesX11, ::testing::Values(WindowManager::Openbox, WindowManager::IceWm),
-                         [](const auto &info) {
-                           return std::string(info.param == WindowManager::Openbox ? "Openbox" : "IceWm");
-                         });
+// Left out: xfwm4, fluxbox and KWin (1 run in 2) put a refused state's
+// window back off its place (xfwm4 by its frame's extents, fluxbox a title
+// bar up on each request, KWin 37 px down); i3 sets no
+// _NET_WM_ALLOWED_ACTIONS for the boxes to be read from.
+INSTANTIATE_TEST_SUITE_P(, WindowStatesX11,
+                         ::testing::ValuesIn(testsupport::everyWindowManagerBut(
+                             {WindowManager::Xfwm4, WindowManager::Fluxbox, WindowManager::KWin, WindowManager::I3})),
+                         [](const auto &info) { return std::string(testsupport::worldOf(info.param)->name); });
 
 } // namespace

@@ -517,9 +517,14 @@ TEST_P(DialogPlacementX11, EachDialogComesUpCentredOverTheWindowItConcerns) {
   veilOff();
 }
 
-INSTANTIATE_TEST_SUITE_P(, DialogPlacementX11, ::testing::Values(WindowManager::Openbox, WindowManager::IceWm),
+// Left out: xfwm4, metacity, mutter and KWin put a dialog's frame where its
+// client was asked, a title bar too low; i3 shows no file dialog in time.
+INSTANTIATE_TEST_SUITE_P(, DialogPlacementX11,
+                         ::testing::ValuesIn(testsupport::everyWindowManagerBut(
+                             {WindowManager::Xfwm4, WindowManager::Metacity, WindowManager::Mutter, WindowManager::KWin,
+                              WindowManager::I3})),
                          [](const ::testing::TestParamInfo<WindowManager> &info) {
-                           return info.param == WindowManager::Openbox ? "Openbox" : "IceWm";
+                           return std::string(testsupport::worldOf(info.param)->name);
                          });
 
 } // namespace

@@ -512,6 +512,14 @@ inline std::vector<WindowManager> everyWindowManager() {
     all.push_back(world.which);
   return all;
 }
+// Every window manager of the worlds but those named, in the table's order.
+inline std::vector<WindowManager> everyWindowManagerBut(std::initializer_list<WindowManager> leftOut) {
+  std::vector<WindowManager> all;
+  for (const WindowManagerWorld &world : kWindowManagerWorlds)
+    if (std::find(leftOut.begin(), leftOut.end(), world.which) == leftOut.end())
+      all.push_back(world.which);
+  return all;
+}
 // A window manager's row (none has none).
 inline const WindowManagerWorld *worldOf(WindowManager which) {
   for (const WindowManagerWorld &world : kWindowManagerWorlds)

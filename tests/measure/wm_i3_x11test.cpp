@@ -5,7 +5,7 @@
 // the small windows float at their own size, the panel stays over the
 // full-screen veil, i3's kill key on the panel quits, and every window is
 // where the program or the user put it, also in the preferences the quit
-// writes.
+// writes; the key viewer opens again where it was closed.
 #include "about/WinInfos.h"
 #include "app/App.h"
 #include "keyviewer/WinKey.h"
@@ -290,4 +290,10 @@ TEST_F(I3X11, FloatingEachWindowIsWhereItWasPutAndTheQuitWritesThatPlace) {
   const QString written = writtenPreferences();
   EXPECT_TRUE(written.contains(QStringLiteral("Fenetre WinMain :@: 600,300"))) << qPrintable(written);
   EXPECT_TRUE(written.contains(QStringLiteral("Fenetre WinTransp :@: 700,500,240,160"))) << qPrintable(written);
+}
+
+TEST_F(I3X11, TheKeyViewerOpensAgainWhereItWasClosed) {
+  // i3 puts the frame of a floating window where the window was asked to
+  // be: the window itself a border and a title bar further.
+  keyViewerOpensAgainWhereItWasClosed();
 }

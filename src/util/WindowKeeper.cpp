@@ -377,6 +377,8 @@ std::optional<rules::Seen> WindowKeeper::see() {
   constexpr uint32_t kIconicState = 3;
   seen.iconic = x.cardinal(id, atomWmState_, 0) == kIconicState;
   seen.client = window_->geometry();
+  if (const QScreen *screen = window_->screen())
+    seen.screen = screen->geometry();
   seen.buttonHeld = heldAtChange_;
   heldAtChange_ = false;
   placeSeen_ = false;
@@ -429,7 +431,15 @@ void WindowKeeper::carryOut(const rules::Requests &r, const rules::Seen &seen) {
     window_->activateWindow();
   }
 
-  if (r.moveResize.isValid() && seen.client != gaveUpAt_) {
+  if (r.moveResize.isValid() && wanted_.fullScreen) {
+    // Full screen, the window's place is the desktop's to give.
+    constexpr uint32_t kStaticGravity = 10, kXYWH = 0xFu << 8, kSourceApplication = 1u << 12;
+    const QRect &to = r.moveResize;
+    x.ask(id, x.atom("_NET_MOVERESIZE_WINDOW"),
+          {kStaticGravity | kXYWH | kSourceApplication, static_cast<uint32_t>(to.x()), static_cast<uint32_t>(to.y()),
+           static_cast<uint32_t>(to.width()), static_cast<uint32_t>(to.height())});
+    x.flush();
+  } else if (r.moveResize.isValid() && seen.client != gaveUpAt_) {
     if (r.leaveTile) {
       x.ask(id, atomState_, {kAdd, a.maxVert, 0, kFromApplication});
       x.ask(id, atomState_, {kRemove, a.maxVert, 0, kFromApplication});

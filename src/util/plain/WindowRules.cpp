@@ -62,6 +62,13 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
   if (wanted.keepsBoxes && wanted.fullScreen && wanted.shown && !seen.iconic && !seen.states.fullScreen)
     r.add.fullScreen = true;
 
+  // ... over its whole screen: a window manager may move or resize a
+  // full-screen window as a window and keep the state (KWin takes a pager's
+  // move of the full-screen veil once a minimise of it has been taken back).
+  if (wanted.keepsBoxes && wanted.fullScreen && wanted.shown && !seen.iconic && seen.states.fullScreen &&
+      seen.screen.isValid() && seen.client.isValid() && seen.client != seen.screen)
+    r.moveResize = seen.screen;
+
   // A window that blocks the program and its owner are on one desktop, the
   // one the user is on: the program is never blocked out of sight. Both go
   // there, whichever of the two the window manager or the user moved (some
@@ -119,7 +126,7 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
     r.moveResize = wanted.windowed;
   // A window manager that takes no move of a tiled window, and does not
   // say whether the window is tiled, is first made to leave the tile.
-  r.leaveTile = r.moveResize.isValid() && traits.tileTakesNoMoves;
+  r.leaveTile = r.moveResize.isValid() && !wanted.fullScreen && traits.tileTakesNoMoves;
 
   return r;
 }

@@ -85,6 +85,7 @@ struct Seen {
   bool active = false; // the window is _NET_ACTIVE_WINDOW
   bool iconic = false; // WM_STATE iconic: minimised or taken off the screen by the window manager
   QRect client;        // client rectangle on the screen
+  QRect screen;        // the rectangle of the screen the window is on
   // In front of Wanted::inFrontOf, in the window manager's stacking list
   // and as the server stacks the two frames (which is what a click reaches).
   Order listed = Order::Unknown;
@@ -130,8 +131,8 @@ struct Requests {
   uint32_t ownerToDesktop = kNoDesktop; // _NET_WM_DESKTOP of Wanted::owner
   bool map = false;                     // de-iconify (ICCCM: map the window again)
   bool activate = false;                // _NET_ACTIVE_WINDOW, only ever on the user's desktop
-  QRect moveResize;                     // back to this client rectangle; invalid for none
-  bool leaveTile = false;               // _NET_WM_STATE add then remove the vertical maximise, before moveResize
+  QRect moveResize;       // back to this client rectangle (the screen's, in full screen); invalid for none
+  bool leaveTile = false; // _NET_WM_STATE add then remove the vertical maximise, before moveResize
   bool operator==(const Requests &) const = default;
   bool none() const { return *this == Requests{}; }
 };

@@ -141,6 +141,27 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
       {"full screen taken away, maximised instead", fullScreen, seenStates({.maxVert = true, .maxHorz = true}),
        addFullScreen},
       {"full screen held", fullScreen, seenStates({.fullScreen = true}), Requests{}},
+      {"full screen held over the screen", fullScreen,
+       [] {
+         Seen s;
+         s.states = {.fullScreen = true};
+         s.client = s.screen = QRect(0, 0, 1920, 1080);
+         return s;
+       }(),
+       Requests{}},
+      {"full screen held, moved off the screen", fullScreen,
+       [] {
+         Seen s;
+         s.states = {.fullScreen = true};
+         s.client = QRect(1346, 846, 1920, 1080);
+         s.screen = QRect(0, 0, 1920, 1080);
+         return s;
+       }(),
+       [] {
+         Requests r;
+         r.moveResize = QRect(0, 0, 1920, 1080);
+         return r;
+       }()},
       {"full screen wanted, iconic", fullScreen, iconic, Requests{}},
       {"full screen wanted, hidden by the program", fullScreenHidden, Seen{}, Requests{}},
   };

@@ -70,7 +70,9 @@ const std::map<std::string, const char *> kNotMendedYet = {
     {"Mutter", "after a workspace switch a click on the panel does not reach it (seed 1): the press comes to the "
                "program only as the pointer device's own, not as the master pointer's (mutter has the pointer), "
                "and a click a second later does reach it"},
-    {"I3", "floating as the README says, a maximise asked for the veil stacks it over the panel (seed 1)"},
+    {"I3", "floating as the README says, About opened over the full-screen veil (seed 2, step 6) is activated, "
+           "which i3 answers by taking the full screen away; the full screen asked again activates the veil, "
+           "which Qt answers by activating About again, until the veil is left windowed"},
 };
 
 struct World {
@@ -83,13 +85,18 @@ struct World {
   // wherever it is, which switches workspaces before the program has
   // answered (fluxbox). The workspace it goes to is then the user's.
   bool followsModalWindow = false;
+  // The window manager keeps no window above the others (the README says
+  // so of i3): a windowed veil shown, or clicked on, comes in front of the
+  // panel. The panel is kept in front of the full-screen veil only; a click
+  // must reach it always.
+  bool keepsNoWindowAbove = false;
 };
 
 const World kWorlds[] = {
     {WindowManager::Openbox, "Openbox", {1, 2}},   {WindowManager::IceWm, "IceWm", {1, 2}},
     {WindowManager::Xfwm4, "Xfwm4", {1, 2}},       {WindowManager::Fluxbox, "Fluxbox", {1, 2}, true},
     {WindowManager::Metacity, "Metacity", {1, 2}}, {WindowManager::Mutter, "Mutter", {1, 2}},
-    {WindowManager::KWin, "KWin", {1, 2}},         {WindowManager::I3, "I3", {1, 2}},
+    {WindowManager::KWin, "KWin", {1, 2}},         {WindowManager::I3, "I3", {1, 2}, false, true},
 };
 constexpr int kShortWalk = 14; // steps of each short walk
 // How long a window manager's own note over the screen may stay.
@@ -903,6 +910,7 @@ protected:
                     return "the panel is not shown (" + shownText(*panel) + ")";
                   WinTransp &veil = WinTransp::get();
                   if (veil.isVisible() && onUsersDesktop(veil) &&
+                      (veil.fullScreenState() || !GetParam().keepsNoWindowAbove) &&
                       desk.serverIndex(panel->winId()) < desk.serverIndex(veil.winId()))
                     return "the panel is behind the veil; " + stackingText();
                   return clickReaches(*panel);

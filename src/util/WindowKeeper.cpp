@@ -3,6 +3,7 @@
 #include "util/Guarded.h"
 #include "util/XConnection.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
@@ -380,6 +381,7 @@ std::optional<rules::Seen> WindowKeeper::see() {
   if (const QScreen *screen = window_->screen())
     seen.screen = screen->geometry();
   seen.buttonHeld = heldAtChange_;
+  seen.blocked = blocked();
   heldAtChange_ = false;
   placeSeen_ = false;
   if (wanted_.inFrontOf)
@@ -506,6 +508,10 @@ bool WindowKeeper::eventFilter(QObject *watched, QEvent *event) {
       else if (!wanted_.keepsPlace && window_->windowState() == Qt::WindowNoState)
         record(window_->geometry());
     });
+  } else if (event->type() == QEvent::WindowUnblocked && wanted_.fullScreen) {
+    // A full screen left for the window that blocked the program is asked
+    // for again.
+    postReview();
   } else if (event->type() == QEvent::Hide && wanted_.keepsPlace) {
     // Hidden as a window: kept at its windowed rectangle, which it shows
     // again with (it is new to the desktop then).
@@ -748,9 +754,14 @@ void WindowKeeper::watchExposures() {
   handle->installEventFilter(this);
 }
 
+bool WindowKeeper::blocked() const {
+  const QWidget *modal = QApplication::activeModalWidget();
+  return modal && modal != window_ && !wanted_.blocks;
+}
+
 void WindowKeeper::reassertFullScreen() {
   if (!wanted_.fullScreen || !window_->isVisible() || window_->windowState().testFlag(Qt::WindowFullScreen) ||
-      fullScreenReasserts_ >= 3)
+      fullScreenReasserts_ >= 3 || (traits_.activationLeavesFullScreen && blocked()))
     return;
   ++fullScreenReasserts_;
   QTimer::singleShot(0, this, [this] {

@@ -21,6 +21,7 @@ const std::array kTraits = [] {
   i3.tilesOrdinaryWindows = true;
   Traits xfwm4 = row("Xfwm4");
   xfwm4.layerFollowsOwner = true;
+  i3.activationLeavesFullScreen = true;
   Traits kwin = row("KWin");
   kwin.tileTakesNoMoves = true;
   return std::array{openbox, i3, xfwm4, kwin};
@@ -58,8 +59,10 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
 
   // Full screen is the program's word: one that the window manager takes
   // away (a pager's request, its own key, a toggle), however often, is asked
-  // for again.
-  if (wanted.keepsBoxes && wanted.fullScreen && wanted.shown && !seen.iconic && !seen.states.fullScreen)
+  // for again; where the window manager took it away for a window that
+  // blocks the program, once that window is gone.
+  if (wanted.keepsBoxes && wanted.fullScreen && wanted.shown && !seen.iconic && !seen.states.fullScreen &&
+      !(seen.blocked && traits.activationLeavesFullScreen))
     r.add.fullScreen = true;
 
   // ... over its whole screen: a window manager may move or resize a

@@ -91,6 +91,7 @@ struct Seen {
   Order listed = Order::Unknown;
   Order stacked = Order::Unknown;
   bool buttonHeld = false; // a pointer button is down (the user drags a title bar or border)
+  bool blocked = false;    // another window of the program blocks it (a modal one is shown)
 };
 
 // What one window manager does that the rules must allow for.
@@ -113,6 +114,12 @@ struct Traits {
   // makes the window leave the tile where it is, after which a move is
   // taken (KWin).
   bool tileTakesNoMoves = false;
+  // Takes the full screen away from a window when another window of its
+  // workspace is activated, and gives the keyboard to a window it makes
+  // full screen (i3): a full screen asked for again while a window blocks
+  // the program would take the keyboard from that window, which Qt gives
+  // back to it, which takes the full screen away again, and so on.
+  bool activationLeavesFullScreen = false;
 };
 
 // The traits of the window manager of that name (case-insensitive); the

@@ -70,9 +70,6 @@ const std::map<std::string, const char *> kNotMendedYet = {
     {"Mutter", "after a workspace switch a click on the panel does not reach it (seed 1): the press comes to the "
                "program only as the pointer device's own, not as the master pointer's (mutter has the pointer), "
                "and a click a second later does reach it"},
-    {"I3", "floating as the README says, About opened over the full-screen veil (seed 2, step 6) is activated, "
-           "which i3 answers by taking the full screen away; the full screen asked again activates the veil, "
-           "which Qt answers by activating About again, until the veil is left windowed"},
 };
 
 struct World {
@@ -90,13 +87,18 @@ struct World {
   // panel. The panel is kept in front of the full-screen veil only; a click
   // must reach it always.
   bool keepsNoWindowAbove = false;
+  // The window manager takes the full screen away from the veil while a
+  // window that blocks the program is up, which it gives the keyboard to
+  // (the README says so of i3): the veil shows at its windowed rectangle
+  // until that window is closed.
+  bool fullScreenYieldsToBlocking = false;
 };
 
 const World kWorlds[] = {
     {WindowManager::Openbox, "Openbox", {1, 2}},   {WindowManager::IceWm, "IceWm", {1, 2}},
     {WindowManager::Xfwm4, "Xfwm4", {1, 2}},       {WindowManager::Fluxbox, "Fluxbox", {1, 2}, true},
     {WindowManager::Metacity, "Metacity", {1, 2}}, {WindowManager::Mutter, "Mutter", {1, 2}},
-    {WindowManager::KWin, "KWin", {1, 2}},         {WindowManager::I3, "I3", {1, 2}, false, true},
+    {WindowManager::KWin, "KWin", {1, 2}},         {WindowManager::I3, "I3", {1, 2}, false, true, true},
 };
 constexpr int kShortWalk = 14; // steps of each short walk
 // How long a window manager's own note over the screen may stay.
@@ -891,7 +893,9 @@ protected:
                     return {};
                   const QRect onServer = desk.rect(veil.winId());
                   const bool fullOnScreen = x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN");
-                  if (veil.fullScreenState() && (!fullOnScreen || onServer != screen()))
+                  const bool yielded =
+                      GetParam().fullScreenYieldsToBlocking && blocking() && !fullOnScreen && onServer == veilRect;
+                  if (veil.fullScreenState() && (!fullOnScreen || onServer != screen()) && !yielded)
                     return "the program says full screen, the screen shows the veil at " + text(onServer) +
                            (fullOnScreen ? " (full screen)" : " (not full screen)");
                   if (!veil.fullScreenState() && (fullOnScreen || onServer != veilRect))

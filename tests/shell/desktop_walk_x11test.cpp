@@ -210,10 +210,18 @@ protected:
       ASSERT_NO_FATAL_FAILURE(floatAsTheReadmeSays());
     }
     // The veil shown, as the user starts.
-    ASSERT_TRUE(testsupport::waitUntil([&] { return managed(*panel); }, testsupport::kDesktopMs));
+    // The panel still where the program has it, as the user sees it before
+    // clicking (a window manager that takes a window in hand anew may move
+    // it, and its keeper move it back).
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return managed(*panel) && settled() && desk.rect(panel->winId()) == panel->geometry(); },
+        testsupport::kDesktopMs))
+        << "the panel at " << text(desk.rect(panel->winId())) << ", Qt " << text(panel->geometry());
     clickOn(*panel->SegButtFront);
     ASSERT_TRUE(testsupport::waitUntil([&] { return WinTransp::existing() && managed(WinTransp::get()); },
-                                       testsupport::kDesktopMs));
+                                       testsupport::kDesktopMs))
+        << "the veil " << (WinTransp::existing() ? shownText(WinTransp::get()) : std::string("never made"))
+        << "; the last press on " << nameOf(presses.lastWindow());
     ASSERT_TRUE(settled());
     veilRect = WinTransp::get().windowedRect();
     userDesktop = currentDesktop();

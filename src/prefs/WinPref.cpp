@@ -57,14 +57,16 @@ QFrame *separator(QWidget *parent, const char *name) {
   return f;
 }
 
-// The settings' controls, in the order the preferences reader sets them.
-struct BoxSetting {
-  QCheckBox *WinPref::*box;
-  bool (prefs::Settings::*get)() const;
-  void (prefs::Settings::*set)(bool);
+// A setting's control: the member that holds it and the setting's members.
+template <class Control, class Value> struct ControlSetting {
+  Control *WinPref::*control;
+  Value (prefs::Settings::*get)() const;
+  void (prefs::Settings::*set)(Value);
   const char *where;
 };
-constexpr BoxSetting kBoxSettings[] = {
+
+// The settings' controls, in the order the preferences reader sets them.
+constexpr ControlSetting<QCheckBox, bool> kBoxSettings[] = {
     {&WinPref::CheckBoxAutoUpdt, &prefs::Settings::autoCheckUpdate, &prefs::Settings::setAutoCheckUpdate,
      "WinPref::CheckBoxAutoUpdt_ValueChanged"},
     {&WinPref::CheckBoxUneFenetr, &prefs::Settings::oneMainWindow, &prefs::Settings::setOneMainWindow,
@@ -78,13 +80,7 @@ constexpr BoxSetting kBoxSettings[] = {
     {&WinPref::CheckBoxCaptCurseur, &prefs::Settings::capturePointer, &prefs::Settings::setCapturePointer,
      "WinPref::CheckBoxCaptCurseur_ValueChanged"},
 };
-struct RowSetting {
-  QComboBox *WinPref::*menu;
-  int (prefs::Settings::*get)() const;
-  void (prefs::Settings::*set)(int);
-  const char *where;
-};
-constexpr RowSetting kRowSettings[] = {
+constexpr ControlSetting<QComboBox, int> kRowSettings[] = {
     {&WinPref::PopMenuFenetr, &prefs::Settings::startWindowRow, &prefs::Settings::setStartWindowRow,
      "WinPref::PopMenuFenetr_SelectionChanged"},
     {&WinPref::PopMenuDelaiAvCapt, &prefs::Settings::captureDelayRow, &prefs::Settings::setCaptureDelayRow,
@@ -289,11 +285,11 @@ void WinPref::ConnectControls() {
                         &WinPref::SliderVol_ValueChanged);
   // A setting's control is the setting as the user sees it: every change,
   // during start-up too, is the setting's at once.
-  for (const BoxSetting &s : kBoxSettings)
-    connect(this->*s.box, &QCheckBox::toggled, this,
+  for (const auto &s : kBoxSettings)
+    connect(this->*s.control, &QCheckBox::toggled, this,
             [s](bool on) { Fncts::Guarded(s.where, [&] { (App::get().settings().*s.set)(on); }); });
-  for (const RowSetting &s : kRowSettings)
-    connect(this->*s.menu, &QComboBox::currentIndexChanged, this,
+  for (const auto &s : kRowSettings)
+    connect(this->*s.control, &QComboBox::currentIndexChanged, this,
             [s](int row) { Fncts::Guarded(s.where, [&] { (App::get().settings().*s.set)(row); }); });
 }
 
@@ -364,10 +360,10 @@ bool WinPref::Event_CancelClosing(bool appQuitting) {
 
 void WinPref::ShowSettings() {
   const prefs::Settings &settings = App::get().settings();
-  for (const BoxSetting &s : kBoxSettings)
-    (this->*s.box)->setChecked((settings.*s.get)());
-  for (const RowSetting &s : kRowSettings)
-    (this->*s.menu)->setCurrentIndex((settings.*s.get)());
+  for (const auto &s : kBoxSettings)
+    (this->*s.control)->setChecked((settings.*s.get)());
+  for (const auto &s : kRowSettings)
+    (this->*s.control)->setCurrentIndex((settings.*s.get)());
 }
 
 void WinPref::ShowReadPreferences() {

@@ -10,9 +10,12 @@
 // The capture editor's picture without a window: the source picture, its
 // size and resolution, the DPI and size coefficients, the unsaved mark, and
 // what the user does to it (load, flip, turn, crop, the coefficient steps,
-// save). WinCapt holds one `Picture`, sends it the user's acts and shows it
-// (FaireImgDest); the rotation worker turns a copy with `turned` and the
-// editor takes the result with `takeTurn` on the user-interface thread.
+// save). Its state is its own: read through the accessors, changed by the
+// operations alone. WinCapt holds one `Picture`, sends it the user's acts
+// and shows it again at each change of the picture the model tells its
+// listener; the rotation worker turns a copy with `turned` and the editor
+// takes the result with `takeTurn` on the user-interface thread when the
+// turn ends.
 namespace captpicture {
 
 // The longest side of a saved or shown picture.

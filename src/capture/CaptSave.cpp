@@ -193,7 +193,7 @@ bool WinCapt::DdeSauvImgAvQuit() {
     Fncts::BeepNbT(1);
     return true;
   }
-  if (!DrapSauverImg)
+  if (!DrapSauverImg())
     return false;
   Fncts::BeepNbT(1);
   // Over the editor, whichever window asked to quit: the question is about

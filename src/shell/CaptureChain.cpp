@@ -94,7 +94,7 @@ void Shell::CmdShellCaptEcrA(const QString &options, bool veil) {
     return;
   }
   WinCapt &c = WinCapt::get();
-  if (c.DrapSauverImg) {
+  if (c.DrapSauverImg()) {
     Fncts::BeepNbT(1);
     if (Fncts::MyDialogBox(Localisation::Txt_ImgNonSauv(), QString(), Localisation::Btn_Remplacer(),
                            Localisation::Btn_Annuler(), QString(), 0, nullptr, true) != 1)

@@ -94,12 +94,12 @@ TEST_F(CaptureChain, TwoCapturesInOneSecondGetALetter) {
 }
 
 TEST_F(CaptureChain, UnsavedPictureCancelsTheCapture) {
-  WinCapt::get().DrapSauverImg = true;
+  WinCapt::get().Img.markChanged();
   fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
   Shell::get().CmdShellCaptEcrA("", false);
   EXPECT_TRUE(Fncts::DrapMenu);
   EXPECT_TRUE(app.ThrPt1().isEmpty());
-  WinCapt::get().DrapSauverImg = false;
+  WinCapt::get().Img.markClean();
 }
 
 TEST_F(CaptureChain, EraseItemErasesTheVeilShape) {
@@ -125,7 +125,7 @@ TEST_F(CaptureChain, ReplacingAnOldCaptureThatCanBeDeletedAsksNothingMore) {
     QFile f(dir.filePath(base + (suffix == "-" ? QString() : suffix) + ".png"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   }
-  WinCapt::get().DrapSauverImg = false;
+  WinCapt::get().Img.markClean();
   fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Action); // "Remplacer"
   Shell::get().CmdShellCaptEcrA("s", false);
   EXPECT_EQ(fake.dialogs.texts().size(), 1) << fake.dialogs.texts().join("|").toStdString();

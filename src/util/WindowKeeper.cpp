@@ -267,9 +267,7 @@ void WindowKeeper::keepInFrontOf(const QWidget *behind) {
   if (behind) {
     x.set(window, x11::kAtomWmTransientFor, x11::kAtomWindow, 32, &wanted_.inFrontOf, 1);
     // A window manager reads the new owner without restacking: the window
-    // goes above its owner only when one of the two is raised.
-    if (onUsersDesktop())
-      window_->raise();
+    // goes above its owner only when it is restacked.
     restackInFront();
   } else {
     x.remove(window, x11::kAtomWmTransientFor);
@@ -414,11 +412,7 @@ void WindowKeeper::carryOut(const rules::Requests &r, const rules::Seen &seen) {
     x.map(id);
   change(kRemove, r.remove);
   change(kAdd, r.add);
-  if (r.restackInFront) {
-    x.ask(wanted_.inFrontOf, x.atom("_NET_RESTACK_WINDOW"), {kFromPager, id, kAbove});
-    if (rules::mayActivate(seen))
-      window_->raise();
-  }
+  restack(x, r, rules::mayActivate(seen));
   x.flush();
   // A window brought back owes the keyboard until it has been activated
   // there, once.
@@ -454,13 +448,37 @@ void WindowKeeper::restackInFront() {
   rules::Seen seen;
   const auto id = static_cast<uint32_t>(window_->winId());
   seeOrder(x, id, wanted_.inFrontOf, seen);
-  if (rules::requestsFor(wanted_, seen, {}).restackInFront) {
-    x.ask(wanted_.inFrontOf, x.atom("_NET_RESTACK_WINDOW"), {kFromPager, id, kAbove});
-    if (onUsersDesktop())
-      window_->raise();
-  }
+  restack(x, rules::requestsFor(wanted_, seen, {}), onUsersDesktop());
+  x.flush();
 #endif
 }
+
+#ifdef QV_HAS_X11_CONNECTION
+void WindowKeeper::restack(const x11::Connection &x, const rules::Requests &r, bool mayRaise) {
+  const auto id = static_cast<uint32_t>(window_->winId());
+  // As a pager asks it, where the window manager takes that; else by a
+  // configure request naming the sibling, the window behind put just below
+  // this one: xfwm4 takes no _NET_RESTACK_WINDOW, answers a raise without a
+  // sibling with an activation, and leaves the window kept in front where
+  // it is when that one is asked to go above the other, while it does put
+  // the other below it.
+  const uint32_t restackAtom = x.atom("_NET_RESTACK_WINDOW");
+  const bool asPager = x.supports(restackAtom);
+  const auto justAbove = [&](uint32_t window, uint32_t sibling) {
+    if (asPager)
+      x.ask(window, restackAtom, {kFromPager, sibling, kAbove});
+    else
+      x.stackNextTo(sibling, window, false);
+  };
+  if (r.restackInFront && mayRaise)
+    justAbove(id, wanted_.inFrontOf);
+  if (r.restackThenRaise) {
+    justAbove(wanted_.inFrontOf, id);
+    if (mayRaise)
+      window_->raise();
+  }
+}
+#endif
 
 bool WindowKeeper::eventFilter(QObject *watched, QEvent *event) {
   // A state the window has no box for, as the desktop's answer reports

@@ -70,13 +70,15 @@ protected:
   }
 };
 
-// Left out: under xfwm4, KWin and mutter (1 run in 2) the preferences are
-// not made the active window in front of the editor and the gallery; under fluxbox and metacity
-// the shown veil is not activated with the panel in front of it; i3 sets no
+// Left out: under KWin and mutter a real click on the title bar of the
+// editor or of the gallery window, with the preferences in front, does not
+// make that window the active one (no activation reaches the window
+// manager's list); under mutter too a click on the veil button after the
+// veil is hidden does not reach the panel; under fluxbox and metacity the
+// shown veil is not activated with the panel in front of it; i3 sets no
 // _NET_FRAME_EXTENTS, by which a window is known to be framed.
-const auto kWindowManagers = ::testing::ValuesIn(
-    testsupport::everyWindowManagerBut({WindowManager::Xfwm4, WindowManager::Fluxbox, WindowManager::Metacity,
-                                        WindowManager::Mutter, WindowManager::KWin, WindowManager::I3}));
+const auto kWindowManagers = ::testing::ValuesIn(testsupport::everyWindowManagerBut(
+    {WindowManager::Fluxbox, WindowManager::Metacity, WindowManager::Mutter, WindowManager::KWin, WindowManager::I3}));
 std::string managerName(const ::testing::TestParamInfo<WindowManager> &info) {
   return testsupport::worldOf(info.param)->name;
 }
@@ -194,7 +196,9 @@ TEST_P(StackingX11, PreferencesStayInFrontOfTheEditorAndTheGallery) {
   for (int round = 0; round < 2; ++round) {
     for (QWidget *w : {static_cast<QWidget *>(&editor), static_cast<QWidget *>(&gallery)}) {
       SCOPED_TRACE(qPrintable(QStringLiteral("round %1, %2").arg(round).arg(w->objectName())));
-      // The user clicks the window's title bar, left of the preferences.
+      // The user clicks the window's title bar, left of the preferences,
+      // once the window manager is done with the last click.
+      ASSERT_TRUE(testsupport::waitUntil([&] { return x.pointerFree(); }, testsupport::kDesktopMs));
       x.click(onTitleBar(*w, 120));
       ASSERT_TRUE(testsupport::waitUntil([&] { return w->isActiveWindow(); }, testsupport::kDesktopMs))
           << qPrintable(placeText(*w)) << " " << qPrintable(placeText(prefs));

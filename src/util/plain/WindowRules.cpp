@@ -100,7 +100,7 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
   // full-screen veil again at the end of a drag of the panel's title bar):
   // it is stacked again too, once the user lets go.
   if (wanted.inFrontOf && seen.listed == Order::InFront && seen.stacked == Order::Behind)
-    r.restackInFront = true;
+    r.restackThenRaise = true;
   if (wanted.inFrontOf && seen.listed == Order::Behind && !seen.buttonHeld)
     r.restackInFront = true;
 

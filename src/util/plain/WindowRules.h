@@ -124,9 +124,17 @@ struct Requests {
   NetStates remove;                // _NET_WM_STATE remove
   NetStates add;                   // _NET_WM_STATE add
   uint32_t toDesktop = kNoDesktop; // _NET_WM_DESKTOP
-  // _NET_RESTACK_WINDOW: the window behind put just above this one, then
-  // this one raised (which the window manager then really carries out).
+  // This window put just above the one it is kept in front of
+  // (_NET_RESTACK_WINDOW as a pager asks it, or a configure request naming
+  // that sibling): never a raise of its own, which some window managers
+  // take for an activation (xfwm4 gives the raised window the keyboard,
+  // away from the window the user has just clicked).
   bool restackInFront = false;
+  // Where the window manager's list has the window in front and the server
+  // behind (IceWM, which takes a raise for done then): the window behind
+  // put just above this one, as the server has them, then this one raised
+  // (which the window manager then really carries out).
+  bool restackThenRaise = false;
   uint32_t ownerToDesktop = kNoDesktop; // _NET_WM_DESKTOP of Wanted::owner
   bool map = false;                     // de-iconify (ICCCM: map the window again)
   bool activate = false;                // _NET_ACTIVE_WINDOW, only ever on the user's desktop

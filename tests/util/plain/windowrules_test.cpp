@@ -71,6 +71,8 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
   };
   Requests restack;
   restack.restackInFront = true;
+  Requests restackThenRaise;
+  restackThenRaise.restackThenRaise = true;
   Requests addFullScreen;
   addFullScreen.add.fullScreen = true;
   Seen iconic;
@@ -130,7 +132,7 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
       {"blocking window on every desktop", blocking, seenDesktops(rules::kNoDesktop, 1), Requests{}},
       {"blocking window, user's desktop unknown", blocking, seenDesktops(1, rules::kNoDesktop), Requests{}},
       {"ordinary window on another desktop", panel, seenDesktops(2, 0), withAbove({})},
-      {"listed in front, stacked behind", inFront, seenOrder(Order::InFront, Order::Behind), restack},
+      {"listed in front, stacked behind", inFront, seenOrder(Order::InFront, Order::Behind), restackThenRaise},
       {"listed and stacked in front", inFront, seenOrder(Order::InFront, Order::InFront), Requests{}},
       {"listed and stacked behind", inFront, seenOrder(Order::Behind, Order::Behind), restack},
       {"listed behind while the user drags", inFront, dragged, Requests{}},
@@ -151,6 +153,7 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
     EXPECT_EQ(r.add, c.expected.add);
     EXPECT_EQ(r.toDesktop, c.expected.toDesktop);
     EXPECT_EQ(r.restackInFront, c.expected.restackInFront);
+    EXPECT_EQ(r.restackThenRaise, c.expected.restackThenRaise);
     EXPECT_EQ(r.ownerToDesktop, c.expected.ownerToDesktop);
     EXPECT_EQ(r.map, c.expected.map);
     EXPECT_EQ(r.activate, c.expected.activate);

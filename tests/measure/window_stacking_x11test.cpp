@@ -57,6 +57,12 @@ protected:
     const QRect frame = frameOnScreen(w);
     return {frame.left() + fromLeft, (frame.top() + onScreen(w, QPoint(0, 0)).y()) / 2};
   }
+  // The window has the keyboard: the window manager's active window, and
+  // Qt's (which takes a tool window without an owner for active whenever it
+  // is shown).
+  bool hasKeyboard(const QWidget &w) {
+    return w.isActiveWindow() && x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0) == w.winId();
+  }
   // The window manager has the window in hand and on the screen.
   bool managed(const QWidget &w) {
     return w.isVisible() && stackIndex(w) >= 0 && x.longs(w.winId(), "_NET_FRAME_EXTENTS").size() == 4;
@@ -70,12 +76,13 @@ protected:
   }
 };
 
-// Left out: under KWin and mutter a real click on the title bar of the
-// editor or of the gallery window, with the preferences in front, does not
-// make that window the active one (no activation reaches the window
-// manager's list); under mutter too a click on the veil button after the
-// veil is hidden does not reach the panel; under fluxbox and metacity the
-// shown veil is not activated with the panel in front of it; i3 sets no
+// Left out: under KWin a real click on the title bar of the editor, with
+// the preferences in front of it, leaves the preferences the active window
+// (the screen shows the click on the editor's title bar, and KWin neither
+// activates nor raises the editor); under mutter the click on the veil
+// button after the veil was shown does not reach the panel, though no
+// client holds the pointer; under fluxbox and metacity the shown veil is
+// not activated with the panel in front of it; i3 sets no
 // _NET_FRAME_EXTENTS, by which a window is known to be framed.
 const auto kWindowManagers = ::testing::ValuesIn(testsupport::everyWindowManagerBut(
     {WindowManager::Fluxbox, WindowManager::Metacity, WindowManager::Mutter, WindowManager::KWin, WindowManager::I3}));
@@ -188,8 +195,7 @@ TEST_P(StackingX11, PreferencesStayInFrontOfTheEditorAndTheGallery) {
   ASSERT_TRUE(testsupport::waitUntil([&] { return managed(prefs); }, testsupport::kDesktopMs));
   // Over the middle of the two windows, clear of their title bars.
   prefs.move(gallery.geometry().left() + 200, editor.geometry().bottom() - 220);
-  ASSERT_TRUE(
-      testsupport::waitUntil([&] { return managed(prefs) && prefs.isActiveWindow(); }, testsupport::kDesktopMs));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return managed(prefs) && hasKeyboard(prefs); }, testsupport::kDesktopMs));
   for (QWidget *w : {static_cast<QWidget *>(&editor), static_cast<QWidget *>(&gallery)})
     ASSERT_TRUE(frameOnScreen(prefs).intersects(frameOnScreen(*w))) << qPrintable(placeText(*w));
 

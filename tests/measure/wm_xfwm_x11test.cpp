@@ -276,7 +276,7 @@ private:
 
 TEST_F(PreferencesUnderXfwm4, TheEditorClickedInFrontOfThemHasTheKeyboard) {
   WinCapt &editor = WinCapt::get();
-  editor.DrapSauverImg = false;
+  editor.Img.markClean();
   editor.setGeometry(
       QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(100, 60), QSize(700, 400)));
   Fncts::ShowToFront(&editor);

@@ -267,7 +267,10 @@ void WindowKeeper::keepInFrontOf(const QWidget *behind) {
   if (behind) {
     x.set(window, x11::kAtomWmTransientFor, x11::kAtomWindow, 32, &wanted_.inFrontOf, 1);
     // A window manager reads the new owner without restacking: the window
-    // goes above its owner only when it is restacked.
+    // goes above its owner only when one of the two is raised (or, where a
+    // raise is an activation, lowered).
+    if (onUsersDesktop() && !rules::traitsOf(x.windowManagerName()).raiseActivates)
+      window_->raise();
     restackInFront();
   } else {
     x.remove(window, x11::kAtomWmTransientFor);
@@ -448,7 +451,7 @@ void WindowKeeper::restackInFront() {
   rules::Seen seen;
   const auto id = static_cast<uint32_t>(window_->winId());
   seeOrder(x, id, wanted_.inFrontOf, seen);
-  restack(x, rules::requestsFor(wanted_, seen, {}), onUsersDesktop());
+  restack(x, rules::requestsFor(wanted_, seen, rules::traitsOf(x.windowManagerName())), onUsersDesktop());
   x.flush();
 #endif
 }
@@ -456,27 +459,13 @@ void WindowKeeper::restackInFront() {
 #ifdef QV_HAS_X11_CONNECTION
 void WindowKeeper::restack(const x11::Connection &x, const rules::Requests &r, bool mayRaise) {
   const auto id = static_cast<uint32_t>(window_->winId());
-  // As a pager asks it, where the window manager takes that; else by a
-  // configure request naming the sibling, the window behind put just below
-  // this one: xfwm4 takes no _NET_RESTACK_WINDOW, answers a raise without a
-  // sibling with an activation, and leaves the window kept in front where
-  // it is when that one is asked to go above the other, while it does put
-  // the other below it.
-  const uint32_t restackAtom = x.atom("_NET_RESTACK_WINDOW");
-  const bool asPager = x.supports(restackAtom);
-  const auto justAbove = [&](uint32_t window, uint32_t sibling) {
-    if (asPager)
-      x.ask(window, restackAtom, {kFromPager, sibling, kAbove});
-    else
-      x.stackNextTo(sibling, window, false);
-  };
-  if (r.restackInFront && mayRaise)
-    justAbove(id, wanted_.inFrontOf);
-  if (r.restackThenRaise) {
-    justAbove(wanted_.inFrontOf, id);
+  if (r.restackInFront) {
+    x.ask(wanted_.inFrontOf, x.atom("_NET_RESTACK_WINDOW"), {kFromPager, id, kAbove});
     if (mayRaise)
       window_->raise();
   }
+  if (r.lowerBehind && mayRaise)
+    x.stackNextTo(wanted_.inFrontOf, id, false);
 }
 #endif
 

@@ -119,8 +119,8 @@ private:
   // the server and the window manager's list disagree.
   void restackInFront();
   // What the rules ask of the stacking (rules::Requests::restackInFront,
-  // restackThenRaise); a raise or a restack over another only on the
-  // user's desktop (`mayRaise`).
+  // lowerBehind); a raise or a lowering only on the user's desktop
+  // (`mayRaise`).
   void restack(const x11::Connection &x, const rules::Requests &r, bool mayRaise);
   void takeBackRefusedState();
   void watchWaylandStates();

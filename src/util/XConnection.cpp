@@ -289,12 +289,6 @@ void Connection::stackNextTo(uint32_t window, uint32_t sibling, bool above) cons
   xcb->flush(c);
 }
 
-bool Connection::supports(uint32_t atom) const {
-  const QByteArray bytes = property(root(), this->atom("_NET_SUPPORTED"));
-  const auto *atoms = reinterpret_cast<const uint32_t *>(bytes.constData());
-  return std::find(atoms, atoms + bytes.size() / 4, atom) != atoms + bytes.size() / 4;
-}
-
 std::optional<QRect> Connection::clientRect(uint32_t window) const {
   Calls::GeometryReply *size = xcb->getGeometryReply(c, xcb->getGeometry(c, window), nullptr);
   Calls::TranslateReply *origin =

@@ -112,6 +112,11 @@ struct Traits {
   // makes the window leave the tile where it is, after which a move is
   // taken (KWin).
   bool tileTakesNoMoves = false;
+  // Answers a window's own raise (a configure request without a sibling)
+  // with an activation, which takes the keyboard from the window the user
+  // has just clicked, and takes no _NET_RESTACK_WINDOW; it takes a
+  // configure request naming a sibling, sent to the root (xfwm4).
+  bool raiseActivates = false;
 };
 
 // The traits of the window manager of that name (case-insensitive); the
@@ -124,17 +129,13 @@ struct Requests {
   NetStates remove;                // _NET_WM_STATE remove
   NetStates add;                   // _NET_WM_STATE add
   uint32_t toDesktop = kNoDesktop; // _NET_WM_DESKTOP
-  // This window put just above the one it is kept in front of
-  // (_NET_RESTACK_WINDOW as a pager asks it, or a configure request naming
-  // that sibling): never a raise of its own, which some window managers
-  // take for an activation (xfwm4 gives the raised window the keyboard,
-  // away from the window the user has just clicked).
+  // _NET_RESTACK_WINDOW: the window behind put just above this one, then
+  // this one raised (which the window manager then really carries out).
   bool restackInFront = false;
-  // Where the window manager's list has the window in front and the server
-  // behind (IceWM, which takes a raise for done then): the window behind
-  // put just above this one, as the server has them, then this one raised
-  // (which the window manager then really carries out).
-  bool restackThenRaise = false;
+  // Instead, where a raise is an activation (Traits::raiseActivates): the
+  // window behind put just below this one, by a configure request naming
+  // this one.
+  bool lowerBehind = false;
   uint32_t ownerToDesktop = kNoDesktop; // _NET_WM_DESKTOP of Wanted::owner
   bool map = false;                     // de-iconify (ICCCM: map the window again)
   bool activate = false;                // _NET_ACTIVE_WINDOW, only ever on the user's desktop

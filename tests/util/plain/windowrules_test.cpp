@@ -71,8 +71,6 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
   };
   Requests restack;
   restack.restackInFront = true;
-  Requests restackThenRaise;
-  restackThenRaise.restackThenRaise = true;
   Requests addFullScreen;
   addFullScreen.add.fullScreen = true;
   Seen iconic;
@@ -132,7 +130,7 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
       {"blocking window on every desktop", blocking, seenDesktops(rules::kNoDesktop, 1), Requests{}},
       {"blocking window, user's desktop unknown", blocking, seenDesktops(1, rules::kNoDesktop), Requests{}},
       {"ordinary window on another desktop", panel, seenDesktops(2, 0), withAbove({})},
-      {"listed in front, stacked behind", inFront, seenOrder(Order::InFront, Order::Behind), restackThenRaise},
+      {"listed in front, stacked behind", inFront, seenOrder(Order::InFront, Order::Behind), restack},
       {"listed and stacked in front", inFront, seenOrder(Order::InFront, Order::InFront), Requests{}},
       {"listed and stacked behind", inFront, seenOrder(Order::Behind, Order::Behind), restack},
       {"listed behind while the user drags", inFront, dragged, Requests{}},
@@ -153,7 +151,7 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
     EXPECT_EQ(r.add, c.expected.add);
     EXPECT_EQ(r.toDesktop, c.expected.toDesktop);
     EXPECT_EQ(r.restackInFront, c.expected.restackInFront);
-    EXPECT_EQ(r.restackThenRaise, c.expected.restackThenRaise);
+    EXPECT_EQ(r.lowerBehind, c.expected.lowerBehind);
     EXPECT_EQ(r.ownerToDesktop, c.expected.ownerToDesktop);
     EXPECT_EQ(r.map, c.expected.map);
     EXPECT_EQ(r.activate, c.expected.activate);
@@ -377,19 +375,38 @@ TEST(WindowRules, AReleasedWindowOnTopOfAllGetsItsLayerBack) {
   EXPECT_TRUE(rules::requestsOnRelease(notOnTop, xfwm4).none());
 }
 
+// A window kept in front of another that the list has in front of it is
+// restacked without a raise of its own where a raise is an activation: the
+// window behind is lowered below it, which takes no keyboard from it.
+TEST(WindowRules, WhereARaiseIsAnActivationTheWindowBehindIsLowered) {
+  Wanted prefs = withBoxes({.close = true});
+  prefs.inFrontOf = 0x400014;
+  Seen behind;
+  behind.listed = Order::Behind;
+  const Requests xfwm4 = rules::requestsFor(prefs, behind, rules::traitsOf(u"Xfwm4"));
+  EXPECT_TRUE(xfwm4.lowerBehind);
+  EXPECT_FALSE(xfwm4.restackInFront);
+  const Requests openbox = rules::requestsFor(prefs, behind, rules::traitsOf(u"Openbox"));
+  EXPECT_TRUE(openbox.restackInFront);
+  EXPECT_FALSE(openbox.lowerBehind);
+  Seen dragged = behind;
+  dragged.buttonHeld = true;
+  EXPECT_FALSE(rules::requestsFor(prefs, dragged, rules::traitsOf(u"Xfwm4")).lowerBehind);
+}
+
 // The window managers' own ways are data: each known name has its row,
 // whatever its case; an unknown one has the defaults.
 TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
   struct Row {
     const char16_t *name;
-    bool boxesFollowWindowType, tilesOrdinaryWindows, layerFollowsOwner, tileTakesNoMoves;
+    bool boxesFollowWindowType, tilesOrdinaryWindows, layerFollowsOwner, tileTakesNoMoves, raiseActivates;
   };
   const Row rows[] = {
-      {u"Openbox", true, false, false, false},  {u"openbox", true, false, false, false},
-      {u"IceWM", false, false, false, false},   {u"Xfwm4", false, false, true, false},
-      {u"Fluxbox", false, false, false, false}, {u"Metacity", false, false, false, false},
-      {u"Mutter", false, false, false, false},  {u"KWin", false, false, false, true},
-      {u"i3", false, true, false, false},       {u"", false, false, false, false},
+      {u"Openbox", true, false, false, false, false},  {u"openbox", true, false, false, false, false},
+      {u"IceWM", false, false, false, false, false},   {u"Xfwm4", false, false, true, false, true},
+      {u"Fluxbox", false, false, false, false, false}, {u"Metacity", false, false, false, false, false},
+      {u"Mutter", false, false, false, false, false},  {u"KWin", false, false, false, true, false},
+      {u"i3", false, true, false, false, false},       {u"", false, false, false, false, false},
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(QString::fromUtf16(row.name).toStdString());
@@ -398,6 +415,7 @@ TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
     EXPECT_EQ(t.tilesOrdinaryWindows, row.tilesOrdinaryWindows);
     EXPECT_EQ(t.layerFollowsOwner, row.layerFollowsOwner);
     EXPECT_EQ(t.tileTakesNoMoves, row.tileTakesNoMoves);
+    EXPECT_EQ(t.raiseActivates, row.raiseActivates);
   }
 }
 

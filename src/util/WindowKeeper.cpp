@@ -268,8 +268,9 @@ void WindowKeeper::keepInFrontOf(const QWidget *behind) {
   if (behind) {
     x.set(window, x11::kAtomWmTransientFor, x11::kAtomWindow, 32, &wanted_.inFrontOf, 1);
     // A window manager reads the new owner without restacking: the window
-    // goes above its owner only when one of the two is raised.
-    if (onUsersDesktop())
+    // goes above its owner only when one of the two is raised (or, where a
+    // raise is an activation, lowered).
+    if (onUsersDesktop() && !rules::traitsOf(x.windowManagerName()).raiseActivates)
       window_->raise();
     restackInFront();
   } else {
@@ -418,11 +419,7 @@ void WindowKeeper::carryOut(const rules::Requests &r, const rules::Seen &seen) {
     x.map(id);
   change(kRemove, r.remove);
   change(kAdd, r.add);
-  if (r.restackInFront) {
-    x.ask(wanted_.inFrontOf, x.atom("_NET_RESTACK_WINDOW"), {kFromPager, id, kAbove});
-    if (rules::mayActivate(seen))
-      window_->raise();
-  }
+  restack(x, r, rules::mayActivate(seen));
   x.flush();
   // A window brought back owes the keyboard until it has been activated
   // there, once.
@@ -466,13 +463,23 @@ void WindowKeeper::restackInFront() {
   rules::Seen seen;
   const auto id = static_cast<uint32_t>(window_->winId());
   seeOrder(x, id, wanted_.inFrontOf, seen);
-  if (rules::requestsFor(wanted_, seen, {}).restackInFront) {
-    x.ask(wanted_.inFrontOf, x.atom("_NET_RESTACK_WINDOW"), {kFromPager, id, kAbove});
-    if (onUsersDesktop())
-      window_->raise();
-  }
+  restack(x, rules::requestsFor(wanted_, seen, rules::traitsOf(x.windowManagerName())), onUsersDesktop());
+  x.flush();
 #endif
 }
+
+#ifdef QV_HAS_X11_CONNECTION
+void WindowKeeper::restack(const x11::Connection &x, const rules::Requests &r, bool mayRaise) {
+  const auto id = static_cast<uint32_t>(window_->winId());
+  if (r.restackInFront) {
+    x.ask(wanted_.inFrontOf, x.atom("_NET_RESTACK_WINDOW"), {kFromPager, id, kAbove});
+    if (mayRaise)
+      window_->raise();
+  }
+  if (r.lowerBehind && mayRaise)
+    x.stackNextTo(wanted_.inFrontOf, id, false);
+}
+#endif
 
 bool WindowKeeper::eventFilter(QObject *watched, QEvent *event) {
   // A state the window has no box for, as the desktop's answer reports

@@ -13,6 +13,9 @@
 
 class QTimer;
 class QWidget;
+namespace x11 {
+struct Connection;
+}
 
 // The one keeper of a window's state: the state the program wants for the
 // window (rules::Wanted), kept in one place, and one way to bring the
@@ -115,6 +118,10 @@ private:
   // Restacks the window in front of the one it is kept in front of, where
   // the server and the window manager's list disagree.
   void restackInFront();
+  // What the rules ask of the stacking (rules::Requests::restackInFront,
+  // lowerBehind); a raise or a lowering only on the user's desktop
+  // (`mayRaise`).
+  void restack(const x11::Connection &x, const rules::Requests &r, bool mayRaise);
   void takeBackRefusedState();
   void watchWaylandStates();
   void watchExposures();

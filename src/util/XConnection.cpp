@@ -264,6 +264,31 @@ void Connection::map(uint32_t window) const {
   xcb->mapWindow(c, window);
 }
 
+void Connection::stackNextTo(uint32_t window, uint32_t sibling, bool above) const {
+  // A synthetic configure request to the root (ICCCM 4.1.5): a real one
+  // naming a sibling fails, the window's parent being the frame.
+  struct {
+    uint8_t responseType, stackMode;
+    uint16_t sequence;
+    uint32_t parent, window, sibling;
+    int16_t x, y;
+    uint16_t width, height, borderWidth, valueMask;
+    uint8_t pad[4];
+  } request{};
+  static_assert(sizeof(request) == 32);
+  constexpr uint16_t kSibling = 0x20, kStackMode = 0x40;
+  constexpr uint8_t kAbove = 0, kBelow = 1;
+  request.responseType = 23; // a configure request
+  request.stackMode = above ? kAbove : kBelow;
+  request.parent = root();
+  request.window = window;
+  request.sibling = sibling;
+  request.valueMask = kSibling | kStackMode;
+  constexpr uint32_t kSubstructureNotify = 1u << 19, kSubstructureRedirect = 1u << 20;
+  xcb->sendEvent(c, 0, root(), kSubstructureNotify | kSubstructureRedirect, reinterpret_cast<const char *>(&request));
+  xcb->flush(c);
+}
+
 std::optional<QRect> Connection::clientRect(uint32_t window) const {
   Calls::GeometryReply *size = xcb->getGeometryReply(c, xcb->getGeometry(c, window), nullptr);
   Calls::TranslateReply *origin =

@@ -66,6 +66,11 @@ struct Connection {
   // Maps the window (ICCCM: a window manager takes an iconic window's map
   // request for a de-iconify).
   void map(uint32_t window) const;
+  // Asks that the window be stacked just above (or below) `sibling`,
+  // another top-level window of the program's, by a configure request sent
+  // to the window manager (ICCCM: it stacks the frames so; a real one naming
+  // a sibling fails, the window's parent being its frame).
+  void stackNextTo(uint32_t window, uint32_t sibling, bool above) const;
   // Whether a key that is none of the modifier keys is held down, as the
   // server has the keyboard (with the keys a window manager grabs, which
   // the program never hears of).

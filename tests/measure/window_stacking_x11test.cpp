@@ -57,6 +57,12 @@ protected:
     const QRect frame = frameOnScreen(w);
     return {frame.left() + fromLeft, (frame.top() + onScreen(w, QPoint(0, 0)).y()) / 2};
   }
+  // The window has the keyboard: the window manager's active window, and
+  // Qt's (which takes a tool window without an owner for active whenever it
+  // is shown).
+  bool hasKeyboard(const QWidget &w) {
+    return w.isActiveWindow() && x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0) == w.winId();
+  }
   // The window manager has the window in hand and on the screen.
   bool managed(const QWidget &w) {
     return w.isVisible() && stackIndex(w) >= 0 && x.longs(w.winId(), "_NET_FRAME_EXTENTS").size() == 4;
@@ -70,13 +76,16 @@ protected:
   }
 };
 
-// Left out: under xfwm4, KWin and mutter (1 run in 2) the preferences are
-// not made the active window in front of the editor and the gallery; under fluxbox and metacity
-// the shown veil is not activated with the panel in front of it; i3 sets no
+// Left out: under KWin a real click on the title bar of the editor, with
+// the preferences in front of it, leaves the preferences the active window
+// (the screen shows the click on the editor's title bar, and KWin neither
+// activates nor raises the editor); under mutter the click on the veil
+// button after the veil was shown does not reach the panel, though no
+// client holds the pointer; under fluxbox and metacity the shown veil is
+// not activated with the panel in front of it; i3 sets no
 // _NET_FRAME_EXTENTS, by which a window is known to be framed.
-const auto kWindowManagers = ::testing::ValuesIn(
-    testsupport::everyWindowManagerBut({WindowManager::Xfwm4, WindowManager::Fluxbox, WindowManager::Metacity,
-                                        WindowManager::Mutter, WindowManager::KWin, WindowManager::I3}));
+const auto kWindowManagers = ::testing::ValuesIn(testsupport::everyWindowManagerBut(
+    {WindowManager::Fluxbox, WindowManager::Metacity, WindowManager::Mutter, WindowManager::KWin, WindowManager::I3}));
 std::string managerName(const ::testing::TestParamInfo<WindowManager> &info) {
   return testsupport::worldOf(info.param)->name;
 }
@@ -186,15 +195,16 @@ TEST_P(StackingX11, PreferencesStayInFrontOfTheEditorAndTheGallery) {
   ASSERT_TRUE(testsupport::waitUntil([&] { return managed(prefs); }, testsupport::kDesktopMs));
   // Over the middle of the two windows, clear of their title bars.
   prefs.move(gallery.geometry().left() + 200, editor.geometry().bottom() - 220);
-  ASSERT_TRUE(
-      testsupport::waitUntil([&] { return managed(prefs) && prefs.isActiveWindow(); }, testsupport::kDesktopMs));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return managed(prefs) && hasKeyboard(prefs); }, testsupport::kDesktopMs));
   for (QWidget *w : {static_cast<QWidget *>(&editor), static_cast<QWidget *>(&gallery)})
     ASSERT_TRUE(frameOnScreen(prefs).intersects(frameOnScreen(*w))) << qPrintable(placeText(*w));
 
   for (int round = 0; round < 2; ++round) {
     for (QWidget *w : {static_cast<QWidget *>(&editor), static_cast<QWidget *>(&gallery)}) {
       SCOPED_TRACE(qPrintable(QStringLiteral("round %1, %2").arg(round).arg(w->objectName())));
-      // The user clicks the window's title bar, left of the preferences.
+      // The user clicks the window's title bar, left of the preferences,
+      // once the window manager is done with the last click.
+      ASSERT_TRUE(testsupport::waitUntil([&] { return x.pointerFree(); }, testsupport::kDesktopMs));
       x.click(onTitleBar(*w, 120));
       ASSERT_TRUE(testsupport::waitUntil([&] { return w->isActiveWindow(); }, testsupport::kDesktopMs))
           << qPrintable(placeText(*w)) << " " << qPrintable(placeText(prefs));

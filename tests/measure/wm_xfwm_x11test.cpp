@@ -4,9 +4,12 @@
 // on the way, the veil shows what the program says (full screen: the whole
 // screen; windowed: its windowed rectangle, no maximise), the panel's
 // button can still be clicked, and the quit writes the windowed rectangle
-// the user had.
+// the user had. And under xfwm4, the preferences kept in front of the
+// window the user clicks leave that window the keyboard.
+#include "capture/WinCapt.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
+#include "prefs/WinPref.h"
 #include "shell/Shell.h"
 #include "util/Fncts.h"
 
@@ -14,6 +17,7 @@
 #include "TestSupport.h"
 #include "panel_wm_fixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -240,5 +244,73 @@ INSTANTIATE_TEST_SUITE_P(, VeilUnderWm, ::testing::Values(WindowManager::Xfwm4, 
                          [](const auto &info) {
                            return std::string(info.param == WindowManager::Xfwm4 ? "Xfwm4" : "Openbox");
                          });
+
+// Under xfwm4, the preferences kept in front of the editor the user clicks
+// leave the keyboard with the editor: a key typed then reaches it (xfwm4
+// answers a window's own raise with an activation).
+class PreferencesUnderXfwm4 : public PanelUnderWindowManager<> {
+protected:
+  PreferencesUnderXfwm4() : PanelUnderWindowManager<>(WindowManager::Xfwm4) {}
+};
+
+// Counts the key presses that reach one window's widgets.
+class KeysReaching final : public QObject {
+public:
+  explicit KeysReaching(const QWidget &window) : window_(window) { qApp->installEventFilter(this); }
+  ~KeysReaching() override { qApp->removeEventFilter(this); }
+  KeysReaching(const KeysReaching &) = delete;
+  KeysReaching &operator=(const KeysReaching &) = delete;
+  int count = 0;
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == &window_)
+      ++count;
+    return false;
+  }
+
+private:
+  const QWidget &window_;
+};
+
+TEST_F(PreferencesUnderXfwm4, TheEditorClickedInFrontOfThemHasTheKeyboard) {
+  WinCapt &editor = WinCapt::get();
+  editor.Img.markClean();
+  editor.setGeometry(
+      QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(100, 60), QSize(700, 400)));
+  Fncts::ShowToFront(&editor);
+  const auto framed = [&](const QWidget &w) {
+    return w.isVisible() && x.stacking().contains(w.winId()) && x.longs(w.winId(), "_NET_FRAME_EXTENTS").size() == 4;
+  };
+  ASSERT_TRUE(testsupport::waitUntil([&] { return framed(editor); }, testsupport::kDesktopMs));
+  Shell::get().ApplePrefs_Action();
+  WinPref &prefs = WinPref::get();
+  ASSERT_TRUE(testsupport::waitUntil([&] { return framed(prefs) && prefs.isActiveWindow(); }, testsupport::kDesktopMs));
+  prefs.move(editor.geometry().topLeft() + QPoint(300, 100));
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+
+  // A real click on the editor's title bar, left of the preferences.
+  const QList<unsigned long> extents = x.longs(editor.winId(), "_NET_FRAME_EXTENTS"); // left, right, top, bottom
+  ASSERT_EQ(extents.size(), 4);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return x.pointerFree(); }, testsupport::kDesktopMs));
+  x.click(x.origin(editor.winId()) + QPoint(120, -int(extents[2]) / 2));
+  const auto inFront = [&] {
+    const QList<unsigned long> stacking = x.stacking();
+    return stacking.indexOf(prefs.winId()) > stacking.indexOf(editor.winId());
+  };
+  ASSERT_TRUE(testsupport::waitUntil([&] { return editor.isActiveWindow() && inFront(); }, testsupport::kDesktopMs))
+      << "editor active " << editor.isActiveWindow() << ", preferences active " << prefs.isActiveWindow();
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  x.programCaughtUp();
+  EXPECT_TRUE(editor.isActiveWindow()) << "preferences active " << prefs.isActiveWindow();
+
+  const KeysReaching keys(editor);
+  const unsigned shift = x.keycodeOf("Shift_L");
+  ASSERT_NE(shift, 0u);
+  x.tap(shift);
+  EXPECT_TRUE(testsupport::waitUntil([&] { return keys.count > 0; }, testsupport::kDesktopMs))
+      << "preferences active " << prefs.isActiveWindow();
+}
 
 } // namespace

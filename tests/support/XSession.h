@@ -84,7 +84,8 @@ public:
         sym(x11, "XDefaultScreen", DefaultScreen) && sym(x11, "XSendEvent", SendEvent) &&
         sym(x11, "XStringToKeysym", StringToKeysym) && sym(x11, "XKeysymToKeycode", KeysymToKeycode) &&
         sym(xtst, "XTestFakeKeyEvent", FakeKeyEvent) && sym(xtst, "XTestFakeButtonEvent", FakeButtonEvent) &&
-        sym(xtst, "XTestFakeMotionEvent", FakeMotionEvent);
+        sym(xtst, "XTestFakeMotionEvent", FakeMotionEvent) && sym(x11, "XGrabPointer", GrabPointer) &&
+        sym(x11, "XUngrabPointer", UngrabPointer);
     if (ok)
       dpy_ = OpenDisplay(nullptr);
   }
@@ -120,6 +121,20 @@ public:
     moveTo(at);
     button(1, true);
     button(1, false);
+  }
+
+  // No client holds the pointer: a window manager that grabs it after a
+  // press on a title bar, to tell a double click (xfwm4), takes the next
+  // press as the second click of the first wherever it lands. Asking for
+  // the pointer fails while another holds it; when it does not fail, this
+  // connection gives it back at once.
+  bool pointerFree() {
+    constexpr int kGrabSuccess = 0, kGrabModeAsync = 1;
+    const bool free = GrabPointer(dpy_, root(), 0, 0, kGrabModeAsync, kGrabModeAsync, 0, 0, 0) == kGrabSuccess;
+    if (free)
+      UngrabPointer(dpy_, 0);
+    Sync(dpy_, 0);
+    return free;
   }
 
   // The key code that gives a key symbol by its name ("Right", "F4",
@@ -393,6 +408,8 @@ private:
   int (*FakeKeyEvent)(Display *, unsigned, int, unsigned long) = nullptr;
   int (*FakeButtonEvent)(Display *, unsigned, int, unsigned long) = nullptr;
   int (*FakeMotionEvent)(Display *, int, int, int, unsigned long) = nullptr;
+  int (*GrabPointer)(Display *, Window, int, unsigned, int, int, Window, unsigned long, unsigned long) = nullptr;
+  int (*UngrabPointer)(Display *, unsigned long) = nullptr;
   Display *dpy_ = nullptr;
   Window probe_ = 0; // the window asked about (windowManagerCaughtUp), off the screen
   static constexpr QPoint kProbeAt{-100, -100};

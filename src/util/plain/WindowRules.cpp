@@ -21,6 +21,7 @@ const std::array kTraits = [] {
   i3.tilesOrdinaryWindows = true;
   Traits xfwm4 = row("Xfwm4");
   xfwm4.layerFollowsOwner = true;
+  xfwm4.raiseActivates = true;
   i3.activationLeavesFullScreen = true;
   Traits kwin = row("KWin");
   kwin.tileTakesNoMoves = true;
@@ -113,6 +114,14 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
     r.restackInFront = true;
   if (wanted.inFrontOf && seen.listed == Order::Behind && !seen.buttonHeld)
     r.restackInFront = true;
+  // A window manager that answers a raise with an activation would take the
+  // keyboard from the window the user has just clicked (the editor, with
+  // the preferences kept in front of it): the window behind is lowered
+  // instead.
+  if (r.restackInFront && traits.raiseActivates) {
+    r.restackInFront = false;
+    r.lowerBehind = true;
+  }
 
   // Kept on top of every window: the state stays held. A window manager
   // may drop it on its own (IceWM drops the panel's as the panel, in front

@@ -120,6 +120,11 @@ struct Traits {
   // the program would take the keyboard from that window, which Qt gives
   // back to it, which takes the full screen away again, and so on.
   bool activationLeavesFullScreen = false;
+  // Answers a window's own raise (a configure request without a sibling)
+  // with an activation, which takes the keyboard from the window the user
+  // has just clicked, and takes no _NET_RESTACK_WINDOW; it takes a
+  // configure request naming a sibling, sent to the root (xfwm4).
+  bool raiseActivates = false;
 };
 
 // The traits of the window manager of that name (case-insensitive); the
@@ -135,6 +140,10 @@ struct Requests {
   // _NET_RESTACK_WINDOW: the window behind put just above this one, then
   // this one raised (which the window manager then really carries out).
   bool restackInFront = false;
+  // Instead, where a raise is an activation (Traits::raiseActivates): the
+  // window behind put just below this one, by a configure request naming
+  // this one.
+  bool lowerBehind = false;
   uint32_t ownerToDesktop = kNoDesktop; // _NET_WM_DESKTOP of Wanted::owner
   bool map = false;                     // de-iconify (ICCCM: map the window again)
   bool activate = false;                // _NET_ACTIVE_WINDOW, only ever on the user's desktop

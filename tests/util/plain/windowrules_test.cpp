@@ -172,6 +172,7 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
     EXPECT_EQ(r.add, c.expected.add);
     EXPECT_EQ(r.toDesktop, c.expected.toDesktop);
     EXPECT_EQ(r.restackInFront, c.expected.restackInFront);
+    EXPECT_EQ(r.lowerBehind, c.expected.lowerBehind);
     EXPECT_EQ(r.ownerToDesktop, c.expected.ownerToDesktop);
     EXPECT_EQ(r.map, c.expected.map);
     EXPECT_EQ(r.activate, c.expected.activate);
@@ -395,8 +396,25 @@ TEST(WindowRules, AReleasedWindowOnTopOfAllGetsItsLayerBack) {
   EXPECT_TRUE(rules::requestsOnRelease(notOnTop, xfwm4).none());
 }
 
-// The window managers' own ways are data: each known name has its row,
-// whatever its case; an unknown one has the defaults.
+// A window kept in front of another that the list has in front of it is
+// restacked without a raise of its own where a raise is an activation: the
+// window behind is lowered below it, which takes no keyboard from it.
+TEST(WindowRules, WhereARaiseIsAnActivationTheWindowBehindIsLowered) {
+  Wanted prefs = withBoxes({.close = true});
+  prefs.inFrontOf = 0x400014;
+  Seen behind;
+  behind.listed = Order::Behind;
+  const Requests xfwm4 = rules::requestsFor(prefs, behind, rules::traitsOf(u"Xfwm4"));
+  EXPECT_TRUE(xfwm4.lowerBehind);
+  EXPECT_FALSE(xfwm4.restackInFront);
+  const Requests openbox = rules::requestsFor(prefs, behind, rules::traitsOf(u"Openbox"));
+  EXPECT_TRUE(openbox.restackInFront);
+  EXPECT_FALSE(openbox.lowerBehind);
+  Seen dragged = behind;
+  dragged.buttonHeld = true;
+  EXPECT_FALSE(rules::requestsFor(prefs, dragged, rules::traitsOf(u"Xfwm4")).lowerBehind);
+}
+
 // A full screen taken away while another window blocks the program: asked
 // for again at once, but where the window manager takes it away whenever
 // another window is activated only once that window is gone.
@@ -421,17 +439,20 @@ TEST(WindowRules, AFullScreenTakenAwayForABlockingWindowIsAskedAgainOnceItIsGone
   }
 }
 
+// The window managers' own ways are data: each known name has its row,
+// whatever its case; an unknown one has the defaults.
 TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
   struct Row {
     const char16_t *name;
-    bool boxesFollowWindowType, tilesOrdinaryWindows, layerFollowsOwner, tileTakesNoMoves, activationLeavesFullScreen;
+    bool boxesFollowWindowType, tilesOrdinaryWindows, layerFollowsOwner, tileTakesNoMoves, activationLeavesFullScreen,
+        raiseActivates;
   };
   const Row rows[] = {
-      {u"Openbox", true, false, false, false, false},  {u"openbox", true, false, false, false, false},
-      {u"IceWM", false, false, false, false, false},   {u"Xfwm4", false, false, true, false, false},
-      {u"Fluxbox", false, false, false, false, false}, {u"Metacity", false, false, false, false, false},
-      {u"Mutter", false, false, false, false, false},  {u"KWin", false, false, false, true, false},
-      {u"i3", false, true, false, false, true},        {u"", false, false, false, false, false},
+      {u"Openbox", true, false, false, false, false, false},  {u"openbox", true, false, false, false, false, false},
+      {u"IceWM", false, false, false, false, false, false},   {u"Xfwm4", false, false, true, false, false, true},
+      {u"Fluxbox", false, false, false, false, false, false}, {u"Metacity", false, false, false, false, false, false},
+      {u"Mutter", false, false, false, false, false, false},  {u"KWin", false, false, false, true, false, false},
+      {u"i3", false, true, false, false, true, false},        {u"", false, false, false, false, false, false},
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(QString::fromUtf16(row.name).toStdString());
@@ -441,6 +462,7 @@ TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
     EXPECT_EQ(t.layerFollowsOwner, row.layerFollowsOwner);
     EXPECT_EQ(t.tileTakesNoMoves, row.tileTakesNoMoves);
     EXPECT_EQ(t.activationLeavesFullScreen, row.activationLeavesFullScreen);
+    EXPECT_EQ(t.raiseActivates, row.raiseActivates);
   }
 }
 

@@ -19,10 +19,10 @@ const std::array kTraits = [] {
   openbox.boxesFollowWindowType = true;
   Traits i3 = row("i3");
   i3.tilesOrdinaryWindows = true;
+  i3.activationLeavesFullScreen = true;
   Traits xfwm4 = row("Xfwm4");
   xfwm4.layerFollowsOwner = true;
   xfwm4.raiseActivates = true;
-  i3.activationLeavesFullScreen = true;
   Traits kwin = row("KWin");
   kwin.tileTakesNoMoves = true;
   return std::array{openbox, i3, xfwm4, kwin};

@@ -1,7 +1,7 @@
 #include "ShellFixture.h"
 
+#include "StopHold.h"
 #include "TestSupport.h"
-#include "TurnHold.h"
 #include "capture/CaptureTesting.h"
 
 #include <QProgressBar>
@@ -248,7 +248,7 @@ TEST_F(Mailbox, TheEditorGetsTheRotationsWordsInOrderThroughItsOneMember) {
   QList<Word> got;
   captinternal::testing::SetEtatReceiver([&](const QString &word, int done) { got.append({word, done}); });
   {
-    testsupport::ScopedTurnHold hold(100);
+    const auto hold = testsupport::holdTurn(100);
     c->PivotImgA(1);
     ASSERT_TRUE(waitUntil([&] { return hold.reached(); }, 20000));
     // Held: the next refresh hands the steps the turn has done.
@@ -283,7 +283,7 @@ TEST_F(Mailbox, TheEditorsBarShowsTheStepsDoneAndTheEndFreesTheEditor) {
   WinCapt *c = &wide.c;
   ASSERT_EQ(c->ImgC_W, 3000);
   {
-    testsupport::ScopedTurnHold hold(100);
+    const auto hold = testsupport::holdTurn(100);
     c->PivotImgA(1);
     EXPECT_EQ(c->ProgBarCalcul->maximum(), 3000);
     EXPECT_EQ(c->ProgBarCalcul->value(), 0);

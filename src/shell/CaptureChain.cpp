@@ -12,7 +12,6 @@
 #include "platform/Os.h"
 #include "platform/ScreenshotPortal.h"
 #include "platform/Services.h"
-#include "prefs/WinPref.h"
 #include "shell/Shell.h"
 #include "shell/ShellInternal.h"
 #include "text/Localisation.h"
@@ -102,7 +101,7 @@ void reportCapture(CaptureReport step, const CaptureFields &f = {}) {
 void countdownStep(JobPoller &poller, const QString &word) {
   App &app = App::get();
   const qint16 n = app.ThrPn1();
-  if (WinPref::get().CheckBoxCaptSon->isChecked())
+  if (app.settings().captureSound())
     Fncts::PlayT(Tic(), false);
   int period = 50;
   if (n > 10) {
@@ -182,7 +181,7 @@ void Shell::CmdShellCaptEcrA(const QString &options, bool veil) {
     return;
   }
   WinCapt &c = WinCapt::get();
-  if (c.DrapSauverImg) {
+  if (c.DrapSauverImg()) {
     Fncts::BeepNbT(1);
     if (Fncts::MyDialogBox(Localisation::Txt_ImgNonSauv(), QString(), Localisation::Btn_Remplacer(),
                            Localisation::Btn_Annuler(), QString(), 0, nullptr, true) != 1)
@@ -236,7 +235,6 @@ void Shell::CmdShellCaptEcrA(const QString &options, bool veil) {
 void Shell::CmdShellCaptEcrB() {
   App &app = App::get();
   WinCapt &c = WinCapt::get();
-  WinPref &p = WinPref::get();
   const QString base = app.ThrPt2();
   c.NameCapture(base);
   CaptureFields f;
@@ -244,9 +242,9 @@ void Shell::CmdShellCaptEcrB() {
   f.options = app.ThrPt3();
   if (f.options == QLatin1String("CT") || f.options == QLatin1String("T")) {
     f.options = f.options == QLatin1String("CT") ? QStringLiteral("C") : QString();
-    f.count = qint16(p.PopMenuDelaiAvCapt->currentText().toInt());
+    f.count = qint16(app.settings().captureDelaySeconds());
   }
-  if (!p.CheckBoxCaptSon->isChecked())
+  if (!app.settings().captureSound())
     f.options += QLatin1Char('x');
   if (!f.options.isEmpty())
     f.options = QStringLiteral(" -") + f.options;

@@ -166,6 +166,7 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   platform::AppLifetime lifetime;
   platform::fakes::FakePlatform fake;
+  Fncts::InstallErrorAndBeepHandlers(); // as the program's main
   Shell::Install();
   FileTypes::Initialize();
   (void)MenuBar1::get();

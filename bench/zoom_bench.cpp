@@ -123,6 +123,7 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   platform::fakes::FakePlatform fake;
+  Fncts::InstallErrorAndBeepHandlers(); // as the program's main
   FileTypes::Initialize();
   (void)MenuBar1::get();
   (void)WinMain::getWithoutOpening();

@@ -3,6 +3,7 @@
 #include "capture/WinCapt.h"
 
 #include "app/App.h"
+#include "app/JobPoller.h"
 #include "capture/CaptInternal.h"
 #include "capture/CaptureTesting.h"
 #include "util/Fncts.h"
@@ -19,11 +20,6 @@ namespace {
 std::function<void()> &timerWaitHook() {
   static std::function<void()> hook;
   return hook;
-}
-
-std::function<void(const QString &, int)> &etatReceiver() {
-  static std::function<void(const QString &, int)> receiver;
-  return receiver;
 }
 
 // The rotation's fields of the job mailbox, written here alone: the start
@@ -53,16 +49,18 @@ namespace captinternal::testing {
 void SetTimerWaitHook(std::function<void()> hook) {
   timerWaitHook() = std::move(hook);
 }
-void SetEtatReceiver(std::function<void(const QString &word, int done)> receiver) {
-  etatReceiver() = std::move(receiver);
-}
 } // namespace captinternal::testing
 
+void WinCapt::RegisterTurnWords(JobPoller &poller, TurnSink *sink) {
+  poller.registerWords({kPivotImgEncours, kPivotImgFin}, [sink](JobPoller &p, const QString &word) {
+    p.markStep();
+    TurnSink *to = sink ? sink : word == kPivotImgFin ? &WinCapt::get() : WinCapt::existing();
+    if (to)
+      to->PivotImgEtat(word, Fncts::FnctsPivImgNbre.load());
+  });
+}
+
 void WinCapt::PivotImgEtat(const QString &word, int done) {
-  if (const auto &receiver = etatReceiver()) {
-    receiver(word, done);
-    return;
-  }
   if (word == kPivotImgEncours)
     ProgBarCalcul->setValue(done);
   else if (word == kPivotImgFin)

@@ -24,6 +24,17 @@ class QProgressBar;
 class QTimer;
 class UpDownArrows;
 class DropOverlay;
+class JobPoller;
+
+// What the job poller hands on of a rotation: each of its state words, with
+// the outer steps done (Fncts::FnctsPivImgNbre). The editor is the one the
+// program has; a test puts its own in the editor's place through
+// WinCapt::RegisterTurnWords.
+class TurnSink {
+public:
+  virtual ~TurnSink() = default;
+  virtual void PivotImgEtat(const QString &word, int done) = 0;
+};
 
 // The capture editor: one picture at a time, zoom, DPI and size
 // coefficients, crop frame, flips, rotation and saving. Main window 1.
@@ -37,7 +48,7 @@ class DropOverlay;
 // CaptRotate.cpp (the rotation job). The picture itself, its coefficients
 // and unsaved mark are the windowless model captpicture::Picture (`Img`):
 // the window sends it the user's acts and shows it.
-class WinCapt final : public MainWindowBase {
+class WinCapt final : public MainWindowBase, public TurnSink {
   Q_OBJECT
 public:
   static WinCapt &get();
@@ -141,10 +152,20 @@ public:
   // the turn over, its end waiting for the user-interface thread.
   static constexpr QLatin1String kPivotImgEncours{"PivotImg-Encours"};
   static constexpr QLatin1String kPivotImgFin{"PivotImg-Fin"};
+  // The screen capture's state words in the job mailbox, written by the
+  // shell's capture chain, whose capture opens here: the capture named and
+  // its command to set, the countdown before it, the tool to start.
+  static constexpr QLatin1String kMilieuCdeShellSCapt{"MilieuCdeShellSCapt"};
+  static constexpr QLatin1String kBeepCdeShellSCapt{"BeepCdeShellSCapt"};
+  static constexpr QLatin1String kFinCdeShellSCapt{"FinCdeShellSCapt"};
+  // Registers the rotation's words with the job poller: each firing marks
+  // the job's step and hands the word to `sink`, or, with none, to the
+  // editor (made anew for the turn's end, so that the menus come back).
+  static void RegisterTurnWords(JobPoller &poller, TurnSink *sink = nullptr);
   // The one way the job poller reaches the editor: a state word of the
-  // rotation with the outer steps done (Fncts::FnctsPivImgNbre). While the
-  // turn goes on the progress bar shows the steps; at its end PivotImgB.
-  void PivotImgEtat(const QString &word, int done);
+  // rotation with the outer steps done. While the turn goes on the progress
+  // bar shows the steps; at its end PivotImgB.
+  void PivotImgEtat(const QString &word, int done) override;
   void PushButtSymAxeH_Pressed();
   void PushButtSymAxeV_Pressed();
   void PushButtRotG_Pressed();

@@ -1,6 +1,8 @@
 // The screen-capture chain, where the command-line capture tool exists.
 #include "app/Alert.h"
 #include "app/App.h"
+#include "app/JobPoller.h"
+#include "app/SharedResources.h"
 #include "capture/CaptWidgets.h"
 #include "capture/WinCapt.h"
 #include "capture/plain/CaptureTool.h"
@@ -34,11 +36,6 @@ QString childOf(const QString &folder, const QString &name) {
   return QDir(folder).absoluteFilePath(name);
 }
 
-// The shell path of a file: one argument for the process runner.
-QString shellPath(const QString &file) {
-  return QDir::toNativeSeparators(file);
-}
-
 // The program's window a capture's portal dialogs go over: the panel, or
 // the gallery window when the panel is hidden (the veil and the editor are
 // hidden while a capture is taken).
@@ -47,6 +44,86 @@ QString captureParent() {
     if (w && w->isVisible())
       return platform::portal::parentWindow(w->windowHandle());
   return {};
+}
+
+// The capture's fields of the job mailbox, written here alone: the start
+// posts its state word, name, letters and flags; the set command its file,
+// command, options and delay, with the countdown's word or the tool's; the
+// countdown its count, then the tool's word; the end puts the mailbox back
+// to idle.
+enum class CaptureReport { Started, CommandSet, Counted, CountedDown, Ended };
+
+struct CaptureFields {
+  QString base{};    // Started: the capture's name
+  QString options{}; // Started: the menu's letters; CommandSet: the tool's options
+  bool veil = false;
+  bool keep = false;
+  QString file{};    // CommandSet: the picture the tool writes
+  QString command{}; // CommandSet: the command as it will run
+  qint16 count = 0;  // CommandSet: the delay in seconds; Counted: the countdown's count
+};
+
+void reportCapture(CaptureReport step, const CaptureFields &f = {}) {
+  App &app = App::get();
+  switch (step) {
+  case CaptureReport::Started:
+    app.setThrPt1(WinCapt::kMilieuCdeShellSCapt);
+    app.setThrPt2(f.base);
+    app.setThrPt3(f.options);
+    app.setThrPd1(f.veil);
+    app.setThrPd2(f.keep);
+    app.setThrPf1(QString());
+    break;
+  case CaptureReport::CommandSet:
+    app.setThrPf1(f.file);
+    app.setThrPn1(f.count);
+    app.setThrPt3(f.options);
+    app.setThrPt2(f.command);
+    app.setThrPt1(f.count != 0 ? WinCapt::kBeepCdeShellSCapt : WinCapt::kFinCdeShellSCapt);
+    break;
+  case CaptureReport::Counted:
+    app.setThrPn1(f.count);
+    break;
+  case CaptureReport::CountedDown:
+    app.setThrPt1(WinCapt::kFinCdeShellSCapt);
+    break;
+  case CaptureReport::Ended:
+    app.MailboxIdle();
+    break;
+  }
+}
+
+// One firing of the countdown before the capture: a tick each firing while
+// the sound is on, in bursts of the seconds left, one second apart; then,
+// one second after the last burst, the tool's step. The count in the
+// mailbox is the seconds left, made negative once its burst has begun; the
+// poller's countdown, negated, the ticks of the burst so far.
+void countdownStep(JobPoller &poller, const QString &word) {
+  App &app = App::get();
+  const qint16 n = app.ThrPn1();
+  if (app.settings().captureSound())
+    Fncts::PlayT(Tic(), false);
+  int period = 50;
+  if (n > 10) {
+    poller.stopAndReport(word, QStringLiteral("\nApp.ThrPn1 = ") + QString::number(n));
+    reportCapture(CaptureReport::Counted, {.count = 3});
+  } else if (n >= 2) {
+    poller.markStep();
+    reportCapture(CaptureReport::Counted, {.count = qint16(-n)});
+    poller.setCountdown(-2);
+  } else if (n == 1) {
+    poller.markStep();
+    poller.setCountdown(0);
+    reportCapture(CaptureReport::CountedDown);
+    period = poller.msToASecondAfterLastStep();
+  } else if (n < poller.countdown()) {
+    poller.setCountdown(qint16(poller.countdown() - 1));
+  } else {
+    reportCapture(CaptureReport::Counted, {.count = qint16(-n - 1)});
+    poller.setCountdown(0);
+    period = poller.msToASecondAfterLastStep();
+  }
+  poller.armSingle(period);
 }
 
 // The capture whose tool or portal has not yet told its end: its token
@@ -76,10 +153,20 @@ void captureEnded(const QString &file, bool tookOne) {
     Fncts::AppliAuPplan();
   app.MngFenetr(QStringLiteral("WinCapt"), 0, true, false);
   c.AskSaveName();
-  app.MailboxIdle();
+  reportCapture(CaptureReport::Ended);
 }
 
 } // namespace
+
+void shellinternal::registerCaptureWords(JobPoller &poller) {
+  poller.registerWords({WinCapt::kMilieuCdeShellSCapt}, [](JobPoller &p, const QString &) {
+    p.markStep();
+    Shell::get().CmdShellCaptEcrB();
+  });
+  poller.registerWords({WinCapt::kBeepCdeShellSCapt}, countdownStep);
+  poller.registerWords({WinCapt::kFinCdeShellSCapt},
+                       [](JobPoller &, const QString &) { Shell::get().CmdShellCaptEcrC(); });
+}
 
 void Shell::CmdShellCaptEcrA(const QString &options, bool veil) {
   App &app = App::get();
@@ -144,12 +231,7 @@ void Shell::CmdShellCaptEcrA(const QString &options, bool veil) {
     c.hide();
   Fncts::DrapMenu = false;
   app.EnableMenuBoutons();
-  app.setThrPt1(QStringLiteral("MilieuCdeShellSCapt"));
-  app.setThrPt2(base);
-  app.setThrPt3(options);
-  app.setThrPd1(veil);
-  app.setThrPd2(keep);
-  app.setThrPf1(QString());
+  reportCapture(CaptureReport::Started, {.base = base, .options = options, .veil = veil, .keep = keep});
   app.TimerActArm(100, false);
 }
 
@@ -158,26 +240,23 @@ void Shell::CmdShellCaptEcrB() {
   WinCapt &c = WinCapt::get();
   const QString base = app.ThrPt2();
   c.NameCapture(base);
-  app.setThrPf1(childOf(app.DossImg, base + ".png"));
-  app.setThrPt2(shellPath(app.ThrPf1()));
-  QString options = app.ThrPt3();
-  if (options == QLatin1String("CT") || options == QLatin1String("T")) {
-    options = options == QLatin1String("CT") ? QStringLiteral("C") : QString();
-    app.setThrPn1(qint16(app.settings().captureDelaySeconds()));
-  } else {
-    app.setThrPn1(0);
+  CaptureFields f;
+  f.file = childOf(app.DossImg, base + ".png");
+  f.options = app.ThrPt3();
+  if (f.options == QLatin1String("CT") || f.options == QLatin1String("T")) {
+    f.options = f.options == QLatin1String("CT") ? QStringLiteral("C") : QString();
+    f.count = qint16(app.settings().captureDelaySeconds());
   }
   if (!app.settings().captureSound())
-    options += QLatin1Char('x');
-  if (!options.isEmpty())
-    options = QStringLiteral(" -") + options;
-  app.setThrPt3(options);
+    f.options += QLatin1Char('x');
+  if (!f.options.isEmpty())
+    f.options = QStringLiteral(" -") + f.options;
   // The command, as it will run: the Mac's tool takes the letters as they
   // are; another desktop's tool gets them mapped to its own options, or the
   // desktop's portal takes the capture.
-  app.setThrPt2(capturetool::commandText(capturetool::lettersOf(options), app.ThrPf1()));
+  f.command = capturetool::commandText(capturetool::lettersOf(f.options), f.file);
   app.AppIsFront = false;
-  app.setThrPt1(app.ThrPn1() != 0 ? QStringLiteral("BeepCdeShellSCapt") : QStringLiteral("FinCdeShellSCapt"));
+  reportCapture(CaptureReport::CommandSet, f);
   app.TimerActArm(100, false);
 }
 

@@ -18,8 +18,9 @@
 // Every member is for the user-interface thread.
 class Shell final : public AppShell {
 public:
-  // Puts the shell behind App (App::setShell); calling it again changes
-  // nothing.
+  // Puts the shell behind App (App::setShell) and, the first time, the
+  // jobs of the panel's timer into the job poller (the editor's rotation,
+  // the capture chain); calling it again changes nothing.
   static void Install();
   static Shell &get();
 

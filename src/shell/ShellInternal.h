@@ -1,5 +1,7 @@
 #pragma once
 
+class JobPoller;
+
 // What the shell's files share.
 namespace shellinternal {
 
@@ -7,5 +9,9 @@ namespace shellinternal {
 bool captureGate();
 // Whether quitting the magnifier is carried out on this desktop.
 bool magnifierQuitGate();
+
+// Registers the screen capture's state words with the job poller: the
+// command set, the countdown's ticks, the tool started (CaptureChain.cpp).
+void registerCaptureWords(JobPoller &poller);
 
 } // namespace shellinternal

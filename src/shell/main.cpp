@@ -9,6 +9,7 @@
 #include "platform/QtTranslations.h"
 #include "platform/Services.h"
 #include "shell/Shell.h"
+#include "util/Fncts.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -42,6 +43,8 @@ int main(int argc, char **argv) {
   // windows, the menu bar, the application object) and releases it before
   // the QApplication ends.
   platform::AppLifetime lifetime;
+  // An internal error shows its box, and windowless code beeps, from now on.
+  Fncts::InstallErrorAndBeepHandlers();
   // Qt's own dialogs speak French, like the program.
   (void)platform::installQtFrenchTranslations();
   QApplication::setApplicationName(App::ProductName());

@@ -116,6 +116,13 @@ void ShowToFront(QWidget *window);
 // window.
 QWidget *DialogOwnerWindow(QWidget *parent);
 
+// Puts the window utilities behind the windowless code's reports
+// (FnctsPlain.h): InternalError shows its plain box with the modal state
+// pushed, like every dialog, and BeepNbT is the beep. Called by main and by
+// the test mains once the application object is made; until then an
+// internal error is a log line and a beep nothing.
+void InstallErrorAndBeepHandlers();
+
 // Icon codes of MyDialogBox: 0 note, 1 caution, 2 question, 3 stop, any
 // other value no icon.
 // Result: 1 action button, 2 cancel, 3 alternate, 0 anything else (Escape,

@@ -124,18 +124,18 @@ void ModalHold::Release() {
 namespace {
 
 // The program's report of an internal error: the plain box, shown with the
-// modal state pushed like every dialog. Installed before main runs.
+// modal state pushed like every dialog.
 void internalErrorBox(const QString &text) {
   ModalStateGuard modal;
   platform::dialogs().plainBox(text);
 }
 
-[[maybe_unused]] const bool internalErrorBoxInstalled = [] { // clazy:exclude=non-pod-global-static
-  SetInternalErrorHandler(internalErrorBox);
-  return true;
-}();
-
 } // namespace
+
+void InstallErrorAndBeepHandlers() {
+  SetInternalErrorHandler(internalErrorBox);
+  SetBeepHandler(BeepNbT);
+}
 
 namespace {
 

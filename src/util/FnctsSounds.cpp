@@ -111,12 +111,6 @@ void PlayT(const std::shared_ptr<platform::Sound> &sound, bool wait) {
   }
 }
 
-// Windowless code beeps through this.
-[[maybe_unused]] const bool beepInstalled = [] { // clazy:exclude=non-pod-global-static
-  SetBeepHandler(BeepNbT);
-  return true;
-}();
-
 void BeepNbT(int16_t count) {
   if (count < 1)
     return;

@@ -16,8 +16,8 @@
 #include "QtPrint.h"
 #include "RefusedDrag.h"
 #include "ShellWindowFixture.h"
+#include "StopHold.h"
 #include "TestSupport.h"
-#include "TurnHold.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -917,7 +917,7 @@ TEST_F(Rotation, AStopInTheMiddleKeepsThePictureAsItWas) {
   c->ActOuvrF(dir.filePath("turn.png"));
   const QImage before = c->ImgCapt();
   {
-    testsupport::ScopedTurnHold hold(20);
+    const auto hold = testsupport::holdTurn(20);
     c->PivotImgA(1);
     EXPECT_FALSE(Fncts::DrapMenu);
     EXPECT_TRUE(c->ProgBarCalcul->isVisibleTo(c));

@@ -1,7 +1,8 @@
 #include "ShellFixture.h"
 
+#include "StopHold.h"
 #include "TestSupport.h"
-#include "TurnHold.h"
+#include "app/JobPoller.h"
 #include "capture/CaptureTesting.h"
 
 #include <QProgressBar>
@@ -215,7 +216,7 @@ struct WidePicture {
     c.DebutCapt(dir.filePath("wide.png"), false, false);
   }
   ~WidePicture() {
-    captinternal::testing::SetEtatReceiver(nullptr);
+    WinCapt::RegisterTurnWords(JobPoller::get());
     if (!Fncts::DrapMenu) { // a turn a failed test left going: stopped and ended
       Fncts::ArretUrg = true;
       waitUntil(
@@ -233,22 +234,29 @@ struct WidePicture {
   }
 };
 
-// The state words reach the editor's one member, in order, with the steps
-// done; the poller moves nothing else of the editor: with a receiver in the
-// member's place the bar stays where the start put it and the turn's end
-// waits for the editor.
-TEST_F(Mailbox, TheEditorGetsTheRotationsWordsInOrderThroughItsOneMember) {
-  WidePicture wide;
-  WinCapt *c = &wide.c;
-  ASSERT_EQ(c->ImgC_W(), 3000);
+// What the poller hands on of a rotation, taken in the editor's place.
+struct TurnWords final : TurnSink {
   struct Word {
     QString word;
     int done;
   };
   QList<Word> got;
-  captinternal::testing::SetEtatReceiver([&](const QString &word, int done) { got.append({word, done}); });
+  void PivotImgEtat(const QString &word, int done) override { got.append({word, done}); }
+};
+
+// The state words reach the rotation's sink, in order, with the steps done;
+// the poller moves nothing of the editor: with a sink in the editor's place
+// the bar stays where the start put it and the turn's end waits for the
+// editor.
+TEST_F(Mailbox, TheEditorGetsTheRotationsWordsInOrderThroughItsOneMember) {
+  WidePicture wide;
+  WinCapt *c = &wide.c;
+  ASSERT_EQ(c->ImgC_W(), 3000);
+  TurnWords sink;
+  QList<TurnWords::Word> &got = sink.got;
+  WinCapt::RegisterTurnWords(JobPoller::get(), &sink);
   {
-    testsupport::ScopedTurnHold hold(100);
+    const auto hold = testsupport::holdTurn(100);
     c->PivotImgA(1);
     ASSERT_TRUE(waitUntil([&] { return hold.reached(); }, 20000));
     // Held: the next refresh hands the steps the turn has done.
@@ -269,7 +277,7 @@ TEST_F(Mailbox, TheEditorGetsTheRotationsWordsInOrderThroughItsOneMember) {
   EXPECT_TRUE(c->ProgBarCalcul->isVisibleTo(c));
   EXPECT_FALSE(Fncts::DrapMenu) << "nor ended the turn";
   EXPECT_EQ(app.ThrPt1(), "PivotImg-Fin");
-  captinternal::testing::SetEtatReceiver(nullptr);
+  WinCapt::RegisterTurnWords(JobPoller::get());
   c->PivotImgB();
   EXPECT_TRUE(Fncts::DrapMenu);
   EXPECT_TRUE(app.ThrPt1().isEmpty());
@@ -283,7 +291,7 @@ TEST_F(Mailbox, TheEditorsBarShowsTheStepsDoneAndTheEndFreesTheEditor) {
   WinCapt *c = &wide.c;
   ASSERT_EQ(c->ImgC_W(), 3000);
   {
-    testsupport::ScopedTurnHold hold(100);
+    const auto hold = testsupport::holdTurn(100);
     c->PivotImgA(1);
     EXPECT_EQ(c->ProgBarCalcul->maximum(), 3000);
     EXPECT_EQ(c->ProgBarCalcul->value(), 0);

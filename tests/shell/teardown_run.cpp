@@ -53,6 +53,7 @@ int main(int argc, char **argv) {
   QPointer<QLabel> picture;
   {
     platform::AppLifetime lifetime;
+    Fncts::InstallErrorAndBeepHandlers(); // as the program's main
     keyFilter = dynamic_cast<QObject *>(&platform::keys());
     appObject = &App::get();
     menuBar = &MenuBar1::get();

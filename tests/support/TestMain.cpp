@@ -1,13 +1,14 @@
 // Shared main of the test executables: a temporary home folder, so that
 // preferences and user folders never touch the real ones, then a
-// QApplication on the platform CTest chose (offscreen unless told). The
-// windowless tests' main (built without Qt Widgets) makes a
-// QGuiApplication instead. A program of X tests first takes its display
+// QApplication on the platform CTest chose (offscreen unless told), with
+// the program's internal-error and beep handlers. The windowless tests'
+// main (built without Qt Widgets) makes a QGuiApplication instead. A program of X tests first takes its display
 // (DisplayTurn.h).
 #include "DisplayTurn.h"
 #include "platform/AppLifetime.h"
 
 #ifdef QT_WIDGETS_LIB
+#include "util/Fncts.h"
 #include <QApplication>
 using TestApplication = QApplication;
 #else
@@ -136,6 +137,12 @@ int main(int argc, char **argv) {
   // What the tests made for the run (windows, sounds, services) is released
   // before the application ends, as in the program.
   platform::AppLifetime lifetime;
+#ifdef QT_WIDGETS_LIB
+  // As in the program: an internal error shows its box (the tests answer it
+  // through the fake dialogs), and windowless code beeps. The windowless
+  // tests keep the defaults: a log line, and no beep.
+  Fncts::InstallErrorAndBeepHandlers();
+#endif
   const int code = RUN_ALL_TESTS();
   lifetime.releaseAll();
   return code;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -218,6 +219,20 @@ TEST_F(InternalErrorBox, ShowsTheExactTextWithTheInterfaceBusy) {
   }
   ASSERT_EQ(fake.dialogs.count(Kind::Plain), 2);
   EXPECT_EQ(fake.dialogs.shown.last().text, "Error ! Please contact the authors.\nWhere, what");
+}
+
+// The box is what main installs: before the call an internal error is a log
+// line, after it the box.
+TEST_F(InternalErrorBox, IsTheReportOnceMainHasInstalledIt) {
+  const auto putBack = qScopeGuard([] { Fncts::InstallErrorAndBeepHandlers(); });
+  for (bool installed : {false, true}) {
+    Fncts::SetInternalErrorHandler(nullptr);
+    if (installed)
+      Fncts::InstallErrorAndBeepHandlers();
+    fake.dialogs.shown.clear();
+    Fncts::InternalError("reported");
+    EXPECT_EQ(fake.dialogs.count(Kind::Plain), installed ? 1 : 0) << installed;
+  }
 }
 
 TEST_F(InternalErrorBox, AWorkerShowsNothing) {

@@ -51,11 +51,12 @@ inline std::optional<QLocale> AlocaleProg;
 void InternalError(const QString &text);
 // "Error ! Please contact the authors.", a line end, then the detail.
 QString InternalErrorText(const QString &detail);
-// Installs the reporter of InternalError (the window utilities install
-// their box before main runs); none restores the default, a log line.
+// Installs the reporter of InternalError (main installs the window
+// utilities' box: Fncts::InstallErrorAndBeepHandlers); none restores the
+// default, a log line.
 void SetInternalErrorHandler(std::function<void(const QString &text)> handler);
-// Installs the beeper windowless code beeps with (the window utilities
-// install BeepNbT before main runs); none, the default, beeps nothing.
+// Installs the beeper windowless code beeps with (main installs BeepNbT:
+// Fncts::InstallErrorAndBeepHandlers); none, the default, beeps nothing.
 void SetBeepHandler(std::function<void(int16_t count)> handler);
 
 // ---------------------------------------------------------------------------

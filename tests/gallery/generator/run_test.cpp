@@ -1,7 +1,7 @@
 #include "GenFixtures.h"
 #include "GenTemplates.h"
 #include "QtPrint.h"
-#include "RunHold.h"
+#include "StopHold.h"
 #include "TestSupport.h"
 #include "gallery/generator/GalleryRun.h"
 #include "gallery/generator/GalleryText.h"
@@ -431,7 +431,7 @@ TEST(GenRun, AStoppedRunWritesNoIndexPage) {
   // run is held before its fourth picture until the stop comes.
   Fixture fx(QStringLiteral("GridG"), 6);
   std::atomic<bool> stop{false};
-  genfix::ScopedRunStop hold(gen::testing::RunStep::Picture, 4, &stop, genfix::ScopedRunStop::Mode::Hold);
+  const auto hold = testsupport::holdRun(gen::testing::RunStep::Picture, 4, &stop, testsupport::RunAt::Hold);
   gen::RunProgress progress;
   progress.stop = &stop;
   gen::RunResult r;
@@ -469,7 +469,7 @@ TEST(GenRun, AStopAtAnyStepLeavesNoPageAndAnUpdateCompletesTheGallery) {
     fx.snap.params.rows = 2, fx.snap.params.cols = 3;
     std::atomic<bool> stop{false};
     {
-      genfix::ScopedRunStop stopper(at.step, at.position, &stop);
+      const auto stopper = testsupport::holdRun(at.step, at.position, &stop);
       const gen::RunResult r = fx.run(&stop);
       ASSERT_TRUE(stopper.reached());
       EXPECT_TRUE(r.stopped);
@@ -490,7 +490,7 @@ TEST(GenRun, AStopAtAnyStepLeavesNoPageAndAnUpdateCompletesTheGallery) {
       checkPage(page);
 
     // A stopped update of the whole gallery leaves the pages it had.
-    genfix::ScopedRunStop stopper(at.step, at.position, &stop);
+    const auto stopper = testsupport::holdRun(at.step, at.position, &stop);
     EXPECT_TRUE(fx.run(&stop).stopped);
     EXPECT_EQ(fx.html(), pages);
     for (const QString &page : pages)

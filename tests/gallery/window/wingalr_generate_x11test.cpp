@@ -5,9 +5,9 @@
 #include "util/Fncts.h"
 
 #include "../generator/GenFixtures.h"
-#include "../generator/RunHold.h"
 #include "QtPrint.h"
 #include "ShellWindowFixture.h"
+#include "StopHold.h"
 #include "TestSupport.h"
 #include "WindowManagerFixture.h"
 
@@ -175,7 +175,7 @@ TEST_F(GenWindow, TheRunsMailboxFollowsTheRunFromItsLaunchToItsReport) {
   App &app = App::get();
   {
     std::atomic<bool> release{false};
-    genfix::ScopedRunStop hold(gen::testing::RunStep::Picture, 1, &release, genfix::ScopedRunStop::Mode::Hold);
+    const auto hold = testsupport::holdRun(gen::testing::RunStep::Picture, 1, &release, testsupport::RunAt::Hold);
     fake.dialogs.fileAnswers.enqueue(out);
     QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton);
     EXPECT_TRUE(app.GalEnCours());
@@ -322,7 +322,7 @@ TEST_F(GenWindow, TheStopButtonPressedAtAnyMomentEndsTheRunSilently) {
     QDir().mkpath(parent);
     g->CheckBoxUpdtGal->setChecked(false);
     {
-      genfix::ScopedRunStop hold(at.step, at.position, &Fncts::ArretUrg, genfix::ScopedRunStop::Mode::Hold);
+      const auto hold = testsupport::holdRun(at.step, at.position, &Fncts::ArretUrg, testsupport::RunAt::Hold);
       fake.dialogs.fileAnswers.enqueue(parent);
       QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton);
       ASSERT_TRUE(App::get().GalEnCours());

@@ -1,5 +1,5 @@
 #include "QtPrint.h"
-#include "TurnHold.h"
+#include "StopHold.h"
 #include "util/plain/FnctsImage.h"
 #include "util/plain/FnctsPlain.h"
 
@@ -160,7 +160,7 @@ TEST_F(Images, StopInTheMiddleOfATurn) {
     const QImage src = sample(3000, 3000);
     Fncts::ArretUrg = false;
     Fncts::FnctsPivImgNbre = -1; // the turn sets 0 first
-    testsupport::ScopedTurnHold hold(64);
+    const auto hold = testsupport::holdTurn(64);
     std::thread keyHandler([&] {
       testsupport::spinUntil([&] { return hold.reached() || Fncts::ArretUrg.load(); });
       Fncts::ArretUrg = true;

@@ -66,6 +66,9 @@ struct Connection {
   // Maps the window (ICCCM: a window manager takes an iconic window's map
   // request for a de-iconify).
   void map(uint32_t window) const;
+  // Whether the window itself is unmapped (false when it is mapped, in a
+  // frame shown or not, or unknown).
+  bool unmapped(uint32_t window) const;
   // Whether a key that is none of the modifier keys is held down, as the
   // server has the keyboard (with the keys a window manager grabs, which
   // the program never hears of).
@@ -87,6 +90,8 @@ std::optional<PropertyChange> propertyChangeIn(const QByteArray &eventType, cons
 // one) or mapped; none for another event. A reparent puts the window on top
 // of its new parent's children, whatever the window manager's list says.
 std::optional<uint32_t> reparentOrMapIn(const QByteArray &eventType, const void *message);
+// The window a native event reports unmapped; none for another event.
+std::optional<uint32_t> unmapIn(const QByteArray &eventType, const void *message);
 
 constexpr uint32_t kAtomAny = 0;
 constexpr uint32_t kAtomAtom = 4;

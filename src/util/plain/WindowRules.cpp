@@ -81,6 +81,15 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
     r.remove.hidden = seen.states.hidden;
   }
 
+  // Shown where the window manager says it is: a window it has as normal
+  // on the user's desktop, yet unmapped, is mapped again, which the window
+  // manager takes for a request to show it. xfwm4 hides a window with the
+  // one it is transient for (the panel with the veil it is kept in front
+  // of) as the user leaves that one's desktop, even when the window goes
+  // with the user (its key that moves a window to the next desktop).
+  if (wanted.shown && seen.unmappedWhileNormal && mayActivate(seen))
+    r.map = true;
+
   // ... with the keyboard: back from another desktop (or mapped again), it
   // is activated, which some window managers leave to a click; only once it
   // is on the user's desktop (a window manager answers an activation on

@@ -84,7 +84,10 @@ struct Seen {
   bool keyboardOwed = false;
   bool active = false; // the window is _NET_ACTIVE_WINDOW
   bool iconic = false; // WM_STATE iconic: minimised or taken off the screen by the window manager
-  QRect client;        // client rectangle on the screen
+  // WM_STATE normal, yet the window itself is unmapped: the window manager
+  // says it shows the window (ICCCM: viewable) and does not.
+  bool unmappedWhileNormal = false;
+  QRect client; // client rectangle on the screen
   // In front of Wanted::inFrontOf, in the window manager's stacking list
   // and as the server stacks the two frames (which is what a click reaches).
   Order listed = Order::Unknown;

@@ -143,6 +143,32 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
       {"full screen held", fullScreen, seenStates({.fullScreen = true}), Requests{}},
       {"full screen wanted, iconic", fullScreen, iconic, Requests{}},
       {"full screen wanted, hidden by the program", fullScreenHidden, Seen{}, Requests{}},
+      // Said shown by the window manager, and not.
+      {"normal yet unmapped", inFront,
+       [] {
+         Seen s;
+         s.unmappedWhileNormal = true;
+         return s;
+       }(),
+       [] {
+         Requests r;
+         r.map = true;
+         return r;
+       }()},
+      {"normal yet unmapped, on another desktop", inFront,
+       [&] {
+         Seen s = seenDesktops(2, 0);
+         s.unmappedWhileNormal = true;
+         return s;
+       }(),
+       Requests{}},
+      {"normal yet unmapped, hidden by the program", fullScreenHidden,
+       [] {
+         Seen s;
+         s.unmappedWhileNormal = true;
+         return s;
+       }(),
+       Requests{}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -75,8 +75,12 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
     r.ownerToDesktop = seen.currentDesktop;
 
   // ... and shown: a window that blocks the program, minimised or taken off
-  // the screen by the window manager, is mapped again.
-  if (wanted.blocks && wanted.shown && (seen.iconic || seen.states.hidden)) {
+  // the screen by the window manager, is mapped again, once it is on the
+  // user's desktop: a window manager may answer the map of a window on
+  // another desktop by going there (fluxbox gives a window mapped again the
+  // keyboard, wherever it is), and one still on its way is mapped at the
+  // look after it has arrived.
+  if (wanted.blocks && wanted.shown && (seen.iconic || seen.states.hidden) && mayActivate(seen)) {
     r.map = true;
     r.remove.hidden = seen.states.hidden;
   }

@@ -232,7 +232,8 @@ TEST(WindowRules, ABlockedProgramIsNeverOutOfSight) {
       {"back from a round trip without the keyboard", switched, kNone, kNone, false, true},
       {"iconic", iconic, kNone, kNone, true, false},
       {"minimised", hidden, kNone, kNone, true, false},
-      {"iconic on another desktop", iconicElsewhere, 1, 1, true, false},
+      // Mapped once there (fluxbox would follow a map there).
+      {"iconic on another desktop", iconicElsewhere, 1, 1, false, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

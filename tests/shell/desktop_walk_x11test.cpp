@@ -63,10 +63,9 @@ using testsupport::WindowManager;
 // (QV_WALK_UNMENDED=1 runs them all the same, as scripts/walk does;
 // QV_WALK_LOG=1 prints the steps of the walks that hold too.)
 const std::map<std::string, const char *> kNotMendedYet = {
-    {"Xfwm4", "after its key that moves the panel to the next workspace with the user, no point of the panel is on "
-              "top on the server (seed 1)"},
-    {"Fluxbox", "fluxbox may itself take the user to the workspace that its own send key (seed 1, step 10) or a pager "
-                "(seed 201, the owner) sends a blocking window or its owner to"},
+    {"Fluxbox", "after its own full-screen key on About, taken back, Return on About is lost one walk in three "
+                "(seed 1, step 14): the key reaches no widget of the program while About has the X focus and is "
+                "the active window; a second Return closes it"},
     {"Mutter", "after a workspace switch a click on the panel does not reach it (seed 1): the press comes to the "
                "program only as the pointer device's own, not as the master pointer's (mutter has the pointer), "
                "and a click a second later does reach it"},

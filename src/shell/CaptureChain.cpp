@@ -10,7 +10,6 @@
 #include "platform/Os.h"
 #include "platform/ScreenshotPortal.h"
 #include "platform/Services.h"
-#include "prefs/WinPref.h"
 #include "shell/Shell.h"
 #include "shell/ShellInternal.h"
 #include "text/Localisation.h"
@@ -95,7 +94,7 @@ void Shell::CmdShellCaptEcrA(const QString &options, bool veil) {
     return;
   }
   WinCapt &c = WinCapt::get();
-  if (c.DrapSauverImg) {
+  if (c.DrapSauverImg()) {
     Fncts::BeepNbT(1);
     if (Fncts::MyDialogBox(Localisation::Txt_ImgNonSauv(), QString(), Localisation::Btn_Remplacer(),
                            Localisation::Btn_Annuler(), QString(), 0, nullptr, true) != 1)
@@ -154,7 +153,6 @@ void Shell::CmdShellCaptEcrA(const QString &options, bool veil) {
 void Shell::CmdShellCaptEcrB() {
   App &app = App::get();
   WinCapt &c = WinCapt::get();
-  WinPref &p = WinPref::get();
   const QString base = app.ThrPt2();
   c.NameCapture(base);
   app.setThrPf1(childOf(app.DossImg, base + ".png"));
@@ -162,11 +160,11 @@ void Shell::CmdShellCaptEcrB() {
   QString options = app.ThrPt3();
   if (options == QLatin1String("CT") || options == QLatin1String("T")) {
     options = options == QLatin1String("CT") ? QStringLiteral("C") : QString();
-    app.setThrPn1(qint16(p.PopMenuDelaiAvCapt->currentText().toInt()));
+    app.setThrPn1(qint16(app.settings().captureDelaySeconds()));
   } else {
     app.setThrPn1(0);
   }
-  if (!p.CheckBoxCaptSon->isChecked())
+  if (!app.settings().captureSound())
     options += QLatin1Char('x');
   if (!options.isEmpty())
     options = QStringLiteral(" -") + options;

@@ -108,7 +108,7 @@ protected:
     f.write("x");
     f.close();
     editor = &WinCapt::get();
-    editor->DrapSauverImg = false;
+    editor->Img.markClean();
     editor->ActOuvrF(shown);
     // The editor at the screen's left, the panel at its top right, the
     // gallery window where the window manager puts it: far apart.
@@ -129,7 +129,7 @@ protected:
     stray.stop();
     releaseModifiers();
     if (editor)
-      editor->DrapSauverImg = false;
+      editor->Img.markClean();
     Fncts::DrapMenu = true;
     real.reset();
     PanelUnderWindowManager::TearDown();
@@ -327,7 +327,7 @@ TEST_P(DialogPlacementX11, EachDialogComesUpCentredOverTheWindowItConcerns) {
     testsupport::waitUntil([] { return !WinTransp::existing() || !WinTransp::get().isVisible(); },
                            testsupport::kDesktopMs);
   };
-  const auto unsaved = [&] { editor->DrapSauverImg = true; };
+  const auto unsaved = [&] { editor->Img.markChanged(); };
   const struct Row {
     const char *what;
     const char *kind;
@@ -510,7 +510,7 @@ TEST_P(DialogPlacementX11, EachDialogComesUpCentredOverTheWindowItConcerns) {
     EXPECT_TRUE(seen.shown) << "no " << r.kind;
     EXPECT_TRUE(seen.placed) << "not centred over " << nameOf(r.over) << ": " << seen.where;
     EXPECT_FALSE(seen.hostManaged) << "an empty window of the desktop's under the picker";
-    editor->DrapSauverImg = false;
+    editor->Img.markClean();
     if (WinPref *prefs = WinPref::existing())
       prefs->hide();
   }

@@ -73,6 +73,12 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
   restack.restackInFront = true;
   Requests addFullScreen;
   addFullScreen.add.fullScreen = true;
+  Requests map;
+  map.map = true;
+  Seen unmapped;
+  unmapped.unmappedWhileNormal = true;
+  Seen unmappedElsewhere = seenDesktops(2, 0);
+  unmappedElsewhere.unmappedWhileNormal = true;
   Seen iconic;
   iconic.iconic = true;
   // The panel is kept on top: a look that does not show it so asks for it.
@@ -144,31 +150,9 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
       {"full screen wanted, iconic", fullScreen, iconic, Requests{}},
       {"full screen wanted, hidden by the program", fullScreenHidden, Seen{}, Requests{}},
       // Said shown by the window manager, and not.
-      {"normal yet unmapped", inFront,
-       [] {
-         Seen s;
-         s.unmappedWhileNormal = true;
-         return s;
-       }(),
-       [] {
-         Requests r;
-         r.map = true;
-         return r;
-       }()},
-      {"normal yet unmapped, on another desktop", inFront,
-       [&] {
-         Seen s = seenDesktops(2, 0);
-         s.unmappedWhileNormal = true;
-         return s;
-       }(),
-       Requests{}},
-      {"normal yet unmapped, hidden by the program", fullScreenHidden,
-       [] {
-         Seen s;
-         s.unmappedWhileNormal = true;
-         return s;
-       }(),
-       Requests{}},
+      {"normal yet unmapped", inFront, unmapped, map},
+      {"normal yet unmapped, on another desktop", inFront, unmappedElsewhere, Requests{}},
+      {"normal yet unmapped, hidden by the program", fullScreenHidden, unmapped, Requests{}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -21,6 +21,7 @@ const std::array kTraits = [] {
   i3.tilesOrdinaryWindows = true;
   Traits xfwm4 = row("Xfwm4");
   xfwm4.layerFollowsOwner = true;
+  xfwm4.hidesTransientWithOwner = true;
   Traits kwin = row("KWin");
   kwin.tileTakesNoMoves = true;
   return std::array{openbox, i3, xfwm4, kwin};
@@ -86,12 +87,11 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
   }
 
   // Shown where the window manager says it is: a window it has as normal
-  // on the user's desktop, yet unmapped, is mapped again, which the window
-  // manager takes for a request to show it. xfwm4 hides a window with the
-  // one it is transient for (the panel with the veil it is kept in front
-  // of) as the user leaves that one's desktop, even when the window goes
-  // with the user (its key that moves a window to the next desktop).
-  if (wanted.shown && seen.unmappedWhileNormal && mayActivate(seen))
+  // on the user's desktop, yet unmapped, is mapped again, under a window
+  // manager that hides a window with the one it is transient for (the
+  // panel with the veil it is kept in front of). Elsewhere such a look is
+  // one passing moment of a workspace switch, which a map would undo.
+  if (traits.hidesTransientWithOwner && wanted.shown && seen.unmappedWhileNormal && mayActivate(seen))
     r.map = true;
 
   // ... with the keyboard: back from another desktop (or mapped again), it

@@ -115,6 +115,12 @@ struct Traits {
   // makes the window leave the tile where it is, after which a move is
   // taken (KWin).
   bool tileTakesNoMoves = false;
+  // Hides a window with the one it is transient for as the user leaves
+  // that one's desktop, even when the window is on the desktop the user
+  // goes to (its key that moves a window to the next desktop), and says
+  // all the same that it shows it (WM_STATE normal); a map of the window
+  // shows it again (xfwm4).
+  bool hidesTransientWithOwner = false;
 };
 
 // The traits of the window manager of that name (case-insensitive); the

@@ -73,12 +73,6 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
   restack.restackInFront = true;
   Requests addFullScreen;
   addFullScreen.add.fullScreen = true;
-  Requests map;
-  map.map = true;
-  Seen unmapped;
-  unmapped.unmappedWhileNormal = true;
-  Seen unmappedElsewhere = seenDesktops(2, 0);
-  unmappedElsewhere.unmappedWhileNormal = true;
   Seen iconic;
   iconic.iconic = true;
   // The panel is kept on top: a look that does not show it so asks for it.
@@ -149,10 +143,6 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
       {"full screen held", fullScreen, seenStates({.fullScreen = true}), Requests{}},
       {"full screen wanted, iconic", fullScreen, iconic, Requests{}},
       {"full screen wanted, hidden by the program", fullScreenHidden, Seen{}, Requests{}},
-      // Said shown by the window manager, and not.
-      {"normal yet unmapped", inFront, unmapped, map},
-      {"normal yet unmapped, on another desktop", inFront, unmappedElsewhere, Requests{}},
-      {"normal yet unmapped, hidden by the program", fullScreenHidden, unmapped, Requests{}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -165,6 +155,40 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
     EXPECT_EQ(r.map, c.expected.map);
     EXPECT_EQ(r.activate, c.expected.activate);
     EXPECT_EQ(r.moveResize, c.expected.moveResize);
+  }
+}
+
+// A window said shown by the window manager and unmapped: mapped again
+// under one that hides a window with the one it is transient for, on the
+// user's desktop only.
+TEST(WindowRules, AWindowSaidShownAndUnmappedIsMappedWhereTheManagerHidesItWithItsOwner) {
+  Wanted panel = withBoxes({.close = true, .minimise = true, .onTop = true});
+  panel.inFrontOf = 0x400007;
+  Wanted hidden = panel;
+  hidden.shown = false;
+  Seen unmapped;
+  unmapped.states.above = true;
+  unmapped.unmappedWhileNormal = true;
+  Seen elsewhere = unmapped;
+  elsewhere.desktop = 2;
+  elsewhere.currentDesktop = 0;
+  struct Case {
+    std::string name;
+    const char *wm;
+    Wanted wanted;
+    Seen seen;
+    bool map;
+  };
+  const std::vector<Case> cases = {
+      {"xfwm4, on the user's desktop", "Xfwm4", panel, unmapped, true},
+      {"xfwm4, on another desktop", "Xfwm4", panel, elsewhere, false},
+      {"xfwm4, hidden by the program", "Xfwm4", hidden, unmapped, false},
+      // A passing look of a workspace switch.
+      {"mutter, on the user's desktop", "Mutter", panel, unmapped, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(rules::requestsFor(c.wanted, c.seen, rules::traitsOf(QString::fromLatin1(c.wm))).map, c.map);
   }
 }
 
@@ -390,14 +414,14 @@ TEST(WindowRules, AReleasedWindowOnTopOfAllGetsItsLayerBack) {
 TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
   struct Row {
     const char16_t *name;
-    bool boxesFollowWindowType, tilesOrdinaryWindows, layerFollowsOwner, tileTakesNoMoves;
+    bool boxesFollowWindowType, tilesOrdinaryWindows, layerFollowsOwner, tileTakesNoMoves, hidesTransientWithOwner;
   };
   const Row rows[] = {
-      {u"Openbox", true, false, false, false},  {u"openbox", true, false, false, false},
-      {u"IceWM", false, false, false, false},   {u"Xfwm4", false, false, true, false},
-      {u"Fluxbox", false, false, false, false}, {u"Metacity", false, false, false, false},
-      {u"Mutter", false, false, false, false},  {u"KWin", false, false, false, true},
-      {u"i3", false, true, false, false},       {u"", false, false, false, false},
+      {u"Openbox", true, false, false, false, false},  {u"openbox", true, false, false, false, false},
+      {u"IceWM", false, false, false, false, false},   {u"Xfwm4", false, false, true, false, true},
+      {u"Fluxbox", false, false, false, false, false}, {u"Metacity", false, false, false, false, false},
+      {u"Mutter", false, false, false, false, false},  {u"KWin", false, false, false, true, false},
+      {u"i3", false, true, false, false, false},       {u"", false, false, false, false, false},
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(QString::fromUtf16(row.name).toStdString());
@@ -406,6 +430,7 @@ TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
     EXPECT_EQ(t.tilesOrdinaryWindows, row.tilesOrdinaryWindows);
     EXPECT_EQ(t.layerFollowsOwner, row.layerFollowsOwner);
     EXPECT_EQ(t.tileTakesNoMoves, row.tileTakesNoMoves);
+    EXPECT_EQ(t.hidesTransientWithOwner, row.hidesTransientWithOwner);
   }
 }
 

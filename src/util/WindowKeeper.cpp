@@ -305,6 +305,13 @@ bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message,
       return false;
     }
   }
+  // Unmapped by the window manager, which may say all the same that it
+  // shows the window.
+  if (const std::optional<uint32_t> unmapped = x11::unmapIn(eventType, message);
+      unmapped && id && *unmapped == id && wanted_.keepsBoxes) {
+    postReview();
+    return false;
+  }
   const std::optional<x11::PropertyChange> e = x11::propertyChangeIn(eventType, message);
   if (!e)
     return false;
@@ -376,8 +383,10 @@ std::optional<rules::Seen> WindowKeeper::see() {
   if (seen.active)
     keyboardOwed_ = false;
   seen.keyboardOwed = keyboardOwed_;
-  constexpr uint32_t kIconicState = 3;
-  seen.iconic = x.cardinal(id, atomWmState_, 0) == kIconicState;
+  constexpr uint32_t kNormalState = 1, kIconicState = 3;
+  const uint32_t wmState = x.cardinal(id, atomWmState_, 0);
+  seen.iconic = wmState == kIconicState;
+  seen.unmappedWhileNormal = wmState == kNormalState && x.unmapped(id);
   seen.client = window_->geometry();
   if (const QScreen *screen = window_->screen())
     seen.screen = screen->geometry();

@@ -98,6 +98,18 @@ struct Calls {
   };
   Cookie (*translateCoordinates)(xcb_connection_t *, uint32_t, uint32_t, int16_t, int16_t) = nullptr;
   TranslateReply *(*translateCoordinatesReply)(xcb_connection_t *, Cookie, void **) = nullptr;
+  struct AttributesReply {
+    uint8_t responseType, backingStore;
+    uint16_t sequence;
+    uint32_t length;
+    uint32_t visual;
+    uint16_t windowClass;
+    uint8_t bitGravity, winGravity;
+    uint32_t backingPlanes, backingPixel;
+    uint8_t saveUnder, mapIsInstalled, mapState, overrideRedirect;
+  };
+  Cookie (*getWindowAttributes)(xcb_connection_t *, uint32_t) = nullptr;
+  AttributesReply *(*getWindowAttributesReply)(xcb_connection_t *, Cookie, void **) = nullptr;
 
   static const Calls *get() {
     static const Calls calls = [] {
@@ -133,6 +145,8 @@ struct Calls {
         sym("xcb_get_geometry_reply", x.getGeometryReply);
         sym("xcb_translate_coordinates", x.translateCoordinates);
         sym("xcb_translate_coordinates_reply", x.translateCoordinatesReply);
+        sym("xcb_get_window_attributes", x.getWindowAttributes);
+        sym("xcb_get_window_attributes_reply", x.getWindowAttributesReply);
       }
       return x;
     }();
@@ -143,7 +157,8 @@ struct Calls {
                           calls.queryTreeChildrenLength && calls.queryPointer && calls.queryPointerReply &&
                           calls.mapWindow && calls.queryKeymap && calls.queryKeymapReply && calls.getModifierMapping &&
                           calls.getModifierMappingReply && calls.getGeometry && calls.getGeometryReply &&
-                          calls.translateCoordinates && calls.translateCoordinatesReply;
+                          calls.translateCoordinates && calls.translateCoordinatesReply && calls.getWindowAttributes &&
+                          calls.getWindowAttributesReply;
     return complete ? &calls : nullptr;
   }
 };
@@ -289,6 +304,14 @@ void Connection::stackNextTo(uint32_t window, uint32_t sibling, bool above) cons
   xcb->flush(c);
 }
 
+bool Connection::unmapped(uint32_t window) const {
+  Calls::AttributesReply *reply = xcb->getWindowAttributesReply(c, xcb->getWindowAttributes(c, window), nullptr);
+  constexpr uint8_t kMapStateUnmapped = 0;
+  const bool out = reply && reply->mapState == kMapStateUnmapped;
+  std::free(reply);
+  return out;
+}
+
 std::optional<QRect> Connection::clientRect(uint32_t window) const {
   Calls::GeometryReply *size = xcb->getGeometryReply(c, xcb->getGeometry(c, window), nullptr);
   Calls::TranslateReply *origin =
@@ -351,6 +374,14 @@ std::optional<PropertyChange> propertyChangeIn(const QByteArray &eventType, cons
   if (!fields)
     return std::nullopt;
   return PropertyChange{fields->first, fields->second};
+}
+
+std::optional<uint32_t> unmapIn(const QByteArray &eventType, const void *message) {
+  constexpr uint8_t kUnmapNotify = 18;
+  const auto fields = eventFields(eventType, message, {kUnmapNotify});
+  if (!fields)
+    return std::nullopt;
+  return fields->second;
 }
 
 std::optional<uint32_t> reparentOrMapIn(const QByteArray &eventType, const void *message) {

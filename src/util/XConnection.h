@@ -71,6 +71,9 @@ struct Connection {
   // to the window manager (ICCCM: it stacks the frames so; a real one naming
   // a sibling fails, the window's parent being its frame).
   void stackNextTo(uint32_t window, uint32_t sibling, bool above) const;
+  // Whether the window itself is unmapped (false when it is mapped, in a
+  // frame shown or not, or unknown).
+  bool unmapped(uint32_t window) const;
   // Whether a key that is none of the modifier keys is held down, as the
   // server has the keyboard (with the keys a window manager grabs, which
   // the program never hears of).
@@ -92,6 +95,8 @@ std::optional<PropertyChange> propertyChangeIn(const QByteArray &eventType, cons
 // one) or mapped; none for another event. A reparent puts the window on top
 // of its new parent's children, whatever the window manager's list says.
 std::optional<uint32_t> reparentOrMapIn(const QByteArray &eventType, const void *message);
+// The window a native event reports unmapped; none for another event.
+std::optional<uint32_t> unmapIn(const QByteArray &eventType, const void *message);
 
 constexpr uint32_t kAtomAny = 0;
 constexpr uint32_t kAtomAtom = 4;

@@ -13,8 +13,10 @@
 #include "shell/Shell.h"
 #include "util/Fncts.h"
 
+#include "ModalLoop.h"
 #include "QtPrint.h"
 #include "TestSupport.h"
+#include "WindowManagerKeys.h"
 #include "panel_wm_fixture.h"
 
 #include <QApplication>
@@ -238,6 +240,35 @@ TEST_P(VeilUnderWm, DesktopStateRequestsLeaveTheVeilAsTheProgramSays) {
   ASSERT_NO_FATAL_FAILURE(click(true));
   ASSERT_NO_FATAL_FAILURE(expectAsTheProgramSays(QStringLiteral("full screen again")));
   EXPECT_EQ(savedVeilRect().toStdString(), rectText(windowed_).toStdString()) << qPrintable(describe());
+}
+
+// The panel taken to the next workspace by the window manager's own key,
+// the user going with it, while the full-screen veil stays behind: the
+// panel is shown there and the next click on its button reaches it (xfwm4
+// hid the panel with the veil it is kept in front of as the user left the
+// veil's workspace, while it said the panel was shown).
+TEST_P(VeilUnderWm, PanelTakenToTheNextWorkspaceIsShownThere) {
+  ASSERT_NO_FATAL_FAILURE(click(true));
+  ASSERT_NO_FATAL_FAILURE(expectAsTheProgramSays(QStringLiteral("full screen")));
+  WinMain &panel = WinMain::get();
+  // The key acts on the active window: the panel, by a click in its empty
+  // corner below its read-outs.
+  x.click(panel.mapToGlobal(QPoint(panel.width() - 8, panel.height() - 6)));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return panel.isActiveWindow(); }, testsupport::kDesktopMs));
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  const unsigned long home = testsupport::currentDesktop(x);
+  const testsupport::WindowManagerKeys *keys = testsupport::keysOf(GetParam());
+  ASSERT_NE(keys, nullptr);
+  ASSERT_TRUE(testsupport::pressChord(x, keys->takeToNext));
+  ASSERT_TRUE(testsupport::waitUntil(
+      [&] {
+        const unsigned long now = testsupport::currentDesktop(x);
+        return now != home && testsupport::desktopOf(x, panel.winId()) == now;
+      },
+      testsupport::kDesktopMs))
+      << "the key did not take the panel and the user to another workspace";
+  ASSERT_NO_FATAL_FAILURE(click(false)); // hides the veil, if the click reaches the panel
+  EXPECT_FALSE(WinTransp::get().isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(, VeilUnderWm, ::testing::Values(WindowManager::Xfwm4, WindowManager::Openbox),

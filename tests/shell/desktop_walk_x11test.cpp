@@ -63,10 +63,11 @@ using testsupport::WindowManager;
 // (QV_WALK_UNMENDED=1 runs them all the same, as scripts/walk does;
 // QV_WALK_LOG=1 prints the steps of the walks that hold too.)
 const std::map<std::string, const char *> kNotMendedYet = {
-    {"Xfwm4", "after its key that moves the panel to the next workspace with the user, no point of the panel is on "
-              "top on the server (seed 1)"},
-    {"Fluxbox", "fluxbox may itself take the user to the workspace that its own send key (seed 1, step 10) or a pager "
-                "(seed 201, the owner) sends a blocking window or its owner to"},
+    {"Fluxbox", "after its own full-screen key on About, taken back, Return on About is lost one walk in three "
+                "(seed 1, step 14): the key reaches no widget of the program while About has the X focus and is "
+                "the active window; a second Return closes it. And after the veil is minimised from the task bar on "
+                "another workspace while About is up (seed 1, step 12, now and then) the user ends on the veil's "
+                "workspace: most likely fluxbox following Qt's map of the veil as its minimise is taken back"},
     {"Mutter", "after a workspace switch a click on the panel does not reach it (seed 1): the press comes to the "
                "program only as the pointer device's own, not as the master pointer's (mutter has the pointer), "
                "and a click a second later does reach it"},
@@ -76,11 +77,13 @@ struct World {
   WindowManager wm;
   const char *name;
   std::vector<std::uint32_t> seeds; // the fixed seeds of the short walks
-  // The window manager itself takes the user to the workspace a pager sends
-  // a window that blocks the program to: it hides the window there, gives
-  // the keyboard back to the owner, and shows the owner's modal window
-  // wherever it is, which switches workspaces before the program has
-  // answered (fluxbox). The workspace it goes to is then the user's.
+  // The window manager itself takes the user to the workspace a pager or
+  // its own send keys send a window that blocks the program, or its owner,
+  // to: it hides the window there (the owner's modal window goes with the
+  // owner), gives the keyboard back to the owner, and shows the owner's
+  // modal window wherever it is, which switches workspaces before the
+  // program has answered (fluxbox, with any program's modal window). The
+  // workspace it goes to is then the user's.
   bool followsModalWindow = false;
   // The window manager keeps no window above the others (the README says
   // so of i3): a windowed veil shown, or clicked on, comes in front of the
@@ -92,10 +95,14 @@ struct World {
   // (the README says so of i3): the veil shows at its windowed rectangle
   // until that window is closed.
   bool fullScreenYieldsToBlocking = false;
+  // The window manager itself takes the user to a window of another
+  // workspace that a pager makes full screen (IceWM, with any program's
+  // window). The workspace it goes to is then the user's.
+  bool followsFullScreen = false;
 };
 
 const World kWorlds[] = {
-    {WindowManager::Openbox, "Openbox", {1, 2}},   {WindowManager::IceWm, "IceWm", {1, 2}},
+    {WindowManager::Openbox, "Openbox", {1, 2}},   {WindowManager::IceWm, "IceWm", {1, 2}, false, true},
     {WindowManager::Xfwm4, "Xfwm4", {1, 2}},       {WindowManager::Fluxbox, "Fluxbox", {1, 2}, true},
     {WindowManager::Metacity, "Metacity", {1, 2}}, {WindowManager::Mutter, "Mutter", {1, 2}},
     {WindowManager::KWin, "KWin", {1, 2}},         {WindowManager::I3, "I3", {1, 2}, false, true, true},
@@ -114,10 +121,13 @@ constexpr unsigned kEscape = 9, kReturn = 36, kControl = 37, kShift = 50, kAlt =
 // The window manager's own keys the walk presses (WindowManagerKeys.h),
 // and whether the user may end on another workspace. Its close is left
 // out: on the panel it quits the program.
+// Where a key sends the window, the user staying.
+enum class Sends { Nowhere, ToNext, ToSecond };
 struct WmKey {
   const char *what;
   const char *testsupport::WindowManagerKeys::*chord;
   bool movesTheUser;
+  Sends sends = Sends::Nowhere;
 };
 const WmKey kWmKeys[] = {
     {"next workspace", &testsupport::WindowManagerKeys::nextWorkspace, true},
@@ -125,8 +135,8 @@ const WmKey kWmKeys[] = {
     {"second workspace", &testsupport::WindowManagerKeys::secondWorkspace, true},
     {"first workspace", &testsupport::WindowManagerKeys::firstWorkspace, true},
     {"to the next workspace, with the window", &testsupport::WindowManagerKeys::takeToNext, true},
-    {"send to the next workspace", &testsupport::WindowManagerKeys::sendToNext, false},
-    {"send to the second workspace", &testsupport::WindowManagerKeys::sendToSecond, false},
+    {"send to the next workspace", &testsupport::WindowManagerKeys::sendToNext, false, Sends::ToNext},
+    {"send to the second workspace", &testsupport::WindowManagerKeys::sendToSecond, false, Sends::ToSecond},
     {"full screen", &testsupport::WindowManagerKeys::fullScreen, false},
     {"maximise", &testsupport::WindowManagerKeys::maximise, false},
     {"minimise", &testsupport::WindowManagerKeys::minimise, false},
@@ -320,6 +330,32 @@ protected:
   bool blockingUp() {
     QWidget *b = blocking();
     return b && managed(*b);
+  }
+  // The window a blocking window belongs to (WM_TRANSIENT_FOR); the panel
+  // when it names none of the windows shown.
+  QWidget *ownerOf(const QWidget &b) {
+    const QList<unsigned long> t = x.longs(b.winId(), "WM_TRANSIENT_FOR");
+    for (QWidget *w : shownWindows())
+      if (!t.isEmpty() && w->winId() == t.first())
+        return w;
+    return panel;
+  }
+  // Whether a window manager that follows a blocking window (World) may
+  // take the user along when `w` is sent to another workspace.
+  bool followsWhenSent(const QWidget *w) {
+    QWidget *b = blocking();
+    return GetParam().followsModalWindow && b && w && (w == b || w == ownerOf(*b));
+  }
+  // Once the window manager is done: when it took the user to workspace
+  // `to` on its own (as the world says it does), that is the user's
+  // workspace.
+  std::string followedTo(long to) {
+    if (!settled())
+      return "!no answer from the window manager";
+    if (currentDesktop() != to || to == userDesktop)
+      return {};
+    userDesktop = to;
+    return ", the window manager took the user there";
   }
   std::vector<QWidget *> shownWindows() {
     std::vector<QWidget *> out;
@@ -718,9 +754,15 @@ protected:
                 static const char *const actions[] = {"remove", "add", "toggle"};
                 const int kind = std::uniform_int_distribution<int>(0, 3)(r);
                 const int action = std::uniform_int_distribution<int>(0, 2)(r);
+                const long was = desktopOf(*w);
+                const bool awayMadeFullScreen = kind == 3 && action != DesktopX::Remove && !onUsersDesktop(*w);
                 desk.state(w->winId(), DesktopX::StateAction(action), kinds[kind][0], kinds[kind][1]);
-                return std::string(actions[action]) + " " + kinds[kind][0] + (kinds[kind][1] ? " + HORZ" : "") +
-                       " on " + nameOf(w);
+                const std::string out = std::string(actions[action]) + " " + kinds[kind][0] +
+                                        (kinds[kind][1] ? " + HORZ" : "") + " on " + nameOf(w);
+                if (!GetParam().followsFullScreen || !awayMadeFullScreen)
+                  return out;
+                const std::string followed = followedTo(was);
+                return !followed.empty() && followed.front() == '!' ? followed : out + followed;
               },
               4});
     walk.add({"minimise from the task bar (WM_CHANGE_STATE)", [&] { return !blocking() || blockingUp(); },
@@ -752,16 +794,11 @@ protected:
                   return std::string("nothing shown");
                 const long to = (userDesktop + std::uniform_int_distribution<long>(1, desktops() - 1)(r)) % desktops();
                 desk.toDesktop(w->winId(), to);
-                std::string out = nameOf(w) + " to workspace " + std::to_string(to);
-                if (GetParam().followsModalWindow && w == blocking()) {
-                  if (!settled())
-                    return std::string("!no answer from the window manager");
-                  if (currentDesktop() == to) {
-                    userDesktop = to;
-                    out += ", the window manager took the user there";
-                  }
-                }
-                return out;
+                const std::string out = nameOf(w) + " to workspace " + std::to_string(to);
+                if (!followsWhenSent(w))
+                  return out;
+                const std::string followed = followedTo(to);
+                return !followed.empty() && followed.front() == '!' ? followed : out + followed;
               },
               2});
     walk.add({"a workspace switch by a pager (_NET_CURRENT_DESKTOP)",
@@ -845,6 +882,12 @@ protected:
                       return "!no answer from the window manager";
                     userDesktop = currentDesktop();
                     out += ", the user on workspace " + std::to_string(userDesktop);
+                  } else if (key.sends != Sends::Nowhere && followsWhenSent(w)) {
+                    const long to = key.sends == Sends::ToSecond ? 1 : (userDesktop + 1) % desktops();
+                    const std::string followed = followedTo(to);
+                    if (!followed.empty() && followed.front() == '!')
+                      return followed;
+                    out += followed;
                   }
                   return backFromTaskBar(*w, out);
                 },
@@ -863,11 +906,7 @@ protected:
                   QWidget *b = blocking();
                   if (!b)
                     return {};
-                  QWidget *owner = panel;
-                  const QList<unsigned long> t = x.longs(b->winId(), "WM_TRANSIENT_FOR");
-                  for (QWidget *w : shownWindows())
-                    if (!t.isEmpty() && w->winId() == t.first())
-                      owner = w;
+                  QWidget *owner = ownerOf(*b);
                   for (QWidget *w : {b, owner}) {
                     if (!w->isVisible() || !managed(*w) || x.hasWmState(w->winId(), "_NET_WM_STATE_HIDDEN"))
                       return nameOf(w) + " is not shown (" + shownText(*w) + ")";

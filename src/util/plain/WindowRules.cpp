@@ -23,6 +23,7 @@ const std::array kTraits = [] {
   Traits xfwm4 = row("Xfwm4");
   xfwm4.layerFollowsOwner = true;
   xfwm4.raiseActivates = true;
+  xfwm4.hidesTransientWithOwner = true;
   Traits kwin = row("KWin");
   kwin.tileTakesNoMoves = true;
   return std::array{openbox, i3, xfwm4, kwin};
@@ -86,11 +87,23 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
     r.ownerToDesktop = seen.currentDesktop;
 
   // ... and shown: a window that blocks the program, minimised or taken off
-  // the screen by the window manager, is mapped again.
-  if (wanted.blocks && wanted.shown && (seen.iconic || seen.states.hidden)) {
+  // the screen by the window manager, is mapped again, once it is on the
+  // user's desktop: a window manager may answer the map of a window on
+  // another desktop by going there (fluxbox gives a window mapped again the
+  // keyboard, wherever it is), and one still on its way is mapped at the
+  // look after it has arrived.
+  if (wanted.blocks && wanted.shown && (seen.iconic || seen.states.hidden) && mayActivate(seen)) {
     r.map = true;
     r.remove.hidden = seen.states.hidden;
   }
+
+  // Shown where the window manager says it is: a window it has as normal
+  // on the user's desktop, yet unmapped, is mapped again, under a window
+  // manager that hides a window with the one it is transient for (the
+  // panel with the veil it is kept in front of). Elsewhere such a look is
+  // one passing moment of a workspace switch, which a map would undo.
+  if (traits.hidesTransientWithOwner && wanted.shown && seen.unmappedWhileNormal && mayActivate(seen))
+    r.map = true;
 
   // ... with the keyboard: back from another desktop (or mapped again), it
   // is activated, which some window managers leave to a click; only once it

@@ -84,8 +84,11 @@ struct Seen {
   bool keyboardOwed = false;
   bool active = false; // the window is _NET_ACTIVE_WINDOW
   bool iconic = false; // WM_STATE iconic: minimised or taken off the screen by the window manager
-  QRect client;        // client rectangle on the screen
-  QRect screen;        // the rectangle of the screen the window is on
+  // WM_STATE normal, yet the window itself is unmapped: the window manager
+  // says it shows the window (ICCCM: viewable) and does not.
+  bool unmappedWhileNormal = false;
+  QRect client; // client rectangle on the screen
+  QRect screen; // the rectangle of the screen the window is on
   // In front of Wanted::inFrontOf, in the window manager's stacking list
   // and as the server stacks the two frames (which is what a click reaches).
   Order listed = Order::Unknown;
@@ -125,6 +128,12 @@ struct Traits {
   // has just clicked, and takes no _NET_RESTACK_WINDOW; it takes a
   // configure request naming a sibling, sent to the root (xfwm4).
   bool raiseActivates = false;
+  // Hides a window with the one it is transient for as the user leaves
+  // that one's desktop, even when the window is on the desktop the user
+  // goes to (its key that moves a window to the next desktop), and says
+  // all the same that it shows it (WM_STATE normal); a map of the window
+  // shows it again (xfwm4).
+  bool hidesTransientWithOwner = false;
 };
 
 // The traits of the window manager of that name (case-insensitive); the

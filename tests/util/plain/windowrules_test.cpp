@@ -180,6 +180,40 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
   }
 }
 
+// A window said shown by the window manager and unmapped: mapped again
+// under one that hides a window with the one it is transient for, on the
+// user's desktop only.
+TEST(WindowRules, AWindowSaidShownAndUnmappedIsMappedWhereTheManagerHidesItWithItsOwner) {
+  Wanted panel = withBoxes({.close = true, .minimise = true, .onTop = true});
+  panel.inFrontOf = 0x400007;
+  Wanted hidden = panel;
+  hidden.shown = false;
+  Seen unmapped;
+  unmapped.states.above = true;
+  unmapped.unmappedWhileNormal = true;
+  Seen elsewhere = unmapped;
+  elsewhere.desktop = 2;
+  elsewhere.currentDesktop = 0;
+  struct Case {
+    std::string name;
+    const char *wm;
+    Wanted wanted;
+    Seen seen;
+    bool map;
+  };
+  const std::vector<Case> cases = {
+      {"xfwm4, on the user's desktop", "Xfwm4", panel, unmapped, true},
+      {"xfwm4, on another desktop", "Xfwm4", panel, elsewhere, false},
+      {"xfwm4, hidden by the program", "Xfwm4", hidden, unmapped, false},
+      // A passing look of a workspace switch.
+      {"mutter, on the user's desktop", "Mutter", panel, unmapped, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(rules::requestsFor(c.wanted, c.seen, rules::traitsOf(QString::fromLatin1(c.wm))).map, c.map);
+  }
+}
+
 // A window that blocks the program and its owner: on the user's desktop,
 // mapped, with the keyboard; nothing activated elsewhere.
 TEST(WindowRules, ABlockedProgramIsNeverOutOfSight) {
@@ -228,7 +262,8 @@ TEST(WindowRules, ABlockedProgramIsNeverOutOfSight) {
       {"back from a round trip without the keyboard", switched, kNone, kNone, false, true},
       {"iconic", iconic, kNone, kNone, true, false},
       {"minimised", hidden, kNone, kNone, true, false},
-      {"iconic on another desktop", iconicElsewhere, 1, 1, true, false},
+      // Mapped once there (fluxbox would follow a map there).
+      {"iconic on another desktop", iconicElsewhere, 1, 1, false, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -445,14 +480,19 @@ TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
   struct Row {
     const char16_t *name;
     bool boxesFollowWindowType, tilesOrdinaryWindows, layerFollowsOwner, tileTakesNoMoves, activationLeavesFullScreen,
-        raiseActivates;
+        raiseActivates, hidesTransientWithOwner;
   };
   const Row rows[] = {
-      {u"Openbox", true, false, false, false, false, false},  {u"openbox", true, false, false, false, false, false},
-      {u"IceWM", false, false, false, false, false, false},   {u"Xfwm4", false, false, true, false, false, true},
-      {u"Fluxbox", false, false, false, false, false, false}, {u"Metacity", false, false, false, false, false, false},
-      {u"Mutter", false, false, false, false, false, false},  {u"KWin", false, false, false, true, false, false},
-      {u"i3", false, true, false, false, true, false},        {u"", false, false, false, false, false, false},
+      {u"Openbox", true, false, false, false, false, false, false},
+      {u"openbox", true, false, false, false, false, false, false},
+      {u"IceWM", false, false, false, false, false, false, false},
+      {u"Xfwm4", false, false, true, false, false, true, true},
+      {u"Fluxbox", false, false, false, false, false, false, false},
+      {u"Metacity", false, false, false, false, false, false, false},
+      {u"Mutter", false, false, false, false, false, false, false},
+      {u"KWin", false, false, false, true, false, false, false},
+      {u"i3", false, true, false, false, true, false, false},
+      {u"", false, false, false, false, false, false, false},
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(QString::fromUtf16(row.name).toStdString());
@@ -463,6 +503,7 @@ TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
     EXPECT_EQ(t.tileTakesNoMoves, row.tileTakesNoMoves);
     EXPECT_EQ(t.activationLeavesFullScreen, row.activationLeavesFullScreen);
     EXPECT_EQ(t.raiseActivates, row.raiseActivates);
+    EXPECT_EQ(t.hidesTransientWithOwner, row.hidesTransientWithOwner);
   }
 }
 

@@ -46,6 +46,21 @@ QRect centredOver(const QRect &owner, QSize size, const QRect &area) {
   return place;
 }
 
+// The frame the window manager will put around a window it has not mapped
+// yet: its own once known, else that of the window it comes over, else
+// that of the active window (a window manager draws its windows' frames
+// alike). Qt learns a frame only once the window is framed; a window placed
+// by its size alone comes up off by half its frame, a title bar's height.
+QMargins expectedFrame(const QWidget &window, const QWindow *over) {
+  if (const QWindow *own = window.windowHandle(); own && own->handle() && !own->frameMargins().isNull())
+    return own->frameMargins();
+  if (over && over->handle() && over->isVisible())
+    return over->frameMargins();
+  if (const QWidget *active = QApplication::activeWindow(); active && active != &window && active->windowHandle())
+    return active->windowHandle()->frameMargins();
+  return {};
+}
+
 // Places a dialog on its final size: a message box lays its text out (and
 // wraps it) in its own show event, so the size known before is not the one
 // it comes up with. The dialog's show event is delivered first, then the
@@ -64,7 +79,7 @@ public:
       return;
     const QRect area = screen->availableGeometry();
     const QRect owner = over_ ? over_->frameGeometry() : active ? active->frameGeometry() : area;
-    dialog_.move(centredOver(owner, dialog_.size(), area).topLeft());
+    PlaceFrame(dialog_, centredOver(owner, dialog_.size().grownBy(expectedFrame(dialog_, over_)), area).topLeft());
   }
 
 protected:
@@ -127,6 +142,16 @@ std::optional<QString> fileChoice(QFileDialog &dialog, const FileRequest &reques
 }
 
 } // namespace
+
+void PlaceFrame(QWidget &window, const QPoint &frameTopLeft) {
+  window.move(frameTopLeft);
+  // Once the window has its own, Qt passes a place to it as the client's,
+  // whose frame a window manager then puts a frame's size up and left;
+  // given as the frame's (ICCCM's north-west gravity), every window manager
+  // puts the frame there.
+  if (QWindow *own = window.windowHandle(); own && own->handle())
+    own->setFramePosition(frameTopLeft);
+}
 
 void KeepInFrontOfWindowKeptOnTop(QWidget &dialog) {
   QWidget *top = windowKeptOnTop(dialog);

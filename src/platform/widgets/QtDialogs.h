@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 
+class QPoint;
 class QWidget;
 
 namespace platform {
@@ -12,6 +13,10 @@ namespace platform {
 // window's layer, where a dialog of no window stays in the normal layer,
 // under the panel.
 void KeepInFrontOfWindowKeptOnTop(QWidget &dialog);
+
+// Puts a window about to be shown with the top left corner of its frame (the
+// window manager's, once it is framed) at that point.
+void PlaceFrame(QWidget &window, const QPoint &frameTopLeft);
 
 // The dialogs as Qt's message boxes and file and colour dialogs.
 class QtDialogs final : public Dialogs {

@@ -536,8 +536,10 @@ TEST_P(DialogPlacementX11, EachDialogComesUpCentredOverTheWindowItConcerns) {
   veilOff();
 }
 
-// Left out: metacity and mutter put the file dialog of the panel's
-// background picture button beside the panel, not over it.
+// Left out: metacity and mutter, which give the focus to the veil that the
+// panel's background picture button shows, then place the file dialog the
+// button opens out of the veil's way (beside it, at its top), not over the
+// panel.
 INSTANTIATE_TEST_SUITE_P(, DialogPlacementX11,
                          ::testing::ValuesIn(testsupport::everyWindowManagerBut({WindowManager::Metacity,
                                                                                  WindowManager::Mutter})),

@@ -47,7 +47,7 @@ QRect centredOver(const QRect &owner, QSize size, const QRect &area) {
 }
 
 // The frame the window manager will put around a window it has not mapped
-// yet: its own once known, else that of the window it comes over, else
+// yet: its own once known, else that of the window named, else
 // that of the active window (a window manager draws its windows' frames
 // alike). Qt learns a frame only once the window is framed; a window placed
 // by its size alone comes up off by half its frame, a title bar's height.
@@ -59,6 +59,18 @@ QMargins expectedFrame(const QWidget &window, const QWindow *over) {
   if (const QWidget *active = QApplication::activeWindow(); active && active != &window && active->windowHandle())
     return active->windowHandle()->frameMargins();
   return {};
+}
+
+// Puts a window about to be shown with the top left corner of its frame (the
+// window manager's, once it is framed) at that point.
+void placeFrame(QWidget &window, const QPoint &frameTopLeft) {
+  window.move(frameTopLeft);
+  // Once the window has its own, Qt passes a place to it as the client's,
+  // whose frame a window manager then puts a frame's size up and left;
+  // given as the frame's (ICCCM's north-west gravity), every window manager
+  // puts the frame there.
+  if (QWindow *own = window.windowHandle(); own && own->handle())
+    own->setFramePosition(frameTopLeft);
 }
 
 // Places a dialog on its final size: a message box lays its text out (and
@@ -79,7 +91,7 @@ public:
       return;
     const QRect area = screen->availableGeometry();
     const QRect owner = over_ ? over_->frameGeometry() : active ? active->frameGeometry() : area;
-    PlaceFrame(dialog_, centredOver(owner, dialog_.size().grownBy(expectedFrame(dialog_, over_)), area).topLeft());
+    PlaceFrameCentred(dialog_, owner, area, over_);
   }
 
 protected:
@@ -143,14 +155,8 @@ std::optional<QString> fileChoice(QFileDialog &dialog, const FileRequest &reques
 
 } // namespace
 
-void PlaceFrame(QWidget &window, const QPoint &frameTopLeft) {
-  window.move(frameTopLeft);
-  // Once the window has its own, Qt passes a place to it as the client's,
-  // whose frame a window manager then puts a frame's size up and left;
-  // given as the frame's (ICCCM's north-west gravity), every window manager
-  // puts the frame there.
-  if (QWindow *own = window.windowHandle(); own && own->handle())
-    own->setFramePosition(frameTopLeft);
+void PlaceFrameCentred(QWidget &window, const QRect &over, const QRect &area, const QWindow *frameLike) {
+  placeFrame(window, centredOver(over, window.size().grownBy(expectedFrame(window, frameLike)), area).topLeft());
 }
 
 void KeepInFrontOfWindowKeptOnTop(QWidget &dialog) {

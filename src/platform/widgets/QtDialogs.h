@@ -2,8 +2,9 @@
 
 #include "platform/Dialogs.h"
 
-class QPoint;
+class QRect;
 class QWidget;
+class QWindow;
 
 namespace platform {
 
@@ -14,9 +15,11 @@ namespace platform {
 // under the panel.
 void KeepInFrontOfWindowKeptOnTop(QWidget &dialog);
 
-// Puts a window about to be shown with the top left corner of its frame (the
-// window manager's, once it is framed) at that point.
-void PlaceFrame(QWidget &window, const QPoint &frameTopLeft);
+// Puts a window about to be shown so that its frame comes up centred over
+// `over` (a window's frame, or a screen), inside `area`: the window
+// manager's frame as `frameLike` (else the active window) has it, until the
+// window has one of its own.
+void PlaceFrameCentred(QWidget &window, const QRect &over, const QRect &area, const QWindow *frameLike = nullptr);
 
 // The dialogs as Qt's message boxes and file and colour dialogs.
 class QtDialogs final : public Dialogs {

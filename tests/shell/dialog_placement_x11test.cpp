@@ -307,7 +307,10 @@ protected:
       const QRect area = owner->screen()->availableGeometry();
       const QPoint expected = expectedPlace(o, b.size(), area).center();
       const QPoint off = b.center() - expected;
-      const bool centred = std::abs(off.x()) <= 16 && std::abs(off.y()) <= 16;
+      // Within a few pixels: the frame a window manager gives the dialog can
+      // differ a little from the one of the window it comes over; half a
+      // title bar is a dialog placed by its size without its frame.
+      const bool centred = std::abs(off.x()) <= 8 && std::abs(off.y()) <= 8;
       const bool inFront = stackIndex(box) > stackIndex(panel);
       const WinModalColor *host = WinModalColor::existing();
       seen.hostManaged = host && host->internalWinId() && x.stacking().contains(host->internalWinId());

@@ -542,7 +542,8 @@ TEST_P(DialogPlacementX11, EachDialogComesUpCentredOverTheWindowItConcerns) {
 // Left out: metacity and mutter, which give the focus to the veil that the
 // panel's background picture button shows, then place the file dialog the
 // button opens out of the veil's way (beside it, at its top), not over the
-// panel.
+// panel; under mutter, besides, Ctrl+Shift+I in the editor shows no file
+// dialog in time in two runs of three.
 INSTANTIATE_TEST_SUITE_P(, DialogPlacementX11,
                          ::testing::ValuesIn(testsupport::everyWindowManagerBut({WindowManager::Metacity,
                                                                                  WindowManager::Mutter})),

@@ -300,7 +300,7 @@ void WinInfos::ShowModal() {
   QPointer<WinInfos> self(this);
   const QRect screen = platform::screens().primaryGeometry();
   if (screen.isValid())
-    move(screen.center() - QPoint(width() / 2, height() / 2));
+    platform::PlaceFrameCentred(*this, screen, screen);
   // It blocks the panel, which the desktop keeps above the other windows:
   // it stays in front of it, dragged over it or not.
   platform::KeepInFrontOfWindowKeptOnTop(*this);

@@ -1,5 +1,5 @@
 // Every command that opens a dialog or a box, from each window that can
-// start it, under openbox and IceWM, with the desktop's real dialogs and
+// start it, under each window manager, with the desktop's real dialogs and
 // real X input: the dialog comes up centred, on the size it is shown at,
 // over the window it concerns (kept on the screen), in front of the panel
 // the desktop keeps above the other windows; the colour picker comes alone,
@@ -21,7 +21,9 @@
 #include "util/WinModalColor.h"
 
 #include "../measure/panel_wm_fixture.h"
+#include "DesktopWalk.h"
 #include "DragSource.h"
+#include "I3Floating.h"
 #include "QtPrint.h"
 #include "TestSupport.h"
 
@@ -76,6 +78,7 @@ class DialogPlacementX11 : public PanelUnderWindowManager<>, public ::testing::W
 protected:
   DialogPlacementX11() : PanelUnderWindowManager(GetParam()) {}
 
+  testsupport::DesktopX desktop;
   platform::QtDialogs realDialogs;
   platform::QtKeyState realKeys; // the modifiers the X input holds
   std::optional<platform::ScopedOverrides> real;
@@ -96,6 +99,13 @@ protected:
     Fncts::SetFilterTranslator(&FileTypes::QtNameFilters);
     Shell::get().AddMenuHandlers();
     panel = &WinMain::get();
+    // Under i3 the program's windows float as the README's i3 user has them
+    // (tiled, the editor would change its size under a dialog whenever a
+    // window comes or goes beside it).
+    if (GetParam() == WindowManager::I3) {
+      const std::string wrong = testsupport::floatTheProgramUnderI3(x, *panel);
+      ASSERT_TRUE(wrong.empty()) << wrong;
+    }
     App::get().DossImg = dir.path();
     WinPref::get().CheckBoxAffApEnreg->setChecked(false);
     shown = dir.filePath(QStringLiteral("vue.png"));
@@ -142,8 +152,17 @@ protected:
   qsizetype stackIndex(const QWidget *w) { return x.stacking().indexOf(w->winId()); }
   // The window with its frame, as the server and the window manager have
   // it (a window manager's frame can leave Qt with another idea of the
-  // place); none while the window manager has not framed it.
+  // place); none while the window manager has not framed it. A window
+  // manager that does not publish its frames (i3 lists no
+  // _NET_FRAME_EXTENTS among what it supports) has them as the server does:
+  // the root's child that holds the window.
   std::optional<QRect> frameOnScreen(const QWidget *w) {
+    if (!x.longs(x.root(), "_NET_SUPPORTED").contains(x.atom("_NET_FRAME_EXTENTS"))) {
+      const unsigned long frame = desktop.frameOf(w->winId());
+      if (!frame || frame == w->winId())
+        return std::nullopt;
+      return desktop.rect(frame);
+    }
     const QList<unsigned long> e = x.longs(w->winId(), "_NET_FRAME_EXTENTS"); // left, right, top, bottom
     if (e.size() != 4)
       return std::nullopt;
@@ -288,7 +307,10 @@ protected:
       const QRect area = owner->screen()->availableGeometry();
       const QPoint expected = expectedPlace(o, b.size(), area).center();
       const QPoint off = b.center() - expected;
-      const bool centred = std::abs(off.x()) <= 16 && std::abs(off.y()) <= 16;
+      // Within a few pixels: the frame a window manager gives the dialog can
+      // differ a little from the one of the window it comes over; half a
+      // title bar is a dialog placed by its size without its frame.
+      const bool centred = std::abs(off.x()) <= 8 && std::abs(off.y()) <= 8;
       const bool inFront = stackIndex(box) > stackIndex(panel);
       const WinModalColor *host = WinModalColor::existing();
       seen.hostManaged = host && host->internalWinId() && x.stacking().contains(host->internalWinId());
@@ -517,12 +539,14 @@ TEST_P(DialogPlacementX11, EachDialogComesUpCentredOverTheWindowItConcerns) {
   veilOff();
 }
 
-// Left out: xfwm4, metacity, mutter and KWin put a dialog's frame where its
-// client was asked, a title bar too low; i3 shows no file dialog in time.
+// Left out: metacity and mutter, which give the focus to the veil that the
+// panel's background picture button shows, then place the file dialog the
+// button opens out of the veil's way (beside it, at its top), not over the
+// panel; under mutter, besides, Ctrl+Shift+I in the editor shows no file
+// dialog in time in two runs of three.
 INSTANTIATE_TEST_SUITE_P(, DialogPlacementX11,
-                         ::testing::ValuesIn(testsupport::everyWindowManagerBut(
-                             {WindowManager::Xfwm4, WindowManager::Metacity, WindowManager::Mutter, WindowManager::KWin,
-                              WindowManager::I3})),
+                         ::testing::ValuesIn(testsupport::everyWindowManagerBut({WindowManager::Metacity,
+                                                                                 WindowManager::Mutter})),
                          [](const ::testing::TestParamInfo<WindowManager> &info) {
                            return std::string(testsupport::worldOf(info.param)->name);
                          });

@@ -46,6 +46,33 @@ QRect centredOver(const QRect &owner, QSize size, const QRect &area) {
   return place;
 }
 
+// The frame the window manager will put around a window it has not mapped
+// yet: its own once known, else that of the window named, else
+// that of the active window (a window manager draws its windows' frames
+// alike). Qt learns a frame only once the window is framed; a window placed
+// by its size alone comes up off by half its frame, a title bar's height.
+QMargins expectedFrame(const QWidget &window, const QWindow *over) {
+  if (const QWindow *own = window.windowHandle(); own && own->handle() && !own->frameMargins().isNull())
+    return own->frameMargins();
+  if (over && over->handle() && over->isVisible())
+    return over->frameMargins();
+  if (const QWidget *active = QApplication::activeWindow(); active && active != &window && active->windowHandle())
+    return active->windowHandle()->frameMargins();
+  return {};
+}
+
+// Puts a window about to be shown with the top left corner of its frame (the
+// window manager's, once it is framed) at that point.
+void placeFrame(QWidget &window, const QPoint &frameTopLeft) {
+  window.move(frameTopLeft);
+  // Once the window has its own, Qt passes a place to it as the client's,
+  // whose frame a window manager then puts a frame's size up and left;
+  // given as the frame's (ICCCM's north-west gravity), every window manager
+  // puts the frame there.
+  if (QWindow *own = window.windowHandle(); own && own->handle())
+    own->setFramePosition(frameTopLeft);
+}
+
 // Places a dialog on its final size: a message box lays its text out (and
 // wraps it) in its own show event, so the size known before is not the one
 // it comes up with. The dialog's show event is delivered first, then the
@@ -64,7 +91,7 @@ public:
       return;
     const QRect area = screen->availableGeometry();
     const QRect owner = over_ ? over_->frameGeometry() : active ? active->frameGeometry() : area;
-    dialog_.move(centredOver(owner, dialog_.size(), area).topLeft());
+    PlaceFrameCentred(dialog_, owner, area, over_);
   }
 
 protected:
@@ -127,6 +154,10 @@ std::optional<QString> fileChoice(QFileDialog &dialog, const FileRequest &reques
 }
 
 } // namespace
+
+void PlaceFrameCentred(QWidget &window, const QRect &over, const QRect &area, const QWindow *frameLike) {
+  placeFrame(window, centredOver(over, window.size().grownBy(expectedFrame(window, frameLike)), area).topLeft());
+}
 
 void KeepInFrontOfWindowKeptOnTop(QWidget &dialog) {
   QWidget *top = windowKeptOnTop(dialog);

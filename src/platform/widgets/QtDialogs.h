@@ -2,7 +2,9 @@
 
 #include "platform/Dialogs.h"
 
+class QRect;
 class QWidget;
+class QWindow;
 
 namespace platform {
 
@@ -12,6 +14,12 @@ namespace platform {
 // window's layer, where a dialog of no window stays in the normal layer,
 // under the panel.
 void KeepInFrontOfWindowKeptOnTop(QWidget &dialog);
+
+// Puts a window about to be shown so that its frame comes up centred over
+// `over` (a window's frame, or a screen), inside `area`: the window
+// manager's frame as `frameLike` (else the active window) has it, until the
+// window has one of its own.
+void PlaceFrameCentred(QWidget &window, const QRect &over, const QRect &area, const QWindow *frameLike = nullptr);
 
 // The dialogs as Qt's message boxes and file and colour dialogs.
 class QtDialogs final : public Dialogs {

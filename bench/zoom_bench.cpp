@@ -104,7 +104,7 @@ void BM_ScrollStep(benchmark::State &state) {
   double peak = before;
   int i = 0;
   for (auto _ : state) {
-    c.CanvX = qint16(c.CanvX + ((i++ / 20) % 2 ? -10 : 10));
+    c.View.canvX = qint16(c.View.canvX + ((i++ / 20) % 2 ? -10 : 10));
     {
       QPainter g(&screen);
       c.CanvImg->paintCanvas(g, screen.rect());

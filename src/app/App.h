@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+#include "prefs/file/Settings.h"
 #include "util/plain/UiPostBox.h"
 
 #include <array>
@@ -64,6 +65,12 @@ public:
   bool DejaDonne = false;
   QDateTime DateDerLaunch; // invalid = none
   QDateTime DateDuJour;    // invalid = none
+
+  // ---- The preferences window's settings ----
+  // What the preferences window shows and edits, asked by name everywhere
+  // else (settings().captureSound()); user-interface thread only.
+  prefs::Settings &settings() { return settings_; }
+  const prefs::Settings &settings() const { return settings_; }
 
   // ---- Job mailbox (thread-safe) ----
   QString ThrPt1() const;
@@ -168,6 +175,7 @@ private:
   std::atomic<bool> galEnCours_{false};
   std::atomic<bool> timerActOn_{false};
 
+  prefs::Settings settings_;
   qint16 volSon_ = 0;
   bool appQuitting_ = false;
 };

@@ -108,15 +108,15 @@ void CaptCanvas::paintCanvas(QPainter &g, const QRect &exposed) {
   g.setPen(QPen(Qt::black, 1));
   g.setBrush(Qt::NoBrush);
   g.drawRect(all.adjusted(0, 0, -1, -1));
-  if (c.OrgX != -1 && c.OrgY != -1) {
+  if (c.Frame.OrgX != -1 && c.Frame.OrgY != -1) {
     QPen pen(c.WC_RectColor, 1);
     pen.setDashPattern({5, 3});
     pen.setDashOffset(0.5);
     g.setPen(pen);
-    // The outline joins the two corners: its lines lie on x = OrgX and
-    // x = RectX (a stroked rectangle covers its size plus the pen).
-    g.drawRect(QRect(QPoint(std::min(c.OrgX, c.RectX), std::min(c.OrgY, c.RectY)),
-                     QSize(std::abs(c.RectX - c.OrgX), std::abs(c.RectY - c.OrgY))));
+    // The outline joins the two corners: its lines lie on x = Frame.OrgX and
+    // x = Frame.RectX (a stroked rectangle covers its size plus the pen).
+    g.drawRect(QRect(QPoint(std::min(c.Frame.OrgX, c.Frame.RectX), std::min(c.Frame.OrgY, c.Frame.RectY)),
+                     QSize(std::abs(c.Frame.RectX - c.Frame.OrgX), std::abs(c.Frame.RectY - c.Frame.OrgY))));
   }
 }
 

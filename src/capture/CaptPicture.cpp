@@ -48,16 +48,12 @@ void WinCapt::loadPicture(QImage picture, bool veil, bool capture) {
     if (WinTransp *t = WinTransp::existing())
       veilRect = t->geometry();
   const double scale = capture && !picture.isNull() ? platform::screens().scaleFactor(this) : 1.0;
-  const bool placeholder = Img.load(std::move(picture), capture, scale, veilRect);
+  // The frame goes before the new picture is shown (ShowPicture, centred).
   InitCadrCrop();
-  AffEnCours = true;
-  FaireImgDest(true, true);
+  const bool placeholder = Img.load(std::move(picture), capture, scale, veilRect);
   App::get().EnableMenuBoutons();
-  if (placeholder) {
+  if (placeholder)
     Img.dropPlaceholder();
-    AffEnCours = true;
-    FaireImgDest(true, true);
-  }
 }
 
 void WinCapt::InitCadrCrop() {
@@ -70,8 +66,13 @@ void WinCapt::InitCadrCrop() {
 }
 
 void WinCapt::CentrImg() {
-  CanvX = qint16(roundHalfUp(CanvImg->width() / 2.0));
-  CanvY = qint16(roundHalfUp(CanvImg->height() / 2.0));
+  View.canvX = qint16(roundHalfUp(CanvImg->width() / 2.0));
+  View.canvY = qint16(roundHalfUp(CanvImg->height() / 2.0));
+}
+
+void WinCapt::ShowPicture(captpicture::Picture::Change change) {
+  AffEnCours = true;
+  FaireImgDest(true, change == captpicture::Picture::Change::NewPicture);
 }
 
 void WinCapt::FaireImgDest(bool display, bool centre) {
@@ -79,7 +80,7 @@ void WinCapt::FaireImgDest(bool display, bool centre) {
     Fncts::InternalError(
         QStringLiteral("Error ! Please contact the authors, FaireImgDestt\nAffEnCours should be True !"));
   // The canvas and the frame read the coefficient the picture is shown at.
-  View.coeffDpi = Img.CoeffDpi;
+  View.coeffDpi = Img.CoeffDpi();
   const int dpiH = Img.savedDpiH(), dpiV = Img.savedDpiV();
   bool beep = Img.fitSavedSize();
   const QSize saved = Img.savedSize();
@@ -98,11 +99,11 @@ void WinCapt::FaireImgDest(bool display, bool centre) {
   }
   if (beep)
     Fncts::BeepNbT(1);
-  const QString coeff = CoeffDim > 0 ? QStringLiteral("x") + cropframe::formatNumber(roundHalfUp(CoeffDim))
-                                     : QStringLiteral("/") + cropframe::formatNumber(roundHalfUp(-CoeffDim));
+  const QString coeff = CoeffDim() > 0 ? QStringLiteral("x") + cropframe::formatNumber(roundHalfUp(CoeffDim()))
+                                       : QStringLiteral("/") + cropframe::formatNumber(roundHalfUp(-CoeffDim()));
   TxtFieldDim->setText(coeff + QStringLiteral(" - ") + cropframe::formatNumber(sw) + QStringLiteral(" x ") +
                        cropframe::formatNumber(sh));
-  TxtFieldDpi->setText(QStringLiteral("@") + cropframe::formatNumber(CoeffDpi) + QStringLiteral("x - ") +
+  TxtFieldDpi->setText(QStringLiteral("@") + cropframe::formatNumber(CoeffDpi()) + QStringLiteral("x - ") +
                        cropframe::formatNumber(dpiH) + QStringLiteral(" x ") + cropframe::formatNumber(dpiV));
   TxtFieldEch->setText(cropframe::formatNumber(roundHalfUp(100 * EchAff)) + QStringLiteral("%"));
   if (dw > 0 && dh > 0 && !Img.ImgCapt().isNull()) {
@@ -133,7 +134,7 @@ void WinCapt::ActOuvrF(const QString &fileIn) {
   // The question and the dialog are asked over the editor: once the question
   // is answered no window is active until the desktop gives the focus back,
   // and a dialog asked then would come up in the middle of the screen.
-  if (DrapSauverImg) {
+  if (DrapSauverImg()) {
     Fncts::BeepNbT(1);
     if (Fncts::MyDialogBox(Localisation::Txt_ImgNonSauv(), QString(), Localisation::Btn_Remplacer(),
                            Localisation::Btn_Annuler(), QString(), 0, this, true) != 1)
@@ -171,18 +172,16 @@ void WinCapt::PushButtCrop_Pressed() {
                                                                    "This bouton should be disabled !")));
     return;
   }
-  const cropframe::Crop crop = cropframe::cropGeometry(Frame, View, CoeffDim, EchAff, ImgC_W, ImgC_H);
+  const cropframe::Crop crop = cropframe::cropGeometry(Frame, View, CoeffDim(), EchAff, ImgC_W(), ImgC_H());
   if (!crop.ok) {
     Fncts::BeepNbT(1);
     return;
   }
-  CanvX = crop.canvX;
-  CanvY = crop.canvY;
+  View.canvX = crop.canvX;
+  View.canvY = crop.canvY;
   AffEnCours = true;
   InitCadrCrop();
-  AffEnCours = true;
   Img.crop(crop.source);
-  FaireImgDest(true, false);
 }
 
 // ---------------------------------------------------------------- buttons --
@@ -191,16 +190,12 @@ void WinCapt::PushButtSymAxeH_Pressed() {
   if (Img.ImgCapt().isNull())
     return;
   Img.flip(true);
-  AffEnCours = true;
-  FaireImgDest(true, false);
 }
 
 void WinCapt::PushButtSymAxeV_Pressed() {
   if (Img.ImgCapt().isNull())
     return;
   Img.flip(false);
-  AffEnCours = true;
-  FaireImgDest(true, false);
 }
 
 void WinCapt::PushButtRotD_Pressed() {
@@ -242,13 +237,13 @@ void WinCapt::PushButtCentrImg_Pressed() {
     CanvImg->update();
     return;
   }
-  if (OrgX == -1 || OrgY == -1)
+  if (Frame.OrgX == -1 || Frame.OrgY == -1)
     return;
-  const int w = std::abs(RectX - OrgX), h = std::abs(RectY - OrgY);
-  OrgX = qint16((CanvImg->width() - w) / 2);
-  OrgY = qint16((CanvImg->height() - h) / 2);
-  RectX = qint16(OrgX + w);
-  RectY = qint16(OrgY + h);
+  const int w = std::abs(Frame.RectX - Frame.OrgX), h = std::abs(Frame.RectY - Frame.OrgY);
+  Frame.OrgX = qint16((CanvImg->width() - w) / 2);
+  Frame.OrgY = qint16((CanvImg->height() - h) / 2);
+  Frame.RectX = qint16(Frame.OrgX + w);
+  Frame.RectY = qint16(Frame.OrgY + h);
   CanvImg->update();
 }
 

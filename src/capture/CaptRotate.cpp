@@ -10,6 +10,7 @@
 
 #include <QProgressBar>
 #include <chrono>
+#include <utility>
 
 using namespace captinternal;
 
@@ -86,7 +87,7 @@ void WinCapt::PivotImgA(int mode) {
   Fncts::DrapMenu = false;
   Fncts::ArretUrg = false;
   app.EnableMenuBoutons();
-  ProgBarCalcul->setMaximum(mode == 2 ? ImgC_H : ImgC_W);
+  ProgBarCalcul->setMaximum(mode == 2 ? ImgC_H() : ImgC_W());
   ProgBarCalcul->setValue(0);
   ProgBarCalcul->show();
   reportTurn(TurnReport::Started, mode);
@@ -132,7 +133,9 @@ bool WinCapt::postRotationEnd(const QImage &result) {
   // its box's owner: a window deleted meanwhile drops it.
   return rotationBox_->post("ThreadPivotImg hand-over", [this, result] {
     App &a = App::get();
-    if (!Img.takeTurn(result))
+    // The model takes the turn when it ends, and is shown then.
+    turnResult_ = result;
+    if (result.isNull())
       Fncts::ArretUrg = true;
     a.TimerActOff();
     reportTurn(TurnReport::Turned);
@@ -149,6 +152,10 @@ void WinCapt::PivotImgB() {
   Fncts::DrapMenu = true;
   app.EnableMenuBoutons();
   ProgBarCalcul->hide();
-  AffEnCours = true;
-  FaireImgDest(true, false);
+  // A finished turn is shown as the model takes it (ShowPicture); a stopped
+  // one leaves the picture as it was, shown again.
+  if (!Img.takeTurn(std::exchange(turnResult_, QImage()))) {
+    AffEnCours = true;
+    FaireImgDest(true, false);
+  }
 }

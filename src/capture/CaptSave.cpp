@@ -8,7 +8,6 @@
 #include "capture/CaptInternal.h"
 #include "capture/plain/CaptFiles.h"
 #include "platform/Services.h"
-#include "prefs/WinPref.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 #include "util/plain/AtomicWrite.h"
@@ -185,7 +184,7 @@ void WinCapt::ActSauvF(bool withDialog) {
   }
   AffEnCours = true;
   FaireImgDest(true, false);
-  if (WinPref::get().CheckBoxAffApEnreg->isChecked() && QFileInfo::exists(target->path))
+  if (App::get().settings().revealAfterSave() && QFileInfo::exists(target->path))
     Fncts::RevealEltFinder(target->path);
 }
 
@@ -194,7 +193,7 @@ bool WinCapt::DdeSauvImgAvQuit() {
     Fncts::BeepNbT(1);
     return true;
   }
-  if (!DrapSauverImg)
+  if (!DrapSauverImg())
     return false;
   Fncts::BeepNbT(1);
   // Over the editor, whichever window asked to quit: the question is about

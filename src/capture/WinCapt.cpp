@@ -156,6 +156,9 @@ void WinCapt::MakeControls() {
 }
 
 void WinCapt::ConnectControls() {
+  // Every change of the picture is shown again, whoever made it: the
+  // model's one listener, set here once.
+  Img.setListener([this](captpicture::Picture::Change change) { ShowPicture(change); });
   // Handlers: every one is a user-interface boundary.
   auto on = [this](auto *sender, auto signal, const char *where, void (WinCapt::*handler)()) {
     Fncts::ConnectGuarded(this, sender, signal, where, handler);
@@ -330,7 +333,7 @@ void WinCapt::TakeSavedSettings(const QString &frameColourText, int typeRow) {
 
 void WinCapt::EnableControls(bool free) {
   const bool pictureReady = free && !ImgDest.isNull();
-  const bool cropReady = free && OrgX != -1 && OrgY != -1;
+  const bool cropReady = free && Frame.OrgX != -1 && Frame.OrgY != -1;
   for (QWidget *w : std::initializer_list<QWidget *>{
            CanvImg, TxtFieldEch, UpDownArowEch, PushButtEchDef, TxtFieldDpi, UpDownArowDpi, PushButtDpiDef, TxtFieldDim,
            UpDownArowDim, PushButtDimDef, PushButtCentrImg, PushButtSymAxeV, PushButtSymAxeH, PushButtRotG,

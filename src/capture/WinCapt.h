@@ -51,14 +51,11 @@ public:
   // The crop frame, the key modes and where the picture lies on the canvas.
   cropframe::Frame Frame;
   cropframe::View View;
-  // The picture, its size, resolution and coefficients, the unsaved mark.
+  // The picture, its size, resolution and coefficients, the unsaved mark:
+  // changed only by its own operations, and shown again by the editor at
+  // each change of the picture it tells (ShowPicture).
   captpicture::Picture Img;
-  qint16 &OrgX = Frame.OrgX; // anchor of the crop frame; -1 = no frame
-  qint16 &OrgY = Frame.OrgY;
-  qint16 &RectX = Frame.RectX; // moving corner
-  qint16 &RectY = Frame.RectY;
   bool AffEnCours = false;
-  bool &DrapSauverImg = Img.DrapSauverImg; // unsaved changes
   QColor WC_RectColor = kDefaultFrameColour;
   QString MemDefNomSauv;
 
@@ -128,6 +125,9 @@ public:
   void KeepFocusDuringCapture();
   void NameCapture(const QString &name);
   void AskSaveName();
+  // The model's one listener, set once: a change of its picture shown
+  // again (FaireImgDest with display), centred for a new picture.
+  void ShowPicture(captpicture::Picture::Change change);
   // Rebuilds ImgDest from the source picture: display, the shown picture
   // (centred when asked) and a repaint; otherwise the true-size picture
   // with its saved resolution, for a save.
@@ -206,19 +206,19 @@ public:
   // The zoom steps, increasing.
   static const QList<double> &TabEch();
 
-  // The model's picture (null = none) and its values, by their names.
+  // The model's picture (null = none) and its values, by their names, to
+  // read; the model's operations change them.
   const QImage &ImgCapt() const { return Img.ImgCapt(); }
-  int &ImgC_W = Img.ImgC_W;
-  int &ImgC_H = Img.ImgC_H;
-  qint16 &ImgC_DpiH = Img.ImgC_DpiH;
-  qint16 &ImgC_DpiV = Img.ImgC_DpiV;
-  qint16 &CoeffDpi = Img.CoeffDpi;
-  qint16 &BaseDpiH = Img.BaseDpiH;
-  qint16 &BaseDpiV = Img.BaseDpiV;
-  double &CoeffDim = Img.CoeffDim;
+  int ImgC_W() const { return Img.ImgC_W(); }
+  int ImgC_H() const { return Img.ImgC_H(); }
+  qint16 ImgC_DpiH() const { return Img.ImgC_DpiH(); }
+  qint16 ImgC_DpiV() const { return Img.ImgC_DpiV(); }
+  qint16 CoeffDpi() const { return Img.CoeffDpi(); }
+  qint16 BaseDpiH() const { return Img.BaseDpiH(); }
+  qint16 BaseDpiV() const { return Img.BaseDpiV(); }
+  double CoeffDim() const { return Img.CoeffDim(); }
+  bool DrapSauverImg() const { return Img.DrapSauverImg(); } // unsaved changes
   double EchAff = 0;
-  qint16 &CanvX = View.canvX;
-  qint16 &CanvY = View.canvY;
 
   ~WinCapt() override;
 
@@ -250,6 +250,9 @@ private:
   std::thread ThreadPivotImg;
   // The turn's end, handed from its worker; a child of the window.
   Fncts::UiPostBox *rotationBox_ = new Fncts::UiPostBox(this);
+  // The finished turn its hand-over brought, taken by the model when the
+  // turn ends (PivotImgB); null when none or stopped.
+  QImage turnResult_;
   // Set while a new turn starts or the window goes: the worker of the last
   // turn stops waiting and lets the old picture go at once.
   std::atomic<bool> pivotLetGo_{false};

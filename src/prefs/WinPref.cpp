@@ -27,6 +27,7 @@
 #include <QWindow>
 
 #include <exception>
+#include <initializer_list>
 
 namespace {
 
@@ -55,6 +56,36 @@ QFrame *separator(QWidget *parent, const char *name) {
   f->setFrameShadow(QFrame::Sunken);
   return f;
 }
+
+// A setting's control: the member that holds it and the setting's members.
+template <class Control, class Value> struct ControlSetting {
+  Control *WinPref::*control;
+  Value (prefs::Settings::*get)() const;
+  void (prefs::Settings::*set)(Value);
+  const char *where;
+};
+
+// The settings' controls, in the order the preferences reader sets them.
+constexpr ControlSetting<QCheckBox, bool> kBoxSettings[] = {
+    {&WinPref::CheckBoxAutoUpdt, &prefs::Settings::autoCheckUpdate, &prefs::Settings::setAutoCheckUpdate,
+     "WinPref::CheckBoxAutoUpdt_ValueChanged"},
+    {&WinPref::CheckBoxUneFenetr, &prefs::Settings::oneMainWindow, &prefs::Settings::setOneMainWindow,
+     "WinPref::CheckBoxUneFenetr_ValueChanged"},
+    {&WinPref::CheckBoxAffApEnreg, &prefs::Settings::revealAfterSave, &prefs::Settings::setRevealAfterSave,
+     "WinPref::CheckBoxAffApEnreg_ValueChanged"},
+    {&WinPref::CheckBoxCaptSon, &prefs::Settings::captureSound, &prefs::Settings::setCaptureSound,
+     "WinPref::CheckBoxCaptSon_ValueChanged"},
+    {&WinPref::CheckBoxCaptPasOmbre, &prefs::Settings::captureWithoutShadow, &prefs::Settings::setCaptureWithoutShadow,
+     "WinPref::CheckBoxCaptPasOmbre_ValueChanged"},
+    {&WinPref::CheckBoxCaptCurseur, &prefs::Settings::capturePointer, &prefs::Settings::setCapturePointer,
+     "WinPref::CheckBoxCaptCurseur_ValueChanged"},
+};
+constexpr ControlSetting<QComboBox, int> kRowSettings[] = {
+    {&WinPref::PopMenuFenetr, &prefs::Settings::startWindowRow, &prefs::Settings::setStartWindowRow,
+     "WinPref::PopMenuFenetr_SelectionChanged"},
+    {&WinPref::PopMenuDelaiAvCapt, &prefs::Settings::captureDelayRow, &prefs::Settings::setCaptureDelayRow,
+     "WinPref::PopMenuDelaiAvCapt_SelectionChanged"},
+};
 
 } // namespace
 
@@ -252,6 +283,14 @@ void WinPref::ConnectControls() {
                         &WinPref::PushButt_ChoiDossCapt_Pressed);
   Fncts::ConnectGuarded(this, SliderVol, &QSlider::valueChanged, "WinPref::SliderVol_ValueChanged",
                         &WinPref::SliderVol_ValueChanged);
+  // A setting's control is the setting as the user sees it: every change,
+  // during start-up too, is the setting's at once.
+  for (const auto &s : kBoxSettings)
+    connect(this->*s.control, &QCheckBox::toggled, this,
+            [s](bool on) { Fncts::Guarded(s.where, [&] { (App::get().settings().*s.set)(on); }); });
+  for (const auto &s : kRowSettings)
+    connect(this->*s.control, &QComboBox::currentIndexChanged, this,
+            [s](int row) { Fncts::Guarded(s.where, [&] { (App::get().settings().*s.set)(row); }); });
 }
 
 QLabel *WinPref::LabBlockUIAt(int index) const {
@@ -303,6 +342,7 @@ void WinPref::Event_Opening() {
   PopMenuFenetr->addItem(Localisation::TitreWinCapt());
   PopMenuFenetr->addItem(Localisation::TitreWinGalr());
   DpRabaissDisclosTriang = false;
+  ShowSettings(); // the start window's rows are all there now
 }
 
 void WinPref::Event_Activated() {
@@ -316,6 +356,31 @@ bool WinPref::Event_CancelClosing(bool appQuitting) {
     emit App::get().PanelFoldBackAsked(); // the panel's handler clears the flag
   hide();
   return true;
+}
+
+void WinPref::ShowSettings() {
+  const prefs::Settings &settings = App::get().settings();
+  for (const auto &s : kBoxSettings)
+    (this->*s.control)->setChecked((settings.*s.get)());
+  for (const auto &s : kRowSettings)
+    (this->*s.control)->setCurrentIndex((settings.*s.get)());
+}
+
+void WinPref::ShowReadPreferences() {
+  ShowSettings();
+  CheckBoxAffHlpTg->setChecked(Fncts::AffHelpTag);
+  SliderVol->setValue(App::get().DefVolSon(-1, false));
+}
+
+void WinPref::ShowCaptureFolder(const QString &text) {
+  StTextCaptDossPath->setText(text);
+}
+
+void WinPref::EnableControls(bool free) {
+  for (QWidget *w :
+       std::initializer_list<QWidget *>{PushButt_ChoiDossCapt, CheckBoxAffApEnreg, PopMenuDelaiAvCapt, CheckBoxCaptSon,
+                                        CheckBoxCaptPasOmbre, CheckBoxCaptCurseur, CheckBoxAffHlpTg, CheckBoxAutoUpdt})
+    w->setEnabled(free);
 }
 
 void WinPref::RePosWin(const QRect &editor) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "prefs/file/Settings.h"
+
 #include <QLabel>
 #include <QList>
 #include <QMainWindow>
@@ -29,9 +31,11 @@ private:
   void applyPlacedLook();
 };
 
-// The preferences window. Its controls are the program's live settings:
-// the preferences reader fills them at start-up, the writer saves them at
-// quit and the rest of the program reads them where it needs a setting.
+// The preferences window. It shows the program's settings (App::settings(),
+// prefs::Settings) and writes each change of a setting's control back into
+// them at once, whoever makes it; the rest of the program asks the
+// settings, never these controls. Beside them it shows the help-tag flag,
+// the sound volume and the capture folder, which its handlers set.
 // One instance, made hidden on first use and never closed before the
 // program quits: its close box only hides it.
 class WinPref final : public QMainWindow {
@@ -59,9 +63,9 @@ public:
   QLabel *StTextVolume = nullptr;
   QSlider *SliderVol = nullptr; // sound volume 0..100
   QLabel *LabelDemarApp = nullptr;
-  QComboBox *PopMenuFenetr = nullptr;        // start window: last used, panel, editor, gallery
-  static constexpr int kStartWindowRows = 4; // PopMenuFenetr's rows once the window is made
-  QCheckBox *CheckBoxUneFenetr = nullptr;    // one main window at a time
+  QComboBox *PopMenuFenetr = nullptr; // start window: last used, panel, editor, gallery
+  static constexpr int kStartWindowRows = prefs::Settings::kStartWindowRows; // PopMenuFenetr's rows once made
+  QCheckBox *CheckBoxUneFenetr = nullptr;                                    // one main window at a time
   QFrame *Separator2 = nullptr;
   QFrame *Separator1 = nullptr;
 
@@ -87,6 +91,17 @@ public:
   bool Event_CancelClosing(bool appQuitting);
 
   // --- Methods --------------------------------------------------------------
+  // The settings in their controls: as the window opens, and after the
+  // preferences reader.
+  void ShowSettings();
+  // After the preferences reader: the settings, the help-tag flag and the
+  // volume in their controls.
+  void ShowReadPreferences();
+  // The capture folder's path text (or a waiting text) under its button.
+  void ShowCaptureFolder(const QString &text);
+  // The controls that follow the free user interface (Fncts::DrapMenu): the
+  // folder button, the capture options, the help tags and the update check.
+  void EnableControls(bool free);
   // Places the window 60 right of and 20 below the capture editor's corner
   // (its frame, given by the caller; empty when there is no editor).
   void RePosWin(const QRect &editor);

@@ -35,9 +35,9 @@ QString desktopFolder() {
 
 void Shell::VrifDossImg(bool warn) {
   QString &DossImg = App::get().DossImg;
-  QLabel *label = WinPref::get().StTextCaptDossPath;
+  WinPref &prefsWindow = WinPref::get();
   if (usableFolder(DossImg)) {
-    label->setText(Fncts::PathTextOrNative(DossImg, true));
+    prefsWindow.ShowCaptureFolder(Fncts::PathTextOrNative(DossImg, true));
     return;
   }
   if (usableFolder(desktopFolder())) {
@@ -45,12 +45,12 @@ void Shell::VrifDossImg(bool warn) {
       BeepAlert(Localisation::Txt_DossImgPb());
     }
     DossImg = desktopFolder(); // asked again: the dialog may have taken a while
-    label->setText(Fncts::PathTextOrNative(DossImg, true));
+    prefsWindow.ShowCaptureFolder(Fncts::PathTextOrNative(DossImg, true));
     return;
   }
   Fncts::BeepNbT(3);
   Fncts::InternalError(Fncts::InternalErrorText(
       QStringLiteral("VrifDossImg, unable to set the default folder for Capture to folder “Desktop” !")));
   DossImg.clear();
-  label->setText(Localisation::Txt_Attente());
+  prefsWindow.ShowCaptureFolder(Localisation::Txt_Attente());
 }

@@ -123,12 +123,7 @@ void Shell::EnableMenuBoutons() {
       }
     }
 
-    if (WinPref *pp = WinPref::existing()) {
-      WinPref &p = *pp;
-      for (QWidget *w : std::initializer_list<QWidget *>{
-               p.PushButt_ChoiDossCapt, p.CheckBoxAffApEnreg, p.PopMenuDelaiAvCapt, p.CheckBoxCaptSon,
-               p.CheckBoxCaptPasOmbre, p.CheckBoxCaptCurseur, p.CheckBoxAffHlpTg, p.CheckBoxAutoUpdt})
-        setEnabled(w, free);
-    }
+    if (WinPref *p = WinPref::existing())
+      p->EnableControls(free);
   });
 }

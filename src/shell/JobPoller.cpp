@@ -7,7 +7,6 @@
 #include "capture/WinCapt.h"
 #include "measure/WinMain.h"
 #include "platform/Services.h"
-#include "prefs/WinPref.h"
 #include "shell/Shell.h"
 #include "shell/ShellInternal.h"
 #include "util/Fncts.h"
@@ -57,7 +56,7 @@ void Shell::PollJobs() {
           CmdShellCaptEcrB();
         } else if (word == QLatin1String("BeepCdeShellSCapt")) {
           const qint16 n = app.ThrPn1();
-          if (WinPref::get().CheckBoxCaptSon->isChecked())
+          if (app.settings().captureSound())
             Fncts::PlayT(Tic(), false);
           auto wait = [] {
             const qint64 left = (TpDerTicks + 60 - platform::ticks().now()) * 1000 / 60;

@@ -143,7 +143,7 @@ bool Shell::FichWinKey_Action() {
 
 bool Shell::CaptFenetr_Action() {
   if (enabled(::CaptFenetr())) {
-    const bool noShadow = WinPref::get().CheckBoxCaptPasOmbre->isChecked();
+    const bool noShadow = App::get().settings().captureWithoutShadow();
     CmdShellCaptEcrA(noShadow ? QStringLiteral("iow") : QStringLiteral("iw"), false);
   }
   return true;
@@ -151,14 +151,13 @@ bool Shell::CaptFenetr_Action() {
 
 bool Shell::CaptTtEcr_Action() {
   if (enabled(::CaptTtEcr()))
-    CmdShellCaptEcrA(WinPref::get().CheckBoxCaptCurseur->isChecked() ? QStringLiteral("C") : QString(), false);
+    CmdShellCaptEcrA(App::get().settings().capturePointer() ? QStringLiteral("C") : QString(), false);
   return true;
 }
 
 bool Shell::CaptTtEcrDiff_Action() {
   if (enabled(::CaptTtEcrDiff()))
-    CmdShellCaptEcrA(WinPref::get().CheckBoxCaptCurseur->isChecked() ? QStringLiteral("CT") : QStringLiteral("T"),
-                     false);
+    CmdShellCaptEcrA(App::get().settings().capturePointer() ? QStringLiteral("CT") : QStringLiteral("T"), false);
   return true;
 }
 

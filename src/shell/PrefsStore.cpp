@@ -182,23 +182,17 @@ void setKeepAsideBeforeWrite(bool keep) {
 
 Values gather() {
   App &app = App::get();
-  WinPref &pref = WinPref::get();
   WinMain &main = panel();
   Values v;
   v.set(Key::DateLaunch, app.DateDuJour.isValid() ? dateText(app.DateDuJour) : QString());
   v.set(Key::DejaEnvoyeDon, boolText(app.DejaDonne));
-  v.set(Key::AutoCheckUpdate, boolText(pref.CheckBoxAutoUpdt->isChecked()));
   v.set(Key::AfficherHelpTag, boolText(Fncts::AffHelpTag));
   v.set(Key::VolumeSonore, intText(app.DefVolSon(-1, false)));
   v.set(Key::NomFenetre1erPlan, app.MngFenetr(QString(), -128, false, false));
-  v.set(Key::LancementFenetre, intText(pref.PopMenuFenetr->currentIndex()));
-  v.set(Key::AffUneFenetre, boolText(pref.CheckBoxUneFenetr->isChecked()));
   v.set(Key::CheminDossImgCapt, pathValue(app.DossImg, false));
-  v.set(Key::AffFichImgApEnreg, boolText(pref.CheckBoxAffApEnreg->isChecked()));
-  v.set(Key::DelaiAvantCapture, intText(pref.PopMenuDelaiAvCapt->currentIndex()));
-  v.set(Key::JouerSonCapt, boolText(pref.CheckBoxCaptSon->isChecked()));
-  v.set(Key::PasCaptOmbre, boolText(pref.CheckBoxCaptPasOmbre->isChecked()));
-  v.set(Key::CaptCurseur, boolText(pref.CheckBoxCaptCurseur->isChecked()));
+  // The preferences window's settings: the update check, the start window,
+  // one main window at a time, the capture options.
+  app.settings().write(v);
 
   restoreWhenEmpty(main);
   v.set(Key::FenetreWinMain, pointText(WindowKeeper::of(main).windowedRect().topLeft()));
@@ -276,16 +270,11 @@ void applyToApp(const Values &v, App &app) {
     Fncts::AffHelpTag = readBool(*t);
 }
 
-void applyToPrefsWindow(const Values &v, WinPref &pref) {
-  setBool(*pref.CheckBoxAutoUpdt, v.get(Key::AutoCheckUpdate));
-  setBool(*pref.CheckBoxUneFenetr, v.get(Key::AffUneFenetre));
-  setBool(*pref.CheckBoxAffApEnreg, v.get(Key::AffFichImgApEnreg));
-  setBool(*pref.CheckBoxCaptSon, v.get(Key::JouerSonCapt));
-  setBool(*pref.CheckBoxCaptPasOmbre, v.get(Key::PasCaptOmbre));
-  setBool(*pref.CheckBoxCaptCurseur, v.get(Key::CaptCurseur));
-  setRow(*pref.PopMenuFenetr, v.get(Key::LancementFenetre));
-  setRow(*pref.PopMenuDelaiAvCapt, v.get(Key::DelaiAvantCapture));
-  pref.CheckBoxAffHlpTg->setChecked(Fncts::AffHelpTag);
+// The settings, read once the preferences window is made (which shows
+// them from then on), so that they take effect when it does.
+void applyToSettings(const Values &v, App &app, WinPref &pref) {
+  app.settings().read(v);
+  pref.ShowReadPreferences();
 }
 
 void applyToPanel(const Values &v, WinMain &main, const QSize &screen) {
@@ -386,14 +375,12 @@ void applySoundVolume(const Values &v, App &app) {
   app.DefVolSon(volume, true);
 }
 
-// The start window's row of the preferences window's menu, as setRow
-// leaves it there (a new window's menu is on its first row).
+// The start window's row as the settings will take it from the file, ahead
+// of them.
 int startWindowRow(const Values &v) {
-  if (auto t = v.get(Key::LancementFenetre))
-    if (const int row = readInt(*t); row >= 0 && row < WinPref::kStartWindowRows)
-      return row;
-  const WinPref *pref = WinPref::existing();
-  return pref ? pref->PopMenuFenetr->currentIndex() : 0;
+  Settings read = App::get().settings();
+  read.read(v);
+  return read.startWindowRow();
 }
 
 void applyStartWindow(const Values &v, App &app) {
@@ -425,9 +412,7 @@ bool applyBeforeStart(const Values &v) {
 
 void applyAfterStart(const Values &v) {
   const QSize screen = platform::screens().primarySize();
-  WinPref &pref = WinPref::get();
-  applyToPrefsWindow(v, pref);
-  pref.SliderVol->setValue(App::get().DefVolSon(-1, false));
+  applyToSettings(v, App::get(), WinPref::get());
   applyToEditor(v, screen);
   applyToGallery(v, screen);
 }

@@ -3,7 +3,8 @@
 #include "prefs/file/PrefsFile.h"
 
 // Between the preferences file and the live settings: the values gathered
-// from the windows and App for the writer, and put back by the reader.
+// from App, its settings (App::settings()) and the windows for the writer,
+// and put back by the reader.
 // Shell::PrefsSauver and Shell::PrefsCharger are these two steps around the file.
 namespace prefs {
 
@@ -15,7 +16,7 @@ QString filePath();
 // 0, at the rows where the writer must.
 Values gather();
 
-// Puts the values back into App and the windows: a missing key leaves its
+// Puts the values back into App, its settings and the windows: a missing key leaves its
 // setting at its default, a number reads as the file format says (0 for a
 // text that is no number) and is then clamped or checked as its control or
 // window needs; a window rectangle or place that does not fit the screen
@@ -23,7 +24,7 @@ Values gather();
 // run), which places the windows at their defaults.
 void apply(const Values &values);
 // apply in the two steps of the start-up. The first does everything but the
-// preferences window, the editor and the gallery window, unless the editor
+// preferences window with its settings, the editor and the gallery window, unless the editor
 // or the gallery window is the window shown first; then it does them too
 // and returns false. True: they are left for the second step, to run once
 // the panel is up (making them would hold it back).

@@ -11,7 +11,6 @@
 #include "platform/Os.h"
 #include "platform/Services.h"
 #include "platform/widgets/WidgetServices.h"
-#include "prefs/WinPref.h"
 #include "shell/Shell.h"
 #include "shell/ShellInternal.h"
 #include "text/Localisation.h"
@@ -173,7 +172,7 @@ void tellWhatWaylandForbids() {
 
 // 15. Daily update check.
 void dailyUpdateCheck(Shell &shell, const App &app) {
-  if (WinPref::get().CheckBoxAutoUpdt->isChecked() && Shell::DailyCheckDue(app.DateDuJour, app.DateDerLaunch)) {
+  if (app.settings().autoCheckUpdate() && Shell::DailyCheckDue(app.DateDuJour, app.DateDerLaunch)) {
     Fncts::AlertVerAjour = false;
     shell.SendUpdateRequest();
   } else {

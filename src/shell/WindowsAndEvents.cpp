@@ -55,8 +55,7 @@ QWidget *mainWindow(int number) {
 }
 
 bool oneWindowAtATime() {
-  const WinPref *p = WinPref::existing();
-  return p && p->CheckBoxUneFenetr && p->CheckBoxUneFenetr->isChecked();
+  return App::get().settings().oneMainWindow();
 }
 
 bool isVisible(const QWidget *w) {

@@ -46,7 +46,7 @@ protected:
     ShellWindowFixture::SetUp();
     app.DossImg = dir.path();
     c = &WinCapt::get();
-    c->DrapSauverImg = false;
+    c->Img.markClean();
     c->DebutCapt(QString(), false, false);
     WinPref::get().CheckBoxCaptSon->setChecked(true);
     QImage p(200, 100, QImage::Format_RGB32);
@@ -59,7 +59,7 @@ protected:
     capturetool::timeoutMs() = savedTimeout;
     app.MailboxIdle();
     Fncts::DrapMenu = true;
-    c->DrapSauverImg = false;
+    c->Img.markClean();
     c->DebutCapt(QString(), false, false);
     ShellWindowFixture::TearDown();
   }
@@ -86,12 +86,12 @@ TEST_F(CaptureWithTool, ASuccessfulCaptureOpensThePictureAndDeletesTheFile) {
   tools.picture = shot;
   capture("C", false);
   EXPECT_EQ(callsOf(tools).section(' ', 0, 1), "-o -p") << callsOf(tools).toStdString();
-  EXPECT_EQ(c->ImgC_W, 200);
-  EXPECT_EQ(c->ImgC_H, 100);
-  EXPECT_TRUE(c->DrapSauverImg);
+  EXPECT_EQ(c->ImgC_W(), 200);
+  EXPECT_EQ(c->ImgC_H(), 100);
+  EXPECT_TRUE(c->DrapSauverImg());
   EXPECT_TRUE(c->TxtFieldNomSauv->text().startsWith("Capt_"));
   EXPECT_FALSE(QFileInfo::exists(dir.filePath(c->TxtFieldNomSauv->text() + ".png"))) << "deleted after loading";
-  EXPECT_EQ(c->ImgC_DpiH, 72);
+  EXPECT_EQ(c->ImgC_DpiH(), 72);
   expectFreed();
   EXPECT_TRUE(fake.dialogs.texts().isEmpty()) << fake.dialogs.texts().join("|").toStdString();
 }
@@ -105,7 +105,7 @@ TEST_F(CaptureWithTool, AVeilCaptureIsCutToTheVeil) {
   ASSERT_LE(r.right(), 199);
   capture(QString(), true);
   EXPECT_EQ(callsOf(tools).section(' ', 0, 0), "-f");
-  EXPECT_EQ(QSize(c->ImgC_W, c->ImgC_H), r.size());
+  EXPECT_EQ(QSize(c->ImgC_W(), c->ImgC_H()), r.size());
   expectFreed();
 }
 
@@ -130,13 +130,13 @@ TEST_F(CaptureWithTool, AFailedEmptyOrHungToolLoadsNothingAndFreesTheInterface) 
     tools.result = k.result;
     tools.picture = k.writes ? (k.emptyFile ? empty : shot) : QString();
     tools.hangs = k.hangs;
-    c->DrapSauverImg = false;
+    c->Img.markClean();
     fake.dialogs.shown.clear();
     capture("s", false);
     EXPECT_EQ(callsOf(tools), "-s -u " + app.DossImg + "/" + c->TxtFieldNomSauv->text() + ".png") << k.what;
     EXPECT_EQ(tools.killed, k.hangs ? 1 : 0) << k.what << ": a tool past its bound is killed";
-    EXPECT_EQ(c->ImgC_W, 0) << k.what;
-    EXPECT_FALSE(c->DrapSauverImg) << k.what;
+    EXPECT_EQ(c->ImgC_W(), 0) << k.what;
+    EXPECT_FALSE(c->DrapSauverImg()) << k.what;
     expectFreed();
     EXPECT_TRUE(fake.dialogs.texts().isEmpty()) << k.what << ": " << fake.dialogs.texts().join("|").toStdString();
   }
@@ -177,15 +177,15 @@ TEST_F(CaptureWithTool, TheWindowsPaintWhileTheToolRuns) {
   EXPECT_TRUE(testsupport::waitUntil([&] { return app.ThrPt1().isEmpty(); }, 5000));
   panel.removeEventFilter(&counter);
   panel.hide();
-  EXPECT_EQ(c->ImgC_W, 200);
-  EXPECT_TRUE(c->DrapSauverImg);
+  EXPECT_EQ(c->ImgC_W(), 200);
+  EXPECT_TRUE(c->DrapSauverImg());
   expectFreed();
 }
 
 TEST_F(CaptureWithTool, WithoutAToolTheCaptureStillEndsCleanly) {
   // The tool went away between the menu and the run.
   capture(QString(), false);
-  EXPECT_EQ(c->ImgC_W, 0);
+  EXPECT_EQ(c->ImgC_W(), 0);
   expectFreed();
 }
 
@@ -208,7 +208,7 @@ TEST_F(CaptureWithTool, AnOldCaptureThatCannotGoStopsTheCaptureWhateverTheAnswer
   fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Action); // "Ok"
   Shell::get().CmdShellCaptEcrA("s", false);
   Fncts::testing::SetDeleteRefusal(nullptr);
-  EXPECT_EQ(fake.dialogs.texts().last(), "Remplacement impossible !");
+  EXPECT_EQ(fake.dialogs.texts().constLast(), "Remplacement impossible !");
   EXPECT_TRUE(app.ThrPt1().isEmpty()) << "no capture job";
   EXPECT_TRUE(Fncts::DrapMenu);
   EXPECT_TRUE(tools.runs.isEmpty()) << "the tool never ran";
@@ -286,7 +286,7 @@ TEST_F(CaptureChain, PollerRunsTheStepsOfACapture) {
 
 // Runs a capture up to the tool's end, with the tool having written a picture.
 void runCaptureThatWritesAPicture(App &app, const QTemporaryDir &dir) {
-  WinCapt::get().DrapSauverImg = false;
+  WinCapt::get().Img.markClean();
   WinPref::get().CheckBoxCaptSon->setChecked(false);
   Shell::get().CmdShellCaptEcrA("T", false);
   const QString target = dir.filePath(app.ThrPt2() + ".png");

@@ -38,12 +38,12 @@ protected:
     WinPref::get().CheckBoxAffApEnreg->setChecked(false);
     panel = &WinMain::getWithoutOpening();
     c = &WinCapt::get();
-    c->DrapSauverImg = false;
+    c->Img.markClean();
     c->DebutCapt(QString(), false, false);
   }
   void TearDown() override {
     Fncts::DrapMenu = true;
-    c->DrapSauverImg = false;
+    c->Img.markClean();
     c->DebutCapt(QString(), false, false);
     c->hide();
     panel->hide();
@@ -110,19 +110,19 @@ TEST_F(DialogOwner, TheEditorsDialogsComeUpOverTheEditorWhileThePanelIsActive) {
       {"a picture dropped over an unsaved one", Kind::Message,
        [&] {
          c->ActOuvrF(shown);
-         c->DrapSauverImg = true;
+         c->Img.markChanged();
          drop(picture("autre.png"));
        }},
       {"the quit question about an unsaved picture, asked by the panel", Kind::Message,
        [&] {
          c->ActOuvrF(shown);
-         c->DrapSauverImg = true;
+         c->Img.markChanged();
          EXPECT_TRUE(c->DdeSauvImgAvQuit()); // dismissed: the program stays
        }},
       {"the quit question about an unsaved picture, the editor closed", Kind::Message,
        [&] {
          c->ActOuvrF(shown);
-         c->DrapSauverImg = true;
+         c->Img.markChanged();
          c->hide();
          EXPECT_TRUE(c->DdeSauvImgAvQuit());
        }},
@@ -136,7 +136,7 @@ TEST_F(DialogOwner, TheEditorsDialogsComeUpOverTheEditorWhileThePanelIsActive) {
     ASSERT_GE(fake.dialogs.count(a.kind), 1) << a.what << ": no dialog";
     EXPECT_EQ(askedOver(a.kind), c->windowHandle()) << a.what;
     EXPECT_TRUE(c->isVisible()) << a.what;
-    c->DrapSauverImg = false;
+    c->Img.markClean();
   }
 }
 

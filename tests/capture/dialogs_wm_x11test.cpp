@@ -10,6 +10,7 @@
 #include "util/Fncts.h"
 #include "util/plain/FnctsTesting.h"
 
+#include "PictureBuilder.h"
 #include "QtPrint.h"
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
@@ -48,7 +49,7 @@ protected:
       ASSERT_TRUE(QTest::qWaitForWindowExposed(panel, testsupport::kDesktopMs));
     }
     c = &WinCapt::get();
-    c->DrapSauverImg = false;
+    c->Img.markClean();
     c->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(c, testsupport::kDesktopMs));
     ASSERT_TRUE(testsupport::waitUntil([&] { return (!panelShown || stackIndex(panel) >= 0) && stackIndex(c) >= 0; },
@@ -62,8 +63,8 @@ protected:
     Fncts::testing::SetWriteRefusal(nullptr);
     app.MailboxIdle();
     Fncts::DrapMenu = true;
-    c->DrapSauverImg = false;
-    c->CoeffDim = 1;
+    c->Img.markClean();
+    c->Img.resetSize();
     c->DebutCapt(QString(), false, false);
     c->hide();
     panel->hide();
@@ -105,7 +106,7 @@ protected:
     bool forced = false;
     QTimer tick;
     tick.setInterval(50);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
+    QObject::connect(&tick, &QTimer::timeout, &tick, [&] {
       QWidget *box = QApplication::activeModalWidget();
       const bool open = box && box->inherits(kind);
       if (!seen.shown && open && box->isVisible() && box->isActiveWindow() && stackIndex(box) >= 0 && laidOut(box)) {
@@ -183,7 +184,7 @@ TEST_F(DialogsWmX11, EveryKindOfBoxComesUpInFrontOfThePanel) {
          p.fill(Qt::red);
          ASSERT_TRUE(p.save(dir.filePath("tiny.png")));
          c->ActOuvrF(dir.filePath("tiny.png"));
-         c->CoeffDim = -3; // a third of one pixel: nothing to write
+         testsupport::PictureBuilder(c->Img).sizeCoefficient(-3); // a third of one pixel: nothing to write
          c->ActSauvF(false);
        }},
       {"a save through the dialog", "QFileDialog", [&] { c->ActSauvF(true); }},

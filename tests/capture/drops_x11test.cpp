@@ -36,7 +36,7 @@ protected:
     App::get().DossImg = dir.path();
     WinPref::get().CheckBoxAffApEnreg->setChecked(false);
     c = &WinCapt::get();
-    c->DrapSauverImg = false;
+    c->Img.markClean();
     c->DebutCapt(QString(), false, false);
     c->move(400, 200);
     c->show();
@@ -46,7 +46,7 @@ protected:
     Fncts::DrapMenu = true;
     if (!c)
       return ShellWindowFixture::TearDown();
-    c->DrapSauverImg = false;
+    c->Img.markClean();
     c->DebutCapt(QString(), false, false);
     c->hide();
     ShellWindowFixture::TearDown();
@@ -82,7 +82,7 @@ TEST_F(EditorDropsX11, APictureDroppedOnTheCanvasIsOpenedAsACopy) {
   EXPECT_EQ(seen->answered, Qt::CopyAction);
   ASSERT_FALSE(seen->offered.isEmpty());
   EXPECT_EQ(seen->offered.last(), Qt::CopyAction) << "a copy offered over the canvas";
-  EXPECT_TRUE(testsupport::waitUntil([&] { return c->ImgC_W == 24; }, testsupport::kDesktopMs))
+  EXPECT_TRUE(testsupport::waitUntil([&] { return c->ImgC_W() == 24; }, testsupport::kDesktopMs))
       << "the picture was not opened";
   EXPECT_TRUE(QFile::exists(png));
   EXPECT_FALSE(c->CanvDrag->isVisible());
@@ -143,7 +143,7 @@ TEST_F(EditorDropsX11, ARefusedDropIsIgnoredAndTheUserIsTold) {
     // What the drop left for after the drag has run: nothing more is told.
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(fake.dialogs.texts(), k.told) << k.what;
-    EXPECT_EQ(c->ImgC_W, 0) << k.what;
+    EXPECT_EQ(c->ImgC_W(), 0) << k.what;
     EXPECT_FALSE(c->CanvDrag->isVisible()) << k.what;
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before)
         << k.what << ": the source keeps everything";

@@ -58,7 +58,7 @@ protected:
     // its crop frame's key times, read on that test's clock.
     delete WinCapt::existing();
     c = &WinCapt::get();
-    c->DrapSauverImg = false;
+    c->Img.markClean();
     c->DebutCapt(QString(), false, false);
     c->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(c, testsupport::kDesktopMs));
@@ -79,7 +79,7 @@ protected:
     Fncts::DrapMenu = true;
     if (!c)
       return ShellWindowFixture::TearDown();
-    c->DrapSauverImg = false;
+    c->Img.markClean();
     c->DebutCapt(QString(), false, false);
     c->hide();
     ShellWindowFixture::TearDown();
@@ -91,11 +91,11 @@ TEST_F(EditorX11, OpenDrawAFrameCropRotateSaveAndReadBack) {
   ASSERT_TRUE(photo.save(dir.filePath("photo.png")));
   fake.dialogs.fileAnswers.enqueue(dir.filePath("photo.png"));
   c->ActOuvrF(QString());
-  ASSERT_EQ(c->ImgC_W, 400);
+  ASSERT_EQ(c->ImgC_W(), 400);
   QWidget *canvas = c->CanvImg;
   // The picture lies centred: its top-left corner at (L, T).
-  ASSERT_EQ(QPoint(c->CanvX, c->CanvY), QPoint((canvas->width() + 1) / 2, (canvas->height() + 1) / 2));
-  const int L = c->CanvX - 200, T = c->CanvY - 150;
+  ASSERT_EQ(QPoint(c->View.canvX, c->View.canvY), QPoint((canvas->width() + 1) / 2, (canvas->height() + 1) / 2));
+  const int L = c->View.canvX - 200, T = c->View.canvY - 150;
 
   // C, then a drag: a new frame from the press point.
   canvas->setFocus();
@@ -118,7 +118,7 @@ TEST_F(EditorX11, OpenDrawAFrameCropRotateSaveAndReadBack) {
   const QImage kept = photo.copy(51, 51, 98, 98);
   ASSERT_EQ(c->ImgCapt().size(), kept.size());
   EXPECT_EQ(c->ImgCapt().convertToFormat(QImage::Format_RGB32), kept);
-  EXPECT_EQ(QPoint(c->CanvX - 49, c->CanvY - 49), QPoint(L + 51, T + 51)) << "the kept part stays in place";
+  EXPECT_EQ(QPoint(c->View.canvX - 49, c->View.canvY - 49), QPoint(L + 51, T + 51)) << "the kept part stays in place";
 
   // A quarter turn clockwise on the worker; the poller's end step by hand.
   QTest::mouseClick(c->PushButtRotD, Qt::LeftButton);
@@ -136,7 +136,7 @@ TEST_F(EditorX11, OpenDrawAFrameCropRotateSaveAndReadBack) {
   ASSERT_FALSE(back.isNull()) << fake.dialogs.texts().join("|").toStdString();
   EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), turned.convertToFormat(QImage::Format_RGB32));
   EXPECT_EQ(captfiles::dpiFromDpm(back.dotsPerMeterX()), captfiles::dpiFromDpm(photo.dotsPerMeterX()));
-  EXPECT_FALSE(c->DrapSauverImg);
+  EXPECT_FALSE(c->DrapSauverImg());
   keepShot(c, "wincapt-after.png");
 }
 
@@ -157,7 +157,7 @@ TEST_F(EditorX11, ZoomedPaintingShowsThePixelsUnderTheCanvas) {
   QImage shown(c->CanvImg->size(), QImage::Format_RGB32);
   c->CanvImg->render(&shown);
   // At 30x the picture's centre lies on the canvas centre, 30 points a pixel.
-  const int cx = c->CanvX, cy = c->CanvY;
+  const int cx = c->View.canvX, cy = c->View.canvY;
   EXPECT_EQ(QColor(shown.pixel(cx, cy)), QColor(photo.pixel(200, 150)));
   EXPECT_EQ(QColor(shown.pixel(cx - 31, cy)), QColor(photo.pixel(198, 150)));
   EXPECT_EQ(QColor(shown.pixel(cx + 29, cy + 30)), QColor(photo.pixel(200, 151)));
@@ -296,10 +296,10 @@ TEST_F(EditorXInput, TabWalksTheControlsInTheirOrder) {
   c->ActOuvrF(dir.filePath("tab.png"));
   // A crop frame, so that the crop group takes part.
   c->AffEnCours = true;
-  c->OrgX = 30;
-  c->OrgY = 30;
-  c->RectX = 90;
-  c->RectY = 80;
+  c->Frame.OrgX = 30;
+  c->Frame.OrgY = 30;
+  c->Frame.RectX = 90;
+  c->Frame.RectY = 80;
   c->AffEnCours = false;
   App::get().EnableMenuBoutons();
   ASSERT_TRUE(c->PushButtCrop->isEnabled());
@@ -379,10 +379,10 @@ TEST_F(EditorX11, TheRotationArrowsAreDrawnLargeEnoughToTellApart) {
 TEST_F(EditorX11, TheCropScissorsAreDrawnAsLargeAndDarkAsTheArrows) {
   ASSERT_TRUE(gradient(400, 300).save(dir.filePath("crop.png")));
   c->ActOuvrF(dir.filePath("crop.png"));
-  c->OrgX = 30;
-  c->OrgY = 30;
-  c->RectX = 90;
-  c->RectY = 80;
+  c->Frame.OrgX = 30;
+  c->Frame.OrgY = 30;
+  c->Frame.RectX = 90;
+  c->Frame.RectY = 80;
   App::get().EnableMenuBoutons();
   ASSERT_TRUE(c->PushButtCrop->isEnabled());
   EXPECT_EQ(c->PushButtCrop->text(), QStringLiteral("✄"));
@@ -426,11 +426,11 @@ TEST_F(RealCapture, FullScreenAndVeilCapturesHaveTheirSizes) {
     GTEST_SKIP() << "scrot is not the tool found here: " << tool.toStdString();
   capture(false);
   const QSize screen = QGuiApplication::primaryScreen()->size();
-  EXPECT_EQ(QSize(c->ImgC_W, c->ImgC_H), screen) << fake.dialogs.texts().join("|").toStdString();
-  EXPECT_TRUE(c->DrapSauverImg);
+  EXPECT_EQ(QSize(c->ImgC_W(), c->ImgC_H()), screen) << fake.dialogs.texts().join("|").toStdString();
+  EXPECT_TRUE(c->DrapSauverImg());
   EXPECT_TRUE(Fncts::DrapMenu);
 
-  c->DrapSauverImg = false;
+  c->Img.markClean();
   WinTransp &veil = WinTransp::get();
   veil.setGeometry(100, 120, 320, 200);
   veil.show();
@@ -438,7 +438,7 @@ TEST_F(RealCapture, FullScreenAndVeilCapturesHaveTheirSizes) {
   const QRect r = veil.geometry();
   capture(true);
   EXPECT_FALSE(veil.isVisible()) << "hidden before the tool ran";
-  EXPECT_EQ(QSize(c->ImgC_W, c->ImgC_H), r.size());
+  EXPECT_EQ(QSize(c->ImgC_W(), c->ImgC_H()), r.size());
 }
 
 } // namespace

@@ -29,7 +29,7 @@ protected:
     c = &WinCapt::get();
   }
   void TearDown() override {
-    c->DrapSauverImg = false;
+    c->Img.markClean();
     ShellWindowFixture::TearDown();
   }
   // Asks the question and answers the box that shows with `answer`.
@@ -37,7 +37,7 @@ protected:
     platform::Overrides o;
     o.dialogs = &real;
     platform::ScopedOverrides guard(o);
-    c->DrapSauverImg = true;
+    c->Img.markChanged();
     testsupport::ModalAnswer<QMessageBox> answerer(answer);
     const bool stay = c->DdeSauvImgAvQuit();
     EXPECT_TRUE(answerer.answered()) << "no question was shown";
@@ -53,9 +53,9 @@ protected:
 
 TEST_F(QuitQuestion, EscapeAndTheCloseBoxKeepThePicture) {
   EXPECT_TRUE(ask([](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); })) << "Escape";
-  EXPECT_TRUE(c->DrapSauverImg);
+  EXPECT_TRUE(c->DrapSauverImg());
   EXPECT_TRUE(ask([](QMessageBox &box) { box.close(); })) << "the close box";
-  EXPECT_TRUE(c->DrapSauverImg);
+  EXPECT_TRUE(c->DrapSauverImg());
 }
 
 TEST_F(QuitQuestion, EachButtonGivesItsAnswer) {
@@ -64,13 +64,13 @@ TEST_F(QuitQuestion, EachButtonGivesItsAnswer) {
     ASSERT_NE(stay, nullptr);
     QTest::mouseClick(stay, Qt::LeftButton);
   }));
-  EXPECT_TRUE(c->DrapSauverImg);
+  EXPECT_TRUE(c->DrapSauverImg());
   EXPECT_FALSE(ask([](QMessageBox &box) {
     QPushButton *quit = button(box, "Quitter");
     ASSERT_NE(quit, nullptr);
     QTest::mouseClick(quit, Qt::LeftButton);
   }));
-  EXPECT_FALSE(c->DrapSauverImg);
+  EXPECT_FALSE(c->DrapSauverImg());
 }
 
 } // namespace

@@ -25,12 +25,12 @@ protected:
   void SetUp() override {
     ShellWindowFixture::SetUp();
     c = &WinCapt::get();
-    c->DrapSauverImg = false;
+    c->Img.markClean();
     WinPref::get().CheckBoxAffApEnreg->setChecked(false);
     App::get().DossImg = dir.path();
   }
   void TearDown() override {
-    c->DrapSauverImg = false;
+    c->Img.markClean();
     c->PopMenuTypImg->setCurrentIndex(0);
     c->DebutCapt(QString(), false, false);
     ShellWindowFixture::TearDown();
@@ -58,11 +58,11 @@ TEST_F(EditorResolution, OpensAndSavesEachFormatAtTheResolutionTheFileRecords) {
     out.write(k.bytes);
     out.close();
     c->ActOuvrF(file);
-    ASSERT_GT(c->ImgC_W, 0) << k.name;
+    ASSERT_GT(c->ImgC_W(), 0) << k.name;
     // Turned upright, the sides exchange their resolutions.
     const QSize expected = k.turned ? k.dpi->transposed() : k.dpi.value_or(QSize(72, 72));
-    EXPECT_EQ(QSize(c->ImgC_W, c->ImgC_H), k.turned ? QSize(6, 8) : QSize(8, 6)) << k.name;
-    EXPECT_EQ(QSize(c->ImgC_DpiH, c->ImgC_DpiV), expected) << k.name;
+    EXPECT_EQ(QSize(c->ImgC_W(), c->ImgC_H()), k.turned ? QSize(6, 8) : QSize(8, 6)) << k.name;
+    EXPECT_EQ(QSize(c->ImgC_DpiH(), c->ImgC_DpiV()), expected) << k.name;
     const int coeff = std::max(1, (expected.width() / 70 + expected.height() / 70) / 2);
     EXPECT_EQ(c->TxtFieldDpi->text(),
               QStringLiteral("@%1x - %2 x %3").arg(coeff).arg(expected.width()).arg(expected.height()))

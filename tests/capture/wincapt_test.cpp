@@ -12,6 +12,8 @@
 #include "util/Fncts.h"
 
 #include "FileKinds.h"
+#include "PictureBuilder.h"
+#include "QtPrint.h"
 #include "RefusedDrag.h"
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
@@ -52,14 +54,14 @@ protected:
     ShellWindowFixture::SetUp();
     Shell::get().AddMenuHandlers();
     c = &WinCapt::get();
-    c->DrapSauverImg = false;
+    c->Img.markClean();
     c->DebutCapt(QString(), false, false);
     WinPref::get().CheckBoxAffApEnreg->setChecked(false);
     App::get().DossImg = dir.path();
   }
   void TearDown() override {
     ShellWindowFixture::TearDown();
-    c->DrapSauverImg = false;
+    c->Img.markClean();
     c->PopMenuTypImg->setCurrentIndex(0);
     c->DebutCapt(QString(), false, false);
   }
@@ -76,12 +78,12 @@ protected:
 
 TEST_F(Editor, EmptyStateFields) {
   EXPECT_TRUE(c->ImgDest.isNull());
-  EXPECT_EQ(c->ImgC_W, 0);
+  EXPECT_EQ(c->ImgC_W(), 0);
   EXPECT_EQ(c->TxtFieldDim->text(), "x1 - 0 x 0");
   EXPECT_EQ(c->TxtFieldDpi->text(), "@1x - 72 x 72");
   EXPECT_EQ(c->TxtFieldEch->text(), "100%");
   EXPECT_EQ(c->TxtFieldCrop->text(), "… x …");
-  EXPECT_EQ(c->OrgX, -1);
+  EXPECT_EQ(c->Frame.OrgX, -1);
   EXPECT_FALSE(c->PushButtSaveFich->isEnabled());
 }
 
@@ -89,9 +91,9 @@ TEST_F(Editor, ResolutionGivesTheDpiCoefficient) {
   const struct { int dpi, coeff, baseH; } cases[] = {{72, 1, 72}, {300, 4, 75}, {150, 2, 75}, {60, 1, 60}};
   for (const auto &k : cases) {
     c->DebutCapt(picture("r.png", 20, 10, k.dpi), false, false);
-    EXPECT_EQ(c->CoeffDpi, k.coeff) << k.dpi;
-    EXPECT_EQ(c->BaseDpiH, k.baseH) << k.dpi;
-    EXPECT_EQ(c->ImgC_W, 20);
+    EXPECT_EQ(c->CoeffDpi(), k.coeff) << k.dpi;
+    EXPECT_EQ(c->BaseDpiH(), k.baseH) << k.dpi;
+    EXPECT_EQ(c->ImgC_W(), 20);
     EXPECT_FALSE(c->ImgDest.isNull());
     EXPECT_TRUE(c->PushButtSaveFich->isEnabled());
   }
@@ -100,11 +102,11 @@ TEST_F(Editor, ResolutionGivesTheDpiCoefficient) {
 TEST_F(Editor, OpeningOverAnUnsavedPictureAsksFirst) {
   c->ActOuvrF(picture("a.png", 10, 10, 72));
   EXPECT_EQ(c->TxtFieldNomSauv->text(), "a");
-  c->DrapSauverImg = true;
+  c->Img.markChanged();
   fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Cancel); // "Annuler"
   c->ActOuvrF(picture("b.png", 12, 12, 72));
   EXPECT_EQ(c->TxtFieldNomSauv->text(), "a") << "nothing changes";
-  EXPECT_EQ(c->ImgC_W, 10);
+  EXPECT_EQ(c->ImgC_W(), 10);
   EXPECT_EQ(fake.dialogs.shown.last().message.action, "Remplacer");
 }
 
@@ -117,13 +119,13 @@ TEST_F(Editor, JpegIsLaidOnWhiteAndSavedAtomically) {
   ASSERT_FALSE(out.isNull());
   EXPECT_EQ(out.size(), QSize(16, 8));
   EXPECT_GT(QColor(out.pixel(4, 4)).lightness(), 240) << "transparent pixels become white";
-  EXPECT_FALSE(c->DrapSauverImg);
+  EXPECT_FALSE(c->DrapSauverImg());
   EXPECT_EQ(fake.sounds.played.value(0), "Msg.wav");
   // An existing file is replaced only when the user says so.
   fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
-  c->DrapSauverImg = true;
+  c->Img.markChanged();
   c->ActSauvF(false);
-  EXPECT_TRUE(c->DrapSauverImg) << "not written";
+  EXPECT_TRUE(c->DrapSauverImg()) << "not written";
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter("sortie").size(), 1);
 }
 
@@ -134,14 +136,14 @@ TEST_F(Editor, FlipsMarkThePictureUnsaved) {
   ASSERT_TRUE(p.save(dir.filePath("f.png")));
   c->ActOuvrF(dir.filePath("f.png"));
   c->PushButtSymAxeV_Pressed();
-  EXPECT_TRUE(c->DrapSauverImg);
+  EXPECT_TRUE(c->DrapSauverImg());
   EXPECT_EQ(c->ImgCapt().pixelColor(3, 0), QColor(Qt::white));
   c->PushButtSymAxeH_Pressed();
   EXPECT_EQ(c->ImgCapt().pixelColor(3, 1), QColor(Qt::white));
 }
 
 TEST_F(Editor, TheQuitQuestionWhileBusyOnlyBeeps) {
-  c->DrapSauverImg = true;
+  c->Img.markChanged();
   Fncts::DrapMenu = false;
   EXPECT_TRUE(c->DdeSauvImgAvQuit());
   EXPECT_EQ(fake.dialogs.shown.size(), 0);
@@ -169,7 +171,7 @@ TEST_F(Editor, ZoomStepsFollowTheTableAndFineStepsTheHundredths) {
     c->ChgtEchDpiDim(s.step, 0, 0, s.fine);
     EXPECT_DOUBLE_EQ(c->EchAff, s.to) << s.from << " step " << s.step << " fine " << s.fine;
   }
-  EXPECT_FALSE(c->DrapSauverImg) << "the zoom never marks the picture";
+  EXPECT_FALSE(c->DrapSauverImg()) << "the zoom never marks the picture";
 }
 
 TEST_F(Editor, SizeAndDpiStepsWithTheirLimits) {
@@ -183,26 +185,26 @@ TEST_F(Editor, SizeAndDpiStepsWithTheirLimits) {
                {3.4, 1, false, 4}, {3.4, -1, false, 3},  {0.5, -1, false, -2},  {1, 1, true, 1.1},
                {-3, -1, true, -3}, {0.1, -1, true, 0.1}, {9.9, 1, true, 10}};
   for (const Step &s : steps) {
-    c->CoeffDim = s.from;
+    testsupport::PictureBuilder(c->Img).sizeCoefficient(s.from);
     c->ChgtEchDpiDim(0, 0, s.step, s.fine);
-    EXPECT_DOUBLE_EQ(c->CoeffDim, s.to) << s.from << " step " << s.step << " fine " << s.fine;
+    EXPECT_DOUBLE_EQ(c->CoeffDim(), s.to) << s.from << " step " << s.step << " fine " << s.fine;
   }
-  EXPECT_TRUE(c->DrapSauverImg);
-  c->CoeffDim = 2;
+  EXPECT_TRUE(c->DrapSauverImg());
+  testsupport::PictureBuilder(c->Img).sizeCoefficient(2);
   c->ChgtEchDpiDim(0, 0, 0, false);
   EXPECT_EQ(c->TxtFieldDim->text(), "x2 - 1600 x 1200");
-  c->CoeffDim = -4;
+  testsupport::PictureBuilder(c->Img).sizeCoefficient(-4);
   c->ChgtEchDpiDim(0, 0, 0, false);
   EXPECT_EQ(c->TxtFieldDim->text(), "/4 - 200 x 150");
-  c->CoeffDpi = 10;
+  testsupport::PictureBuilder(c->Img).dpiCoefficient(10);
   c->ChgtEchDpiDim(0, 1, 0, false);
-  EXPECT_EQ(c->CoeffDpi, 10);
-  c->CoeffDpi = 2;
+  EXPECT_EQ(c->CoeffDpi(), 10);
+  testsupport::PictureBuilder(c->Img).dpiCoefficient(2);
   c->ChgtEchDpiDim(0, 0, 0, false);
   EXPECT_EQ(c->TxtFieldDpi->text(), "@2x - 144 x 144");
-  c->CoeffDpi = 1;
+  testsupport::PictureBuilder(c->Img).dpiCoefficient(1);
   c->ChgtEchDpiDim(0, -1, 0, false);
-  EXPECT_EQ(c->CoeffDpi, 1);
+  EXPECT_EQ(c->CoeffDpi(), 1);
 }
 
 TEST_F(Editor, TypedZoomIsAcceptedOrPutBack) {
@@ -223,7 +225,7 @@ TEST_F(Editor, TypedZoomIsAcceptedOrPutBack) {
   // An empty editor still steps its values without any change mark.
   c->DebutCapt(QString(), false, false);
   c->ChgtEchDpiDim(0, 0, 1, false);
-  EXPECT_FALSE(c->DrapSauverImg);
+  EXPECT_FALSE(c->DrapSauverImg());
   EXPECT_EQ(c->TxtFieldDim->text(), "x2 - 0 x 0");
 }
 
@@ -231,15 +233,15 @@ TEST_F(Editor, AltCentreNormalisesTheCropFrame) {
   c->ActOuvrF(picture("c.png", 40, 30, 72));
   fake.keys.altDown = true;
   c->PushButtCentrImg_Pressed();
-  EXPECT_EQ(c->OrgX, -1) << "no frame: nothing";
-  c->OrgX = 300;
-  c->OrgY = 200;
-  c->RectX = 100;
-  c->RectY = 150;
+  EXPECT_EQ(c->Frame.OrgX, -1) << "no frame: nothing";
+  c->Frame.OrgX = 300;
+  c->Frame.OrgY = 200;
+  c->Frame.RectX = 100;
+  c->Frame.RectY = 150;
   c->PushButtCentrImg_Pressed();
-  EXPECT_EQ(c->RectX - c->OrgX, 200);
-  EXPECT_EQ(c->RectY - c->OrgY, 50);
-  EXPECT_EQ(c->OrgX, (c->CanvImg->width() - 200) / 2);
+  EXPECT_EQ(c->Frame.RectX - c->Frame.OrgX, 200);
+  EXPECT_EQ(c->Frame.RectY - c->Frame.OrgY, 50);
+  EXPECT_EQ(c->Frame.OrgX, (c->CanvImg->width() - 200) / 2);
 }
 
 } // namespace
@@ -258,35 +260,99 @@ QImage gradient(int w, int h) {
 TEST_F(Editor, CropKeepsTheFramedPartWhereItWas) {
   ASSERT_TRUE(gradient(400, 300).save(dir.filePath("g.png")));
   c->ActOuvrF(dir.filePath("g.png"));
-  c->CanvX = 300;
-  c->CanvY = 250;
-  c->OrgX = 150;
-  c->OrgY = 120;
-  c->RectX = 250;
-  c->RectY = 220;
+  c->View.canvX = 300;
+  c->View.canvY = 250;
+  c->Frame.OrgX = 150;
+  c->Frame.OrgY = 120;
+  c->Frame.RectX = 250;
+  c->Frame.RectY = 220;
   App::get().EnableMenuBoutons();
   EXPECT_TRUE(c->PushButtCrop->isEnabled());
   c->PushButtCrop_Pressed();
-  EXPECT_EQ(c->ImgC_W, 98);
-  EXPECT_EQ(c->ImgC_H, 98);
+  EXPECT_EQ(c->ImgC_W(), 98);
+  EXPECT_EQ(c->ImgC_H(), 98);
   EXPECT_EQ(QColor(c->ImgCapt().pixel(0, 0)), QColor(51, 21, 0));
-  EXPECT_EQ(QPoint(c->CanvX, c->CanvY), QPoint(200, 170));
-  EXPECT_EQ(c->OrgX, -1) << "the frame goes";
+  EXPECT_EQ(QPoint(c->View.canvX, c->View.canvY), QPoint(200, 170));
+  EXPECT_EQ(c->Frame.OrgX, -1) << "the frame goes";
   EXPECT_EQ(c->TxtFieldCrop->text(), "… x …");
-  EXPECT_TRUE(c->DrapSauverImg);
+  EXPECT_TRUE(c->DrapSauverImg());
   EXPECT_FALSE(c->PushButtCrop->isEnabled());
   // Without a frame: one beep and the internal message.
   const int beeps = fake.sounds.beeps;
   c->PushButtCrop_Pressed();
   EXPECT_EQ(fake.sounds.beeps, beeps + 1);
-  EXPECT_TRUE(fake.dialogs.texts().last().contains("BtnCrop, ImgDest is Nil"));
+  EXPECT_TRUE(fake.dialogs.texts().constLast().contains("BtnCrop, ImgDest is Nil"));
+}
+
+// What the canvas shows, read from its pixels, after each act that changes
+// the picture: the editor shows every change the picture tells, whoever
+// made it.
+TEST_F(Editor, TheCanvasShowsThePictureAfterATurnAFlipAndACrop) {
+  const QColor red(255, 0, 0), blue(0, 0, 255), green(0, 255, 0), yellow(255, 255, 0), grey(0x80, 0x80, 0x80);
+  // 80 x 40 in four quarters: red, blue above green, yellow.
+  QImage p(80, 40, QImage::Format_RGB32);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 80; ++x)
+      p.setPixelColor(x, y, y < 20 ? (x < 40 ? red : blue) : (x < 40 ? green : yellow));
+  p.setDotsPerMeterX(2835); // 72 dpi: one pixel a point
+  p.setDotsPerMeterY(2835);
+  ASSERT_TRUE(p.save(dir.filePath("quarters.png")));
+  c->ActOuvrF(dir.filePath("quarters.png"));
+  // The colour shown (dx, dy) points from where the picture is centred.
+  const auto shown = [&](int dx, int dy) {
+    QImage canvas(c->CanvImg->size(), QImage::Format_RGB32);
+    c->CanvImg->render(&canvas);
+    return QColor(canvas.pixel(c->View.canvX + dx, c->View.canvY + dy));
+  };
+  const struct {
+    QPoint at;
+    QColor colour;
+  } opened[] = {{{-20, -10}, red}, {{20, -10}, blue}, {{-20, 10}, green}, {{20, 10}, yellow}, {{0, -30}, grey}};
+  for (const auto &k : opened)
+    ASSERT_EQ(shown(k.at.x(), k.at.y()).name(), k.colour.name()) << "opened, at " << k.at.x() << "," << k.at.y();
+
+  // The job poller bound to its timer, as the panel's opening binds it.
+  const QMetaObject::Connection poller =
+      QObject::connect(WinMain::get().TimerAct, &QTimer::timeout, &WinMain::get(), &WinMain::TimerAct_Action);
+  const auto unbind = qScopeGuard([&] { QObject::disconnect(poller); });
+  c->PushButtRotD->click(); // a quarter turn clockwise: 40 x 80
+  ASSERT_TRUE(testsupport::waitUntil([] { return Fncts::DrapMenu && App::get().ThrPt1().isEmpty(); }, 20000));
+  // The flip turns it upside down, the crop keeps its upper half (inside the
+  // frame's lines), shown around the frame's centre.
+  const auto cropUpperHalf = [&] {
+    c->Frame.OrgX = qint16(c->View.canvX - 20);
+    c->Frame.OrgY = qint16(c->View.canvY - 40);
+    c->Frame.RectX = qint16(c->View.canvX + 20);
+    c->Frame.RectY = c->View.canvY;
+    App::get().EnableMenuBoutons();
+    c->PushButtCrop->click();
+  };
+  const struct {
+    const char *act;
+    std::function<void()> run;
+    QList<std::pair<QPoint, QColor>> seen;
+  } acts[] = {
+      {"turned",
+       [] {},
+       {{{-10, -20}, green}, {{10, -20}, red}, {{-10, 20}, yellow}, {{10, 20}, blue}, {{30, 0}, grey}}},
+      {"flipped",
+       [&] { c->PushButtSymAxeH->click(); },
+       {{{-10, -20}, yellow}, {{10, -20}, blue}, {{-10, 20}, green}, {{10, 20}, red}, {{30, 0}, grey}}},
+      {"cropped", cropUpperHalf, {{{-10, 0}, yellow}, {{10, 0}, blue}, {{0, -30}, grey}, {{0, 30}, grey}}},
+  };
+  for (const auto &a : acts) {
+    a.run();
+    for (const auto &[at, colour] : a.seen)
+      EXPECT_EQ(shown(at.x(), at.y()).name(), colour.name()) << a.act << ", at " << at.x() << "," << at.y();
+  }
+  EXPECT_EQ(c->TxtFieldDim->text(), "x1 - 38 x 38") << "the fields follow too: inside the frame's lines";
 }
 
 TEST_F(Editor, EraseButtonRemovesTheFrame) {
   c->ActOuvrF(picture("e.png", 40, 30, 72));
-  c->OrgX = c->OrgY = 10;
+  c->Frame.OrgX = c->Frame.OrgY = 10;
   c->PushButtEffCadrCrop_Pressed();
-  EXPECT_EQ(c->OrgX, -1);
+  EXPECT_EQ(c->Frame.OrgX, -1);
   EXPECT_EQ(c->TxtFieldCrop->text(), "… x …");
   EXPECT_FALSE(c->AffEnCours);
 }
@@ -364,14 +430,14 @@ TEST_F(Editor, DropsOpenOnePictureAndRefuseTheRest) {
     EXPECT_EQ(seen.dropTaken, k.opens) << k.what;
     EXPECT_FALSE(c->CanvDrag->isVisible()) << k.what;
     if (k.opens) {
-      EXPECT_EQ(c->ImgC_W, 20) << k.what;
+      EXPECT_EQ(c->ImgC_W(), 20) << k.what;
       EXPECT_EQ(c->TxtFieldNomSauv->text(), "d");
       EXPECT_TRUE(fake.dialogs.shown.isEmpty()) << k.what;
     } else {
       EXPECT_EQ(fake.dialogs.texts(), QStringList{"Vous ne pouvez glisser déposer qu'un seul fichier image ici."})
           << k.what;
       EXPECT_EQ(fake.sounds.beeps, beeps + 1) << k.what;
-      EXPECT_EQ(c->ImgC_W, 0) << k.what;
+      EXPECT_EQ(c->ImgC_W(), 0) << k.what;
     }
   }
   // What is no local file is turned away at the entry: no overlay, no sound.
@@ -408,7 +474,7 @@ TEST_F(Editor, DropsOpenOnePictureAndRefuseTheRest) {
   EXPECT_FALSE(c->CanvDrag->isVisible());
   EXPECT_EQ(fake.sounds.beeps, beeps + 1);
   EXPECT_TRUE(fake.dialogs.shown.isEmpty());
-  EXPECT_EQ(c->ImgC_W, 0);
+  EXPECT_EQ(c->ImgC_W(), 0);
   c->hide();
 }
 
@@ -438,7 +504,7 @@ TEST_F(Editor, TheBlockingLabelsAndTheTestButtonAreBuiltHidden) {
   c->BtnDebug->click();
   EXPECT_EQ(fake.dialogs.texts(), (QStringList{"325", "324", "300", "10"}));
   EXPECT_TRUE(Fncts::DrapMenu);
-  EXPECT_EQ(c->ImgC_W, 0);
+  EXPECT_EQ(c->ImgC_W(), 0);
 }
 
 TEST_F(Editor, TheOverlayCoversTheCanvasWhileADragIsOver) {
@@ -460,7 +526,7 @@ TEST_F(Editor, TheOverlayCoversTheCanvasWhileADragIsOver) {
   QApplication::sendEvent(c->CanvImg, &drop);
   EXPECT_FALSE(c->CanvDrag->isVisible());
   QCoreApplication::sendPostedEvents(c, QEvent::MetaCall); // the drop's sequel
-  EXPECT_EQ(c->ImgC_W, 20);
+  EXPECT_EQ(c->ImgC_W(), 20);
   c->hide();
 }
 
@@ -491,7 +557,7 @@ TEST_F(Editor, SaveAndReadBackEveryFormatWithItsResolution) {
     const char *ext;
   } formats[] = {{0, "png"}, {1, "jpg"}, {2, "bmp"}};
   c->ActOuvrF(picture("r.png", 30, 20, 300));
-  c->CoeffDim = 2;
+  testsupport::PictureBuilder(c->Img).sizeCoefficient(2);
   c->ChgtEchDpiDim(0, 0, 0, false);
   for (const auto &f : formats) {
     c->PopMenuTypImg->setCurrentIndex(f.row);
@@ -504,7 +570,7 @@ TEST_F(Editor, SaveAndReadBackEveryFormatWithItsResolution) {
     EXPECT_EQ(captfiles::dpiFromDpm(back.dotsPerMeterX()), 300) << f.ext;
     EXPECT_EQ(c->TxtFieldDpi->text(), "@4x - 300 x 300");
   }
-  EXPECT_FALSE(c->DrapSauverImg);
+  EXPECT_FALSE(c->DrapSauverImg());
   EXPECT_EQ(c->ImgDest.size(), QSize(30, 20)) << "the display again, not the true-size copy";
 }
 
@@ -515,11 +581,11 @@ TEST_F(Editor, AFolderOrALinkToOneIsNeverReplaced) {
   for (const char *name : {"plein", "lien"}) {
     fake.dialogs.shown.clear();
     fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Action);
-    c->DrapSauverImg = true;
+    c->Img.markChanged();
     c->TxtFieldNomSauv->setText(name);
     c->ActSauvF(false);
     EXPECT_EQ(fake.dialogs.texts(), QStringList{"Remplacement impossible !"}) << name;
-    EXPECT_TRUE(c->DrapSauverImg) << name;
+    EXPECT_TRUE(c->DrapSauverImg()) << name;
   }
   EXPECT_TRUE(QFileInfo(dir.filePath("plein.png")).isDir());
   EXPECT_TRUE(QFileInfo(dir.filePath("lien.png")).isSymLink());
@@ -535,13 +601,13 @@ TEST_F(Editor, SavingOverALinkReplacesTheLinkNotTheFileItPointsTo) {
   v.close();
   ASSERT_TRUE(QFile::link(victim, dir.filePath("lien.png")));
   c->ActOuvrF(picture("l.png", 8, 6, 72));
-  c->DrapSauverImg = true;
+  c->Img.markChanged();
   c->TxtFieldNomSauv->setText("lien");
   fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Action); // "Remplacer"
   c->ActSauvF(false);
   EXPECT_EQ(fake.dialogs.texts(),
             QStringList{"Un fichier nommé “lien.png” existe déjà, souhaitez-vous le remplacer ?"});
-  EXPECT_FALSE(c->DrapSauverImg);
+  EXPECT_FALSE(c->DrapSauverImg());
   const QFileInfo saved(dir.filePath("lien.png"));
   EXPECT_FALSE(saved.isSymLink());
   EXPECT_EQ(QImage(saved.filePath()).size(), QSize(8, 6));
@@ -560,7 +626,7 @@ TEST_F(Editor, TheReplaceQuestionComesForEveryFileTheDialogDidNotAskAbout) {
   fake.dialogs.fileAnswers.enqueue(dir.filePath("photo"));
   fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
   c->ActSauvF(true);
-  EXPECT_TRUE(fake.dialogs.texts().last().contains("photo.bmp")) << fake.dialogs.texts().join("|").toStdString();
+  EXPECT_TRUE(fake.dialogs.texts().constLast().contains("photo.bmp")) << fake.dialogs.texts().join("|").toStdString();
   QFile check(dir.filePath("photo.bmp"));
   ASSERT_TRUE(check.open(QIODevice::ReadOnly));
   EXPECT_EQ(check.readAll(), "old") << "Annuler writes nothing";
@@ -586,7 +652,7 @@ TEST_F(Editor, ANameTypedInTheSaveDialogWithAnotherKindsExtensionIsSavedInTheCho
   since.start();
   QTimer tick;
   tick.setInterval(20);
-  QObject::connect(&tick, &QTimer::timeout, [&] {
+  QObject::connect(&tick, &QTimer::timeout, &tick, [&] {
     auto *box = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) {
       return;
@@ -609,7 +675,7 @@ TEST_F(Editor, ANameTypedInTheSaveDialogWithAnotherKindsExtensionIsSavedInTheCho
   written.removeOne("q.png");
   EXPECT_EQ(written, QStringList{"photo.jpg"});
   EXPECT_EQ(QImageReader(dir.filePath("photo.jpg")).format(), "jpeg");
-  EXPECT_FALSE(c->DrapSauverImg);
+  EXPECT_FALSE(c->DrapSauverImg());
 }
 
 TEST_F(Editor, SaveNamesWithUnsafeCharactersAreRefused) {
@@ -638,11 +704,11 @@ TEST_F(Editor, OpeningAPictureAlwaysTakesItsOwnName) {
   } cases[] = {{"a..b.png", "a..b"}, {"....png", "..."}, {"...png", ""},
                {"..png", ""},        {"c:d.png", "c_d"}, {"e\\f.png", "e_f"}};
   for (const auto &k : cases) {
-    c->DrapSauverImg = false;
+    c->Img.markClean();
     c->ActOuvrF(picture("x.png", 6, 6, 72));
     ASSERT_EQ(c->TxtFieldNomSauv->text(), "x");
     c->ActOuvrF(picture(k.file, 9, 7, 72));
-    EXPECT_EQ(c->ImgC_W, 9) << k.file;
+    EXPECT_EQ(c->ImgC_W(), 9) << k.file;
     EXPECT_EQ(c->TxtFieldNomSauv->text().toStdString(), k.name) << k.file;
     EXPECT_EQ(c->MemDefNomSauv.toStdString(), k.name) << k.file;
   }
@@ -669,7 +735,7 @@ TEST_F(Editor, ASaveIntoAFolderThatCannotBeWrittenSaysWhichFolderAndWhy) {
       noise.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
   ASSERT_TRUE(noise.save(dir.filePath("bruit.png")));
   c->ActOuvrF(dir.filePath("bruit.png"));
-  ASSERT_EQ(c->ImgC_W, 160);
+  ASSERT_EQ(c->ImgC_W(), 160);
   const struct {
     const char *options, *reason;
   } disks[] = {{"ro", "disque en lecture seule"}, {"size=16k", "disque plein"}};
@@ -680,7 +746,7 @@ TEST_F(Editor, ASaveIntoAFolderThatCannotBeWrittenSaysWhichFolderAndWhy) {
       if (!disk.mounted())
         GTEST_SKIP() << "a tmpfs cannot be mounted here (not root)";
       App::get().DossImg = folder;
-      c->DrapSauverImg = true;
+      c->Img.markChanged();
       fake.dialogs.shown.clear();
       const int beeps = fake.sounds.beeps;
       if (withDialog) {
@@ -695,7 +761,7 @@ TEST_F(Editor, ASaveIntoAFolderThatCannotBeWrittenSaysWhichFolderAndWhy) {
       EXPECT_EQ(fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Plain), 0)
           << what << ": no internal-error box: " << fake.dialogs.texts().join("|").toStdString();
       ASSERT_EQ(fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Message), 1) << what;
-      EXPECT_EQ(fake.dialogs.texts().last(),
+      EXPECT_EQ(fake.dialogs.texts().constLast(),
                 Fncts::FoldDialogText(QStringLiteral("L’image n’a pas été enregistrée : le dossier “") +
                                           QDir::toNativeSeparators(folder) +
                                           QStringLiteral("” n’est pas accessible en écriture (") +
@@ -703,7 +769,7 @@ TEST_F(Editor, ASaveIntoAFolderThatCannotBeWrittenSaysWhichFolderAndWhy) {
                                       QString()))
           << what;
       EXPECT_EQ(fake.sounds.beeps, beeps + 1) << what;
-      EXPECT_TRUE(c->DrapSauverImg) << what;
+      EXPECT_TRUE(c->DrapSauverImg()) << what;
       EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty()) << what << ": nothing left behind";
     }
   App::get().DossImg = dir.path();
@@ -729,15 +795,15 @@ TEST_F(Editor, AFileThatDoesNotOpenLeavesTheEditorAsItWas) {
   ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
   bad.write("not a picture");
   bad.close();
-  c->DrapSauverImg = true;
+  c->Img.markChanged();
   fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Action); // "Remplacer"
   c->ActOuvrF(bad.fileName());
-  EXPECT_EQ(c->ImgC_W, 12);
+  EXPECT_EQ(c->ImgC_W(), 12);
   EXPECT_EQ(c->TxtFieldNomSauv->text(), "good");
-  EXPECT_TRUE(c->DrapSauverImg);
-  EXPECT_EQ(fake.dialogs.texts().last(), "Impossible d’ouvrir l’image “bad.png”.");
+  EXPECT_TRUE(c->DrapSauverImg());
+  EXPECT_EQ(fake.dialogs.texts().constLast(), "Impossible d’ouvrir l’image “bad.png”.");
   // The base name keeps every dot but the last.
-  c->DrapSauverImg = false;
+  c->Img.markClean();
   c->ActOuvrF(picture("photo.final.png", 4, 4, 72));
   EXPECT_EQ(c->TxtFieldNomSauv->text(), "photo.final");
 }
@@ -758,7 +824,7 @@ TEST_F(EditorFileKinds, WhatIsNotAPlainFileIsToldUnreadableWithoutWaiting) {
     EXPECT_FALSE(watchdog.fired()) << e.what << ": the editor waited on it";
     EXPECT_EQ(fake.dialogs.texts().value(fake.dialogs.texts().size() - 1), "Impossible d’ouvrir l’image “fifo.jpg”.")
         << e.what;
-    EXPECT_EQ(c->ImgC_W, 12) << e.what;
+    EXPECT_EQ(c->ImgC_W(), 12) << e.what;
     EXPECT_EQ(c->TxtFieldNomSauv->text(), "good") << e.what;
   }
 }
@@ -783,8 +849,8 @@ TEST_F(Editor, TiffAndWebpAreOfferedAndOpenAndUnreadableKindsAreNotOffered) {
       EXPECT_TRUE(filter.contains(offered)) << qPrintable(filter) << " lacks " << offered;
     for (const char *unread : {"*.pct", "*.pict"})
       EXPECT_FALSE(filter.contains(unread)) << qPrintable(filter) << " offers " << unread;
-    EXPECT_EQ(c->ImgC_W, 32) << name;
-    EXPECT_EQ(c->ImgC_H, 24) << name;
+    EXPECT_EQ(c->ImgC_W(), 32) << name;
+    EXPECT_EQ(c->ImgC_H(), 24) << name;
     EXPECT_EQ(c->TxtFieldNomSauv->text(), QFileInfo(name).completeBaseName()) << name;
     EXPECT_TRUE(fake.dialogs.texts().isEmpty()) << fake.dialogs.texts().value(0).toStdString();
   }
@@ -797,9 +863,9 @@ TEST_F(Editor, ResolutionBeyondSixteenBitsDoesNotWrap) {
   p.setDotsPerMeterY(2000000);
   ASSERT_TRUE(p.save(dir.filePath("dense.png")));
   c->ActOuvrF(dir.filePath("dense.png"));
-  EXPECT_EQ(c->ImgC_DpiH, 32767);
-  EXPECT_GT(c->CoeffDpi, 0);
-  EXPECT_GT(c->BaseDpiH, 0);
+  EXPECT_EQ(c->ImgC_DpiH(), 32767);
+  EXPECT_GT(c->CoeffDpi(), 0);
+  EXPECT_GT(c->BaseDpiH(), 0);
 }
 
 TEST_F(Editor, TheSizeCoefficientIsCappedByAreaAsWellAsBySide) {
@@ -808,12 +874,12 @@ TEST_F(Editor, TheSizeCoefficientIsCappedByAreaAsWellAsBySide) {
   ASSERT_TRUE(p.save(dir.filePath("big.png")));
   c->ActOuvrF(dir.filePath("big.png"));
   const int beeps = fake.sounds.beeps;
-  c->CoeffDim = 10;
+  testsupport::PictureBuilder(c->Img).sizeCoefficient(10);
   c->ChgtEchDpiDim(0, 0, 0, false);
-  const double sw = 4000 * c->CoeffDim, sh = 3000 * c->CoeffDim;
+  const double sw = 4000 * c->CoeffDim(), sh = 3000 * c->CoeffDim();
   EXPECT_LE(sw, 32767);
   EXPECT_LE(sw * sh, double(captfiles::sizePixelLimit()));
-  EXPECT_GE(c->CoeffDim, 1);
+  EXPECT_GE(c->CoeffDim(), 1);
   EXPECT_EQ(fake.sounds.beeps, beeps + 1);
 }
 
@@ -870,15 +936,15 @@ TEST_F(Rotation, AStopInTheMiddleKeepsThePictureAsItWas) {
   EXPECT_TRUE(Fncts::DrapMenu);
   EXPECT_FALSE(Fncts::ArretUrg);
   EXPECT_FALSE(c->ProgBarCalcul->isVisibleTo(c));
-  EXPECT_EQ(c->ImgC_W, 4000);
+  EXPECT_EQ(c->ImgC_W(), 4000);
   EXPECT_EQ(c->ImgCapt(), before);
-  EXPECT_FALSE(c->DrapSauverImg) << "a stopped turn leaves the mark as it was";
+  EXPECT_FALSE(c->DrapSauverImg()) << "a stopped turn leaves the mark as it was";
   EXPECT_TRUE(App::get().ThrPt1().isEmpty());
   // The next turn runs to its end.
   c->PivotImgA(2);
   ASSERT_TRUE(ended());
   c->PivotImgB();
-  EXPECT_TRUE(c->DrapSauverImg);
+  EXPECT_TRUE(c->DrapSauverImg());
   EXPECT_EQ(QColor(c->ImgCapt().pixel(3999, 2499)), QColor(before.pixel(0, 0)));
 }
 
@@ -904,9 +970,9 @@ TEST_F(Rotation, TheWorkerTurnsAsAskedWhateverTheMailboxHoldsMeanwhile) {
   timerOff();
   ASSERT_TRUE(ended());
   c->PivotImgB();
-  EXPECT_EQ(QSize(c->ImgC_W, c->ImgC_H), QSize(10, 30)) << "a quarter turn, not a half turn";
+  EXPECT_EQ(QSize(c->ImgC_W(), c->ImgC_H()), QSize(10, 30)) << "a quarter turn, not a half turn";
   EXPECT_EQ(c->ImgCapt().pixel(9, 0), before.pixel(0, 0)) << "clockwise";
-  EXPECT_TRUE(c->DrapSauverImg);
+  EXPECT_TRUE(c->DrapSauverImg());
 }
 
 TEST_F(Rotation, TheHandOverDiesWithTheWindow) {
@@ -935,10 +1001,10 @@ TEST_F(Editor, OnlyQuitterLetsAnUnsavedPictureGo) {
                  {platform::MessageAnswer::Other, true},    // Escape or the close box
                  {platform::MessageAnswer::Cancel, false}}; // "Quitter"
   for (const auto &a : answers) {
-    c->DrapSauverImg = true;
+    c->Img.markChanged();
     fake.dialogs.messageAnswers.enqueue(a.answer);
     EXPECT_EQ(c->DdeSauvImgAvQuit(), a.stay) << int(a.answer);
-    EXPECT_EQ(c->DrapSauverImg, a.stay) << int(a.answer);
+    EXPECT_EQ(c->DrapSauverImg(), a.stay) << int(a.answer);
   }
   EXPECT_EQ(fake.dialogs.shown.last().message.action, "Ne pas quitter");
   EXPECT_FALSE(c->DdeSauvImgAvQuit()) << "saved: no question";
@@ -949,10 +1015,10 @@ TEST_F(Editor, OnlyQuitterLetsAnUnsavedPictureGo) {
 namespace {
 
 TEST_F(Editor, TheFrameIsDrawnOnItsCornersLines) {
-  c->OrgX = 200; // drawn leftwards and upwards
-  c->OrgY = 150;
-  c->RectX = 100;
-  c->RectY = 100;
+  c->Frame.OrgX = 200; // drawn leftwards and upwards
+  c->Frame.OrgY = 150;
+  c->Frame.RectX = 100;
+  c->Frame.RectY = 100;
   c->WC_RectColor = QColor(0, 255, 0);
   QImage shown(c->CanvImg->size(), QImage::Format_RGB32);
   c->CanvImg->render(&shown);
@@ -980,7 +1046,7 @@ TEST_F(Editor, TheFrameIsDrawnOnItsCornersLines) {
   EXPECT_EQ(QColor(shown.pixel(0, 0)), QColor(Qt::black)) << "the border";
   EXPECT_EQ(QColor(shown.pixel(5, 5)), QColor(0x80, 0x80, 0x80)) << "the background";
   c->WC_RectColor = QColor(0x7F, 0, 0x7F);
-  c->OrgX = c->OrgY = -1;
+  c->Frame.OrgX = c->Frame.OrgY = -1;
 }
 
 } // namespace
@@ -1000,7 +1066,7 @@ TEST_F(Editor, OpeningAppliesTheExifOrientation) {
   ASSERT_TRUE(tool.waitForFinished(30000));
   ASSERT_EQ(tool.exitCode(), 0);
   c->ActOuvrF(file);
-  EXPECT_EQ(QSize(c->ImgC_W, c->ImgC_H), QSize(10, 20)) << "turned a quarter as the camera recorded";
+  EXPECT_EQ(QSize(c->ImgC_W(), c->ImgC_H()), QSize(10, 20)) << "turned a quarter as the camera recorded";
 }
 
 TEST_F(Editor, ASaveLeavesNoBusyCursorBehind) {

@@ -170,7 +170,7 @@ TEST_P(StackingX11, PanelStaysInFrontOfTheVeilInEveryState) {
 
 TEST_P(StackingX11, PreferencesStayInFrontOfTheEditorAndTheGallery) {
   WinCapt &editor = WinCapt::get();
-  editor.DrapSauverImg = false;
+  editor.Img.markClean();
   WinGalr &gallery = WinGalr::get();
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   for (QWidget *w : {static_cast<QWidget *>(&editor), static_cast<QWidget *>(&gallery)}) {

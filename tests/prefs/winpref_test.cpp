@@ -42,6 +42,7 @@ QWidget *control(const char *name) {
 // instance.
 WinPref &freshWindow() {
   delete WinPref::existing();
+  App::get().settings() = prefs::Settings();
   return WinPref::get();
 }
 
@@ -321,4 +322,81 @@ TEST(WinPrefBehaviour, ThePreferencesCommandAndTheCloseBoxTogether) {
   panel.DisclosTriang->setChecked(true);
   w.close();
   EXPECT_TRUE(panel.DisclosTriang->isChecked());
+}
+
+namespace {
+
+// The settings' controls and the settings they show.
+struct BoxRow {
+  const char *name;
+  QCheckBox *WinPref::*box;
+  bool (prefs::Settings::*get)() const;
+};
+const BoxRow kBoxes[] = {
+    {"CheckBoxAutoUpdt", &WinPref::CheckBoxAutoUpdt, &prefs::Settings::autoCheckUpdate},
+    {"CheckBoxUneFenetr", &WinPref::CheckBoxUneFenetr, &prefs::Settings::oneMainWindow},
+    {"CheckBoxAffApEnreg", &WinPref::CheckBoxAffApEnreg, &prefs::Settings::revealAfterSave},
+    {"CheckBoxCaptSon", &WinPref::CheckBoxCaptSon, &prefs::Settings::captureSound},
+    {"CheckBoxCaptPasOmbre", &WinPref::CheckBoxCaptPasOmbre, &prefs::Settings::captureWithoutShadow},
+    {"CheckBoxCaptCurseur", &WinPref::CheckBoxCaptCurseur, &prefs::Settings::capturePointer},
+};
+
+} // namespace
+
+TEST(WinPrefSettings, EachControlGivesItsSettingTheUsersChangeAtOnce) {
+  FakePlatform fake;
+  FlagsGuard flags;
+  WinPref &w = freshWindow();
+  interfaceFree();
+  Fncts::AinitProg = false; // during start-up as after it
+  const prefs::Settings &s = App::get().settings();
+  for (const BoxRow &b : kBoxes) {
+    QCheckBox *box = w.*b.box;
+    const bool before = (s.*b.get)();
+    ASSERT_EQ(box->isChecked(), before) << b.name;
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, 10));
+    EXPECT_EQ(box->isChecked(), !before) << b.name;
+    EXPECT_EQ((s.*b.get)(), !before) << b.name;
+  }
+  w.PopMenuDelaiAvCapt->setFocus();
+  QTest::keyClick(w.PopMenuDelaiAvCapt, Qt::Key_Down); // "3" to "2"
+  EXPECT_EQ(w.PopMenuDelaiAvCapt->currentText(), "2");
+  EXPECT_EQ(s.captureDelayRow(), 6);
+  EXPECT_EQ(s.captureDelaySeconds(), 2);
+  w.PopMenuFenetr->setFocus();
+  QTest::keyClick(w.PopMenuFenetr, Qt::Key_End); // the gallery window
+  EXPECT_EQ(w.PopMenuFenetr->currentIndex(), 3);
+  EXPECT_EQ(s.startWindowRow(), 3);
+  App::get().settings() = prefs::Settings();
+}
+
+TEST(WinPrefSettings, TheWindowShowsTheSettingsAsItOpensAndWhenAsked) {
+  FakePlatform fake;
+  FlagsGuard flags;
+  freshWindow();
+  prefs::Settings other;
+  other.setAutoCheckUpdate(true);
+  other.setOneMainWindow(true);
+  other.setRevealAfterSave(false);
+  other.setCaptureSound(false);
+  other.setCaptureWithoutShadow(true);
+  other.setCapturePointer(true);
+  other.setStartWindowRow(2);
+  other.setCaptureDelayRow(0);
+  App::get().settings() = other;
+  delete WinPref::existing();
+  WinPref &w = WinPref::get();
+  for (const BoxRow &b : kBoxes)
+    EXPECT_EQ((w.*b.box)->isChecked(), (other.*b.get)()) << b.name;
+  EXPECT_EQ(w.PopMenuFenetr->currentIndex(), 2);
+  EXPECT_EQ(w.PopMenuDelaiAvCapt->currentText(), "8");
+  EXPECT_EQ(App::get().settings(), other); // showing them changed none
+
+  App::get().settings() = prefs::Settings();
+  w.ShowSettings();
+  for (const BoxRow &b : kBoxes)
+    EXPECT_EQ((w.*b.box)->isChecked(), (prefs::Settings().*b.get)()) << b.name;
+  EXPECT_EQ(w.PopMenuFenetr->currentIndex(), 0);
+  EXPECT_EQ(w.PopMenuDelaiAvCapt->currentText(), "3");
+  EXPECT_EQ(App::get().settings(), prefs::Settings());
 }

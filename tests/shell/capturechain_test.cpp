@@ -3,6 +3,7 @@
 
 #include "measure/veil/VeilShape.h"
 #include "platform/Os.h"
+#include "util/ScopedValue.h"
 #include "util/plain/FnctsTesting.h"
 
 #include <QComboBox>
@@ -50,6 +51,38 @@ TEST_F(CaptureChain, AFolderThatCannotBeWrittenIsNamedAndNoCaptureStarts) {
   EXPECT_TRUE(fake.opener.runs.isEmpty());
 }
 
+TEST_F(CaptureChain, TheSecondStepTakesTheDelayAndTheSoundFromTheSettings) {
+  ScopedValue kept(app.settings());
+  delete WinPref::existing();
+  struct Case {
+    const char *options; // the first step's letters
+    bool sound;
+    int delayRow;
+    const char *word;    // the next step's
+    qint16 seconds;      // ThrPn1
+    const char *letters; // ThrPt3 as the tool's options
+  };
+  const Case cases[] = {
+      {"T", true, 6, "BeepCdeShellSCapt", 2, ""},     {"CT", false, 0, "BeepCdeShellSCapt", 8, " -Cx"},
+      {"CT", true, 7, "BeepCdeShellSCapt", 1, " -C"}, {"iow", false, 3, "FinCdeShellSCapt", 0, " -iowx"},
+      {"s", true, 0, "FinCdeShellSCapt", 0, " -s"},
+  };
+  for (const Case &c : cases) {
+    app.settings().setCaptureSound(c.sound);
+    app.settings().setCaptureDelayRow(c.delayRow);
+    app.setThrPt2(QStringLiteral("Capt_2026-01-01_12'00'00"));
+    app.setThrPt3(QString::fromLatin1(c.options));
+    Shell::get().CmdShellCaptEcrB();
+    const std::string what =
+        std::string(c.options) + (c.sound ? " with sound, row " : " silent, row ") + std::to_string(c.delayRow);
+    EXPECT_EQ(app.ThrPt1(), c.word) << what;
+    EXPECT_EQ(app.ThrPn1(), c.seconds) << what;
+    EXPECT_EQ(app.ThrPt3(), c.letters) << what;
+    WinMain::get().TimerAct->stop();
+  }
+  EXPECT_EQ(WinPref::existing(), nullptr) << "asking the settings makes no window";
+}
+
 TEST_F(CaptureChain, TwoCapturesInOneSecondGetALetter) {
   QFile taken(dir.filePath("Capt_2026-01-01_12'00'00.png"));
   ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
@@ -61,12 +94,12 @@ TEST_F(CaptureChain, TwoCapturesInOneSecondGetALetter) {
 }
 
 TEST_F(CaptureChain, UnsavedPictureCancelsTheCapture) {
-  WinCapt::get().DrapSauverImg = true;
+  WinCapt::get().Img.markChanged();
   fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
   Shell::get().CmdShellCaptEcrA("", false);
   EXPECT_TRUE(Fncts::DrapMenu);
   EXPECT_TRUE(app.ThrPt1().isEmpty());
-  WinCapt::get().DrapSauverImg = false;
+  WinCapt::get().Img.markClean();
 }
 
 TEST_F(CaptureChain, EraseItemErasesTheVeilShape) {
@@ -92,7 +125,7 @@ TEST_F(CaptureChain, ReplacingAnOldCaptureThatCanBeDeletedAsksNothingMore) {
     QFile f(dir.filePath(base + (suffix == "-" ? QString() : suffix) + ".png"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   }
-  WinCapt::get().DrapSauverImg = false;
+  WinCapt::get().Img.markClean();
   fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Action); // "Remplacer"
   Shell::get().CmdShellCaptEcrA("s", false);
   EXPECT_EQ(fake.dialogs.texts().size(), 1) << fake.dialogs.texts().join("|").toStdString();

@@ -108,7 +108,7 @@ protected:
     f.write("x");
     f.close();
     editor = &WinCapt::get();
-    editor->DrapSauverImg = false;
+    editor->Img.markClean();
     editor->ActOuvrF(shown);
     // The editor at the screen's left, the panel at its top right, the
     // gallery window where the window manager puts it: far apart.
@@ -118,7 +118,7 @@ protected:
     // A dialog that comes after the one a row looks at (a second box of
     // the same act) is closed at once: none is ever left waiting.
     stray.setInterval(50);
-    QObject::connect(&stray, &QTimer::timeout, [this] {
+    QObject::connect(&stray, &QTimer::timeout, &stray, [this] {
       if (!looking)
         if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()); d && d->isVisible())
           d->reject();
@@ -129,7 +129,7 @@ protected:
     stray.stop();
     releaseModifiers();
     if (editor)
-      editor->DrapSauverImg = false;
+      editor->Img.markClean();
     Fncts::DrapMenu = true;
     real.reset();
     PanelUnderWindowManager::TearDown();
@@ -239,7 +239,7 @@ protected:
     qint64 stillSince = -1, clickedAt = -1;
     QTimer tick;
     tick.setInterval(25);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
+    QObject::connect(&tick, &QTimer::timeout, &tick, [&] {
       if (done)
         return;
       QWidget *box = QApplication::activeModalWidget();
@@ -327,7 +327,7 @@ TEST_P(DialogPlacementX11, EachDialogComesUpCentredOverTheWindowItConcerns) {
     testsupport::waitUntil([] { return !WinTransp::existing() || !WinTransp::get().isVisible(); },
                            testsupport::kDesktopMs);
   };
-  const auto unsaved = [&] { editor->DrapSauverImg = true; };
+  const auto unsaved = [&] { editor->Img.markChanged(); };
   const struct Row {
     const char *what;
     const char *kind;
@@ -510,7 +510,7 @@ TEST_P(DialogPlacementX11, EachDialogComesUpCentredOverTheWindowItConcerns) {
     EXPECT_TRUE(seen.shown) << "no " << r.kind;
     EXPECT_TRUE(seen.placed) << "not centred over " << nameOf(r.over) << ": " << seen.where;
     EXPECT_FALSE(seen.hostManaged) << "an empty window of the desktop's under the picker";
-    editor->DrapSauverImg = false;
+    editor->Img.markClean();
     if (WinPref *prefs = WinPref::existing())
       prefs->hide();
   }

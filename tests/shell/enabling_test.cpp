@@ -21,7 +21,7 @@ protected:
   void tearPicture() {
     WinCapt &c = WinCapt::get();
     c.ImgDest = QImage();
-    c.OrgX = c.OrgY = -1;
+    c.Frame.OrgX = c.Frame.OrgY = -1;
   }
   void TearDown() override {
     tearPicture();
@@ -68,7 +68,7 @@ TEST_F(Enabling, BringForwardItemOfTheCurrentWindowIsOff) {
 TEST_F(Enabling, SaveFollowsThePictureAndCropTheFrame) {
   WinCapt &c = WinCapt::get();
   withPicture();
-  c.OrgX = c.OrgY = -1;
+  c.Frame.OrgX = c.Frame.OrgY = -1;
   app.EnableMenuBoutons();
   app.Event_MenuBarSelected();
   EXPECT_TRUE(c.PushButtSaveFich->isEnabled());
@@ -77,10 +77,10 @@ TEST_F(Enabling, SaveFollowsThePictureAndCropTheFrame) {
   EXPECT_FALSE(c.PushButtCrop->isEnabled());
   EXPECT_FALSE(c.TxtFieldCrop->isEnabled());
   EXPECT_FALSE(c.PushButtEffCadrCrop->isEnabled());
-  c.OrgX = 5;
+  c.Frame.OrgX = 5;
   app.EnableMenuBoutons();
   EXPECT_FALSE(c.PushButtCrop->isEnabled()) << "one coordinate of -1 is no frame";
-  c.OrgY = 7;
+  c.Frame.OrgY = 7;
   app.EnableMenuBoutons();
   EXPECT_TRUE(c.PushButtCrop->isEnabled());
   // Busy: all of it goes, the menu items with the save button.

@@ -92,7 +92,7 @@ TEST_F(Handlers, CaptureItemsRouteToTheEditor) {
   Shell::get().DispatchMenuItem("CaptEnreg");
   EXPECT_TRUE(QFile::exists(dir.filePath("copie.png")));
   EXPECT_EQ(QImage(dir.filePath("copie.png")).size(), QSize(40, 20));
-  EXPECT_FALSE(WinCapt::get().DrapSauverImg);
+  EXPECT_FALSE(WinCapt::get().DrapSauverImg());
 
   fake.dialogs.fileAnswers.enqueue(dir.filePath("autre"));
   Shell::get().DispatchMenuItem("CaptEnregSs");

@@ -138,7 +138,7 @@ TEST_F(Mailbox, SilentCountdownAndTheTooLongDelay) {
   EXPECT_EQ(app.ThrPt1(), "FinCdeShellSCapt");
   const QList<Firing> f = runCountdown(this, fake, app, 11, true);
   ASSERT_FALSE(plainTexts().isEmpty());
-  EXPECT_EQ(plainTexts().first(),
+  EXPECT_EQ(plainTexts().constFirst(),
             "Please contact the authors.\nTimerAct\nApp.ThrPt1 = 'BeepCdeShellSCapt'\nApp.ThrPn1 = 11");
   int tics = 0;
   for (const Firing &x : f)
@@ -155,7 +155,7 @@ TEST_F(Mailbox, RotationRunsOnAWorkerAndEndsOnTheInterfaceThread) {
   ASSERT_TRUE(picture.save(file));
   WinCapt &c = WinCapt::get();
   c.DebutCapt(file, false, false);
-  ASSERT_EQ(c.ImgC_W, 30);
+  ASSERT_EQ(c.ImgC_W(), 30);
   c.PushButtRotD->setEnabled(true);
   c.PivotImgA(1);
   EXPECT_FALSE(Fncts::DrapMenu);
@@ -163,15 +163,15 @@ TEST_F(Mailbox, RotationRunsOnAWorkerAndEndsOnTheInterfaceThread) {
   EXPECT_EQ(c.ProgBarCalcul->maximum(), 30);
   EXPECT_FALSE(c.PushButtRotD->isEnabled());
   ASSERT_TRUE(waitUntil([&] { return Fncts::DrapMenu && app.ThrPt1().isEmpty(); }, 10000));
-  EXPECT_EQ(c.ImgC_W, 10);
-  EXPECT_EQ(c.ImgC_H, 30);
+  EXPECT_EQ(c.ImgC_W(), 10);
+  EXPECT_EQ(c.ImgC_H(), 30);
   EXPECT_EQ(c.ImgCapt().pixelColor(9, 0), QColor(Qt::red)) << "a quarter turn clockwise";
-  EXPECT_TRUE(c.DrapSauverImg);
+  EXPECT_TRUE(c.DrapSauverImg());
   EXPECT_EQ(app.ThrPn1(), -1);
   EXPECT_FALSE(c.ProgBarCalcul->isVisibleTo(&c));
   EXPECT_TRUE(c.PushButtRotD->isEnabled());
   EXPECT_FALSE(Fncts::ArretUrg);
-  c.DrapSauverImg = false;
+  c.Img.markClean();
   c.DebutCapt(QString(), false, false);
 }
 
@@ -198,8 +198,8 @@ TEST_F(Mailbox, RotationWaitsUntilTheTimerIsFree) {
   timer()->stop();
   app.NoteTimerActState();
   ASSERT_TRUE(waitUntil([&] { return Fncts::DrapMenu && app.ThrPt1().isEmpty(); }, 10000));
-  EXPECT_EQ(c.ImgC_W, 8);
-  c.DrapSauverImg = false;
+  EXPECT_EQ(c.ImgC_W(), 8);
+  c.Img.markClean();
   c.DebutCapt(QString(), false, false);
 }
 
@@ -228,7 +228,7 @@ struct WidePicture {
         c.PivotImgB();
     }
     Fncts::ArretUrg = false;
-    c.DrapSauverImg = false;
+    c.Img.markClean();
     c.DebutCapt(QString(), false, false);
   }
 };
@@ -240,7 +240,7 @@ struct WidePicture {
 TEST_F(Mailbox, TheEditorGetsTheRotationsWordsInOrderThroughItsOneMember) {
   WidePicture wide;
   WinCapt *c = &wide.c;
-  ASSERT_EQ(c->ImgC_W, 3000);
+  ASSERT_EQ(c->ImgC_W(), 3000);
   struct Word {
     QString word;
     int done;
@@ -281,7 +281,7 @@ TEST_F(Mailbox, TheEditorGetsTheRotationsWordsInOrderThroughItsOneMember) {
 TEST_F(Mailbox, TheEditorsBarShowsTheStepsDoneAndTheEndFreesTheEditor) {
   WidePicture wide;
   WinCapt *c = &wide.c;
-  ASSERT_EQ(c->ImgC_W, 3000);
+  ASSERT_EQ(c->ImgC_W(), 3000);
   {
     testsupport::ScopedTurnHold hold(100);
     c->PivotImgA(1);
@@ -304,7 +304,7 @@ TEST_F(Mailbox, TheEditorsBarShowsTheStepsDoneAndTheEndFreesTheEditor) {
   EXPECT_TRUE(app.ThrPt1().isEmpty());
   EXPECT_EQ(app.ThrPn1(), -1);
   EXPECT_FALSE(Fncts::ArretUrg);
-  EXPECT_EQ(c->ImgC_W, 3000) << "a stopped turn keeps the picture";
+  EXPECT_EQ(c->ImgC_W(), 3000) << "a stopped turn keeps the picture";
   EXPECT_TRUE(c->PushButtRotD->isEnabled());
 }
 

@@ -32,6 +32,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "ProgramWindows.h"
+
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -182,6 +184,50 @@ void resetEverything() {
   g.DerFimgSel.clear();
   g.DerFalbSel.clear();
 }
+
+// A file as the program wrote it at a quit, each setting other than its
+// default; "{data}" stands for the path text of the folder of the files
+// and folders it names.
+const char kWrittenFile[] = "Date Launch :@: 2026-12-21 09:30:00\n"
+                            "Deja Envoye Don 01 :@: True\n"
+                            "Auto Check Update :@: True\n"
+                            "Afficher HelpTag :@: True\n"
+                            "Volume Sonore :@: 35\n"
+                            "Nom Fenetre 1er plan :@: WinCapt\n"
+                            "Lancement Fenetre :@: 2\n"
+                            "Aff Une Fenetre :@: True\n"
+                            "Chemin DossImgCapt :@: {data}Captures été\\\n"
+                            "Aff FichImg ap Enreg :@: False\n"
+                            "Delai avant capture :@: 7\n"
+                            "Jouer Son Capt :@: False\n"
+                            "Pas Capt Ombre :@: True\n"
+                            "Capt Curseur :@: True\n"
+                            "Fenetre WinMain :@: 1500,120\n"
+                            "BevButt Front :@: True\n"
+                            "Disclos Triangle :@: False\n"
+                            "Slider Transp :@: 45\n"
+                            "WinTransp PleinEcran :@: True\n"
+                            "Fenetre WinTransp :@: 300,200,640,480\n"
+                            "Lancer Loupe :@: True\n"
+                            "Quitter Loupe :@: True\n"
+                            "Chemin Loupe :@: {data}Loupe.app\n"
+                            "Chemin Image Fond :@: {data}fond.png\n"
+                            "Couleur WT_Rect :@: &c12345600\n"
+                            "Fenetre WinKey :@: 910,681\n"
+                            "Fenetr Key Aff :@: True\n"
+                            "Fenetre WinCapt :@: 40,80,900,700\n"
+                            "Ind Ext ImgCapt :@: 2\n"
+                            "Couleur WC_Rect :@: &cFF00A000\n"
+                            "Fenetre WinGalr :@: 60,90,1000,760\n"
+                            "Largeur Col ListFimg :@: 50,60,70,80,90,100,0\n"
+                            "Der Theme select :@: Mon thème\n"
+                            "Ajouter Images Originales :@: True\n"
+                            "Date Modif ou Creat :@: 1\n"
+                            "Ouvre Navigateur Ap Creat :@: False\n"
+                            "Update Gallery :@: False\n"
+                            "Chemin DossDestGal :@: {data}galerie\\\n"
+                            "Chemin DerFimgSelect :@: {data}a.jpg\n"
+                            "Chemin DerFalbSelect :@: {data}album.filelist\n";
 
 // What WinMain::Event_Opening does with the colour text the reader parks.
 void takeParkedShapeColour() {
@@ -397,7 +443,8 @@ TEST_F(PrefsStore, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(readAll(file()), old);
   EXPECT_EQ(fake_.sounds.beeps, 3);
   ASSERT_EQ(fake_.dialogs.texts().size(), 1);
-  EXPECT_EQ(fake_.dialogs.texts()[0], "Error ! Please contact the authors.\nPrefsSauver, problem while writing file!");
+  EXPECT_EQ(fake_.dialogs.texts().at(0),
+            "Error ! Please contact the authors.\nPrefsSauver, problem while writing file!");
   WinGalr::get().DerTheme.clear();
 }
 
@@ -415,7 +462,8 @@ TEST_F(PrefsStore, AFileThatCannotBeReadIsKeptAside) {
   EXPECT_TRUE(Shell::get().PrefsCharger());
   EXPECT_EQ(fake_.sounds.beeps, 3);
   ASSERT_EQ(fake_.dialogs.texts().size(), 1);
-  EXPECT_EQ(fake_.dialogs.texts()[0], "Error ! Please contact the authors.\nPrefsCharger, problem while reading file!");
+  EXPECT_EQ(fake_.dialogs.texts().at(0),
+            "Error ! Please contact the authors.\nPrefsCharger, problem while reading file!");
 
   Shell::get().PrefsSauver(); // the old one is kept, a new one written
   EXPECT_TRUE(QFileInfo(QDir(prefsDir_.path()).filePath("Quorvane Prefs (illisible).txt/inside")).isDir());
@@ -487,7 +535,7 @@ TEST_F(PrefsStore, AFileTooLargeOrEndlessIsKeptAsideWithTheMessage) {
     EXPECT_EQ(App::get().DefVolSon(-1, false), 80) << c.what;
     EXPECT_EQ(fake_.sounds.beeps - beeps, 3) << c.what;
     ASSERT_EQ(fake_.dialogs.texts().size(), shown + 1) << c.what;
-    EXPECT_EQ(fake_.dialogs.texts().last(),
+    EXPECT_EQ(fake_.dialogs.texts().constLast(),
               "Error ! Please contact the authors.\nPrefsCharger, problem while reading file!");
 
     Shell::get().PrefsSauver();
@@ -602,4 +650,36 @@ TEST_F(PrefsStore, NoBackgroundPictureIsWrittenAsTheEmptyText) {
   WinMain::getWithoutOpening().ImgFondElt.clear();
   if (!hadPictures)
     QDir().rmdir(pictures);
+}
+
+TEST_F(PrefsStore, AFileAQuitWroteIsReadAndWrittenAgainByteForByte) {
+  folder("Captures été");
+  folder("galerie");
+  for (const char *name : {"Loupe.app", "fond.png", "a.jpg", "album.filelist"})
+    touch(name);
+  const QString data = Fncts::AbsPath_f(QDir::toNativeSeparators(data_.path()), true);
+  ASSERT_TRUE(data.endsWith("\\"));
+  const QByteArray bytes = QString::fromUtf8(kWrittenFile).replace("{data}", data).toUtf8();
+  testsupport::deleteProgramWindows(); // their columns and sizes as a start makes them
+  resetEverything();
+  writeAll(file(), bytes);
+  EXPECT_FALSE(Shell::get().PrefsCharger());
+  takeParkedShapeColour();
+  const Settings &s = App::get().settings();
+  EXPECT_TRUE(s.autoCheckUpdate());
+  EXPECT_EQ(s.startWindowRow(), 2);
+  EXPECT_TRUE(s.oneMainWindow());
+  EXPECT_FALSE(s.revealAfterSave());
+  EXPECT_EQ(s.captureDelayRow(), 7);
+  EXPECT_FALSE(s.captureSound());
+  EXPECT_TRUE(s.captureWithoutShadow());
+  EXPECT_TRUE(s.capturePointer());
+
+  Shell::get().PrefsSauver();
+  const QStringList want = QString::fromUtf8(bytes).split('\n'), got = QString::fromUtf8(readAll(file())).split('\n');
+  ASSERT_EQ(got.size(), want.size());
+  for (int i = 0; i < want.size(); ++i)
+    EXPECT_EQ(got[i].toStdString(), want[i].toStdString());
+  EXPECT_EQ(readAll(file()), bytes);
+  EXPECT_EQ(fake_.dialogs.shown.size(), 0);
 }

@@ -32,13 +32,13 @@ protected:
   QTemporaryDir dir;
   void SetUp() override {
     ShellFixture::SetUp();
-    WinCapt::get().DrapSauverImg = false;
+    WinCapt::get().Img.markClean();
     app.WKeyAff = false;
   }
   void TearDown() override {
     WinMain::get().TimerQuit->stop();
     app.DrapOkQuit = false;
-    WinCapt::get().DrapSauverImg = false;
+    WinCapt::get().Img.markClean();
     ShellFixture::TearDown();
   }
   void unsavedPicture() {
@@ -46,7 +46,7 @@ protected:
     p.fill(Qt::gray);
     ASSERT_TRUE(p.save(dir.filePath("u.png")));
     WinCapt::get().DebutCapt(dir.filePath("u.png"), false, false);
-    WinCapt::get().DrapSauverImg = true;
+    WinCapt::get().Img.markChanged();
   }
   int questions() const {
     int n = 0;
@@ -238,7 +238,7 @@ TEST_F(Quit, DismissingTheQuestionMeansStay) {
   fake.dialogs.messageAnswers.enqueue(A::Other); // Escape or the close box
   EXPECT_TRUE(WinMain::get().Event_CancelClosing(false));
   EXPECT_FALSE(app.DrapOkQuit);
-  EXPECT_TRUE(WinCapt::get().DrapSauverImg);
+  EXPECT_TRUE(WinCapt::get().DrapSauverImg());
   const auto &q = fake.dialogs.shown.last().message;
   EXPECT_EQ(q.action, "Ne pas quitter");
   EXPECT_EQ(q.cancel, "Quitter");
@@ -261,7 +261,7 @@ TEST_F(Quit, EditorCloseBoxAsksOnceThenQuits) {
   EXPECT_EQ(questions(), 1);
   EXPECT_TRUE(app.DrapOkQuit);
   EXPECT_FALSE(WinCapt::get().isVisible());
-  EXPECT_FALSE(WinCapt::get().DrapSauverImg);
+  EXPECT_FALSE(WinCapt::get().DrapSauverImg());
   EXPECT_TRUE(WinMain::get().TimerQuit->isActive());
 }
 

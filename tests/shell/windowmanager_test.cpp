@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 #include "shell/Shell.h"
+#include "util/ScopedValue.h"
 
 namespace {
 
@@ -38,6 +39,19 @@ TEST_F(WindowManager, OneWindowModeHidesThePreviousWindowAndTheVeil) {
   app.MngFenetr("WinGalr", 0, true, false);
   EXPECT_TRUE(WinGalr::get().isVisible());
   EXPECT_TRUE(plainTexts().isEmpty());
+}
+
+TEST_F(WindowManager, OneWindowModeIsTheSettingsWhetherThePreferencesWindowIsMadeOrNot) {
+  ScopedValue kept(app.settings());
+  delete WinPref::existing();
+  app.settings().setOneMainWindow(true);
+  app.MngFenetr("WinMain", 0, true, false);
+  EXPECT_EQ(app.MngFenetr("WinCapt", 0, true, false), "WinCapt");
+  EXPECT_FALSE(WinMain::get().isVisible());
+  EXPECT_EQ(WinPref::existing(), nullptr) << "asking the setting makes no window";
+  app.settings().setOneMainWindow(false);
+  EXPECT_EQ(app.MngFenetr("WinGalr", 0, true, false), "WinGalr");
+  EXPECT_TRUE(WinCapt::get().isVisible());
 }
 
 TEST_F(WindowManager, ShiftCloseOfTheOnlyWindowShowsTheNextOne) {
@@ -139,9 +153,10 @@ TEST_F(WindowManager, ActivationBringsBackOnlyVisibleWindowsOnceStarted) {
 TEST_F(WindowManager, VeilButtonChangesWithoutItsHandler) {
   QToolButton *seg = WinMain::get().SegButtFront;
   int toggles = 0;
+  // Disconnected below, while toggles lives.
   auto c = QObject::connect(seg, &QToolButton::toggled, [&] {
     EXPECT_FALSE(Fncts::AinitProg);
-    ++toggles;
+    ++toggles; // clazy:exclude=lambda-in-connect
   });
   app.ChgSegButtFront(false); // already so: nothing
   EXPECT_EQ(toggles, 0);

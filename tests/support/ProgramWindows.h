@@ -6,6 +6,7 @@
 // its own, with none of them.
 
 #include "about/WinInfos.h"
+#include "app/App.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "keyviewer/WinKey.h"
@@ -33,6 +34,9 @@ inline void deleteProgramWindows() {
                                       WinMain::existing()};
   for (const QPointer<QObject> &w : made)
     delete w.data();
+  // The settings as a new start has them, as the new window shows them.
+  if (App *app = App::existing())
+    app->settings() = prefs::Settings();
   Shell::get().resetForTests();
 }
 

@@ -2,6 +2,7 @@
 
 #include "capture/plain/StoredResolution.h"
 #include "platform/Os.h"
+#include "util/plain/FnctsImage.h"
 #include "util/plain/PictureLimits.h"
 
 #include <QBuffer>
@@ -53,13 +54,13 @@ Opened openPicture(const QString &file, qint64 byteLimit) {
 }
 
 int dpmFromDpi(double dotsPerInch) {
-  return int(std::clamp(std::round(dotsPerInch / 0.0254), 1.0, 1e9));
+  return int(std::clamp(std::round(Fncts::DpmFromDpi(dotsPerInch)), 1.0, 1e9));
 }
 
 qint16 dpiFromDpm(int dotsPerMetre) {
   if (dotsPerMetre <= 0)
     return 72;
-  const double dpi = std::floor(dotsPerMetre * 0.0254 + 0.5);
+  const double dpi = std::floor(Fncts::DpiFromDpm(dotsPerMetre) + 0.5);
   return qint16(std::clamp(dpi, 1.0, 32767.0));
 }
 

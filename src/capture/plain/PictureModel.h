@@ -5,12 +5,17 @@
 #include <QSize>
 #include <QtGlobal>
 
+#include <functional>
+
 // The capture editor's picture without a window: the source picture, its
 // size and resolution, the DPI and size coefficients, the unsaved mark, and
 // what the user does to it (load, flip, turn, crop, the coefficient steps,
-// save). WinCapt holds one `Picture`, sends it the user's acts and shows it
-// (FaireImgDest); the rotation worker turns a copy with `turned` and the
-// editor takes the result with `takeTurn` on the user-interface thread.
+// save). Its state is its own: read through the accessors, changed by the
+// operations alone. WinCapt holds one `Picture`, sends it the user's acts
+// and shows it again at each change of the picture the model tells its
+// listener; the rotation worker turns a copy with `turned` and the editor
+// takes the result with `takeTurn` on the user-interface thread when the
+// turn ends.
 namespace captpicture {
 
 // The longest side of a saved or shown picture.
@@ -22,17 +27,40 @@ int savedSide(int side, double coeffDim);
 
 class Picture {
 public:
+  // What a change did, for the one who shows the picture: a new picture (a
+  // load, the placeholder let go) is shown centred, an edited one (a flip,
+  // a turn, a crop) around the point where it was shown.
+  enum class Change { NewPicture, Edited };
+  // Told after every change of the picture itself (its pixels, size or
+  // resolution): the editor sets it once, to show the picture again. The
+  // coefficients' steps and the unsaved mark tell nobody: the editor shows
+  // their result itself, with its zoom's.
+  using Listener = std::function<void(Change)>;
+  void setListener(Listener listener) { listener_ = std::move(listener); }
+
+  Picture() = default;
+  Picture(Picture &&) = default;
+  Picture(const Picture &) = delete;
+  Picture &operator=(const Picture &) = delete;
+  Picture &operator=(Picture &&) = delete;
+
   // The source picture; null = none.
   const QImage &ImgCapt() const { return imgCapt_; }
-
-  // Read by the window; changed by the operations below (a test may set
-  // them to build a state).
-  int ImgC_W = 0, ImgC_H = 0;          // the source's size; 0 x 0 without one
-  qint16 ImgC_DpiH = 0, ImgC_DpiV = 0; // the source's resolution, dots per inch
-  qint16 CoeffDpi = 1;                 // N: saved at N x the base resolution, shown at 1/N scale
-  qint16 BaseDpiH = 0, BaseDpiV = 0;   // the resolution at N = 1, fixed by each load
-  double CoeffDim = 0;                 // saved size: x CoeffDim when > 0, / -CoeffDim otherwise
-  bool DrapSauverImg = false;          // unsaved changes
+  // The source's size: 0 x 0 without one.
+  int ImgC_W() const { return imgCapt_.width(); }
+  int ImgC_H() const { return imgCapt_.height(); }
+  // The source's resolution, dots per inch.
+  qint16 ImgC_DpiH() const { return dpiH_; }
+  qint16 ImgC_DpiV() const { return dpiV_; }
+  // N: saved at N x the base resolution, shown at 1/N scale.
+  qint16 CoeffDpi() const { return coeffDpi_; }
+  // The resolution at N = 1, fixed by each load.
+  qint16 BaseDpiH() const { return baseDpiH_; }
+  qint16 BaseDpiV() const { return baseDpiV_; }
+  // The saved size: x CoeffDim when > 0, / -CoeffDim otherwise.
+  double CoeffDim() const { return coeffDim_; }
+  // Unsaved changes.
+  bool DrapSauverImg() const { return drapSauverImg_; }
 
   // Loads a picture, the size coefficient back to 1; the unsaved mark stays
   // as it is. capture: a screen capture taken at screenScale: the DPI
@@ -54,9 +82,12 @@ public:
   // quarter turn counter-clockwise; null for another mode or when a stop
   // (Fncts::ArretUrg) comes. Any thread: the rotation worker's work.
   static QImage turned(const QImage &picture, int mode);
-  // Takes a finished turn: the new picture and its size, and its resolutions
-  // where it records them (a quarter turn swaps them); the coefficients stay.
-  // Marks it changed. A null result changes nothing and gives false.
+  // Takes a finished turn: the new picture, and its resolutions where it
+  // records them (a quarter turn swaps them); the coefficients stay, and so
+  // does the base resolution: after a quarter turn it is still the loaded
+  // picture's, unswapped, and a save writes N x that base on each axis. That
+  // is the program's rule, not an oversight: do not swap it here. Marks it
+  // changed. A null result changes nothing, tells nobody and gives false.
   bool takeTurn(const QImage &result);
   // turned and takeTurn at once, on the calling thread.
   bool turn(int mode);
@@ -69,8 +100,8 @@ public:
 
   // The unsaved mark: set by a change (a capture, the quit question kept),
   // cleared by an opening, a save or the user letting the changes go.
-  void markChanged() { DrapSauverImg = true; }
-  void markClean() { DrapSauverImg = false; }
+  void markChanged() { drapSauverImg_ = true; }
+  void markClean() { drapSauverImg_ = false; }
 
   // A DPI or size step marks a held picture changed (not a zoom step).
   void markChangedIfHeld() {
@@ -87,7 +118,7 @@ public:
   // (Floor(ImgC_DpiH / 70) + Floor(ImgC_DpiV / 70)) / 2, at least 1.
   void InitCoeffDpi();
   // The size coefficient back to 1.
-  void resetSize() { CoeffDim = 1; }
+  void resetSize() { coeffDim_ = 1; }
   // Lowers the size coefficient until both saved sides are within kMaxSide
   // and the saved area within captfiles::sizePixelLimit(); true when it had
   // to.
@@ -95,14 +126,25 @@ public:
 
   // The saved picture's size and resolutions.
   QSize savedSize() const;
-  qint16 savedDpiH() const { return qint16(CoeffDpi * BaseDpiH); }
-  qint16 savedDpiV() const { return qint16(CoeffDpi * BaseDpiV); }
+  qint16 savedDpiH() const { return qint16(coeffDpi_ * baseDpiH_); }
+  qint16 savedDpiV() const { return qint16(coeffDpi_ * baseDpiV_); }
   // The picture at its saved size and resolutions, for a save; null without
   // a picture, for a saved size of 0 or when it cannot be held.
   QImage savedPicture() const;
 
 private:
+  void tell(Change change) const {
+    if (listener_)
+      listener_(change);
+  }
+
   QImage imgCapt_;
+  qint16 dpiH_ = 0, dpiV_ = 0;
+  qint16 coeffDpi_ = 1;
+  qint16 baseDpiH_ = 0, baseDpiV_ = 0;
+  double coeffDim_ = 0;
+  bool drapSauverImg_ = false;
+  Listener listener_;
 };
 
 } // namespace captpicture

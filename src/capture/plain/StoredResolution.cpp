@@ -1,5 +1,6 @@
 #include "capture/plain/StoredResolution.h"
 
+#include "util/plain/FnctsImage.h"
 #include "util/plain/FnctsPlain.h"
 
 #include <QBuffer>
@@ -101,7 +102,7 @@ std::optional<QSizeF> tiffDpi(const Source &src) {
   if (unit == 2)
     return valid(x, y);
   if (unit == 3)
-    return valid(x * 2.54, y * 2.54);
+    return valid(Fncts::DpiFromDpcm(x), Fncts::DpiFromDpcm(y));
   return std::nullopt; // no unit: an aspect ratio only
 }
 
@@ -143,7 +144,7 @@ std::optional<QSizeF> jpegDpi(const Source &src) {
         if (unit == 1)
           jfif = valid(x, y);
         else if (unit == 2)
-          jfif = valid(x * 2.54, y * 2.54);
+          jfif = valid(Fncts::DpiFromDpcm(x), Fncts::DpiFromDpcm(y));
       }
     } else if (code == 0xE1 && !exifSeen && payloadLength >= 6 + 8) {
       QByteArray p;
@@ -176,7 +177,7 @@ std::optional<QSizeF> pngDpi(const Source &src) {
       QByteArray p;
       if (!src.read(at + 8, 9, p) || uint8_t(p[8]) != 1) // 1: metres
         break;
-      return valid(be32(p, 0) * 0.0254, be32(p, 4) * 0.0254);
+      return valid(Fncts::DpiFromDpm(be32(p, 0)), Fncts::DpiFromDpm(be32(p, 4)));
     }
     at += 12 + length;
   }
@@ -190,7 +191,7 @@ std::optional<QSizeF> bmpDpi(const Source &src) {
   if (!src.read(14, 32, h) || le32(h, 0) < 40) // the core header has no resolution
     return std::nullopt;
   const auto x = int32_t(le32(h, 24)), y = int32_t(le32(h, 28));
-  return valid(x * 0.0254, y * 0.0254);
+  return valid(Fncts::DpiFromDpm(x), Fncts::DpiFromDpm(y));
 }
 
 } // namespace

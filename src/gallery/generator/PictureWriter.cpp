@@ -3,6 +3,7 @@
 #include "gallery/generator/FolderNames.h"
 #include "gallery/generator/RunCache.h"
 #include "util/plain/AtomicWrite.h"
+#include "util/plain/FnctsImage.h"
 #include "util/plain/FnctsPlain.h"
 #include "util/plain/PictureLimits.h"
 
@@ -21,7 +22,7 @@ namespace gen {
 namespace {
 
 int dpmFromDpi(int dpi) {
-  return static_cast<int>(std::lround(dpi / 0.0254));
+  return static_cast<int>(std::lround(Fncts::DpmFromDpi(dpi)));
 }
 
 bool rotatesQuarter(QImageIOHandler::Transformations t) {
@@ -31,7 +32,7 @@ bool rotatesQuarter(QImageIOHandler::Transformations t) {
 } // namespace
 
 int OwnDpi(const QImage &picture) {
-  const double x = picture.dotsPerMeterX() * 0.0254, y = picture.dotsPerMeterY() * 0.0254;
+  const double x = Fncts::DpiFromDpm(picture.dotsPerMeterX()), y = Fncts::DpiFromDpm(picture.dotsPerMeterY());
   const double mean = (std::lround(x) + std::lround(y)) / 2.0;
   return static_cast<int>(std::floor(mean + 0.5));
 }

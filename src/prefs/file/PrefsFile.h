@@ -15,7 +15,7 @@
 // The preferences file "Quorvane Prefs.txt": its keys, the text form of each
 // kind of value, the writer's exact text and a tolerant reader. Nothing here
 // touches a window; Shell::PrefsSauver and Shell::PrefsCharger move the values
-// between this layer and the controls.
+// between this layer and App, its settings (Settings.h) and the windows.
 //
 // A line is the key, " :@: " and the value. The writer puts the 40 keys in
 // their fixed order, one line each, UTF-8 without a byte-order mark, each

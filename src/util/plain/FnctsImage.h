@@ -4,8 +4,24 @@
 #include <cstdint>
 
 // Picture flips and rotations (any thread; PivotImg runs on the rotation
-// worker). util/Fncts.h includes it; windowless code includes it alone.
+// worker), and the resolution's units. util/Fncts.h includes it; windowless
+// code includes it alone.
 namespace Fncts {
+
+// The one conversion between a resolution in dots per inch and in dots per
+// metre (Qt's unit, and PNG's and BMP's), and from dots per centimetre (a
+// TIFF's or a JFIF's other unit); unrounded: the editor, the gallery and the
+// resolution reader each round the result as their own rule says.
+constexpr double kMetresPerInch = 0.0254;
+constexpr double DpiFromDpm(double dotsPerMetre) {
+  return dotsPerMetre * kMetresPerInch;
+}
+constexpr double DpmFromDpi(double dotsPerInch) {
+  return dotsPerInch / kMetresPerInch;
+}
+constexpr double DpiFromDpcm(double dotsPerCentimetre) {
+  return dotsPerCentimetre * 2.54;
+}
 
 // Both keep the source's pixel format and colour table and give exactly
 // Qt's own transform of it (QImage::mirrored, QImage::transformed); large

@@ -2,6 +2,8 @@
 #include "capture/plain/PictureModel.h"
 #include "util/plain/FnctsPlain.h"
 
+#include "PictureBuilder.h"
+
 #include <QImage>
 #include <QScopeGuard>
 #include <functional>
@@ -30,7 +32,7 @@ Picture holding(const QImage &p) {
   return m;
 }
 
-TEST(CaptPicture, FlipsMirrorEitherWayAndKeepTheRest) {
+TEST(PictureModel, FlipsMirrorEitherWayAndKeepTheRest) {
   const struct {
     bool horizontalAxis;
     std::function<QPoint(int, int)> from; // the source pixel shown at (x, y) of 5 x 3
@@ -39,24 +41,24 @@ TEST(CaptPicture, FlipsMirrorEitherWayAndKeepTheRest) {
   for (const auto &k : cases) {
     const QImage source = marked(5, 3, 100, 200);
     Picture m = holding(source);
-    m.CoeffDim = 3;
+    testsupport::PictureBuilder(m).sizeCoefficient(3);
     m.flip(k.horizontalAxis);
     ASSERT_EQ(m.ImgCapt().size(), QSize(5, 3)) << k.horizontalAxis;
     for (int y = 0; y < 3; ++y)
       for (int x = 0; x < 5; ++x)
         EXPECT_EQ(m.ImgCapt().pixel(x, y), source.pixel(k.from(x, y))) << k.horizontalAxis << " " << x << "," << y;
-    EXPECT_EQ(QSize(m.ImgC_W, m.ImgC_H), QSize(5, 3));
-    EXPECT_EQ(QSize(m.ImgC_DpiH, m.ImgC_DpiV), QSize(100, 200));
-    EXPECT_EQ(m.CoeffDpi, 1);
-    EXPECT_EQ(m.CoeffDim, 3);
-    EXPECT_TRUE(m.DrapSauverImg);
+    EXPECT_EQ(QSize(m.ImgC_W(), m.ImgC_H()), QSize(5, 3));
+    EXPECT_EQ(QSize(m.ImgC_DpiH(), m.ImgC_DpiV()), QSize(100, 200));
+    EXPECT_EQ(m.CoeffDpi(), 1);
+    EXPECT_EQ(m.CoeffDim(), 3);
+    EXPECT_TRUE(m.DrapSauverImg());
     // Twice the same way gives the picture back.
     m.flip(k.horizontalAxis);
     EXPECT_EQ(m.ImgCapt(), source);
   }
 }
 
-TEST(CaptPicture, TurnsOfOddSizesMoveEveryPixelAndSwapTheResolutionOnAQuarter) {
+TEST(PictureModel, TurnsOfOddSizesMoveEveryPixelAndSwapTheResolutionOnAQuarter) {
   const int w = 5, h = 3;
   const struct {
     int mode;
@@ -71,30 +73,30 @@ TEST(CaptPicture, TurnsOfOddSizesMoveEveryPixelAndSwapTheResolutionOnAQuarter) {
   for (const auto &k : cases) {
     const QImage source = marked(w, h, 100, 300);
     Picture m = holding(source);
-    const qint16 coeffDpi = m.CoeffDpi, baseH = m.BaseDpiH, baseV = m.BaseDpiV;
-    m.CoeffDim = -2;
+    const qint16 coeffDpi = m.CoeffDpi(), baseH = m.BaseDpiH(), baseV = m.BaseDpiV();
+    testsupport::PictureBuilder(m).sizeCoefficient(-2);
     ASSERT_TRUE(m.turn(k.mode)) << k.mode;
     ASSERT_EQ(m.ImgCapt().size(), k.size) << k.mode;
-    EXPECT_EQ(QSize(m.ImgC_W, m.ImgC_H), k.size) << k.mode;
+    EXPECT_EQ(QSize(m.ImgC_W(), m.ImgC_H()), k.size) << k.mode;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
         EXPECT_EQ(m.ImgCapt().pixel(k.to(x, y)), source.pixel(x, y)) << k.mode << " " << x << "," << y;
-    EXPECT_EQ(QSize(m.ImgC_DpiH, m.ImgC_DpiV), k.dpi) << k.mode;
+    EXPECT_EQ(QSize(m.ImgC_DpiH(), m.ImgC_DpiV()), k.dpi) << k.mode;
     // The coefficients and the base resolution are the loaded picture's.
-    EXPECT_EQ(m.CoeffDpi, coeffDpi) << k.mode;
-    EXPECT_EQ(QSize(m.BaseDpiH, m.BaseDpiV), QSize(baseH, baseV)) << k.mode;
-    EXPECT_EQ(m.CoeffDim, -2) << k.mode;
-    EXPECT_TRUE(m.DrapSauverImg) << k.mode;
+    EXPECT_EQ(m.CoeffDpi(), coeffDpi) << k.mode;
+    EXPECT_EQ(QSize(m.BaseDpiH(), m.BaseDpiV()), QSize(baseH, baseV)) << k.mode;
+    EXPECT_EQ(m.CoeffDim(), -2) << k.mode;
+    EXPECT_TRUE(m.DrapSauverImg()) << k.mode;
   }
 }
 
-TEST(CaptPicture, ATurnThatGivesNothingChangesNothing) {
+TEST(PictureModel, ATurnThatGivesNothingChangesNothing) {
   const QImage source = marked(5, 3);
   {
     Picture m = holding(source);
     EXPECT_FALSE(m.turn(4));
     EXPECT_EQ(m.ImgCapt(), source);
-    EXPECT_FALSE(m.DrapSauverImg);
+    EXPECT_FALSE(m.DrapSauverImg());
   }
   {
     Fncts::ArretUrg = true; // the stop asked before the turn's first band
@@ -102,18 +104,18 @@ TEST(CaptPicture, ATurnThatGivesNothingChangesNothing) {
     Picture m = holding(source);
     EXPECT_FALSE(m.turn(1));
     EXPECT_EQ(m.ImgCapt(), source);
-    EXPECT_EQ(QSize(m.ImgC_W, m.ImgC_H), QSize(5, 3));
-    EXPECT_FALSE(m.DrapSauverImg);
+    EXPECT_EQ(QSize(m.ImgC_W(), m.ImgC_H()), QSize(5, 3));
+    EXPECT_FALSE(m.DrapSauverImg());
   }
   {
     Picture m = holding(source);
     EXPECT_FALSE(m.takeTurn(QImage()));
     EXPECT_EQ(m.ImgCapt(), source);
-    EXPECT_FALSE(m.DrapSauverImg);
+    EXPECT_FALSE(m.DrapSauverImg());
   }
 }
 
-TEST(CaptPicture, CropsInsideAtTheEdgesAndBeyond) {
+TEST(PictureModel, CropsInsideAtTheEdgesAndBeyond) {
   const int w = 6, h = 4;
   const struct {
     const char *what;
@@ -133,7 +135,7 @@ TEST(CaptPicture, CropsInsideAtTheEdgesAndBeyond) {
     m.crop(k.rect);
     const QImage &out = m.ImgCapt();
     ASSERT_EQ(out.size(), k.rect.size()) << k.what;
-    EXPECT_EQ(QSize(m.ImgC_W, m.ImgC_H), k.rect.size()) << k.what;
+    EXPECT_EQ(QSize(m.ImgC_W(), m.ImgC_H()), k.rect.size()) << k.what;
     for (int y = 0; y < out.height(); ++y)
       for (int x = 0; x < out.width(); ++x) {
         const QPoint at = k.rect.topLeft() + QPoint(x, y);
@@ -143,13 +145,13 @@ TEST(CaptPicture, CropsInsideAtTheEdgesAndBeyond) {
       }
     EXPECT_EQ(captfiles::dpiFromDpm(out.dotsPerMeterX()), 150) << k.what;
     EXPECT_EQ(captfiles::dpiFromDpm(out.dotsPerMeterY()), 300) << k.what;
-    EXPECT_EQ(QSize(m.ImgC_DpiH, m.ImgC_DpiV), QSize(150, 300)) << k.what;
-    EXPECT_TRUE(m.DrapSauverImg) << k.what;
+    EXPECT_EQ(QSize(m.ImgC_DpiH(), m.ImgC_DpiV()), QSize(150, 300)) << k.what;
+    EXPECT_TRUE(m.DrapSauverImg()) << k.what;
     EXPECT_EQ(source, marked(w, h, 150, 300)) << "the source is not changed";
   }
 }
 
-TEST(CaptPicture, TheUnsavedMarkAfterEachAct) {
+TEST(PictureModel, TheUnsavedMarkAfterEachAct) {
   const struct {
     const char *what;
     bool held;
@@ -175,18 +177,101 @@ TEST(CaptPicture, TheUnsavedMarkAfterEachAct) {
     m.load(k.held ? marked(4, 3) : QImage(), false, 1, QRect());
     if (!k.held)
       m.dropPlaceholder();
-    ASSERT_FALSE(m.DrapSauverImg);
+    ASSERT_FALSE(m.DrapSauverImg());
     k.act(m);
-    EXPECT_EQ(m.DrapSauverImg, k.marked) << k.what;
+    EXPECT_EQ(m.DrapSauverImg(), k.marked) << k.what;
     // A load keeps the mark, a save clears it.
     m.load(marked(2, 2), false, 1, QRect());
-    EXPECT_EQ(m.DrapSauverImg, k.marked) << k.what;
+    EXPECT_EQ(m.DrapSauverImg(), k.marked) << k.what;
     m.markClean();
-    EXPECT_FALSE(m.DrapSauverImg) << k.what;
+    EXPECT_FALSE(m.DrapSauverImg()) << k.what;
   }
 }
 
-TEST(CaptPicture, LoadingGivesTheCoefficientsAndTheBaseResolution) {
+// The one who shows the picture is told of every change of the picture,
+// once, with its kind, and only once the change is whole; the coefficients
+// and the mark tell nobody.
+TEST(PictureModel, EveryChangeOfThePictureIsToldOnceWhenItIsWhole) {
+  using Change = Picture::Change;
+  const struct {
+    const char *what;
+    bool held;
+    std::function<void(Picture &)> act;
+    QList<Change> told;
+  } cases[] = {
+      {"a load", false, [](Picture &m) { m.load(marked(3, 2, 150, 150), false, 1, QRect()); }, {Change::NewPicture}},
+      {"a capture of the veil",
+       false,
+       [](Picture &m) { m.load(marked(8, 6), true, 2, QRect(1, 1, 2, 1)); },
+       {Change::NewPicture}},
+      {"a load of nothing, its placeholder let go",
+       false,
+       [](Picture &m) {
+         m.load(QImage(), false, 1, QRect());
+         m.dropPlaceholder();
+       },
+       {Change::NewPicture, Change::NewPicture}},
+      {"flip", true, [](Picture &m) { m.flip(true); }, {Change::Edited}},
+      {"flip of nothing", false, [](Picture &m) { m.flip(false); }, {}},
+      {"turn", true, [](Picture &m) { m.turn(1); }, {Change::Edited}},
+      {"a turn's end taken", true, [](Picture &m) { m.takeTurn(marked(3, 4, 300, 100)); }, {Change::Edited}},
+      {"a stopped turn", true, [](Picture &m) { m.takeTurn(QImage()); }, {}},
+      {"crop", true, [](Picture &m) { m.crop(QRect(1, 0, 2, 2)); }, {Change::Edited}},
+      {"the coefficients' steps",
+       true,
+       [](Picture &m) {
+         m.stepDpi(1);
+         m.stepSize(1, false);
+         m.stepSize(-1, true);
+       },
+       {}},
+      {"the resets",
+       true,
+       [](Picture &m) {
+         m.InitCoeffDpi();
+         m.resetSize();
+       },
+       {}},
+      {"fitting the size", true, [](Picture &m) { (void)m.fitSavedSize(); }, {}},
+      {"the marks",
+       true,
+       [](Picture &m) {
+         m.markChanged();
+         m.markChangedIfHeld();
+         m.markClean();
+       },
+       {}},
+  };
+  for (const auto &k : cases) {
+    Picture m;
+    m.load(k.held ? marked(4, 3) : QImage(), false, 1, QRect());
+    if (!k.held)
+      m.dropPlaceholder();
+    QList<Change> told;
+    // What the listener sees when told.
+    QSize size, dpi;
+    bool unsaved = false;
+    QImage picture;
+    m.setListener([&](Change change) {
+      told.append(change);
+      size = QSize(m.ImgC_W(), m.ImgC_H());
+      dpi = QSize(m.ImgC_DpiH(), m.ImgC_DpiV());
+      unsaved = m.DrapSauverImg();
+      picture = m.ImgCapt();
+    });
+    k.act(m);
+    EXPECT_EQ(told, k.told) << k.what;
+    if (!told.isEmpty()) {
+      EXPECT_EQ(size, QSize(m.ImgC_W(), m.ImgC_H())) << k.what;
+      EXPECT_EQ(size, m.ImgCapt().size()) << k.what;
+      EXPECT_EQ(dpi, QSize(m.ImgC_DpiH(), m.ImgC_DpiV())) << k.what;
+      EXPECT_EQ(unsaved, m.DrapSauverImg()) << k.what;
+      EXPECT_EQ(picture, m.ImgCapt()) << k.what;
+    }
+  }
+}
+
+TEST(PictureModel, LoadingGivesTheCoefficientsAndTheBaseResolution) {
   const struct {
     const char *what;
     int dpiH, dpiV;
@@ -204,18 +289,18 @@ TEST(CaptPicture, LoadingGivesTheCoefficientsAndTheBaseResolution) {
   };
   for (const auto &k : cases) {
     Picture m;
-    m.CoeffDim = 5;
+    testsupport::PictureBuilder(m).sizeCoefficient(5);
     EXPECT_FALSE(m.load(marked(8, 6, k.dpiH, k.dpiV), k.capture, k.scale, QRect())) << k.what;
-    EXPECT_EQ(m.CoeffDpi, k.coeffDpi) << k.what;
-    EXPECT_EQ(QSize(m.BaseDpiH, m.BaseDpiV), QSize(k.baseH, k.baseV)) << k.what;
-    EXPECT_EQ(m.ImgC_DpiH, k.imgDpiH) << k.what;
+    EXPECT_EQ(m.CoeffDpi(), k.coeffDpi) << k.what;
+    EXPECT_EQ(QSize(m.BaseDpiH(), m.BaseDpiV()), QSize(k.baseH, k.baseV)) << k.what;
+    EXPECT_EQ(m.ImgC_DpiH(), k.imgDpiH) << k.what;
     EXPECT_EQ(captfiles::dpiFromDpm(m.ImgCapt().dotsPerMeterX()), k.imgDpiH) << k.what;
-    EXPECT_EQ(QSize(m.ImgC_W, m.ImgC_H), QSize(8, 6)) << k.what;
-    EXPECT_EQ(m.CoeffDim, 1) << k.what;
+    EXPECT_EQ(QSize(m.ImgC_W(), m.ImgC_H()), QSize(8, 6)) << k.what;
+    EXPECT_EQ(m.CoeffDim(), 1) << k.what;
   }
 }
 
-TEST(CaptPicture, ACaptureOfTheVeilIsCutToItAndNothingIsAPlaceholder) {
+TEST(PictureModel, ACaptureOfTheVeilIsCutToItAndNothingIsAPlaceholder) {
   const struct {
     const char *what;
     double scale;
@@ -232,23 +317,23 @@ TEST(CaptPicture, ACaptureOfTheVeilIsCutToItAndNothingIsAPlaceholder) {
     Picture m;
     m.load(source, true, k.scale, k.veil);
     ASSERT_EQ(m.ImgCapt().size(), k.kept.size()) << k.what;
-    EXPECT_EQ(QSize(m.ImgC_W, m.ImgC_H), k.kept.size()) << k.what;
+    EXPECT_EQ(QSize(m.ImgC_W(), m.ImgC_H()), k.kept.size()) << k.what;
     EXPECT_EQ(m.ImgCapt().pixel(0, 0), source.pixel(k.kept.topLeft())) << k.what;
   }
   Picture m;
   EXPECT_TRUE(m.load(QImage(), false, 1, QRect()));
-  EXPECT_EQ(QSize(m.ImgC_W, m.ImgC_H), QSize(100, 100));
+  EXPECT_EQ(QSize(m.ImgC_W(), m.ImgC_H()), QSize(100, 100));
   EXPECT_EQ(m.ImgCapt().pixel(50, 50), qRgb(0, 0, 0));
   m.dropPlaceholder();
   EXPECT_TRUE(m.ImgCapt().isNull());
-  EXPECT_EQ(QSize(m.ImgC_W, m.ImgC_H), QSize(0, 0));
-  EXPECT_EQ(QSize(m.ImgC_DpiH, m.ImgC_DpiV), QSize(72, 72));
-  EXPECT_EQ(QSize(m.BaseDpiH, m.BaseDpiV), QSize(72, 72));
-  EXPECT_EQ(m.CoeffDpi, 1);
-  EXPECT_EQ(m.CoeffDim, 1);
+  EXPECT_EQ(QSize(m.ImgC_W(), m.ImgC_H()), QSize(0, 0));
+  EXPECT_EQ(QSize(m.ImgC_DpiH(), m.ImgC_DpiV()), QSize(72, 72));
+  EXPECT_EQ(QSize(m.BaseDpiH(), m.BaseDpiV()), QSize(72, 72));
+  EXPECT_EQ(m.CoeffDpi(), 1);
+  EXPECT_EQ(m.CoeffDim(), 1);
 }
 
-TEST(CaptPicture, CoefficientStepsStayWithinTheirRanges) {
+TEST(PictureModel, CoefficientStepsStayWithinTheirRanges) {
   const struct {
     int dpiFrom, dpiStep, dpiTo;
     double dimFrom;
@@ -264,21 +349,22 @@ TEST(CaptPicture, CoefficientStepsStayWithinTheirRanges) {
   };
   for (const auto &k : cases) {
     Picture m = holding(marked(4, 4));
-    m.CoeffDpi = qint16(k.dpiFrom);
-    m.CoeffDim = k.dimFrom;
+    testsupport::PictureBuilder(m).dpiCoefficient(k.dpiFrom);
+    testsupport::PictureBuilder(m).sizeCoefficient(k.dimFrom);
     m.stepDpi(k.dpiStep);
     m.stepSize(k.dimStep, k.fine);
-    EXPECT_EQ(m.CoeffDpi, k.dpiTo) << k.dpiFrom << " " << k.dpiStep;
-    EXPECT_DOUBLE_EQ(m.CoeffDim, k.dimTo) << k.dimFrom << " " << k.dimStep << " fine " << k.fine;
+    EXPECT_EQ(m.CoeffDpi(), k.dpiTo) << k.dpiFrom << " " << k.dpiStep;
+    EXPECT_DOUBLE_EQ(m.CoeffDim(), k.dimTo) << k.dimFrom << " " << k.dimStep << " fine " << k.fine;
   }
 }
 
-TEST(CaptPicture, TheSavedPictureHasTheSavedSizeAndResolution) {
+TEST(PictureModel, TheSavedPictureHasTheSavedSizeAndResolution) {
   const struct {
     int w, h, coeffDpi;
     double coeffDim;
     QSize saved;
     bool lowered;
+    bool built = true; // the saved picture built and read (a few megapixels at most)
   } cases[] = {
       {800, 600, 1, 1, QSize(800, 600), false},
       {800, 600, 2, 2, QSize(1600, 1200), false},
@@ -290,13 +376,27 @@ TEST(CaptPicture, TheSavedPictureHasTheSavedSizeAndResolution) {
       {4000, 30, 1, 9.9, QSize(32000, 240), true},
       // A source side beyond the limit: the smallest divisor that fits.
       {40000, 1, 1, 1, QSize(20000, 1), true},
+      // Both sides fit but not the area: the area alone lowers the
+      // coefficient, to the largest whole one whose area fits (x2 for any
+      // pixel limit from 128 to 256 megapixels).
+      {6000, 5500, 1, 2, QSize(12000, 11000), false, false},
+      {6000, 5500, 1, 3, QSize(12000, 11000), true, false},
   };
   for (const auto &k : cases) {
-    Picture m = holding(marked(k.w, k.h));
-    m.CoeffDpi = qint16(k.coeffDpi);
-    m.CoeffDim = k.coeffDim;
+    QImage source;
+    if (k.built) {
+      source = marked(k.w, k.h);
+    } else { // one bit a pixel: 4 MB for 33 megapixels
+      source = QImage(k.w, k.h, QImage::Format_Mono);
+      source.fill(1);
+    }
+    Picture m = holding(source);
+    testsupport::PictureBuilder(m).dpiCoefficient(k.coeffDpi);
+    testsupport::PictureBuilder(m).sizeCoefficient(k.coeffDim);
     EXPECT_EQ(m.fitSavedSize(), k.lowered) << k.w << " x" << k.coeffDim;
     EXPECT_EQ(m.savedSize(), k.saved) << k.w << " x" << k.coeffDim;
+    if (!k.built)
+      continue;
     const QImage out = m.savedPicture();
     EXPECT_EQ(out.size(), k.saved) << k.w << " x" << k.coeffDim;
     if (!out.isNull()) {

@@ -202,3 +202,30 @@ TEST_F(Images, StopRequest) {
 }
 
 } // namespace
+
+namespace {
+
+// An inch is 25.4 mm exactly: 254 dpi are 10000 dots a metre, 100 a
+// centimetre. Both ways, unrounded, and back again.
+TEST(ResolutionUnits, DotsPerInchMetreAndCentimetre) {
+  const struct {
+    double dpi, dpm;
+  } cases[] = {{254, 10000},
+               {72, 2834.6456692913385},
+               {96, 3779.5275590551178},
+               {300, 11811.023622047245},
+               {1, 39.370078740157481},
+               {0, 0},
+               {32767, 1290039.3700787402}};
+  for (const auto &k : cases) {
+    EXPECT_DOUBLE_EQ(Fncts::DpmFromDpi(k.dpi), k.dpm) << k.dpi;
+    EXPECT_DOUBLE_EQ(Fncts::DpiFromDpm(k.dpm), k.dpi) << k.dpm;
+    EXPECT_DOUBLE_EQ(Fncts::DpiFromDpm(Fncts::DpmFromDpi(k.dpi)), k.dpi) << k.dpi;
+    EXPECT_DOUBLE_EQ(Fncts::DpiFromDpcm(k.dpm / 100), k.dpi) << k.dpm;
+  }
+  // Qt's whole dots a metre for 72 dpi give 72.009 dpi back.
+  EXPECT_NEAR(Fncts::DpiFromDpm(2835), 72.009, 1e-12);
+  EXPECT_NEAR(Fncts::DpiFromDpcm(28), 71.12, 1e-12);
+}
+
+} // namespace

@@ -728,7 +728,7 @@ void WindowKeeper::bringBackStep(bool quiet) {
     gaveUpAt_ = window_->geometry();
     return;
   }
-  moveBackTo(wanted_.windowed);
+  window_->setGeometry(wanted_.windowed);
   quiet_->start();
 }
 
@@ -902,28 +902,6 @@ void WindowKeeper::toPlace() {
   }
   --placeBack_;
   window_->setGeometry(place_);
-}
-
-// A shown window is asked back at its windowed rectangle through the
-// window manager, with the gravity said in the request: the rectangle is
-// the client's, whatever gravity Qt last wrote in the window's size hints
-// (a window placed by its frame has the frame's, and a configure request
-// of Qt's then puts the client the frame's extents off by a window manager
-// that applies it), and whatever place Qt believes the window has (Qt
-// sends nothing for a place it takes for the window's, which a window
-// manager's answer may have left wrong).
-void WindowKeeper::moveBackTo(const QRect &place) {
-#ifdef QV_HAS_X11_CONNECTION
-  if (const Connection x = Connection::open(); x.ok() && window_->isVisible() && window_->internalWinId()) {
-    constexpr uint32_t kStaticGravity = 10, kGivesEveryField = 0xFu << 8, kAsTheApplication = kFromApplication << 12;
-    x.ask(static_cast<uint32_t>(window_->internalWinId()), x.atom("_NET_MOVERESIZE_WINDOW"),
-          {kStaticGravity | kGivesEveryField | kAsTheApplication, static_cast<uint32_t>(place.x()),
-           static_cast<uint32_t>(place.y()), static_cast<uint32_t>(place.width()),
-           static_cast<uint32_t>(place.height())});
-    return;
-  }
-#endif
-  window_->setGeometry(place);
 }
 
 void WindowKeeper::takeBackRefusedState() {

@@ -30,8 +30,7 @@ class QWidget;
 // desktop's conventions alone: _NET_WM_STATE, _NET_WM_DESKTOP (of the
 // window and of the owner of a window that blocks the program),
 // _NET_RESTACK_WINDOW, a map (de-iconify), an activation (only on the
-// user's desktop), the program's own configure requests and, for the
-// windowed rectangle, _NET_MOVERESIZE_WINDOW. Off X11 (offscreen, Wayland) only the Qt
+// user's desktop), the program's own configure requests. Off X11 (offscreen, Wayland) only the Qt
 // part applies: the states Qt reports that the window does not keep are
 // taken back, the window put back at its place.
 //
@@ -145,7 +144,6 @@ private:
   void placeBackFrom(const QRect &now);
   void toPlace();
   void postToPlace();
-  void moveBackTo(const QRect &place);
   // Back at the windowed rectangle after a move made while it was hidden.
   void placeHiddenBack();
 

@@ -160,7 +160,11 @@ signals:
   // back.
   void PanelFoldBackAsked();
   // The veil, shown full screen, has put the panel in front of it: the
-  // other windows kept in front of it (the key viewer) follow.
+  // other windows kept in front of it (the key viewer) follow. Null once
+  // the veil is hidden or windowed, which lets them go as it lets the panel
+  // go: a window manager may hide a tool window transient for a window
+  // that is not the active one (KWin hides utility windows of inactive
+  // windows).
   void VeilFullScreenShown(QWidget *veil);
 
 protected:

@@ -15,6 +15,7 @@
 #include "util/NamedControls.h"
 #include "util/OneInstance.h"
 #include "util/WindowBoxes.h"
+#include "util/WindowKeeper.h"
 #include "util/WindowStacking.h"
 
 #include <QAction>
@@ -120,9 +121,10 @@ WinKey::WinKey() : QWidget(nullptr) {
   (void)platform::keys();
   Layout();
   CreateControls();
-  // Kept in front of the veil while it is shown full screen, as the panel.
+  // Kept in front of the veil while it is shown full screen, as the panel,
+  // and let go with it.
   connect(&App::get(), &App::VeilFullScreenShown, this, [this](QWidget *veil) {
-    if (isVisible() && veil)
+    if (isVisible())
       stacking::keepAbove(*this, veil);
   });
 }
@@ -136,6 +138,10 @@ void WinKey::Layout() {
   setWindowTitle(Localisation::Menu_WinKey());
   // A floating window above those of every application, with a close box only.
   WindowBoxes::Apply(*this, Qt::Tool, {.close = true, .onTop = true});
+  // Its place is the program's or the user's, never one the desktop gave
+  // it (i3 puts a floating window's frame where the window was asked to
+  // be): the closing stores that one.
+  WindowKeeper::of(*this).keepPlace();
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -287,7 +293,7 @@ bool WinKey::Event_CancelClosing(bool) {
   app.WKeyAff = false;
   if (isMinimized())
     showNormal();
-  const QRect g = geometry();
+  const QRect g = WindowKeeper::of(*this).windowedRect();
   app.WinKeyC = {static_cast<qint16>(g.x()), static_cast<qint16>(g.y())};
   Fncts::WAcrashWinClose(this);
   return false;

@@ -34,7 +34,8 @@ protected:
 // "Fenetr Key Aff") and App::WinKeyC (left and top in screen pixels, -1 when
 // none is stored; preferences key "Fenetre WinKey"). The viewer's opening
 // reads and writes App::WinKeyC and sets App::WKeyAff; its closing stores
-// the place and clears App::WKeyAff.
+// the place (the program's or the one the user dragged it to, never one a
+// window manager gave it: its keeper keeps it) and clears App::WKeyAff.
 //
 // Callers: get() to show it (made, placed and shown when none is open;
 // brought to the front otherwise); get().close() to close it (the window is

@@ -142,10 +142,8 @@ void WinTransp::keepPanelInFront() {
   WinMain *panel = WinMain::existing();
   if (panel && panel->isVisible())
     stacking::keepAbove(*panel, fullScreenShown ? this : nullptr);
-  // The key viewer, a floating tool window, is kept above the window group
-  // by the desktop anyway: it is left kept above the veil, shown or not.
-  if (App *app = App::existing(); app && fullScreenShown)
-    emit app->VeilFullScreenShown(this);
+  if (App *app = App::existing())
+    emit app->VeilFullScreenShown(fullScreenShown ? this : nullptr);
 }
 
 void WinTransp::applyFullScreenState() {

@@ -3,6 +3,7 @@
 #include "util/Guarded.h"
 #include "util/XConnection.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
@@ -379,7 +380,10 @@ std::optional<rules::Seen> WindowKeeper::see() {
   constexpr uint32_t kIconicState = 3;
   seen.iconic = x.cardinal(id, atomWmState_, 0) == kIconicState;
   seen.client = window_->geometry();
+  if (const QScreen *screen = window_->screen())
+    seen.screen = screen->geometry();
   seen.buttonHeld = heldAtChange_;
+  seen.blocked = blocked();
   heldAtChange_ = false;
   placeSeen_ = false;
   if (wanted_.inFrontOf)
@@ -431,7 +435,15 @@ void WindowKeeper::carryOut(const rules::Requests &r, const rules::Seen &seen) {
     window_->activateWindow();
   }
 
-  if (r.moveResize.isValid() && seen.client != gaveUpAt_) {
+  if (r.moveResize.isValid() && wanted_.fullScreen) {
+    // Full screen, the window's place is the desktop's to give.
+    constexpr uint32_t kStaticGravity = 10, kXYWH = 0xFu << 8, kSourceApplication = 1u << 12;
+    const QRect &to = r.moveResize;
+    x.ask(id, x.atom("_NET_MOVERESIZE_WINDOW"),
+          {kStaticGravity | kXYWH | kSourceApplication, static_cast<uint32_t>(to.x()), static_cast<uint32_t>(to.y()),
+           static_cast<uint32_t>(to.width()), static_cast<uint32_t>(to.height())});
+    x.flush();
+  } else if (r.moveResize.isValid() && seen.client != gaveUpAt_) {
     if (r.leaveTile) {
       x.ask(id, atomState_, {kAdd, a.maxVert, 0, kFromApplication});
       x.ask(id, atomState_, {kRemove, a.maxVert, 0, kFromApplication});
@@ -498,6 +510,10 @@ bool WindowKeeper::eventFilter(QObject *watched, QEvent *event) {
       else if (!wanted_.keepsPlace && window_->windowState() == Qt::WindowNoState)
         record(window_->geometry());
     });
+  } else if (event->type() == QEvent::WindowUnblocked && wanted_.fullScreen) {
+    // A full screen left for the window that blocked the program is asked
+    // for again.
+    postReview();
   } else if (event->type() == QEvent::Hide && wanted_.keepsPlace) {
     // Hidden as a window: kept at its windowed rectangle, which it shows
     // again with (it is new to the desktop then).
@@ -760,9 +776,14 @@ void WindowKeeper::watchExposures() {
   handle->installEventFilter(this);
 }
 
+bool WindowKeeper::blocked() const {
+  const QWidget *modal = QApplication::activeModalWidget();
+  return modal && modal != window_ && !wanted_.blocks;
+}
+
 void WindowKeeper::reassertFullScreen() {
   if (!wanted_.fullScreen || !window_->isVisible() || window_->windowState().testFlag(Qt::WindowFullScreen) ||
-      fullScreenReasserts_ >= 3)
+      fullScreenReasserts_ >= 3 || (traits_.activationLeavesFullScreen && blocked()))
     return;
   ++fullScreenReasserts_;
   QTimer::singleShot(0, this, [this] {

@@ -122,6 +122,8 @@ private:
   // change made on the way in, the size limits pinned) is asked again, a
   // few times at most.
   void reassertFullScreen();
+  // Another window of the program blocks this one.
+  bool blocked() const;
 
   // The windowed rectangle's keeping.
   bool showsWindowed() const;

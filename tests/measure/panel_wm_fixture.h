@@ -5,6 +5,7 @@
 // (startAndShowPanel), the desktop's services faked, and every window of
 // the program hidden after the test.
 
+#include "app/App.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "keyviewer/WinKey.h"
@@ -20,9 +21,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QRect>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 template <class Base = ::testing::Test> class PanelUnderWindowManager : public testsupport::UnderWindowManager<Base> {
 protected:
@@ -68,6 +71,33 @@ protected:
   // The line the quit writes for the veil's windowed rectangle.
   static QString veilRectLine(const QRect &r) {
     return QStringLiteral("Fenetre WinTransp :@: %1,%2,%3,%4\n").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+  }
+
+  // The key viewer opened, closed and opened again, a few times: each time
+  // it shows where the program first opened it, and its closing stores that
+  // place.
+  void keyViewerOpensAgainWhereItWasClosed() {
+    App &app = App::get();
+    app.WinKeyC = {500, 400};
+    std::optional<QPoint> place;
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE(round);
+      app.WKeyAff = true;
+      const QPointer<WinKey> viewer = &WinKey::get();
+      if (!place)
+        place = QPoint(app.WinKeyC[0], app.WinKeyC[1]);
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer, testsupport::kDesktopMs));
+      const auto there = [&] {
+        return this->x.origin(viewer->winId()) == *place && viewer->mapToGlobal(QPoint(0, 0)) == *place;
+      };
+      EXPECT_TRUE(testsupport::waitUntil(there, testsupport::kDesktopMs))
+          << "expected at " << place->x() << "," << place->y() << ", the server has it at "
+          << this->x.origin(viewer->winId()).x() << "," << this->x.origin(viewer->winId()).y();
+      ASSERT_TRUE(this->x.windowManagerCaughtUp());
+      viewer->close();
+      EXPECT_EQ(QPoint(app.WinKeyC[0], app.WinKeyC[1]), *place) << "stored at the closing";
+      ASSERT_TRUE(testsupport::waitUntil([&] { return !viewer; }, testsupport::kDesktopMs));
+    }
   }
 
   platform::fakes::FakePlatform fake;

@@ -5,7 +5,9 @@
 // the small windows float at their own size, the panel stays over the
 // full-screen veil, i3's kill key on the panel quits, and every window is
 // where the program or the user put it, also in the preferences the quit
-// writes.
+// writes; the key viewer opens again where it was closed; About over the
+// full-screen veil keeps the keyboard, and the veil is full screen again
+// once About is closed.
 #include "about/WinInfos.h"
 #include "app/App.h"
 #include "keyviewer/WinKey.h"
@@ -290,4 +292,49 @@ TEST_F(I3X11, FloatingEachWindowIsWhereItWasPutAndTheQuitWritesThatPlace) {
   const QString written = writtenPreferences();
   EXPECT_TRUE(written.contains(QStringLiteral("Fenetre WinMain :@: 600,300"))) << qPrintable(written);
   EXPECT_TRUE(written.contains(QStringLiteral("Fenetre WinTransp :@: 700,500,240,160"))) << qPrintable(written);
+}
+
+TEST_F(I3X11, TheKeyViewerOpensAgainWhereItWasClosed) {
+  // i3 puts the frame of a floating window where the window was asked to
+  // be: the window itself a border and a title bar further.
+  keyViewerOpensAgainWhereItWasClosed();
+}
+
+TEST_F(I3X11, FloatingAboutOverTheFullScreenVeilKeepsTheKeyboardAndTheVeilComesBack) {
+  ASSERT_NO_FATAL_FAILURE(floatEveryWindowByTheReadmeLine());
+  WinTransp &veil = WinTransp::get();
+  ASSERT_NO_FATAL_FAILURE(showVeilByTheButton());
+  // The key viewer up too, kept in front of the veil with the panel.
+  App::get().WKeyAff = true;
+  WinKey::get().Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&WinKey::get(), kDesktopMs));
+  ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
+  ASSERT_TRUE(waitUntil([&] { return veilFullScreenOnScreen(); }, kDesktopMs)) << qPrintable(veilText());
+  fake.keys.shiftDown = false;
+  bool ran = false;
+  WinInfos::setModalRunnerForTests([&](WinInfos &about) {
+    ran = true;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about, kDesktopMs));
+    const auto active = [&] { return x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0); };
+    ASSERT_TRUE(waitUntil([&] { return active() == about.winId(); }, kDesktopMs)) << "About never had the keyboard";
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    // And keeps it: the veil's full screen is not asked for meanwhile.
+    constexpr int kWatchMs = 1500;
+    const bool fullScreen = x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN");
+    EXPECT_FALSE(waitUntil(
+        [&] {
+          return active() != about.winId() || x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN") != fullScreen;
+        },
+        kWatchMs))
+        << "the keyboard with " << active() << ", About is " << about.winId() << "; " << qPrintable(veilText());
+    about.FermeFentr();
+  });
+  WinInfos::get().ShowModal();
+  WinInfos::setModalRunnerForTests(nullptr);
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(waitUntil([&] { return veilFullScreenOnScreen(); }, kDesktopMs)) << qPrintable(veilText());
+  // The panel in front of it, where the click lands.
+  ASSERT_NO_FATAL_FAILURE(clickVeilButton(false));
+  EXPECT_TRUE(waitUntil([&] { return !veil.isVisible(); }, kDesktopMs))
+      << "the click did not reach the panel: " << qPrintable(veilText());
 }

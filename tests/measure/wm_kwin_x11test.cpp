@@ -2,8 +2,12 @@
 // a KWin user takes with real input: the veil through full screen, hidden
 // and shown, and back; KWin's quick tile (Meta+Left) on the veil and the
 // panel; a round trip to another desktop (Ctrl+F2, Ctrl+F1) while About or
-// the colour picker is up, then Return; the boxes KWin offers the panel.
+// the colour picker is up, then Return; the boxes KWin offers the panel;
+// the key viewer shown through the veil's full screen and back, and where it
+// was closed when it is opened again.
 #include "about/WinInfos.h"
+#include "app/App.h"
+#include "keyviewer/WinKey.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
 #include "platform/widgets/QtDialogs.h"
@@ -31,6 +35,7 @@
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <utility>
 
 namespace {
@@ -230,6 +235,61 @@ TEST_F(KWinPathsX11, FullScreenHiddenShownAndBackGivesTheWindowedVeil) {
         << qPrintable(describe(veil));
   }
   EXPECT_EQ(savedVeilRect().toStdString(), rectText(windowed).toStdString());
+}
+
+TEST_F(KWinPathsX11, TheKeyViewerStaysShownOnceTheVeilIsWindowedAndHidden) {
+  ASSERT_NO_FATAL_FAILURE(showVeil());
+  App::get().WKeyAff = true;
+  const QPointer<WinKey> viewer = &WinKey::get();
+  viewer->Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer, testsupport::kDesktopMs));
+  // KWin hides a tool window transient for a window other than the active
+  // one and its owners, a moment after the activation.
+  const auto shown = [&] {
+    return viewer && viewer->isVisible() && x.longs(viewer->winId(), "WM_STATE").value(0) == 1 &&
+           !x.hasWmState(viewer->winId(), "_NET_WM_STATE_HIDDEN");
+  };
+  constexpr int kHideWatchMs = 1500;
+  ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs));
+  ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
+  for (const char *step : {"windowed", "hidden"}) {
+    SCOPED_TRACE(step);
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    EXPECT_TRUE(testsupport::waitUntil(shown, testsupport::kDesktopMs));
+    EXPECT_FALSE(testsupport::waitUntil([&] { return !shown(); }, kHideWatchMs))
+        << "KWin hid the key viewer: WM_STATE " << x.longs(viewer->winId(), "WM_STATE").value(0);
+    if (std::string(step) == "windowed") {
+      ASSERT_NO_FATAL_FAILURE(clickVeilButton(false));
+      ASSERT_TRUE(testsupport::waitUntil([&] { return !WinTransp::get().isVisible(); }, testsupport::kDesktopMs));
+    }
+  }
+  if (viewer)
+    viewer->close();
+}
+
+TEST_F(KWinPathsX11, TheKeyViewerOpensAgainWhereItWasClosed) {
+  keyViewerOpensAgainWhereItWasClosed();
+}
+
+TEST_F(KWinPathsX11, TheFullScreenVeilMinimisedThenMovedByAPagerIsFullScreenOnTheScreen) {
+  ASSERT_NO_FATAL_FAILURE(showVeil());
+  WinTransp &veil = WinTransp::get();
+  ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs));
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  // A task bar's minimise (the veil has no minimise box: taken back), then
+  // a pager's move and resize of the veil, as to a window.
+  x.sendToRoot(veil.winId(), "WM_CHANGE_STATE", {3 /* IconicState */});
+  ASSERT_TRUE(testsupport::waitUntil(
+      [&] { return fullScreenOnScreen() && x.longs(veil.winId(), "WM_STATE").value(0) == 1; }, testsupport::kDesktopMs))
+      << qPrintable(describe(veil));
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  constexpr long kStaticGravity = 10, kXYWH = 0xF << 8, kFromPager = 2L << 12;
+  x.sendToRoot(veil.winId(), "_NET_MOVERESIZE_WINDOW", {kStaticGravity | kXYWH | kFromPager, 1346, 846, 240, 160});
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  EXPECT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs))
+      << qPrintable(describe(veil));
 }
 
 TEST_F(KWinPathsX11, QuickTileIsTakenBackAndNeverTheWindowedRectangle) {

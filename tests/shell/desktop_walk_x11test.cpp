@@ -70,7 +70,6 @@ const std::map<std::string, const char *> kNotMendedYet = {
     {"Mutter", "after a workspace switch a click on the panel does not reach it (seed 1): the press comes to the "
                "program only as the pointer device's own, not as the master pointer's (mutter has the pointer), "
                "and a click a second later does reach it"},
-    {"I3", "floating as the README says, a maximise asked for the veil stacks it over the panel (seed 1)"},
 };
 
 struct World {
@@ -83,13 +82,23 @@ struct World {
   // wherever it is, which switches workspaces before the program has
   // answered (fluxbox). The workspace it goes to is then the user's.
   bool followsModalWindow = false;
+  // The window manager keeps no window above the others (the README says
+  // so of i3): a windowed veil shown, or clicked on, comes in front of the
+  // panel. The panel is kept in front of the full-screen veil only; a click
+  // must reach it always.
+  bool keepsNoWindowAbove = false;
+  // The window manager takes the full screen away from the veil while a
+  // window that blocks the program is up, which it gives the keyboard to
+  // (the README says so of i3): the veil shows at its windowed rectangle
+  // until that window is closed.
+  bool fullScreenYieldsToBlocking = false;
 };
 
 const World kWorlds[] = {
     {WindowManager::Openbox, "Openbox", {1, 2}},   {WindowManager::IceWm, "IceWm", {1, 2}},
     {WindowManager::Xfwm4, "Xfwm4", {1, 2}},       {WindowManager::Fluxbox, "Fluxbox", {1, 2}, true},
     {WindowManager::Metacity, "Metacity", {1, 2}}, {WindowManager::Mutter, "Mutter", {1, 2}},
-    {WindowManager::KWin, "KWin", {1, 2}},         {WindowManager::I3, "I3", {1, 2}},
+    {WindowManager::KWin, "KWin", {1, 2}},         {WindowManager::I3, "I3", {1, 2}, false, true, true},
 };
 constexpr int kShortWalk = 14; // steps of each short walk
 // How long a window manager's own note over the screen may stay.
@@ -201,10 +210,18 @@ protected:
       ASSERT_NO_FATAL_FAILURE(floatAsTheReadmeSays());
     }
     // The veil shown, as the user starts.
-    ASSERT_TRUE(testsupport::waitUntil([&] { return managed(*panel); }, testsupport::kDesktopMs));
+    // The panel still where the program has it, as the user sees it before
+    // clicking (a window manager that takes a window in hand anew may move
+    // it, and its keeper move it back).
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return managed(*panel) && settled() && desk.rect(panel->winId()) == panel->geometry(); },
+        testsupport::kDesktopMs))
+        << "the panel at " << text(desk.rect(panel->winId())) << ", Qt " << text(panel->geometry());
     clickOn(*panel->SegButtFront);
     ASSERT_TRUE(testsupport::waitUntil([&] { return WinTransp::existing() && managed(WinTransp::get()); },
-                                       testsupport::kDesktopMs));
+                                       testsupport::kDesktopMs))
+        << "the veil " << (WinTransp::existing() ? shownText(WinTransp::get()) : std::string("never made"))
+        << "; the last press on " << nameOf(presses.lastWindow());
     ASSERT_TRUE(settled());
     veilRect = WinTransp::get().windowedRect();
     userDesktop = currentDesktop();
@@ -886,7 +903,9 @@ protected:
                     return {};
                   const QRect onServer = desk.rect(veil.winId());
                   const bool fullOnScreen = x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN");
-                  if (veil.fullScreenState() && (!fullOnScreen || onServer != screen()))
+                  const bool yielded =
+                      GetParam().fullScreenYieldsToBlocking && blocking() && !fullOnScreen && onServer == veilRect;
+                  if (veil.fullScreenState() && (!fullOnScreen || onServer != screen()) && !yielded)
                     return "the program says full screen, the screen shows the veil at " + text(onServer) +
                            (fullOnScreen ? " (full screen)" : " (not full screen)");
                   if (!veil.fullScreenState() && (fullOnScreen || onServer != veilRect))
@@ -905,6 +924,7 @@ protected:
                     return "the panel is not shown (" + shownText(*panel) + ")";
                   WinTransp &veil = WinTransp::get();
                   if (veil.isVisible() && onUsersDesktop(veil) &&
+                      (veil.fullScreenState() || !GetParam().keepsNoWindowAbove) &&
                       desk.serverIndex(panel->winId()) < desk.serverIndex(veil.winId()))
                     return "the panel is behind the veil; " + stackingText();
                   return clickReaches(*panel);

@@ -21,6 +21,7 @@ const std::array kTraits = [] {
   i3.tilesOrdinaryWindows = true;
   Traits xfwm4 = row("Xfwm4");
   xfwm4.layerFollowsOwner = true;
+  i3.activationLeavesFullScreen = true;
   Traits kwin = row("KWin");
   kwin.tileTakesNoMoves = true;
   return std::array{openbox, i3, xfwm4, kwin};
@@ -58,9 +59,18 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
 
   // Full screen is the program's word: one that the window manager takes
   // away (a pager's request, its own key, a toggle), however often, is asked
-  // for again.
-  if (wanted.keepsBoxes && wanted.fullScreen && wanted.shown && !seen.iconic && !seen.states.fullScreen)
+  // for again; where the window manager took it away for a window that
+  // blocks the program, once that window is gone.
+  if (wanted.keepsBoxes && wanted.fullScreen && wanted.shown && !seen.iconic && !seen.states.fullScreen &&
+      !(seen.blocked && traits.activationLeavesFullScreen))
     r.add.fullScreen = true;
+
+  // ... over its whole screen: a window manager may move or resize a
+  // full-screen window as a window and keep the state (KWin takes a pager's
+  // move of the full-screen veil once a minimise of it has been taken back).
+  if (wanted.keepsBoxes && wanted.fullScreen && wanted.shown && !seen.iconic && seen.states.fullScreen &&
+      seen.screen.isValid() && seen.client.isValid() && seen.client != seen.screen)
+    r.moveResize = seen.screen;
 
   // A window that blocks the program and its owner are on one desktop, the
   // one the user is on: the program is never blocked out of sight. Both go
@@ -119,7 +129,7 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
     r.moveResize = wanted.windowed;
   // A window manager that takes no move of a tiled window, and does not
   // say whether the window is tiled, is first made to leave the tile.
-  r.leaveTile = r.moveResize.isValid() && traits.tileTakesNoMoves;
+  r.leaveTile = r.moveResize.isValid() && !wanted.fullScreen && traits.tileTakesNoMoves;
 
   return r;
 }

@@ -85,11 +85,13 @@ struct Seen {
   bool active = false; // the window is _NET_ACTIVE_WINDOW
   bool iconic = false; // WM_STATE iconic: minimised or taken off the screen by the window manager
   QRect client;        // client rectangle on the screen
+  QRect screen;        // the rectangle of the screen the window is on
   // In front of Wanted::inFrontOf, in the window manager's stacking list
   // and as the server stacks the two frames (which is what a click reaches).
   Order listed = Order::Unknown;
   Order stacked = Order::Unknown;
   bool buttonHeld = false; // a pointer button is down (the user drags a title bar or border)
+  bool blocked = false;    // another window of the program blocks it (a modal one is shown)
 };
 
 // What one window manager does that the rules must allow for.
@@ -112,6 +114,12 @@ struct Traits {
   // makes the window leave the tile where it is, after which a move is
   // taken (KWin).
   bool tileTakesNoMoves = false;
+  // Takes the full screen away from a window when another window of its
+  // workspace is activated, and gives the keyboard to a window it makes
+  // full screen (i3): a full screen asked for again while a window blocks
+  // the program would take the keyboard from that window, which Qt gives
+  // back to it, which takes the full screen away again, and so on.
+  bool activationLeavesFullScreen = false;
 };
 
 // The traits of the window manager of that name (case-insensitive); the
@@ -130,8 +138,8 @@ struct Requests {
   uint32_t ownerToDesktop = kNoDesktop; // _NET_WM_DESKTOP of Wanted::owner
   bool map = false;                     // de-iconify (ICCCM: map the window again)
   bool activate = false;                // _NET_ACTIVE_WINDOW, only ever on the user's desktop
-  QRect moveResize;                     // back to this client rectangle; invalid for none
-  bool leaveTile = false;               // _NET_WM_STATE add then remove the vertical maximise, before moveResize
+  QRect moveResize;       // back to this client rectangle (the screen's, in full screen); invalid for none
+  bool leaveTile = false; // _NET_WM_STATE add then remove the vertical maximise, before moveResize
   bool operator==(const Requests &) const = default;
   bool none() const { return *this == Requests{}; }
 };

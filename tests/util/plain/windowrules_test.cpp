@@ -141,6 +141,27 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
       {"full screen taken away, maximised instead", fullScreen, seenStates({.maxVert = true, .maxHorz = true}),
        addFullScreen},
       {"full screen held", fullScreen, seenStates({.fullScreen = true}), Requests{}},
+      {"full screen held over the screen", fullScreen,
+       [] {
+         Seen s;
+         s.states = {.fullScreen = true};
+         s.client = s.screen = QRect(0, 0, 1920, 1080);
+         return s;
+       }(),
+       Requests{}},
+      {"full screen held, moved off the screen", fullScreen,
+       [] {
+         Seen s;
+         s.states = {.fullScreen = true};
+         s.client = QRect(1346, 846, 1920, 1080);
+         s.screen = QRect(0, 0, 1920, 1080);
+         return s;
+       }(),
+       [] {
+         Requests r;
+         r.moveResize = QRect(0, 0, 1920, 1080);
+         return r;
+       }()},
       {"full screen wanted, iconic", fullScreen, iconic, Requests{}},
       {"full screen wanted, hidden by the program", fullScreenHidden, Seen{}, Requests{}},
   };
@@ -376,17 +397,41 @@ TEST(WindowRules, AReleasedWindowOnTopOfAllGetsItsLayerBack) {
 
 // The window managers' own ways are data: each known name has its row,
 // whatever its case; an unknown one has the defaults.
+// A full screen taken away while another window blocks the program: asked
+// for again at once, but where the window manager takes it away whenever
+// another window is activated only once that window is gone.
+TEST(WindowRules, AFullScreenTakenAwayForABlockingWindowIsAskedAgainOnceItIsGone) {
+  Wanted veil = withBoxes({});
+  veil.fullScreen = true;
+  struct Row {
+    const char16_t *wm;
+    bool blocked, asked;
+  };
+  const Row rows[] = {
+      {u"IceWM", false, true},
+      {u"IceWM", true, true},
+      {u"i3", false, true},
+      {u"i3", true, false},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(QString::fromUtf16(row.wm).toStdString() + (row.blocked ? ", blocked" : ""));
+    Seen seen;
+    seen.blocked = row.blocked;
+    EXPECT_EQ(rules::requestsFor(veil, seen, rules::traitsOf(row.wm)).add.fullScreen, row.asked);
+  }
+}
+
 TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
   struct Row {
     const char16_t *name;
-    bool boxesFollowWindowType, tilesOrdinaryWindows, layerFollowsOwner, tileTakesNoMoves;
+    bool boxesFollowWindowType, tilesOrdinaryWindows, layerFollowsOwner, tileTakesNoMoves, activationLeavesFullScreen;
   };
   const Row rows[] = {
-      {u"Openbox", true, false, false, false},  {u"openbox", true, false, false, false},
-      {u"IceWM", false, false, false, false},   {u"Xfwm4", false, false, true, false},
-      {u"Fluxbox", false, false, false, false}, {u"Metacity", false, false, false, false},
-      {u"Mutter", false, false, false, false},  {u"KWin", false, false, false, true},
-      {u"i3", false, true, false, false},       {u"", false, false, false, false},
+      {u"Openbox", true, false, false, false, false},  {u"openbox", true, false, false, false, false},
+      {u"IceWM", false, false, false, false, false},   {u"Xfwm4", false, false, true, false, false},
+      {u"Fluxbox", false, false, false, false, false}, {u"Metacity", false, false, false, false, false},
+      {u"Mutter", false, false, false, false, false},  {u"KWin", false, false, false, true, false},
+      {u"i3", false, true, false, false, true},        {u"", false, false, false, false, false},
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(QString::fromUtf16(row.name).toStdString());
@@ -395,6 +440,7 @@ TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
     EXPECT_EQ(t.tilesOrdinaryWindows, row.tilesOrdinaryWindows);
     EXPECT_EQ(t.layerFollowsOwner, row.layerFollowsOwner);
     EXPECT_EQ(t.tileTakesNoMoves, row.tileTakesNoMoves);
+    EXPECT_EQ(t.activationLeavesFullScreen, row.activationLeavesFullScreen);
   }
 }
 

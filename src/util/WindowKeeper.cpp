@@ -291,6 +291,8 @@ void WindowKeeper::keepInFrontOf(const QWidget *behind) {
 
 bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) {
 #ifdef QV_HAS_X11_CONNECTION
+  if (window_ && atomState_ && lastHeld_.isValid())
+    endDragAtStateChange(eventType, message);
   if (!window_ || reviewPending_ || !atomState_)
     return false;
   const auto id = static_cast<uint32_t>(window_->internalWinId());
@@ -619,7 +621,7 @@ void WindowKeeper::placeChanged(bool byProgram) {
   if (byProgram) {
     // The program's own place, unless on the way back from full screen
     // (where Qt may still resize the window to its limits).
-    if (showsWindowed() && !(bringing_ && fromFullScreen_)) {
+    if (showsWindowed() && !(bringing_ && fromFullScreen_) && !takingBack_) {
       wanted_.windowed = window_->geometry();
       gaveUpAt_ = {};
     }
@@ -675,6 +677,26 @@ void WindowKeeper::lookAtPointer() {
     return;
   dragging_ = true;
   lastHeld_.start();
+#endif
+}
+
+// A state the window manager gives the window or takes from it ends the
+// tail of a drag once the button is up: the moves that come with it are
+// the window manager's answer (to one of its keys pressed just after the
+// drag, before the pointer was looked at again), not the user's place.
+void WindowKeeper::endDragAtStateChange(const QByteArray &eventType, const void *message) {
+#ifdef QV_HAS_X11_CONNECTION
+  const std::optional<x11::PropertyChange> e = x11::propertyChangeIn(eventType, message);
+  if (!e || e->atom != atomState_ || e->window != static_cast<uint32_t>(window_->internalWinId()))
+    return;
+  if (const Connection x = Connection::open(); x.ok() && !x.pointer().held) {
+    dragging_ = false;
+    heldAtChange_ = false;
+    lastHeld_.invalidate();
+  }
+#else
+  (void)eventType;
+  (void)message;
 #endif
 }
 
@@ -936,7 +958,11 @@ void WindowKeeper::takeBackRefusedState() {
     Fncts::Guarded("WindowKeeper take back", [&] {
       if (!w || !w->isVisible() || !(w->windowState() & refused))
         return;
+      // Qt puts the window back at the place it last knew as it leaves
+      // the state: that is none of the program's places.
+      takingBack_ = true;
       w->setWindowState(w->windowState() & ~refused);
+      takingBack_ = false;
       if (refused.testFlag(Qt::WindowMinimized) && w->isVisible() && onUsersDesktop()) {
         w->raise();
         w->activateWindow();

@@ -144,6 +144,7 @@ private:
   // report the window's geometry is the one to believe.
   void adoptWindowGeometry();
   void lookAtPointer();
+  void endDragAtStateChange(const QByteArray &eventType, const void *message);
   void watchPointer(bool shown);
 
   // The place the window goes back to once a state it may not keep is
@@ -179,6 +180,7 @@ private:
   QTimer *quiet_ = nullptr;
   QRect gaveUpAt_;
   bool adopting_ = false;
+  bool takingBack_ = false; // a refused state being taken back (Qt restores the place it knew)
   // Moved by the window system while hidden (a window manager letting the
   // window go leaves it where its frame was): none of the window's places.
   bool movedWhileHidden_ = false;

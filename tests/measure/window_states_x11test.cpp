@@ -78,6 +78,16 @@ protected:
     const QList<unsigned long> d = x.longs(x.root(), "_NET_CURRENT_DESKTOP");
     return d.isEmpty() ? ~0ul : d.first();
   }
+  // The window manager has the window: it says what the window may do
+  // (_NET_WM_ALLOWED_ACTIONS) where it supports saying so, as most do; one
+  // that does not (i3: its _NET_SUPPORTED leaves it out) by the ICCCM state
+  // a window manager gives every window it takes, normal once shown.
+  bool managed(unsigned long window) {
+    if (x.longs(x.root(), "_NET_SUPPORTED").contains(x.atom("_NET_WM_ALLOWED_ACTIONS")))
+      return !x.longs(window, "_NET_WM_ALLOWED_ACTIONS").isEmpty();
+    const QList<unsigned long> state = x.longs(window, "WM_STATE");
+    return !state.isEmpty() && state.first() == 1;
+  }
   QString heldStates(unsigned long window) {
     QStringList held;
     for (const char *s : {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN",
@@ -94,7 +104,7 @@ protected:
     SCOPED_TRACE(name);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, testsupport::kDesktopMs));
     const unsigned long id = w.winId();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !x.longs(id, "_NET_WM_ALLOWED_ACTIONS").isEmpty(); }, 20000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return managed(id); }, 20000));
     const WindowBoxes::Boxes boxes = WindowBoxes::BoxesOf(w);
     const bool blocks = w.isModal();
     for (const Request &r : kRequests) {
@@ -282,7 +292,7 @@ TEST_P(WindowStatesX11, APagersMaximiseOnAnotherDesktopIsTakenBack) {
   WinMain &panel = WinMain::get();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, testsupport::kDesktopMs));
   const unsigned long id = panel.winId();
-  ASSERT_TRUE(testsupport::waitUntil([&] { return !x.longs(id, "_NET_WM_ALLOWED_ACTIONS").isEmpty(); }, 20000));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return managed(id); }, 20000));
   const QRect place = panel.geometry();
   const unsigned long start = currentDesktop();
   const unsigned long other = start == 0 ? 1 : 0;
@@ -308,10 +318,15 @@ TEST_P(WindowStatesX11, APagersMaximiseOnAnotherDesktopIsTakenBack) {
       << qPrintable(heldStates(id)) << "]";
 }
 
-// Left out: xfwm4, fluxbox and KWin (1 run in 2) put a refused state's
-// window back off its place (xfwm4 by its frame's extents, fluxbox a title
-// bar up on each request, KWin 37 px down); i3 sets no
-// _NET_WM_ALLOWED_ACTIONS for the boxes to be read from.
+// Left out: xfwm4 maps a dialog of Qt's own whose minimise is taken back
+// a few pixels off its place (5,17: 1 run in 3); fluxbox puts a window
+// whose refused state it takes back a pixel or a title bar off its place,
+// and follows About to the workspace a pager sends it to; KWin moves a
+// dialog placed by its frame a title bar down on a refused maximise or
+// minimise, and a switch to another workspace while About is up may come
+// undone (1 run in 2 each); i3 has one workspace until the user makes a
+// second, and the first place it gives the floating panel is its own (2,18
+// off the panel's windowed rectangle, which the panel is taken back to).
 INSTANTIATE_TEST_SUITE_P(, WindowStatesX11,
                          ::testing::ValuesIn(testsupport::everyWindowManagerBut(
                              {WindowManager::Xfwm4, WindowManager::Fluxbox, WindowManager::KWin, WindowManager::I3})),

@@ -178,17 +178,21 @@ TEST_P(PanelPathsX11, PanelDraggedOverTheFullScreenVeilStaysInFrontOfIt) {
   }
 }
 
-// fluxbox is left out: after a drag of the panel, it puts the panel back
-// from its own full screen a title bar's height higher than it was, where
-// the program cannot see it (its answer reports the panel where it was).
-class PanelFullScreenKeyX11 : public PanelPathsX11 {};
+// Under fluxbox the panel as started only: after a drag of the panel,
+// fluxbox answers each request that puts the panel back from its own full
+// screen by a move a title bar's height higher (through the screen's
+// size), whatever the request asks.
+class PanelFullScreenKeyX11 : public PanelPathsX11 {
+protected:
+  int rounds() const { return GetParam() == WindowManager::Fluxbox ? 1 : 3; }
+};
 
 TEST_P(PanelFullScreenKeyX11, OwnFullScreenKeyOnThePanelIsTakenBackAtItsPlace) {
   WinMain &panel = WinMain::get();
   ASSERT_NO_FATAL_FAILURE(settled());
   // As started, after a drag by its title bar, then over the full-screen
   // veil.
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < rounds(); ++round) {
     SCOPED_TRACE(round);
     if (round == 1) {
       const QPoint before = panel.pos();
@@ -227,7 +231,8 @@ std::string windowManagerName(const ::testing::TestParamInfo<WindowManager> &inf
 
 INSTANTIATE_TEST_SUITE_P(, PanelPathsX11, ::testing::Values(WindowManager::IceWm, WindowManager::Fluxbox),
                          windowManagerName);
-INSTANTIATE_TEST_SUITE_P(, PanelFullScreenKeyX11, ::testing::Values(WindowManager::IceWm), windowManagerName);
+INSTANTIATE_TEST_SUITE_P(, PanelFullScreenKeyX11, ::testing::Values(WindowManager::IceWm, WindowManager::Fluxbox),
+                         windowManagerName);
 
 // ---------------------------------------------------------------------------
 // A window that blocks the program and the user's workspace switches.

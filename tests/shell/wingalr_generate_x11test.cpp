@@ -4,8 +4,8 @@
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 
-#include "../generator/GenFixtures.h"
-#include "../generator/RunHold.h"
+#include "../gallery/generator/GenFixtures.h"
+#include "../gallery/generator/RunHold.h"
 #include "QtPrint.h"
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"

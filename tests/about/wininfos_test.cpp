@@ -1,6 +1,7 @@
 #include "about/WinInfos.h"
 
 #include "TestSupport.h"
+#include "WinInfosFixture.h"
 #include "about/AboutTexts.h"
 #include "app/App.h"
 #include "app/SharedResources.h"
@@ -21,34 +22,6 @@
 using platform::fakes::FakePlatform;
 
 namespace {
-
-class WinInfosTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    sharedresources::resetForTests();
-    Fncts::DrapMenu = true;
-    Fncts::AffHelpTag = true;
-    App::get().DejaDonne = false;
-    depth_ = Fncts::ModalDepth();
-  }
-  void TearDown() override {
-    WinInfos::setModalRunnerForTests({});
-    if (WinInfos *w = WinInfos::existing())
-      w->FermeFentr();
-    testsupport::waitUntil([] { return WinInfos::existing() == nullptr; }, 2000);
-    sharedresources::resetForTests();
-  }
-  // Shows the window modally; `act` plays the user while it is shown.
-  void showModal(WinInfos &w, std::function<void(WinInfos &)> act) {
-    WinInfos::setModalRunnerForTests(std::move(act));
-    w.ShowModal();
-    WinInfos::setModalRunnerForTests({});
-  }
-  static int nbspCount(const QString &s) { return static_cast<int>(s.count(QChar(0x00A0))); }
-
-  FakePlatform fake;
-  int depth_ = 0;
-};
 
 TEST_F(WinInfosTest, OpeningFillsTheTextsAndHoldsTheUserInterface) {
   WinInfos &w = WinInfos::get();

@@ -1,6 +1,7 @@
 #include "keyviewer/WinKey.h"
 
 #include "TestSupport.h"
+#include "WinKeyFixture.h"
 #include "app/App.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
@@ -20,30 +21,6 @@ using platform::fakes::FakeDialogs;
 using platform::fakes::FakePlatform;
 
 namespace {
-
-class WinKeyTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    App::get().WinKeyC = {-1, -1};
-    App::get().WKeyAff = false;
-  }
-  void TearDown() override {
-    if (WinKey *w = WinKey::existing())
-      w->close();
-    testsupport::waitUntil([] { return WinKey::existing() == nullptr; }, 2000);
-  }
-
-  // The character format at a position of the text area (the character
-  // that follows it).
-  static QTextCharFormat formatAt(QTextEdit *area, int pos) {
-    QTextCursor c(area->document());
-    c.setPosition(pos);
-    c.setPosition(pos + 1, QTextCursor::KeepAnchor);
-    return c.charFormat();
-  }
-
-  FakePlatform fake;
-};
 
 TEST_F(WinKeyTest, OpensAtTheDefaultPlaceAndShowsTheLineFeed) {
   fake.screens.geometry = QRect(0, 0, 1920, 1080);

@@ -10,6 +10,7 @@
 #include "util/Fncts.h"
 #include "util/ScopedValue.h"
 
+#include "../about/WinInfosFixture.h"
 #include "TestSupport.h"
 
 #include <QTemporaryDir>
@@ -17,35 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-namespace {
-
-class WinInfosTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    sharedresources::resetForTests();
-    Fncts::DrapMenu = true;
-    Fncts::AffHelpTag = true;
-    App::get().DejaDonne = false;
-  }
-  void TearDown() override {
-    WinInfos::setModalRunnerForTests({});
-    if (WinInfos *w = WinInfos::existing())
-      w->FermeFentr();
-    testsupport::waitUntil([] { return WinInfos::existing() == nullptr; }, 2000);
-    sharedresources::resetForTests();
-  }
-  // Shows the window modally; `act` plays the user while it is shown.
-  void showModal(WinInfos &w, std::function<void(WinInfos &)> act) {
-    WinInfos::setModalRunnerForTests(std::move(act));
-    w.ShowModal();
-    WinInfos::setModalRunnerForTests({});
-  }
-
-  platform::fakes::FakePlatform fake;
-};
-
-} // namespace
 
 // The donation answer survives a quit and a new start, and stops the
 // reminder: the preferences keep it.

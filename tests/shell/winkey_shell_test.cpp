@@ -10,6 +10,7 @@
 #include "util/Fncts.h"
 #include "util/ScopedValue.h"
 
+#include "../keyviewer/WinKeyFixture.h"
 #include "TestSupport.h"
 
 #include <QTemporaryDir>
@@ -17,21 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class WinKeyTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    App::get().WinKeyC = {-1, -1};
-    App::get().WKeyAff = false;
-  }
-  void TearDown() override {
-    if (WinKey *w = WinKey::existing())
-      w->close();
-    testsupport::waitUntil([] { return WinKey::existing() == nullptr; }, 2000);
-  }
-
-  platform::fakes::FakePlatform fake;
-};
 
 // The shared menu's shortcut works while the viewer is in front: Ctrl+K
 // closes it.

@@ -27,10 +27,7 @@ public:
   FakeShell(const FakeShell &) = delete;
   FakeShell &operator=(const FakeShell &) = delete;
 
-  int enablings = 0; // the calls of EnableMenuBoutons
-
   void EnableMenuBoutons() override {
-    ++enablings;
     if (enabling_)
       enabling_();
   }

@@ -4,7 +4,7 @@
 QV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 QV_PACKAGES=(
-  cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
+  cmake ninja-build g++ clang libclang-rt-14-dev clang-format clang-tidy clazy pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openssl libx11-6 libxtst6 tidy

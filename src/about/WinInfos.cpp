@@ -34,7 +34,10 @@ namespace {
 using Instance = OneInstance<WinInfos>;
 std::function<void(WinInfos &)> gModalRunner;
 // The help-tag store, shared by every About window of the run.
-QStringList MemRctCtrlNomHlpTgTxt;
+QStringList &helpTagStore() {
+  static QStringList store;
+  return store;
+}
 
 const QColor kBlack(0, 0, 0);
 const QColor kBlue(0, 0, 255);
@@ -416,7 +419,8 @@ void WinInfos::Event_Activated() {
 }
 
 void WinInfos::AffMasqHelpTag(const QString &key, const QString &newTag) {
-  MemRctCtrlNomHlpTgTxt = Fncts::CmAffMasqHelpTag(this, MemRctCtrlNomHlpTgTxt, key, newTag);
+  QStringList &store = helpTagStore();
+  store = Fncts::CmAffMasqHelpTag(this, store, key, newTag);
 }
 
 bool WinInfos::IsEventImplemented(const QString &eventName) {

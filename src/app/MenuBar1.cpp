@@ -8,14 +8,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLatin1StringView>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
+#include <array>
+
 namespace {
 using Instance = OneInstance<MenuBar1>;
-const QStringList kStandardEdit = {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditSelectAll"};
+constexpr std::array<QLatin1StringView, 5> kStandardEdit{QLatin1StringView("EditUndo"), QLatin1StringView("EditCut"),
+                                                         QLatin1StringView("EditCopy"), QLatin1StringView("EditPaste"),
+                                                         QLatin1StringView("EditSelectAll")};
 } // namespace
 
 MenuBar1 &MenuBar1::get() {
@@ -125,7 +131,7 @@ void MenuBar1::addItem(const QString &menuName, const QString &name, Kind kind, 
   entries_.append(e);
   actions_.append(a);
   owner->addAction(a);
-  if (kStandardEdit.contains(name))
+  if (std::ranges::find(kStandardEdit, name) != kStandardEdit.end())
     connect(a, &QAction::triggered, this, [this, name] { runStandardEdit(name); });
   else if (name == QLatin1String("FichierQuitter"))
     connect(a, &QAction::triggered, this, [] { App::get().QuitRequest(); });

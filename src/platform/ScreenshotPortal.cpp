@@ -79,8 +79,12 @@ public slots:
 
 private:
   bool listen(const QString &path) {
+    // The slot's signature as Qt normalises it (the layout tool would add a
+    // space after the comma, which Qt then has to take out at each call).
+    // clang-format off
     return bus_.connect(QString(), path, QLatin1String(kRequest), QStringLiteral("Response"), this,
-                        SLOT(response(uint, QVariantMap)));
+                        SLOT(response(uint,QVariantMap)));
+    // clang-format on
   }
   void forget(const QString &path) {
     if (!path.isEmpty())

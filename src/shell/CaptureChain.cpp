@@ -51,7 +51,10 @@ QString captureParent() {
 
 // The capture whose tool or portal has not yet told its end: its token
 // lives as long as the call that will tell it (a run dropped untold frees it).
-std::weak_ptr<int> runningCapture;
+std::weak_ptr<int> &runningCapture() {
+  static std::weak_ptr<int> token;
+  return token;
+}
 
 // The end of a capture's run: the picture taken into `file` opened in the
 // editor.
@@ -107,7 +110,7 @@ void Shell::CmdShellCaptEcrA(const QString &options, bool veil) {
   base = QStringLiteral("Capt_") + base;
   if (Fncts::PasNil_Existe_Alias(childOf(app.DossImg, base + ".png"), true)) {
     bool found = false;
-    for (QChar letter : QStringLiteral("abcdefghijklmnopqrstuvwxyz")) {
+    for (QChar letter : QLatin1StringView("abcdefghijklmnopqrstuvwxyz")) {
       if (!Fncts::PasNil_Existe_Alias(childOf(app.DossImg, base + letter + ".png"), true)) {
         base += letter;
         found = true;
@@ -182,10 +185,10 @@ void Shell::CmdShellCaptEcrC() {
   App &app = App::get();
   // One capture at a time: the poller that runs this step again while the
   // tool runs starts nothing.
-  if (!runningCapture.expired())
+  if (!runningCapture().expired())
     return;
   auto token = std::make_shared<int>(0);
-  runningCapture = token;
+  runningCapture() = token;
   // The tool runs from an argument list, never through a shell, and no
   // longer than a bounded wait; meanwhile the event loop goes on, so the
   // program's windows paint. Whatever its outcome, the interface is freed,
@@ -193,8 +196,8 @@ void Shell::CmdShellCaptEcrC() {
   const QString file = app.ThrPf1();
   capturetool::capture(capturetool::lettersOf(app.ThrPt3()), file, captureParent(), [file, token](bool tookOne) {
     Fncts::Guarded("CmdShellCaptEcrC", [&] {
-      if (runningCapture.lock() == token)
-        runningCapture.reset();
+      if (runningCapture().lock() == token)
+        runningCapture().reset();
       captureEnded(file, tookOne);
     });
   });

@@ -3,7 +3,7 @@
 
 namespace Fncts {
 namespace {
-const QString kDigits = QStringLiteral("0123456789ABCDEF");
+constexpr QLatin1StringView kDigits("0123456789ABCDEF");
 }
 
 QString ColConvDecHex(int64_t value) {

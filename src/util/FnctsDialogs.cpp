@@ -20,8 +20,14 @@ namespace {
 
 // Saved values of DrapMenu, and whether each entry was pushed by a modal
 // window (always True: nothing pushes otherwise).
-QList<bool> TpTabDrapMenu;
-QList<bool> TpTabDpWinM;
+struct ModalStack {
+  QList<bool> TpTabDrapMenu;
+  QList<bool> TpTabDpWinM;
+};
+ModalStack &modalStack() {
+  static ModalStack stack;
+  return stack;
+}
 
 std::function<QStringList(const QString &)> &filterTranslator() {
   static std::function<QStringList(const QString &)> fn;
@@ -58,6 +64,7 @@ QString absolute(const QString &path) {
 } // namespace
 
 int16_t RetMngWinModal(int8_t mode, int16_t index) {
+  auto &[TpTabDrapMenu, TpTabDpWinM] = modalStack();
   if (mode == 1 && index == -1) {
     TpTabDrapMenu.append(DrapMenu);
     TpTabDpWinM.append(true);
@@ -86,7 +93,7 @@ int16_t RetMngWinModal(int8_t mode, int16_t index) {
 }
 
 int ModalDepth() {
-  return static_cast<int>(TpTabDpWinM.size());
+  return static_cast<int>(modalStack().TpTabDpWinM.size());
 }
 
 ModalStateGuard::ModalStateGuard() : index_(RetMngWinModal(1, -1)) {}
@@ -123,7 +130,7 @@ void internalErrorBox(const QString &text) {
   platform::dialogs().plainBox(text);
 }
 
-[[maybe_unused]] const bool internalErrorBoxInstalled = [] {
+[[maybe_unused]] const bool internalErrorBoxInstalled = [] { // clazy:exclude=non-pod-global-static
   SetInternalErrorHandler(internalErrorBox);
   return true;
 }();

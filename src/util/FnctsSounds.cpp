@@ -112,7 +112,7 @@ void PlayT(const std::shared_ptr<platform::Sound> &sound, bool wait) {
 }
 
 // Windowless code beeps through this.
-[[maybe_unused]] const bool beepInstalled = [] {
+[[maybe_unused]] const bool beepInstalled = [] { // clazy:exclude=non-pod-global-static
   SetBeepHandler(BeepNbT);
   return true;
 }();

@@ -165,7 +165,7 @@ std::optional<QColor> WinModalColor::ColorFromValueText(const QString &text) {
   if (!text.startsWith(QLatin1String("&h"), Qt::CaseInsensitive) || text.size() < 3 || text.size() > 10)
     return std::nullopt;
   bool ok = false;
-  const quint32 word = text.mid(2).toUInt(&ok, 16);
+  const quint32 word = QStringView(text).mid(2).toUInt(&ok, 16);
   if (!ok)
     return std::nullopt;
   return QColor(static_cast<int>((word >> 16) & 0xFF), static_cast<int>((word >> 8) & 0xFF),

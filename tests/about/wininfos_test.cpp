@@ -133,13 +133,13 @@ TEST_F(WinInfosTest, ReturnPressesOk) {
 // ends without the buttons still gives the user interface back.
 TEST_F(WinInfosTest, ModalLoopReturnsAndAlwaysGivesTheInterfaceBack) {
   WinInfos &w = WinInfos::get();
-  QTimer::singleShot(50, [] {
+  QTimer::singleShot(50, &w, [] {
     if (WinInfos *shown = WinInfos::existing())
       QTest::mouseClick(shown->BoutonOk, Qt::LeftButton);
   });
   QTimer safety;
   safety.setSingleShot(true);
-  QObject::connect(&safety, &QTimer::timeout, [] {
+  QObject::connect(&safety, &QTimer::timeout, &safety, [] {
     if (WinInfos *shown = WinInfos::existing())
       shown->FermeFentr();
   });

@@ -208,7 +208,7 @@ TEST_F(CaptureWithTool, AnOldCaptureThatCannotGoStopsTheCaptureWhateverTheAnswer
   fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Action); // "Ok"
   Shell::get().CmdShellCaptEcrA("s", false);
   Fncts::testing::SetDeleteRefusal(nullptr);
-  EXPECT_EQ(fake.dialogs.texts().last(), "Remplacement impossible !");
+  EXPECT_EQ(fake.dialogs.texts().constLast(), "Remplacement impossible !");
   EXPECT_TRUE(app.ThrPt1().isEmpty()) << "no capture job";
   EXPECT_TRUE(Fncts::DrapMenu);
   EXPECT_TRUE(tools.runs.isEmpty()) << "the tool never ran";

@@ -106,7 +106,7 @@ protected:
     bool forced = false;
     QTimer tick;
     tick.setInterval(50);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
+    QObject::connect(&tick, &QTimer::timeout, &tick, [&] {
       QWidget *box = QApplication::activeModalWidget();
       const bool open = box && box->inherits(kind);
       if (!seen.shown && open && box->isVisible() && box->isActiveWindow() && stackIndex(box) >= 0 && laidOut(box)) {

@@ -281,7 +281,7 @@ TEST_F(Editor, CropKeepsTheFramedPartWhereItWas) {
   const int beeps = fake.sounds.beeps;
   c->PushButtCrop_Pressed();
   EXPECT_EQ(fake.sounds.beeps, beeps + 1);
-  EXPECT_TRUE(fake.dialogs.texts().last().contains("BtnCrop, ImgDest is Nil"));
+  EXPECT_TRUE(fake.dialogs.texts().constLast().contains("BtnCrop, ImgDest is Nil"));
 }
 
 // What the canvas shows, read from its pixels, after each act that changes
@@ -626,7 +626,7 @@ TEST_F(Editor, TheReplaceQuestionComesForEveryFileTheDialogDidNotAskAbout) {
   fake.dialogs.fileAnswers.enqueue(dir.filePath("photo"));
   fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
   c->ActSauvF(true);
-  EXPECT_TRUE(fake.dialogs.texts().last().contains("photo.bmp")) << fake.dialogs.texts().join("|").toStdString();
+  EXPECT_TRUE(fake.dialogs.texts().constLast().contains("photo.bmp")) << fake.dialogs.texts().join("|").toStdString();
   QFile check(dir.filePath("photo.bmp"));
   ASSERT_TRUE(check.open(QIODevice::ReadOnly));
   EXPECT_EQ(check.readAll(), "old") << "Annuler writes nothing";
@@ -652,7 +652,7 @@ TEST_F(Editor, ANameTypedInTheSaveDialogWithAnotherKindsExtensionIsSavedInTheCho
   since.start();
   QTimer tick;
   tick.setInterval(20);
-  QObject::connect(&tick, &QTimer::timeout, [&] {
+  QObject::connect(&tick, &QTimer::timeout, &tick, [&] {
     auto *box = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) {
       return;
@@ -761,7 +761,7 @@ TEST_F(Editor, ASaveIntoAFolderThatCannotBeWrittenSaysWhichFolderAndWhy) {
       EXPECT_EQ(fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Plain), 0)
           << what << ": no internal-error box: " << fake.dialogs.texts().join("|").toStdString();
       ASSERT_EQ(fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Message), 1) << what;
-      EXPECT_EQ(fake.dialogs.texts().last(),
+      EXPECT_EQ(fake.dialogs.texts().constLast(),
                 Fncts::FoldDialogText(QStringLiteral("L’image n’a pas été enregistrée : le dossier “") +
                                           QDir::toNativeSeparators(folder) +
                                           QStringLiteral("” n’est pas accessible en écriture (") +
@@ -801,7 +801,7 @@ TEST_F(Editor, AFileThatDoesNotOpenLeavesTheEditorAsItWas) {
   EXPECT_EQ(c->ImgC_W(), 12);
   EXPECT_EQ(c->TxtFieldNomSauv->text(), "good");
   EXPECT_TRUE(c->DrapSauverImg());
-  EXPECT_EQ(fake.dialogs.texts().last(), "Impossible d’ouvrir l’image “bad.png”.");
+  EXPECT_EQ(fake.dialogs.texts().constLast(), "Impossible d’ouvrir l’image “bad.png”.");
   // The base name keeps every dot but the last.
   c->Img.markClean();
   c->ActOuvrF(picture("photo.final.png", 4, 4, 72));

@@ -69,7 +69,7 @@ QString writeBitmapFace(const QString &folder) {
                    "FONT_ASCENT 11\n"
                    "ENDPROPERTIES\n";
   bdf += "CHARS " + QByteArray::number(chars.size()) + "\n";
-  for (const QChar c : chars) {
+  for (const QChar c : std::as_const(chars)) {
     const QByteArray code = QByteArray::number(c.unicode());
     bdf += "STARTCHAR u" + code + "\nENCODING " + code + "\nSWIDTH 500 0\nDWIDTH 7 0\nBBX 7 14 0 -3\nBITMAP\n";
     for (int row = 0; row < 14; ++row) {

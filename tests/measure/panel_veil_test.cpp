@@ -158,7 +158,7 @@ TEST_F(PanelVeilTest, TransparentColourFromThePickerIsMadeOpaque) {
   click(panel->PushButtSelColRect);
   ASSERT_TRUE(
       testsupport::waitUntil([&] { return fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Plain) == 1; }));
-  EXPECT_TRUE(fake.dialogs.texts().last().endsWith(QStringLiteral("Can't select a color with transparency.")));
+  EXPECT_TRUE(fake.dialogs.texts().constLast().endsWith(QStringLiteral("Can't select a color with transparency.")));
   EXPECT_EQ(panel->WT_RectColor, QColor(0x11, 0x22, 0x33));
   EXPECT_EQ(panel->WT_RectColor.alpha(), 255);
 }

@@ -209,8 +209,9 @@ TEST_F(VeilWindowTest, PaintedPixelsOfASmallVeil) {
   EXPECT_EQ(img.pixelColor(121, 50), grey);
   // The diagonal: the colour with alpha 96 laid on the backdrop.
   const QColor mid = img.pixelColor(70, 50);
-  EXPECT_NEAR(mid.red(), (0x7F * 159 + 40 * 96) / 255, 1);
-  EXPECT_NEAR(mid.green(), (0 * 159 + 40 * 96) / 255, 1);
+  const int red = (0x7F * 159 + 40 * 96) / 255, green = (0 * 159 + 40 * 96) / 255; // 8-bit channels
+  EXPECT_NEAR(mid.red(), red, 1);
+  EXPECT_NEAR(mid.green(), green, 1);
   EXPECT_EQ(img.pixelColor(70, 30), grey); // no fill
   // A colour change shows at the next paint.
   panel.WT_RectColor = QColor(0, 0, 255);

@@ -200,7 +200,7 @@ TEST_F(WindowBoxesX11, ColourPickerOpensAloneInFrontOfThePanel) {
   int polls = 0;
   QTimer poll;
   poll.setInterval(20);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
+  QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
     ++polls;
     auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
     QList<unsigned long> stack = x.stacking();

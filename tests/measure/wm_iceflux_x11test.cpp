@@ -258,8 +258,7 @@ protected:
   QString describe(QWidget &modal) {
     return QStringLiteral("user on desktop %1; %2; %3")
         .arg(static_cast<long>(currentDesktop()))
-        .arg(windowText("blocking window", modal))
-        .arg(windowText("panel", WinMain::get()));
+        .arg(windowText("blocking window", modal), windowText("panel", WinMain::get()));
   }
   // The user goes to `desktop` (by the keys of the case) and stays there:
   // it is still the current desktop once the window manager and the

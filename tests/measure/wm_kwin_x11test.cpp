@@ -154,8 +154,7 @@ protected:
   }
   QString describe(QWidget &w) {
     return QStringLiteral("at %1 (the server: %2), full screen: Qt %3, desktop %4")
-        .arg(shownRect(w.geometry()))
-        .arg(QStringLiteral("%1,%2").arg(x.origin(w.winId()).x()).arg(x.origin(w.winId()).y()))
+        .arg(shownRect(w.geometry()), QStringLiteral("%1,%2").arg(x.origin(w.winId()).x()).arg(x.origin(w.winId()).y()))
         .arg(w.isFullScreen())
         .arg(x.hasWmState(w.winId(), "_NET_WM_STATE_FULLSCREEN"));
   }

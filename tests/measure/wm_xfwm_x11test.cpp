@@ -117,10 +117,8 @@ protected:
         .arg(wm.name())
         .arg(veil.fullScreenState())
         .arg(veil.isVisible())
-        .arg(shownRect(veil.geometry()))
-        .arg(veil.isVisible() ? shownRect(serverRect(veil.winId())) : QStringLiteral("-"))
-        .arg(held.join(QLatin1Char(' ')))
-        .arg(shownRect(windowed_));
+        .arg(shownRect(veil.geometry()), veil.isVisible() ? shownRect(serverRect(veil.winId())) : QStringLiteral("-"),
+             held.join(QLatin1Char(' ')), shownRect(windowed_));
   }
   // Waits for the screen to show the program's word, then for the window
   // manager and the program to be done answering each other: it must still
@@ -142,8 +140,8 @@ protected:
     QFile file(QDir(Fncts::DossierPref).filePath(QStringLiteral("Quorvane Prefs.txt")));
     if (!file.open(QIODevice::ReadOnly))
       return {};
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("Fenetre WinTransp :@: ([-0-9,]+)")).match(QString::fromUtf8(file.readAll()));
+    static const QRegularExpression veilPlace(QStringLiteral("Fenetre WinTransp :@: ([-0-9,]+)"));
+    const QRegularExpressionMatch m = veilPlace.match(QString::fromUtf8(file.readAll()));
     return m.captured(1);
   }
   static QString rectText(const QRect &r) {

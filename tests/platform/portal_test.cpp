@@ -60,7 +60,8 @@ TEST_F(Portal, TheAnswerIsToldLaterWhileTheEventLoopRuns) {
   portal::screenshot(session.bus(), false, 400, QString(), [&](const portal::Shot &shot) { told = shot; });
   EXPECT_FALSE(told.has_value()) << "told inside the call";
   bool fired = false;
-  QTimer::singleShot(10, [&] { fired = true; });
+  const QObject scope; // the shot ends with the test
+  QTimer::singleShot(10, &scope, [&] { fired = true; });
   ASSERT_TRUE(testsupport::waitUntil([&] { return told.has_value(); }, 20000));
   EXPECT_TRUE(fired) << "the event loop ran while the portal was awaited";
   EXPECT_EQ(told->outcome, portal::Shot::NoAnswer);

@@ -162,8 +162,8 @@ TEST(Opener, TheFileManagerCallHoldsOneItemPerFileWhateverItsName) {
     EXPECT_EQ(call.interface(), "org.freedesktop.FileManager1");
     EXPECT_EQ(call.member(), "ShowItems");
     ASSERT_EQ(call.arguments().size(), 2);
-    EXPECT_EQ(call.arguments()[0].toStringList(), QStringList{uri}) << path.toStdString();
-    EXPECT_EQ(call.arguments()[1].toString(), QString());
+    EXPECT_EQ(call.arguments().at(0).toStringList(), QStringList{uri}) << path.toStdString();
+    EXPECT_EQ(call.arguments().at(1).toString(), QString());
   }
 }
 

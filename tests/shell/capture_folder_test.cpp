@@ -145,6 +145,6 @@ TEST(VrifDossImg, WithNeitherADesktopNorAHomeTheFolderBecomesNone) {
   EXPECT_EQ(WinPref::get().StTextCaptDossPath->text(), "…");
   EXPECT_EQ(fake.sounds.beeps, 3);
   ASSERT_EQ(fake.dialogs.texts().size(), 1);
-  EXPECT_EQ(fake.dialogs.texts()[0], "Error ! Please contact the authors.\nVrifDossImg, unable to set the default "
-                                     "folder for Capture to folder “Desktop” !");
+  EXPECT_EQ(fake.dialogs.texts().at(0), "Error ! Please contact the authors.\nVrifDossImg, unable to set the default "
+                                        "folder for Capture to folder “Desktop” !");
 }

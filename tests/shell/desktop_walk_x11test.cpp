@@ -500,7 +500,7 @@ protected:
     since.start();
     QTimer follow;
     follow.setInterval(25);
-    QObject::connect(&follow, &QTimer::timeout, [&] {
+    QObject::connect(&follow, &QTimer::timeout, &follow, [&] {
       if (stage == 2)
         return;
       if (since.hasExpired(testsupport::kDesktopMs)) {
@@ -533,7 +533,9 @@ protected:
       return "!the veil's activation guard did not end";
     int clicks = 0;
     const QObject counting;
-    QObject::connect(panel->SegButtFront, &QToolButton::clicked, &counting, [&] { ++clicks; });
+    // counting, declared after clicks, ends the connection first.
+    QObject::connect(panel->SegButtFront, &QToolButton::clicked, &counting,
+                     [&] { ++clicks; }); // clazy:exclude=lambda-in-connect
     WinTransp &veil = WinTransp::get();
     const bool wasShown = veil.isVisible(), wasFull = veil.fullScreenState();
     const QPoint at = onScreen(*panel->SegButtFront, panel->SegButtFront->rect().center());
@@ -960,7 +962,7 @@ protected:
 
 TEST_P(DesktopWalkX11, EveryInvariantHoldsAlongTheWalk) {
   const std::vector<std::uint32_t> &seeds = GetParam().seeds;
-  if (!qgetenv("QV_WALK_SEED").isEmpty()) {
+  if (!qEnvironmentVariableIsEmpty("QV_WALK_SEED")) {
     walkFrom(testsupport::walkSeed(0), testsupport::walkSteps(kShortWalk));
     return;
   }

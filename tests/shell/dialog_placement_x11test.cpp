@@ -118,7 +118,7 @@ protected:
     // A dialog that comes after the one a row looks at (a second box of
     // the same act) is closed at once: none is ever left waiting.
     stray.setInterval(50);
-    QObject::connect(&stray, &QTimer::timeout, [this] {
+    QObject::connect(&stray, &QTimer::timeout, &stray, [this] {
       if (!looking)
         if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()); d && d->isVisible())
           d->reject();
@@ -239,7 +239,7 @@ protected:
     qint64 stillSince = -1, clickedAt = -1;
     QTimer tick;
     tick.setInterval(25);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
+    QObject::connect(&tick, &QTimer::timeout, &tick, [&] {
       if (done)
         return;
       QWidget *box = QApplication::activeModalWidget();

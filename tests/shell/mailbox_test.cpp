@@ -138,7 +138,7 @@ TEST_F(Mailbox, SilentCountdownAndTheTooLongDelay) {
   EXPECT_EQ(app.ThrPt1(), "FinCdeShellSCapt");
   const QList<Firing> f = runCountdown(this, fake, app, 11, true);
   ASSERT_FALSE(plainTexts().isEmpty());
-  EXPECT_EQ(plainTexts().first(),
+  EXPECT_EQ(plainTexts().constFirst(),
             "Please contact the authors.\nTimerAct\nApp.ThrPt1 = 'BeepCdeShellSCapt'\nApp.ThrPn1 = 11");
   int tics = 0;
   for (const Firing &x : f)

@@ -83,8 +83,8 @@ TEST(MenuBar, SixMenusThenEveryItemAsBuilt) {
   const QStringList captions = {"Fichier", "Édition", "Coord", "Capture", "Galerie", "Aide"};
   ASSERT_EQ(bar.menus().size(), 6);
   for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(bar.menus()[i]->objectName(), menus[i]);
-    EXPECT_EQ(bar.menus()[i]->title(), captions[i]);
+    EXPECT_EQ(bar.menus().at(i)->objectName(), menus[i]);
+    EXPECT_EQ(bar.menus().at(i)->title(), captions[i]);
   }
   int k = 0, separators = 0, menusSeen = 0, autoOn = 0;
   for (const auto &e : entries) {
@@ -188,7 +188,7 @@ TEST_F(MenuWindows, EveryWindowBarShowsTheSameItems) {
   ASSERT_NE(galr, nullptr);
   ASSERT_EQ(capt->actions().size(), 6);
   for (int i = 0; i < 6; ++i)
-    EXPECT_EQ(capt->actions()[i], galr->actions()[i]);
+    EXPECT_EQ(capt->actions().at(i), galr->actions().at(i));
   // One enabled state, whichever bar shows it.
   Fncts::DrapMenu = false;
   App::get().Event_MenuBarSelected();

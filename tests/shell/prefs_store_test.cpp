@@ -443,7 +443,8 @@ TEST_F(PrefsStore, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(readAll(file()), old);
   EXPECT_EQ(fake_.sounds.beeps, 3);
   ASSERT_EQ(fake_.dialogs.texts().size(), 1);
-  EXPECT_EQ(fake_.dialogs.texts()[0], "Error ! Please contact the authors.\nPrefsSauver, problem while writing file!");
+  EXPECT_EQ(fake_.dialogs.texts().at(0),
+            "Error ! Please contact the authors.\nPrefsSauver, problem while writing file!");
   WinGalr::get().DerTheme.clear();
 }
 
@@ -461,7 +462,8 @@ TEST_F(PrefsStore, AFileThatCannotBeReadIsKeptAside) {
   EXPECT_TRUE(Shell::get().PrefsCharger());
   EXPECT_EQ(fake_.sounds.beeps, 3);
   ASSERT_EQ(fake_.dialogs.texts().size(), 1);
-  EXPECT_EQ(fake_.dialogs.texts()[0], "Error ! Please contact the authors.\nPrefsCharger, problem while reading file!");
+  EXPECT_EQ(fake_.dialogs.texts().at(0),
+            "Error ! Please contact the authors.\nPrefsCharger, problem while reading file!");
 
   Shell::get().PrefsSauver(); // the old one is kept, a new one written
   EXPECT_TRUE(QFileInfo(QDir(prefsDir_.path()).filePath("Quorvane Prefs (illisible).txt/inside")).isDir());
@@ -533,7 +535,7 @@ TEST_F(PrefsStore, AFileTooLargeOrEndlessIsKeptAsideWithTheMessage) {
     EXPECT_EQ(App::get().DefVolSon(-1, false), 80) << c.what;
     EXPECT_EQ(fake_.sounds.beeps - beeps, 3) << c.what;
     ASSERT_EQ(fake_.dialogs.texts().size(), shown + 1) << c.what;
-    EXPECT_EQ(fake_.dialogs.texts().last(),
+    EXPECT_EQ(fake_.dialogs.texts().constLast(),
               "Error ! Please contact the authors.\nPrefsCharger, problem while reading file!");
 
     Shell::get().PrefsSauver();

@@ -68,7 +68,7 @@ struct StartRun {
     opened(*fake, run);
   });
   // Bounded: a start that never ends fails.
-  QTimer::singleShot(20000, [] { QCoreApplication::exit(77); });
+  QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(77); });
   const int code = QApplication::exec();
   if (ended)
     ended(run);

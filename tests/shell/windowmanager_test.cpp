@@ -153,9 +153,10 @@ TEST_F(WindowManager, ActivationBringsBackOnlyVisibleWindowsOnceStarted) {
 TEST_F(WindowManager, VeilButtonChangesWithoutItsHandler) {
   QToolButton *seg = WinMain::get().SegButtFront;
   int toggles = 0;
+  // Disconnected below, while toggles lives.
   auto c = QObject::connect(seg, &QToolButton::toggled, [&] {
     EXPECT_FALSE(Fncts::AinitProg);
-    ++toggles;
+    ++toggles; // clazy:exclude=lambda-in-connect
   });
   app.ChgSegButtFront(false); // already so: nothing
   EXPECT_EQ(toggles, 0);

@@ -154,7 +154,8 @@ TEST_F(GenWindow, AUserGeneratesAGalleryAndItsFirstPageLinkOpens) {
   const QString index = QDir(out).filePath(QStringLiteral("Vacances/index.html"));
   ASSERT_EQ(fake.opener.opened, QStringList{QDir::toNativeSeparators(index)});
   const QString html = QString::fromUtf8(genfix::readFile(index));
-  const QRegularExpressionMatch link = QRegularExpression(QStringLiteral("href=\"(pages/[^\"]+)\"")).match(html);
+  static const QRegularExpression pageLink(QStringLiteral("href=\"(pages/[^\"]+)\""));
+  const QRegularExpressionMatch link = pageLink.match(html);
   ASSERT_TRUE(link.hasMatch());
   const QString page = QFileInfo(index).dir().filePath(link.captured(1));
   EXPECT_TRUE(QFileInfo(page).isFile()) << page.toStdString();
@@ -207,7 +208,7 @@ TEST_F(GenWindow, TheRunsMailboxFollowsTheRunFromItsLaunchToItsReport) {
   QTest::mouseClick(g->PushButtGenerGal, Qt::LeftButton);
   ASSERT_TRUE(testsupport::waitUntil([&] { return !app.GalEnCours(); }, 30000));
   fake.dialogs.whileOpen = nullptr;
-  EXPECT_EQ(fake.dialogs.texts().last(), Localisation::Txt_AucuneImgValid());
+  EXPECT_EQ(fake.dialogs.texts().constLast(), Localisation::Txt_AucuneImgValid());
   EXPECT_EQ(wordAtMessage, Localisation::Txt_AucuneImgValid());
   EXPECT_FALSE(runningAtMessage);
   EXPECT_TRUE(app.ThrPt1().isEmpty());

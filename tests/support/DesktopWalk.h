@@ -103,7 +103,7 @@ public:
   bool run(int boundMs) {
     QTimer tick;
     tick.setInterval(5);
-    QObject::connect(&tick, &QTimer::timeout, [this] { onTick(); });
+    QObject::connect(&tick, &QTimer::timeout, &tick, [this] { onTick(); });
     tick.start();
     clock_.start();
     const bool ended = waitUntil([this] { return over_ && depth_.empty(); }, boundMs);
@@ -170,7 +170,7 @@ private:
       // loops this step may open get a timer of their own.
       QTimer inner;
       inner.setInterval(5);
-      QObject::connect(&inner, &QTimer::timeout, [this] { onTick(); });
+      QObject::connect(&inner, &QTimer::timeout, &inner, [this] { onTick(); });
       inner.start();
       step();
     }

@@ -56,7 +56,7 @@ protected:
     int step = 0;
     QTimer drive;
     drive.setInterval(30);
-    QObject::connect(&drive, &QTimer::timeout, [&] {
+    QObject::connect(&drive, &QTimer::timeout, &drive, [&] {
       ++step;
       if (step <= kSteps)
         x_.moveTo(from + (to_ - from) * step / kSteps);

@@ -23,7 +23,7 @@ namespace {
 class ScreenshotService : public QObject {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Screenshot")
-  Q_PROPERTY(uint version READ version)
+  Q_PROPERTY(uint version READ version CONSTANT)
 public:
   ScreenshotService(QString mode, QString picture) : mode_(std::move(mode)), picture_(std::move(picture)) {}
   uint version() const { return 2; }
@@ -66,7 +66,7 @@ private:
 class SettingsService : public QObject {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
-  Q_PROPERTY(uint version READ version)
+  Q_PROPERTY(uint version READ version CONSTANT)
 public:
   uint version() const { return 1; }
 };

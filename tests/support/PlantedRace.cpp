@@ -63,7 +63,7 @@ int main(int argc, char **argv) {
   int sum = 0;
   QTimer poll;
   poll.setInterval(1);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
+  QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
     if (!done.load(std::memory_order_relaxed))
       return;
     poll.stop();

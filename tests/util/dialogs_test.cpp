@@ -122,8 +122,9 @@ TEST_F(Dialogs, MismatchedPopIsReportedAndRefused) {
   const int16_t second = Fncts::RetMngWinModal(1, -1);
   EXPECT_EQ(second, 1);
   EXPECT_EQ(Fncts::RetMngWinModal(-1, first), first); // not the top: refused
-  EXPECT_EQ(fake.dialogs.texts().last(), "Error !\nPlease contact the authors.\nDrapWinModal, they should be equals :\n"
-                                         "CetInd = 0\nTpTabDrapMenu.LastIndex = 1\nTpTabDpWinM.LastIndex = 1");
+  EXPECT_EQ(fake.dialogs.texts().constLast(),
+            "Error !\nPlease contact the authors.\nDrapWinModal, they should be equals :\n"
+            "CetInd = 0\nTpTabDrapMenu.LastIndex = 1\nTpTabDpWinM.LastIndex = 1");
   EXPECT_EQ(Fncts::ModalDepth(), 2);
   EXPECT_EQ(Fncts::RetMngWinModal(-1, second), 0);
   EXPECT_FALSE(Fncts::DrapMenu); // the saved value of the second push

@@ -39,10 +39,10 @@ TEST_F(WindowRoutines, BlockingLabelSetUp) {
   QWidget other;
   auto *stray = new QLabel(&other);
   Fncts::CmLabBlockUI(0, &win, stray, new QLabel(&win));
-  EXPECT_EQ(fake.dialogs.texts().last(),
+  EXPECT_EQ(fake.dialogs.texts().constLast(),
             "Error !\nPlease contact the authors.\nLabBlockUI, LabBlockUI(0).Parent is not Nil");
   Fncts::CmLabBlockUI(5, &win, nullptr, nullptr);
-  EXPECT_EQ(fake.dialogs.texts().last(),
+  EXPECT_EQ(fake.dialogs.texts().constLast(),
             "Error !\nPlease contact the authors.\nCmLabBlockUI, Which case ? TampNbre = 5");
   EXPECT_TRUE(Fncts::CmLabBlockUI(2, &win, nullptr, nullptr));
   EXPECT_EQ(fake.sounds.beeps, 0);
@@ -69,7 +69,7 @@ TEST_F(WindowRoutines, BlockingLabelPairOpensOnceAndRefusesAThird) {
   labels.append(new QLabel(&win));
   Fncts::LabBlockUIOpening(&win, labels, labels[2], addSecond, "\r\n");
   EXPECT_EQ(made, 1);
-  EXPECT_EQ(fake.dialogs.texts().last(),
+  EXPECT_EQ(fake.dialogs.texts().constLast(),
             "Error !\r\nPlease contact the authors.\r\nLabBlockUI, LabBlockUI(2) is not Nil");
 }
 
@@ -137,10 +137,11 @@ TEST_F(WindowRoutines, HelpTagErrors) {
   Fncts::AffHelpTag = true;
   const QStringList store = Fncts::CmAffMasqHelpTag(&w.win, {}, "", "");
   EXPECT_EQ(Fncts::CmAffMasqHelpTag(&w.win, store, "Nobody", "x"), store);
-  EXPECT_EQ(fake.dialogs.texts().last(), "Error ! Please contact the authors, AffMasqHelpTag :\nNobody\niNbre = -1");
+  EXPECT_EQ(fake.dialogs.texts().constLast(),
+            "Error ! Please contact the authors, AffMasqHelpTag :\nNobody\niNbre = -1");
   Fncts::AffHelpTag = false; // the tag is still shown: inconsistent
   Fncts::CmAffMasqHelpTag(&w.win, store, "PushButtA", "y");
-  EXPECT_EQ(fake.dialogs.texts().last(),
+  EXPECT_EQ(fake.dialogs.texts().constLast(),
             "Error ! Please contact the authors, AffMasqHelpTag :\nPushButtA' helptag should be empty '' :\n'tip A'");
 }
 

@@ -156,7 +156,7 @@ bool PrepareSubFolders(const QString &dest, bool update, bool copyOrgs, bool anx
     if (lower == e.fileName())
       continue;
     const QString target = QDir(dest).filePath(lower);
-    if (QFileInfo(target).exists() || QFileInfo(target).isSymLink() || !QDir(dest).rename(e.fileName(), lower)) {
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink() || !QDir(dest).rename(e.fileName(), lower)) {
       tell(Localisation::Txt_PasPuCreerCopier(), ask);
       return false;
     }

@@ -29,7 +29,7 @@ bool isPagesOrAnxSubFolder(const QString &folder) {
 bool RenameCaseOnly(const QString &folder, const QString &from, const QString &to) {
   const QDir dir(folder);
   const QString target = dir.filePath(to);
-  if (QFileInfo(target).exists() || QFileInfo(target).isSymLink())
+  if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
     return false;
   return QFile::rename(dir.filePath(from), target);
 }
@@ -39,9 +39,9 @@ WriteOutcome SauvTxt(const QString &text, const QString &folder, const QString &
   if (systemError)
     *systemError = 0;
   const QString target = QDir(folder).filePath(name);
-  if (names && !QFileInfo(target).exists() && isPagesOrAnxSubFolder(folder)) {
+  if (names && !QFileInfo::exists(target) && isPagesOrAnxSubFolder(folder)) {
     const QString listed = names->caseVariant(folder, name);
-    if (!listed.isEmpty() && QFileInfo(QDir(folder).filePath(listed)).exists() && !RenameCaseOnly(folder, listed, name))
+    if (!listed.isEmpty() && QFileInfo::exists(QDir(folder).filePath(listed)) && !RenameCaseOnly(folder, listed, name))
       return WriteOutcome::Failed;
   }
   return GalrModels::WriteTextFile(text, target, systemError);

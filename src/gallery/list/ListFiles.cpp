@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -18,10 +17,10 @@
 namespace GalrList {
 namespace {
 
-const QString kAlbumOpen =
-    QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><arbitrary_collection version=\"1\">");
-const QString kAlbumClose = QStringLiteral("</arbitrary_collection>");
-const QString kBridge = QStringLiteral("bridge:fs:");
+constexpr QLatin1StringView
+    kAlbumOpen("<?xml version=\"1.0\" encoding=\"UTF-8\"?><arbitrary_collection version=\"1\">");
+constexpr QLatin1StringView kAlbumClose("</arbitrary_collection>");
+constexpr QLatin1StringView kBridge("bridge:fs:");
 
 QString internalError(const QString &what) {
   return Fncts::InternalErrorText(what);
@@ -240,7 +239,7 @@ QList<PathLine> PathLines(const QString &text, ListKind kind, bool *malformed) {
 }
 
 QString ItemOfPathText(const QString &text) {
-  const QString p = text;
+  const QString &p = text;
   if (p.isEmpty())
     return QString();
   if (p.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
@@ -389,7 +388,7 @@ QString FaireListPath(PictureList &list, int form, bool all, const QList<int> &s
     QString line = form == Absolute ? row.path : PathOf(fresh, form);
     // A path list is read line by line and cut at a tab: a name holding a
     // tab or a line end is written in the URL form, which reads back.
-    if (form != AlbumLine && line.contains(QRegularExpression(QStringLiteral("[\\t\\r\\n]"))))
+    if (form != AlbumLine && (line.contains(u'\t') || line.contains(u'\r') || line.contains(u'\n')))
       line = UrlPath(fresh);
     out += line + Fncts::LineEnd();
   }

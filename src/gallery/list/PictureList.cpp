@@ -228,10 +228,8 @@ void PictureList::Sort() {
 
 QList<int> PictureList::MoveRows(QList<int> displayRows, int before) {
   std::sort(displayRows.begin(), displayRows.end());
-  displayRows.erase(std::unique(displayRows.begin(), displayRows.end()), displayRows.end());
-  displayRows.erase(
-      std::remove_if(displayRows.begin(), displayRows.end(), [this](int r) { return r < 0 || r >= rows_.size(); }),
-      displayRows.end());
+  displayRows.resize(std::unique(displayRows.begin(), displayRows.end()) - displayRows.begin());
+  displayRows.removeIf([this](int r) { return r < 0 || r >= rows_.size(); });
   before = std::clamp(before, 0, static_cast<int>(rows_.size()));
   sortColumn_ = -1;
   if (displayRows.isEmpty())

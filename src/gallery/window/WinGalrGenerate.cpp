@@ -155,7 +155,8 @@ void WinGalr::CreateGenerateControls() {
 
 void WinGalr::TxtFieldParam_TextChanged(QLineEdit *field, int8_t kind) {
   QString digits;
-  for (const QChar c : field->text())
+  const QString typed = field->text();
+  for (const QChar c : typed)
     if (c.isDigit() && c.unicode() < 128)
       digits += c;
   const QString want = gen::FieldCorrection(digits, kind);

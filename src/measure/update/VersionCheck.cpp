@@ -12,7 +12,7 @@ namespace versioncheck {
 
 namespace {
 
-const QString kOlderVersions = QStringLiteral("Older versions");
+constexpr QLatin1StringView kOlderVersions("Older versions");
 
 bool startsWithCi(const QString &text, const QString &prefix) {
   return text.startsWith(prefix, Qt::CaseInsensitive);

@@ -170,7 +170,8 @@ TEST(CaptureTool, TheEventLoopRunsWhileTheToolRuns) {
   capturetool::capture("", dir.filePath("c.png"), QString(), end.done());
   ASSERT_TRUE(fake.captureTools.running());
   bool fired = false;
-  QTimer::singleShot(10, [&] { fired = true; });
+  const QObject scope; // the shot ends with the test
+  QTimer::singleShot(10, &scope, [&] { fired = true; });
   EXPECT_TRUE(testsupport::waitUntil([&] { return fired; }, 5000));
   EXPECT_TRUE(fake.captureTools.running());
   EXPECT_FALSE(end.told->has_value()) << "no end while the tool runs";

@@ -108,7 +108,8 @@ void layOut(const QStringList &names, int layout, int width, QJsonArray *cells, 
   p.start(browser, args);
   ASSERT_TRUE(p.waitForFinished(120000)) << "Chromium did not finish";
   *dom = QString::fromUtf8(p.readAllStandardOutput());
-  const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("CELLS=(.*)=END")).match(*dom);
+  static const QRegularExpression cellsLine(QStringLiteral("CELLS=(.*)=END"));
+  const QRegularExpressionMatch m = cellsLine.match(*dom);
   ASSERT_TRUE(m.hasMatch()) << p.readAllStandardError().toStdString();
   *cells = QJsonDocument::fromJson(m.captured(1).toUtf8()).array();
 }

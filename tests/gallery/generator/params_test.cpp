@@ -22,8 +22,8 @@ TEST(GenParamLimits, AnotherKindIsAnInternalErrorAndKeepsTheValue) {
   EXPECT_EQ(gen::RetNbreCtrl(12345, 6), 12345);
   EXPECT_EQ(gen::RetNbreCtrl(-7, -1), -7);
   ASSERT_EQ(fake.dialogs.texts().size(), 2);
-  EXPECT_EQ(fake.dialogs.texts()[0], QStringLiteral("Error ! Please contact the authors.\nRetValCtrl, CeCtrl = 6"));
-  EXPECT_TRUE(fake.dialogs.texts()[1].endsWith(QStringLiteral("CeCtrl = -1")));
+  EXPECT_EQ(fake.dialogs.texts().at(0), QStringLiteral("Error ! Please contact the authors.\nRetValCtrl, CeCtrl = 6"));
+  EXPECT_TRUE(fake.dialogs.texts().at(1).endsWith(QStringLiteral("CeCtrl = -1")));
 }
 
 struct FieldCase {

@@ -161,7 +161,7 @@ TEST_F(GenSubFolders, ARemovalThatFailsStopsWithTheMessage) {
   fake.dialogs.messageAnswers.enqueue(Answer::Action);
   EXPECT_FALSE(gen::PrepareSubFolders(dest, true, false, false, err, asked()));
   Fncts::testing::SetDeleteRefusal({});
-  EXPECT_EQ(fake.dialogs.texts().last(), Localisation::Txt_PasPuCreerCopier());
+  EXPECT_EQ(fake.dialogs.texts().constLast(), Localisation::Txt_PasPuCreerCopier());
   EXPECT_EQ(entries(dest), (QStringList{"mine.txt", "thumbs"}));
 }
 
@@ -269,7 +269,7 @@ TEST_F(GenPreRun, ADestinationThatIsAFileIsRefusedAndRemembered) {
   QString dossDest;
   fake.dialogs.fileAnswers.enqueue(tmp.path());
   EXPECT_FALSE(gen::PreRunChecks(in, dossDest, asked()).go);
-  EXPECT_EQ(fake.dialogs.texts().last(), Localisation::Txt_PasPuCreerCopier());
+  EXPECT_EQ(fake.dialogs.texts().constLast(), Localisation::Txt_PasPuCreerCopier());
   EXPECT_EQ(dossDest, tmp.filePath(QStringLiteral("My_Gallery")));
 }
 

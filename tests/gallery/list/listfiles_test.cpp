@@ -267,7 +267,8 @@ TEST_F(GalFiles, PlainLinesHeaderTabsAndBlanks) {
 }
 
 TEST_F(GalFiles, LocateQuestionAnswers) {
-  const QString a = touch("a.jpg"), b = touch("b.jpg"), c = touch("c.jpg"), d = touch("d.jpg");
+  const QString a = touch("a.jpg"), b = touch("b.jpg"), c = touch("c.jpg");
+  touch("d.jpg"); // in the folder, not in the text
   const QString gone = dir.filePath("gone.jpg"), gone2 = dir.filePath("gone2.jpg");
   const QString text = a + "\n" + gone + "\n" + b + "\n" + gone2 + "\n" + c + "\n";
   // "Ne plus demander" at the first missing file: later ones are given up silently.

@@ -319,12 +319,12 @@ TEST_F(GalList, NumberSortAndDragReorder) {
   // Re-sorting with no sort column keeps the hand-made order; new rows go last.
   add(touch("r.png"));
   list.Sort();
-  EXPECT_EQ(numbers().first(), 2);
-  EXPECT_EQ(numbers().last(), 13);
+  EXPECT_EQ(numbers().constFirst(), 2);
+  EXPECT_EQ(numbers().constLast(), 13);
   list.MoveRows({12}, 0);
-  EXPECT_EQ(numbers().first(), 13);
+  EXPECT_EQ(numbers().constFirst(), 13);
   list.MoveRows({0}, 13);
-  EXPECT_EQ(numbers().last(), 13);
+  EXPECT_EQ(numbers().constLast(), 13);
   expectInvariant();
 }
 

@@ -164,9 +164,9 @@ TEST_P(BuiltIn, FilledPagesAreValidAndSelfContained) {
     const QStringList report = tidyReport(html, &code);
     EXPECT_LT(code, 2) << "tidy found errors";
     EXPECT_TRUE(report.isEmpty()) << report.join('\n').toStdString();
-    EXPECT_FALSE(html.contains(QRegularExpression("\\{Vlmr-Kit:(?!RowBegin|RowEnd|ColumnBegin|ColumnEnd|"
-                                                  "GalType|Def|ListAadd)")))
-        << "a marker was left unfilled";
+    static const QRegularExpression unfilled("\\{Vlmr-Kit:(?!RowBegin|RowEnd|ColumnBegin|ColumnEnd|"
+                                             "GalType|Def|ListAadd)");
+    EXPECT_FALSE(html.contains(unfilled)) << "a marker was left unfilled";
     EXPECT_FALSE(html.contains("<script", Qt::CaseInsensitive));
     EXPECT_FALSE(html.contains("//")) << "nothing fetched from outside the gallery";
     EXPECT_TRUE(html.contains("name=\"viewport\" content=\"width=device-width, initial-scale=1\""));

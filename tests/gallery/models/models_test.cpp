@@ -287,12 +287,14 @@ TEST_F(Models, SavedBuiltInReloadsWithTheParameters) {
   EXPECT_EQ(files, (QStringList{"ImgGal.png", "ImgHom.png", "ImgMdw.png", "ImgNxt.png", "ImgPrv.png", "ImgZum.png",
                                 "index.html", "media.html", "styl_gal.css"}));
   QString expected = t.indexTemplate();
-  expected.replace(QRegularExpression("DefNbGridRows\\}=\\d+"), "DefNbGridRows}=4")
-      .replace(QRegularExpression("DefNbGridColumns\\}=\\d+"), "DefNbGridColumns}=5")
+  static const QRegularExpression rows("DefNbGridRows\\}=\\d+"), columns("DefNbGridColumns\\}=\\d+"),
+      thumbWidth("DefThumbWidth\\}=\\d+"), thumbHeight("DefThumbHeight\\}=\\d+"), thumbDpi("DefThumbDpi@\\}=@\\dx");
+  expected.replace(rows, "DefNbGridRows}=4")
+      .replace(columns, "DefNbGridColumns}=5")
       .replace("DefCdrVariabl}=False", "DefCdrVariabl}=True")
-      .replace(QRegularExpression("DefThumbWidth\\}=\\d+"), "DefThumbWidth}=111")
-      .replace(QRegularExpression("DefThumbHeight\\}=\\d+"), "DefThumbHeight}=222")
-      .replace(QRegularExpression("DefThumbDpi@\\}=@\\dx"), "DefThumbDpi@}=@3x");
+      .replace(thumbWidth, "DefThumbWidth}=111")
+      .replace(thumbHeight, "DefThumbHeight}=222")
+      .replace(thumbDpi, "DefThumbDpi@}=@3x");
   if (!expected.endsWith('\n'))
     expected += '\n';
   EXPECT_EQ(LireTxt(dir.filePath("index.html")), expected) << "only the values change";

@@ -151,7 +151,7 @@ TEST_F(GalleryDropsX11, ADropTheListNoLongerTakesIsIgnored) {
   bool busied = false;
   QTimer watch;
   watch.setInterval(10);
-  QObject::connect(&watch, &QTimer::timeout, [&] {
+  QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
     if (!busied && g->CanvDrag->isVisible()) {
       busied = true;
       Fncts::DrapMenu = false; // a job began

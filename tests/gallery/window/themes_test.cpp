@@ -66,7 +66,7 @@ TEST_F(Themes, AModelIsLoadedWithItsCorrectedDefaultsAndOneReport) {
   EXPECT_EQ(g->PopMenuFmNomThb->currentIndex(), 2);
   EXPECT_TRUE(g->CheckBoxCdrVariabl->isChecked());
   ASSERT_EQ(fake.dialogs.texts().size(), 1);
-  EXPECT_EQ(fake.dialogs.texts()[0],
+  EXPECT_EQ(fake.dialogs.texts().at(0),
             Localisation::Txt_ErreurGal() + "\n \n{Vlmr-Kit:DefThumbWidth}=5, {Vlmr-Kit:DefPictHeight}=4500");
   EXPECT_GE(fake.sounds.beeps.load(), 1);
 }
@@ -83,7 +83,7 @@ TEST_F(Themes, AModelRemovedOutsideIsMarkedAndTheParametersStay) {
   EXPECT_EQ(g->TxtFieldGrC->text(), "5") << "parameters unchanged";
   EXPECT_EQ(g->DerTheme, "Voyage");
   ASSERT_EQ(fake.dialogs.texts().size(), 1);
-  EXPECT_TRUE(fake.dialogs.texts()[0].contains("“Voyage” n'existe pas"));
+  EXPECT_TRUE(fake.dialogs.texts().at(0).contains("“Voyage” n'existe pas"));
   // Copying a theme that failed to load is refused, nothing is written.
   choose(last() - 2);
   EXPECT_EQ(fake.dialogs.texts().value(1), Localisation::Txt_FichModNonValid());

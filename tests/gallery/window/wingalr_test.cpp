@@ -106,10 +106,11 @@ TEST_F(Gallery, AddingAFolderNamesTheGalleryAndReportsRefusals) {
   g->TxtFieldTitreGal->setText("Autre");
   addFolder(dir.filePath("Vacances été"));
   ASSERT_EQ(fake.dialogs.texts().size(), 1);
-  EXPECT_EQ(fake.dialogs.texts()[0], Fncts::FoldDialogText("Certains fichiers du dossier “Vacances été” n'ont pas été "
-                                                           "ajoutés car soit ils n'étaient pas valides soit leurs "
-                                                           "noms (purgés) existaient déjà.",
-                                                           "a, b, c"));
+  EXPECT_EQ(fake.dialogs.texts().at(0),
+            Fncts::FoldDialogText("Certains fichiers du dossier “Vacances été” n'ont pas été "
+                                  "ajoutés car soit ils n'étaient pas valides soit leurs "
+                                  "noms (purgés) existaient déjà.",
+                                  "a, b, c"));
   EXPECT_EQ(fake.sounds.beeps, 1);
   EXPECT_EQ(g->TxtFieldTitreGal->text(), "Autre");
   EXPECT_TRUE(g->ListFimg.ThTabErr.isEmpty());
@@ -117,7 +118,7 @@ TEST_F(Gallery, AddingAFolderNamesTheGalleryAndReportsRefusals) {
   QDir(dir.path()).mkpath("vide/.cache");
   picture("vide/.cache/x.png");
   addFolder(dir.filePath("vide"));
-  EXPECT_TRUE(fake.dialogs.texts().last().startsWith("Le dossier “vide” ne contient aucune image."));
+  EXPECT_TRUE(fake.dialogs.texts().constLast().startsWith("Le dossier “vide” ne contient aucune image."));
   // Cancelled: nothing.
   const int shown = fake.dialogs.texts().size();
   fake.dialogs.fileAnswers.enqueue(std::nullopt);
@@ -167,7 +168,7 @@ TEST_F(Gallery, DeletingRenumbersAndSelectsTheFollowingRow) {
   fake.keys.altDown = fake.keys.controlDown = true;
   QTest::mouseClick(g->PushButtDelElt, Qt::LeftButton);
   fake.keys.altDown = fake.keys.controlDown = false;
-  EXPECT_EQ(fake.dialogs.texts().last(), Fncts::FoldDialogText("2 lignes ont été supprimées, il en reste 5.", ""));
+  EXPECT_EQ(fake.dialogs.texts().constLast(), Fncts::FoldDialogText("2 lignes ont été supprimées, il en reste 5.", ""));
   EXPECT_EQ(cells(0), QStringList({"1", "2", "3", "4", "5"}));
   EXPECT_EQ(g->SelectedRows(), QList<int>({0}));
   expectInvariant();
@@ -191,7 +192,7 @@ TEST_F(Gallery, SortsByNumberAndReordersWithoutNesting) {
   g->ListBoxFimg_HeaderClicked(0);
   EXPECT_EQ(cells(0).mid(8, 4), QStringList({"9", "10", "11", "12"}));
   g->ListBoxFimg_HeaderClicked(0);
-  EXPECT_EQ(cells(0).first(), "12");
+  EXPECT_EQ(cells(0).constFirst(), "12");
   g->ListBoxFimg_HeaderClicked(0);
   g->ListBoxFimg_DragReorderRows({0, 1}, 5);
   EXPECT_EQ(cells(0).mid(0, 5), QStringList({"3", "4", "5", "1", "2"}));
@@ -200,7 +201,7 @@ TEST_F(Gallery, SortsByNumberAndReordersWithoutNesting) {
     EXPECT_EQ(g->ListBoxFimg->topLevelItem(i)->childCount(), 0);
     EXPECT_FALSE(g->ListBoxFimg->topLevelItem(i)->flags() & Qt::ItemIsDropEnabled);
   }
-  EXPECT_EQ(g->ListPaths().first(), g->ListFimg.TabEltImg()[2]);
+  EXPECT_EQ(g->ListPaths().constFirst(), g->ListFimg.TabEltImg().at(2));
   expectInvariant();
 }
 
@@ -242,13 +243,13 @@ TEST_F(Gallery, SavedAlbumAndPathListsComeBack) {
   fake.dialogs.fileAnswers.enqueue(dir.filePath("saved4"));
   fake.dialogs.messageAnswers.enqueue(Answer::Cancel);
   g->ActButtSauvAlb(4);
-  EXPECT_EQ(fake.dialogs.texts().last(),
+  EXPECT_EQ(fake.dialogs.texts().constLast(),
             Fncts::FoldDialogText("Un fichier nommé “saved4.filelist” existe déjà, souhaitez-vous le remplacer ?", ""));
   // A folder is never replaced.
   QDir(dir.path()).mkdir("dossier.filelist");
   fake.dialogs.fileAnswers.enqueue(dir.filePath("dossier"));
   g->ActButtSauvAlb(4);
-  EXPECT_EQ(fake.dialogs.texts().last(), Fncts::FoldDialogText("Remplacement impossible !", ""));
+  EXPECT_EQ(fake.dialogs.texts().constLast(), Fncts::FoldDialogText("Remplacement impossible !", ""));
   EXPECT_TRUE(QFileInfo(dir.filePath("dossier.filelist")).isDir());
   // An empty list: Whit and no dialog.
   QTest::mouseClick(g->PushButtDelList, Qt::LeftButton);
@@ -275,7 +276,8 @@ TEST_F(Gallery, ListFilesAreBoundedAndTheWindowPaintsWhileOneIsRead) {
   g->ActButtAddAlb();
   EXPECT_EQ(g->ListFimg.NoElt(), 0);
   ASSERT_EQ(fake.dialogs.texts().size(), 1);
-  EXPECT_TRUE(fake.dialogs.texts()[0].startsWith("L'album “grand” est vide.")) << fake.dialogs.texts()[0].toStdString();
+  EXPECT_TRUE(fake.dialogs.texts().at(0).startsWith("L'album “grand” est vide."))
+      << fake.dialogs.texts().at(0).toStdString();
 
   const QString list = dir.filePath("long.txt");
   {
@@ -318,8 +320,8 @@ TEST_F(GalleryFileKinds, WhatIsNotAPlainFileIsAnEmptyAlbumWithoutWaiting) {
     ASSERT_FALSE(fake.dialogs.texts().isEmpty()) << e.what;
     // A folder has no extension: its whole name names the album.
     const QString stem = QFileInfo(e.path).isDir() ? "album.filelist" : "album";
-    EXPECT_TRUE(fake.dialogs.texts().last().startsWith("L'album “" + stem + "” est vide."))
-        << e.what << ": " << fake.dialogs.texts().last().toStdString();
+    EXPECT_TRUE(fake.dialogs.texts().constLast().startsWith("L'album “" + stem + "” est vide."))
+        << e.what << ": " << fake.dialogs.texts().constLast().toStdString();
   }
 }
 
@@ -479,8 +481,8 @@ TEST_F(Gallery, TheLocateQuestionClosedDoesNotLoop) {
   g->ActButtAddAlb(); // no answers queued: every question counts as closed
   EXPECT_EQ(fake.dialogs.count(Kind::Message), 3);
   EXPECT_EQ(g->ListFimg.NoElt(), 1);
-  EXPECT_TRUE(fake.dialogs.texts().last().startsWith("Certains fichiers de l'album “l” n'ont pas été ajoutés"));
-  EXPECT_TRUE(fake.dialogs.texts().last().endsWith("gone1.png, gone2.png"));
+  EXPECT_TRUE(fake.dialogs.texts().constLast().startsWith("Certains fichiers de l'album “l” n'ont pas été ajoutés"));
+  EXPECT_TRUE(fake.dialogs.texts().constLast().endsWith("gone1.png, gone2.png"));
 }
 
 // An album that repeats a line, added with the button: the repeated file is
@@ -499,10 +501,10 @@ TEST_F(Gallery, AnAlbumRepeatingALineReportsTheDuplicateWithoutAQuestion) {
   QTest::mouseClick(g->PushButtAddAlb, Qt::LeftButton);
   EXPECT_EQ(g->ListPaths(), QStringList({a, b}));
   ASSERT_EQ(fake.dialogs.count(Kind::Message), 1) << fake.dialogs.texts().join("|").toStdString();
-  EXPECT_EQ(fake.dialogs.texts()[0], Fncts::FoldDialogText("Certains fichiers de l'album “XnValb Bis” n'ont pas été "
-                                                           "ajoutés car soit ils n'étaient pas valides soit leurs "
-                                                           "noms (purgés) existaient déjà.",
-                                                           "a"));
+  EXPECT_EQ(fake.dialogs.texts().at(0), Fncts::FoldDialogText("Certains fichiers de l'album “XnValb Bis” n'ont pas été "
+                                                              "ajoutés car soit ils n'étaient pas valides soit leurs "
+                                                              "noms (purgés) existaient déjà.",
+                                                              "a"));
   EXPECT_EQ(fake.sounds.beeps, 1);
   EXPECT_EQ(g->TxtFieldTitreGal->text(), "Bis");
   EXPECT_TRUE(g->ListFimg.ThTabErr.isEmpty());
@@ -531,7 +533,7 @@ TEST_F(Gallery, TheLocateQuestionThroughTheDialogs) {
   EXPECT_EQ(fake.dialogs.shown[1].message.alternate, "Ne plus demander");
   EXPECT_EQ(g->TxtFieldTitreGal->text(), "Noël");
   EXPECT_EQ(g->TxtFieldDossGal->text(), "Noel");
-  EXPECT_TRUE(fake.dialogs.texts().last().startsWith("Certains fichiers de l'album “PathList Noël”"));
+  EXPECT_TRUE(fake.dialogs.texts().constLast().startsWith("Certains fichiers de l'album “PathList Noël”"));
   expectInvariant();
 }
 
@@ -564,7 +566,7 @@ TEST_F(Gallery, ClipboardListsOutAndIn) {
   EXPECT_EQ(g->TxtFieldTitreGal->text(), "My Gallery");
   QGuiApplication::clipboard()->clear();
   QTest::mouseClick(g->PushButtAddPressPap, Qt::LeftButton);
-  EXPECT_EQ(fake.dialogs.texts().last(), Fncts::FoldDialogText("Le presse-papiers est vide.", ""));
+  EXPECT_EQ(fake.dialogs.texts().constLast(), Fncts::FoldDialogText("Le presse-papiers est vide.", ""));
 }
 
 TEST_F(Gallery, DropsOfEachKindWithTheHighlight) {
@@ -597,7 +599,7 @@ TEST_F(Gallery, DropsOfEachKindWithTheHighlight) {
   EXPECT_FALSE(g->CanvDrag->isVisibleTo(g));
   EXPECT_EQ(g->CanvDrag->geometry(), QRect(0, 18, 16, 16));
   EXPECT_EQ(g->ListPaths(), QStringList({jpg}));
-  EXPECT_EQ(fake.dialogs.texts().last(),
+  EXPECT_EQ(fake.dialogs.texts().constLast(),
             Fncts::FoldDialogText("Certains fichiers n'ont pas été ajoutés car soit ils n'étaient pas valides soit "
                                   "leurs noms (purgés) existaient déjà.",
                                   "x.doc"));

@@ -43,5 +43,5 @@ TEST(FakeDialogs, UnansweredDialogsCountAsClosedNotConsent) {
   fake.dialogs.messageAnswers.enqueue(platform::MessageAnswer::Alternate);
   EXPECT_EQ(platform::dialogs().message({}), platform::MessageAnswer::Alternate);
   EXPECT_EQ(fake.dialogs.count(platform::fakes::FakeDialogs::Kind::Message), 2);
-  EXPECT_EQ(fake.dialogs.texts().first(), "Effacer ?");
+  EXPECT_EQ(fake.dialogs.texts().constFirst(), "Effacer ?");
 }

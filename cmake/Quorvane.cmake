@@ -234,16 +234,19 @@ function(qv_suites_in files suites out_var)
   set(${out_var} "${found}" PARENT_SCOPE)
 endfunction()
 
-# qv_tests(<folder> [PLAIN] [LIBS <libs...>] [THREADS <suites...>])
+# qv_tests(<folder> [PLAIN] [SHELL] [LIBS <libs...>] [THREADS <suites...>])
 # The tests of tests/<folder>: its *_test.cpp files make test_<name>
 # (offscreen), its *_x11test.cpp files test_<name>_x11 (under Xvfb), <name>
 # being the folder with "/" turned into "_". They link the folder's own
 # library qv_<name> (and so only what it depends on) unless LIBS says
 # otherwise. PLAIN: the tests of windowless code, linked without Qt Widgets
-# (see qv_test). THREADS names the folder's test suites that run threads
-# (see qv_test); each must be defined in one of its files.
+# (see qv_test). SHELL marks the folders whose tests link the shell
+# (qv_shell): configuring fails, naming the chain, when the tests of a
+# folder without it link the shell, so a window is tested without the shell
+# behind it. THREADS names the folder's test suites that run threads (see
+# qv_test); each must be defined in one of its files.
 function(qv_tests folder)
-  cmake_parse_arguments(ARG "PLAIN" "" "LIBS;THREADS" ${ARGN})
+  cmake_parse_arguments(ARG "PLAIN;SHELL" "" "LIBS;THREADS" ${ARGN})
   set(plain)
   if(ARG_PLAIN)
     set(plain PLAIN)
@@ -267,6 +270,16 @@ function(qv_tests folder)
   endif()
   if(x11)
     qv_test(test_${name}_x11 ${x11} LIBS ${ARG_LIBS} X11 ${plain} THREADS ${x11_threads})
+  endif()
+  if(NOT ARG_SHELL AND TARGET qv_shell)
+    foreach(target test_${name} test_${name}_x11)
+      if(TARGET ${target})
+        qv_link_chain(${target} qv_shell chain)
+        if(chain)
+          message(FATAL_ERROR "${target} links the shell, which tests/${folder} is not marked to (SHELL): ${chain}")
+        endif()
+      endif()
+    endforeach()
   endif()
 endfunction()
 

@@ -1,20 +1,17 @@
 #include "about/WinInfos.h"
 
 #include "TestSupport.h"
+#include "WinInfosFixture.h"
 #include "about/AboutTexts.h"
 #include "app/App.h"
 #include "app/SharedResources.h"
-#include "measure/WinMain.h"
 #include "platform/fakes/FakePlatform.h"
-#include "shell/Shell.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
-#include "util/ScopedValue.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -25,34 +22,6 @@
 using platform::fakes::FakePlatform;
 
 namespace {
-
-class WinInfosTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    sharedresources::resetForTests();
-    Fncts::DrapMenu = true;
-    Fncts::AffHelpTag = true;
-    App::get().DejaDonne = false;
-    depth_ = Fncts::ModalDepth();
-  }
-  void TearDown() override {
-    WinInfos::setModalRunnerForTests({});
-    if (WinInfos *w = WinInfos::existing())
-      w->FermeFentr();
-    testsupport::waitUntil([] { return WinInfos::existing() == nullptr; }, 2000);
-    sharedresources::resetForTests();
-  }
-  // Shows the window modally; `act` plays the user while it is shown.
-  void showModal(WinInfos &w, std::function<void(WinInfos &)> act) {
-    WinInfos::setModalRunnerForTests(std::move(act));
-    w.ShowModal();
-    WinInfos::setModalRunnerForTests({});
-  }
-  static int nbspCount(const QString &s) { return static_cast<int>(s.count(QChar(0x00A0))); }
-
-  FakePlatform fake;
-  int depth_ = 0;
-};
 
 TEST_F(WinInfosTest, OpeningFillsTheTextsAndHoldsTheUserInterface) {
   WinInfos &w = WinInfos::get();
@@ -409,22 +378,3 @@ TEST_F(WinInfosTest, EventRegistry) {
 }
 
 } // namespace
-
-// The donation answer survives a quit and a new start, and stops the
-// reminder: the preferences keep it.
-TEST_F(WinInfosTest, DonationAnswerSurvivesAQuitAndANewStart) {
-  QTemporaryDir prefs;
-  ScopedValue folder(Fncts::DossierPref, prefs.path());
-  ScopedValue init(Fncts::AinitProg, false);
-  (void)WinMain::getWithoutOpening(); // the panel, without the program's start
-  WinInfos::setModalRunnerForTests([](WinInfos &shown) { shown.FermeFentr(); });
-
-  WinInfos &w = WinInfos::get();
-  w.PrepRappelDon();
-  showModal(w, [](WinInfos &shown) { QTest::mouseClick(shown.BevButtDejDon, Qt::LeftButton); });
-  ASSERT_TRUE(App::get().DejaDonne);
-  Shell::get().PrefsSauver();
-  App::get().DejaDonne = false;
-  EXPECT_FALSE(Shell::get().PrefsCharger()); // a file was read: not a first run
-  EXPECT_TRUE(App::get().DejaDonne);
-}

@@ -1,20 +1,17 @@
 #include "keyviewer/WinKey.h"
 
 #include "TestSupport.h"
+#include "WinKeyFixture.h"
 #include "app/App.h"
-#include "app/MenuBar1.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
 #include "platform/fakes/FakePlatform.h"
-#include "shell/Shell.h"
 #include "text/Localisation.h"
 #include "util/Fncts.h"
-#include "util/ScopedValue.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -24,30 +21,6 @@ using platform::fakes::FakeDialogs;
 using platform::fakes::FakePlatform;
 
 namespace {
-
-class WinKeyTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    App::get().WinKeyC = {-1, -1};
-    App::get().WKeyAff = false;
-  }
-  void TearDown() override {
-    if (WinKey *w = WinKey::existing())
-      w->close();
-    testsupport::waitUntil([] { return WinKey::existing() == nullptr; }, 2000);
-  }
-
-  // The character format at a position of the text area (the character
-  // that follows it).
-  static QTextCharFormat formatAt(QTextEdit *area, int pos) {
-    QTextCursor c(area->document());
-    c.setPosition(pos);
-    c.setPosition(pos + 1, QTextCursor::KeepAnchor);
-    return c.charFormat();
-  }
-
-  FakePlatform fake;
-};
 
 TEST_F(WinKeyTest, OpensAtTheDefaultPlaceAndShowsTheLineFeed) {
   fake.screens.geometry = QRect(0, 0, 1920, 1080);
@@ -257,22 +230,6 @@ TEST_F(WinKeyTest, LiveKeyStateNamesTheKeysHeld) {
   EXPECT_TRUE(fake.dialogs.shown.isEmpty());
 }
 
-// The shared menu's shortcut works while the viewer is in front: Ctrl+K
-// closes it.
-TEST_F(WinKeyTest, MenuShortcutClosesTheViewer) {
-  App &app = App::get();
-  (void)MenuBar1::get();
-  Shell::get().AddMenuHandlers();
-  (void)WinMain::getWithoutOpening(); // the panel, without the program's start
-  Fncts::DrapMenu = true;
-  WinKey &w = WinKey::get();
-  QApplication::setActiveWindow(&w);
-  w.TxtAreaTouch->setFocus();
-  QTest::keyClick(w.TxtAreaTouch, Qt::Key_K, Qt::ControlModifier);
-  EXPECT_TRUE(testsupport::waitUntil([] { return WinKey::existing() == nullptr; }, 2000));
-  EXPECT_FALSE(app.WKeyAff);
-}
-
 TEST_F(WinKeyTest, ClosingWhileMinimisedStoresTheRestoredPlace) {
   App::get().WinKeyC = {400, 300};
   WinKey &w = WinKey::get();
@@ -290,33 +247,6 @@ TEST_F(WinKeyTest, EventRegistry) {
 }
 
 } // namespace
-
-// Quit with the viewer open: its place and open state go to the
-// preferences, and the next start reopens it there.
-TEST_F(WinKeyTest, OpenViewerSurvivesAQuitAndANewStart) {
-  QTemporaryDir prefs;
-  ScopedValue folder(Fncts::DossierPref, prefs.path());
-  ScopedValue init(Fncts::AinitProg, false);
-  (void)WinMain::getWithoutOpening();
-
-  App &app = App::get();
-  app.WinKeyC = {500, 400};
-  WinKey &w = WinKey::get();
-  w.move(w.pos() + QPoint(11, 7));
-  const QPoint place = w.geometry().topLeft();
-  // The quit sequence's part: close the viewer, mark it open again, save.
-  w.close();
-  app.WKeyAff = true;
-  Shell::get().PrefsSauver();
-  ASSERT_TRUE(testsupport::waitUntil([] { return WinKey::existing() == nullptr; }));
-
-  app.WKeyAff = false;
-  app.WinKeyC = {0, 0};
-  EXPECT_FALSE(Shell::get().PrefsCharger());
-  EXPECT_TRUE(app.WKeyAff);
-  EXPECT_EQ(QPoint(app.WinKeyC[0], app.WinKeyC[1]), place);
-  EXPECT_EQ(WinKey::get().geometry().topLeft(), place);
-}
 
 // The viewer shown over a full-screen veil asks again to be kept in front
 // once the window system has it; a failure there is logged with its place,

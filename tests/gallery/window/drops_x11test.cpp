@@ -8,8 +8,8 @@
 
 #include "DragSource.h"
 #include "QtPrint.h"
-#include "ShellWindowFixture.h"
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "WindowManagerFixture.h"
 
 #include <QDir>
@@ -24,7 +24,7 @@
 
 namespace {
 
-class GalleryDropsX11 : public testsupport::WithoutWindowManager<ShellWindowFixture> {
+class GalleryDropsX11 : public testsupport::WithoutWindowManager<WindowFixture> {
 protected:
   WinGalr *g = nullptr;
 
@@ -43,11 +43,11 @@ protected:
   void TearDown() override {
     Fncts::DrapMenu = true;
     if (!g)
-      return ShellWindowFixture::TearDown();
+      return WindowFixture::TearDown();
     g->ListFimg.Clear();
     g->AffListFimg();
     g->hide();
-    ShellWindowFixture::TearDown();
+    WindowFixture::TearDown();
   }
   QString picture(const char *name) {
     const QString path = dir.filePath(QString::fromUtf8(name));

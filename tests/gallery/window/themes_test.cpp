@@ -8,7 +8,8 @@
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 
-#include "ShellWindowFixture.h"
+#include "GalleryFixtures.h"
+#include "WindowFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,64 +22,7 @@ namespace {
 
 using Answer = platform::MessageAnswer;
 
-class Themes : public ShellWindowFixture {
-protected:
-  WinGalr *g = nullptr;
-  QString savedPref;
-  QString models;
-  void SetUp() override {
-    ShellWindowFixture::SetUp();
-    savedPref = Fncts::DossierPref;
-    Fncts::DossierPref = dir.path();
-    models = QDir(dir.path()).filePath("ModelGallery");
-    QDir().mkpath(models);
-    g = &WinGalr::get();
-    g->DerTheme.clear();
-    rebuild(":Gallery Template GridG:");
-    choose(0);
-    fake.dialogs.shown.clear();
-    fake.opener.opened.clear();
-  }
-  void TearDown() override {
-    Fncts::AinitProg = false;
-    Fncts::DossierPref = savedPref;
-    ShellWindowFixture::TearDown();
-  }
-  // As the start-up and the commands do: rebuilt with the flag cleared.
-  int rebuild(const QString &theme) {
-    Fncts::AinitProg = false;
-    const int row = g->CreerPopMtheme(theme);
-    g->PopMenuTheme->setCurrentIndex(row);
-    Fncts::AinitProg = true;
-    return row;
-  }
-  // The user picks a row (a row already selected is left first, as the
-  // pop-up only reports a change).
-  void choose(int row) {
-    if (g->PopMenuTheme->currentIndex() == row) {
-      Fncts::AinitProg = false;
-      g->PopMenuTheme->setCurrentIndex(row == 0 ? 1 : 0);
-      Fncts::AinitProg = true;
-    }
-    g->PopMenuTheme->setCurrentIndex(row);
-  }
-  void chooseText(const QString &text) { choose(g->PopMenuTheme->findText(text)); }
-  int last() const { return g->PopMenuTheme->count() - 1; }
-  QStringList rows() const {
-    QStringList r;
-    for (int i = 0; i < g->PopMenuTheme->count(); ++i)
-      r << g->PopMenuTheme->itemText(i);
-    return r;
-  }
-  void makeModel(const QString &name, const QByteArray &index, const QByteArray &media) {
-    const QString m = QDir(models).filePath(name);
-    QDir().mkpath(m);
-    QFile i(m + "/index.html"), p(m + "/media.html");
-    ASSERT_TRUE(i.open(QIODevice::WriteOnly) && p.open(QIODevice::WriteOnly));
-    i.write(index);
-    p.write(media);
-  }
-};
+class Themes : public ThemesOn<WindowFixture> {};
 
 const QByteArray kIndex = "{Vlmr-Kit:GalType}=ListH\n{Vlmr-Kit:DefThumbWidth}=5\n{Vlmr-Kit:DefThumbHeight}=77\n"
                           "{Vlmr-Kit:DefThumbDpi@}=@1x\n{Vlmr-Kit:DefFormThumbName}=Number1,2,3\n"
@@ -98,32 +42,6 @@ TEST_F(Themes, RowsListTheModelsSortedThenTheCommands) {
   EXPECT_EQ(g->CreerPopMtheme(":: Rafraîchir"), 0);
   EXPECT_EQ(g->CreerPopMtheme("zèbre"), 4);
   EXPECT_EQ(g->CreerPopMtheme("zèbre"), 4) << "twice, the same";
-}
-
-TEST_F(Themes, EachBuiltInLayoutSetsItsDefaults) {
-  g->TxtFieldGrR->setText("42");
-  choose(1);
-  EXPECT_EQ(g->DerTheme, ":Gallery Template ListV:");
-  EXPECT_EQ(g->TxtGtypGal(), "ListV");
-  EXPECT_EQ(g->ThemeGal.TxtGtypGal, "ListV");
-  EXPECT_EQ(g->TxtFieldGrR->text(), "999");
-  EXPECT_EQ(g->TxtFieldGrC->text(), "1");
-  EXPECT_FALSE(g->TxtFieldGrR->isEnabled());
-  choose(2);
-  EXPECT_EQ(g->TxtFieldGrR->text(), "1");
-  EXPECT_EQ(g->TxtFieldGrC->text(), "999");
-  EXPECT_TRUE(g->CheckBoxCdrVariabl->isChecked());
-  choose(0);
-  EXPECT_EQ(g->TxtGtypGal(), "GridG");
-  EXPECT_EQ(g->TxtFieldGrR->text(), "4");
-  EXPECT_EQ(g->TxtFieldGrC->text(), "5");
-  EXPECT_EQ(g->TxtFieldThbW->text(), "200");
-  EXPECT_EQ(g->PopMenuDpiThb->currentIndex(), 1);
-  EXPECT_FALSE(g->CheckBoxCdrVariabl->isChecked());
-  EXPECT_TRUE(g->TxtFieldGrR->isEnabled());
-  EXPECT_FALSE(g->ThemeGal.GImgGal.isNull());
-  EXPECT_TRUE(g->ThemeGal.GImgFin.isNull());
-  EXPECT_TRUE(fake.dialogs.texts().isEmpty()) << fake.dialogs.texts().join("|").toStdString();
 }
 
 TEST_F(Themes, AChangeMadeByTheProgramLoadsNothing) {

@@ -5,8 +5,8 @@
 #include "gallery/window/WinGalr.h"
 #include "util/Fncts.h"
 
-#include "ShellWindowFixture.h"
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "WindowManagerFixture.h"
 #include "util/ScopedValue.h"
 
@@ -65,7 +65,7 @@ bool pickRow(QComboBox *combo, int row) {
   return chooseRow(combo, row) && combo->currentIndex() == row;
 }
 
-class ThemesX11 : public testsupport::WithoutWindowManager<ShellWindowFixture> {};
+class ThemesX11 : public testsupport::WithoutWindowManager<WindowFixture> {};
 
 TEST_F(ThemesX11, EachBuiltInLayoutChosenAndSavedAsAModel) {
   ScopedValue folder(Fncts::DossierPref, dir.path());

@@ -7,9 +7,10 @@
 #include "util/Fncts.h"
 
 #include "FileKinds.h"
+#include "GalleryFixtures.h"
 #include "GalleryKinds.h"
-#include "ShellWindowFixture.h"
 #include "TestSupport.h"
+#include "WindowFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,59 +35,7 @@ using Kind = platform::fakes::FakeDialogs::Kind;
 
 namespace {
 
-class Gallery : public ShellWindowFixture {
-protected:
-  WinGalr *g = nullptr;
-  void SetUp() override {
-    ShellWindowFixture::SetUp();
-    g = &WinGalr::get();
-    g->ListFimg.Clear();
-    g->ListFimg.ThTabErr.clear();
-    g->AffListFimg();
-    g->DerFimgSel.clear();
-    g->DerFalbSel.clear();
-    g->TxtFieldTitreGal->setText("My Gallery");
-    g->TxtFieldDossGal->setText("My_Gallery");
-    App::get().EnableMenuBoutons();
-  }
-  void TearDown() override {
-    g->ListFimg.Clear();
-    g->AffListFimg();
-    Fncts::AinitProg = false;
-    ShellWindowFixture::TearDown();
-  }
-  QString picture(const QString &rel) {
-    const QString f = dir.filePath(rel);
-    QDir().mkpath(QFileInfo(f).absolutePath());
-    QImage p(2, 2, QImage::Format_RGB32);
-    p.fill(Qt::red);
-    EXPECT_TRUE(p.save(f, "PNG"));
-    return f;
-  }
-  QStringList cells(int column) const {
-    QStringList out;
-    for (int i = 0; i < g->ListBoxFimg->topLevelItemCount(); ++i)
-      out << g->ListBoxFimg->topLevelItem(i)->text(column);
-    return out;
-  }
-  void expectInvariant() {
-    QString why;
-    EXPECT_TRUE(g->ListFimg.CheckInvariant(&why)) << why.toStdString();
-    EXPECT_EQ(g->ListBoxFimg->topLevelItemCount(), g->ListFimg.rows().size());
-  }
-  void addFolder(const QString &folder) {
-    fake.dialogs.fileAnswers.enqueue(folder);
-    QTest::mouseClick(g->PushButtAddDoss, Qt::LeftButton);
-  }
-  QMimeData *urls(const QStringList &files) {
-    auto *m = new QMimeData;
-    QList<QUrl> u;
-    for (const QString &f : files)
-      u << QUrl::fromLocalFile(f);
-    m->setUrls(u);
-    return m;
-  }
-};
+class Gallery : public GalleryOn<WindowFixture> {};
 
 TEST_F(Gallery, OpensWithItsDefaultsTextsAndColumns) {
   EXPECT_EQ(g->windowTitle(), "Quorvane-ZavevodIzuv");
@@ -139,20 +88,6 @@ TEST_F(Gallery, OpensWithItsDefaultsTextsAndColumns) {
         << "window " << g->width() << " wide";
   }
   g->hide();
-}
-
-TEST_F(Gallery, ThemeListAndSelection) {
-  Fncts::AinitProg = false;
-  EXPECT_EQ(g->CreerPopMtheme(":Gallery Template ListV:"), 1);
-  EXPECT_EQ(g->CreerPopMtheme("absent"), 0);
-  EXPECT_EQ(g->PopMenuTheme->count(), 7) << "the built-in rows and the four command rows";
-  Fncts::AinitProg = true;
-  g->PopMenuTheme->setCurrentIndex(2);
-  EXPECT_EQ(g->TxtGtypGal(), "ListH");
-  EXPECT_FALSE(g->TxtFieldGrR->isEnabled());
-  g->PopMenuTheme->setCurrentIndex(0);
-  EXPECT_EQ(g->TxtGtypGal(), "GridG");
-  EXPECT_TRUE(g->TxtFieldGrR->isEnabled());
 }
 
 TEST_F(Gallery, AddingAFolderNamesTheGalleryAndReportsRefusals) {
@@ -742,20 +677,6 @@ TEST_F(Gallery, AltClickRevealsAMatchingRowOnly) {
   fake.keys.altDown = false;
   EXPECT_EQ(fake.opener.revealed.size(), 1);
   EXPECT_EQ(fake.sounds.beeps, 1);
-  g->hide();
-}
-
-TEST_F(Gallery, EscapeDuringARunAsksItToStop) {
-  App &app = App::get();
-  app.setGalEnCours(true);
-  Fncts::ArretUrg = false;
-  g->show();
-  g->setFocus();
-  QTest::keyClick(g, Qt::Key_Escape);
-  EXPECT_TRUE(Fncts::ArretUrg.load());
-  EXPECT_TRUE(fake.sounds.played.contains("Zoum.wav"));
-  app.setGalEnCours(false);
-  Fncts::ArretUrg = false;
   g->hide();
 }
 

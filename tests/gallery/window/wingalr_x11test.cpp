@@ -5,8 +5,8 @@
 #include "gallery/window/WinGalr.h"
 #include "util/Fncts.h"
 
-#include "ShellWindowFixture.h"
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "WindowManagerFixture.h"
 
 #include <QDeadlineTimer>
@@ -91,7 +91,7 @@ private:
   std::atomic<qint64> last_{pack({-1, -1})}, lastDrag_{pack({-1, -1})};
 };
 
-class GalleryUserPath : public testsupport::WithoutWindowManager<ShellWindowFixture> {};
+class GalleryUserPath : public testsupport::WithoutWindowManager<WindowFixture> {};
 
 TEST_F(GalleryUserPath, AddDragDeleteSaveClearAndAddBack) {
   testsupport::XSession pointer;

@@ -4,7 +4,7 @@
 #include "text/Localisation.h"
 #include "util/Fncts.h"
 
-#include "../generator/GenFixtures.h"
+#include "../gallery/generator/GenFixtures.h"
 #include "QtPrint.h"
 #include "ShellWindowFixture.h"
 #include "StopHold.h"

@@ -378,6 +378,11 @@ TEST_F(KWinPathsX11, BoxesBreezeDrawsWithoutTheWindowsOnesAreTakenBack) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about, testsupport::kDesktopMs));
     ASSERT_TRUE(testsupport::waitUntil([&] { return about.isActiveWindow() && onScreenAsInQt(about); },
                                        testsupport::kDesktopMs));
+    // About is placed by its frame once KWin has framed it: its box is
+    // looked for once KWin has handled that move too.
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return about.isActiveWindow() && onScreenAsInQt(about); },
+                                       testsupport::kDesktopMs));
     const QRect place = about.geometry();
     const EventSeen minimised(about, [&](const QEvent &e) {
       return e.type() == QEvent::Hide || stateChangeTo(e, about, Qt::WindowMinimized);

@@ -183,17 +183,14 @@ TEST_P(PanelPathsX11, PanelDraggedOverTheFullScreenVeilStaysInFrontOfIt) {
 // height higher (through the screen's size), whatever the request asks; and
 // even the panel as started is put back a pixel off now and then, a place
 // the program then keeps as its own.
-class PanelFullScreenKeyX11 : public PanelPathsX11 {
-protected:
-  static int rounds() { return 3; }
-};
+class PanelFullScreenKeyX11 : public PanelPathsX11 {};
 
 TEST_P(PanelFullScreenKeyX11, OwnFullScreenKeyOnThePanelIsTakenBackAtItsPlace) {
   WinMain &panel = WinMain::get();
   ASSERT_NO_FATAL_FAILURE(settled());
   // As started, after a drag by its title bar, then over the full-screen
   // veil.
-  for (int round = 0; round < rounds(); ++round) {
+  for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     if (round == 1) {
       const QPoint before = panel.pos();

@@ -378,8 +378,8 @@ TEST_F(KWinPathsX11, BoxesBreezeDrawsWithoutTheWindowsOnesAreTakenBack) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about, testsupport::kDesktopMs));
     ASSERT_TRUE(testsupport::waitUntil([&] { return about.isActiveWindow() && onScreenAsInQt(about); },
                                        testsupport::kDesktopMs));
-    // About is placed by its frame once KWin has framed it: its box is
-    // looked for once KWin has handled that move too.
+    // Its box is looked for once KWin has handled every request before
+    // the click (the frame drawn where About was placed).
     ASSERT_TRUE(x.windowManagerCaughtUp());
     ASSERT_TRUE(testsupport::waitUntil([&] { return about.isActiveWindow() && onScreenAsInQt(about); },
                                        testsupport::kDesktopMs));

@@ -948,7 +948,13 @@ void WindowKeeper::takeBackRefusedState() {
   if (!window_->isVisible())
     return;
   wanted_.blocks = window_->isModal();
-  const Qt::WindowStates refused = rules::refusedStates(wanted_, window_->windowState());
+  Qt::WindowStates refused = rules::refusedStates(wanted_, window_->windowState());
+  // Qt's way back from a minimise is a map, which a window manager may
+  // answer by going to the window's desktop (fluxbox, which leaves the
+  // windows of the desktops the user is not on iconic): off the user's
+  // desktop, the review maps it once the user is there (rules::requestsFor).
+  if (!onUsersDesktop())
+    refused &= ~Qt::WindowMinimized;
   if (!refused)
     return;
   placeBackFrom(window_->geometry());
@@ -956,7 +962,8 @@ void WindowKeeper::takeBackRefusedState() {
   QPointer<QWidget> w = window_;
   QTimer::singleShot(0, this, [this, w, refused] {
     Fncts::Guarded("WindowKeeper take back", [&] {
-      if (!w || !w->isVisible() || !(w->windowState() & refused))
+      if (!w || !w->isVisible() || !(w->windowState() & refused) ||
+          (refused == Qt::WindowMinimized && !onUsersDesktop()))
         return;
       // Qt puts the window back at the place it last knew as it leaves
       // the state: that is none of the program's places.

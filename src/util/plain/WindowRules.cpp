@@ -26,7 +26,9 @@ const std::array kTraits = [] {
   xfwm4.hidesTransientWithOwner = true;
   Traits kwin = row("KWin");
   kwin.tileTakesNoMoves = true;
-  return std::array{openbox, i3, xfwm4, kwin};
+  Traits fluxbox = row("Fluxbox");
+  fluxbox.stackingListInMapOrder = true;
+  return std::array{openbox, i3, xfwm4, kwin, fluxbox};
 }();
 
 } // namespace

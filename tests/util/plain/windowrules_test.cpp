@@ -518,4 +518,12 @@ TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
   }
 }
 
+// fluxbox's own rows.
+TEST(WindowRules, FluxboxsStackingListIsNoOrder) {
+  for (const char16_t *name : {u"Fluxbox", u"fluxbox"})
+    EXPECT_TRUE(rules::traitsOf(name).stackingListInMapOrder);
+  for (const char16_t *name : {u"Openbox", u"IceWM", u"Xfwm4", u"Metacity", u"Mutter", u"KWin", u"i3", u""})
+    EXPECT_FALSE(rules::traitsOf(name).stackingListInMapOrder) << QString::fromUtf16(name).toStdString();
+}
+
 } // namespace

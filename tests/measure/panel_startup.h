@@ -1,8 +1,8 @@
 #pragma once
 
-// Helpers of the panel's tests under a real display: the program's start-up
-// on a fresh home with the panel shown, and reading a label's picture
-// (LabelInk.h).
+// Helpers of the shell's tests of the panel under a real display (they link
+// the whole program; panel_wm_fixture.h): the program's start-up on a fresh
+// home with the panel shown, and reading a label's picture (LabelInk.h).
 
 #include "about/WinInfos.h"
 #include "measure/WinMain.h"

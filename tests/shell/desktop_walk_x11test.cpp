@@ -68,9 +68,6 @@ const std::map<std::string, const char *> kNotMendedYet = {
                 "the active window; a second Return closes it. And after the veil is minimised from the task bar on "
                 "another workspace while About is up (seed 1, step 12, now and then) the user ends on the veil's "
                 "workspace: most likely fluxbox following Qt's map of the veil as its minimise is taken back"},
-    {"Mutter", "after a workspace switch a click on the panel does not reach it (seed 1): the press comes to the "
-               "program only as the pointer device's own, not as the master pointer's (mutter has the pointer), "
-               "and a click a second later does reach it"},
 };
 
 struct World {
@@ -426,7 +423,13 @@ protected:
 
   // A user's click: after the one before by more than a double click's
   // time (a window manager that takes a second click on a title bar for a
-  // double click holds the pointer until that time is over).
+  // double click holds the pointer until that time is over), on what the
+  // screen shows: a compositing window manager may draw a window away from
+  // where the server has it for a moment, and take no click on it
+  // meanwhile (mutter, as it slides in the windows of the workspace the
+  // user switches to: the click is lost, and one once the windows are in
+  // place reaches them). The veil, which the compositor blends, never
+  // shows its own pixels.
   void click(QPoint at) {
     press(at);
     x.button(1, false);
@@ -434,6 +437,8 @@ protected:
   void press(QPoint at) {
     if (lastClick_.isValid() && !lastClick_.hasExpired(kClickGapMs))
       QTest::qWait(int(kClickGapMs - lastClick_.elapsed()));
+    if (QWidget *top = windowAt(at); !top || top->windowOpacity() >= 1.0)
+      x.waitUntilShown(at);
     x.moveTo(at);
     x.button(1, true);
     lastClick_.start();

@@ -721,6 +721,14 @@ protected:
               [&](std::mt19937 &) -> std::string {
                 QPointer<QWidget> b = blocking();
                 const std::string name = nameOf(b);
+                // The user types once the window has the keyboard: a window
+                // manager may give a window it shows the keyboard a moment
+                // later (mutter), and a key before then goes to the window
+                // that had it (the panel, which the blocking window blocks).
+                // One that never gets the keyboard still fails.
+                testsupport::waitUntil(
+                    [&] { return !b || (x.inputFocus() == b->winId() && QApplication::activeWindow() == b); },
+                    testsupport::kDesktopMs);
                 x.tap(b == about() ? kReturn : kEscape); // About's Escape is bound to no button
                 if (!testsupport::waitUntil([&] { return !b || !b->isVisible(); }, testsupport::kDesktopMs))
                   return "!" + name + " is still open: the key did not reach it (the keyboard on " +

@@ -86,7 +86,8 @@ public:
         sym(xtst, "XTestFakeKeyEvent", FakeKeyEvent) && sym(xtst, "XTestFakeButtonEvent", FakeButtonEvent) &&
         sym(xtst, "XTestFakeMotionEvent", FakeMotionEvent) && sym(x11, "XGrabPointer", GrabPointer) &&
         sym(x11, "XUngrabPointer", UngrabPointer) && sym(x11, "XGetGeometry", GetGeometry) &&
-        sym(x11, "XGetImage", GetImage) && sym(x11, "XGetPixel", GetPixel) && sym(x11, "XDestroyImage", DestroyImage);
+        sym(x11, "XGetImage", GetImage) && sym(x11, "XGetPixel", GetPixel) && sym(x11, "XDestroyImage", DestroyImage) &&
+        sym(x11, "XGetInputFocus", GetInputFocus);
     if (ok)
       dpy_ = OpenDisplay(nullptr);
   }
@@ -193,6 +194,14 @@ public:
     return waitUntil([&] { return screenShows(at); }, timeoutMs);
   }
   static constexpr int kShownMs = 3000;
+
+  // The window that has the keyboard (the X input focus); 0 for none.
+  Window inputFocus() {
+    Window focus = 0;
+    int revert = 0;
+    GetInputFocus(dpy_, &focus, &revert);
+    return focus;
+  }
 
   // The key code that gives a key symbol by its name ("Right", "F4",
   // "Super_L", "q") in the display's layout; 0 when no key gives it.
@@ -472,6 +481,7 @@ private:
   void *(*GetImage)(Display *, Window, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
   unsigned long (*GetPixel)(void *, int, int) = nullptr;
   int (*DestroyImage)(void *) = nullptr;
+  int (*GetInputFocus)(Display *, Window *, int *) = nullptr;
   Display *dpy_ = nullptr;
   Window probe_ = 0; // the window asked about (windowManagerCaughtUp), off the screen
   static constexpr QPoint kProbeAt{-100, -100};

@@ -223,6 +223,79 @@ TEST_P(PanelFullScreenKeyX11, OwnFullScreenKeyOnThePanelIsTakenBackAtItsPlace) {
   }
 }
 
+// The veil on another workspace than the user's, where a pager sent it, and
+// made full screen there: by the user's Shift+click on the panel, then asked
+// again by the program once a pager has taken the full screen away. IceWM
+// takes the user to a window of another workspace made full screen,
+// whoever asks: the user stays where they are all the same, and the veil is
+// full screen.
+class VeilAwayFullScreenX11 : public PanelPathsX11 {
+protected:
+  // The pager sends the veil to the workspace after the user's; the user
+  // stays.
+  void sendVeilAway() {
+    WinTransp &veil = WinTransp::get();
+    const unsigned long home = currentDesktop();
+    x.sendToRoot(veil.winId(), "_NET_WM_DESKTOP", {static_cast<long>(home + 1), 2});
+    ASSERT_NO_FATAL_FAILURE(settled());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return desktopOf(veil.winId()) == home + 1; }, testsupport::kDesktopMs));
+    ASSERT_EQ(currentDesktop(), home);
+  }
+  // The user is still on `home` once the window manager and the program
+  // are done, and the veil is full screen over the screen.
+  void fullScreenWithTheUserOn(unsigned long home) {
+    WinTransp &veil = WinTransp::get();
+    const auto describe = [&] {
+      return QStringLiteral("user on desktop %1, veil on %2 at %3, desktop full screen %4")
+          .arg(static_cast<long>(currentDesktop()))
+          .arg(static_cast<long>(desktopOf(veil.winId())))
+          .arg(shownRect(veil.geometry()))
+          .arg(x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN"));
+    };
+    ASSERT_NO_FATAL_FAILURE(settled());
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] {
+          return x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN") &&
+                 veil.geometry() == QGuiApplication::primaryScreen()->geometry();
+        },
+        testsupport::kDesktopMs))
+        << qPrintable(describe());
+    ASSERT_NO_FATAL_FAILURE(settled());
+    QTest::qWait(300);
+    ASSERT_NO_FATAL_FAILURE(settled());
+    EXPECT_EQ(currentDesktop(), home) << qPrintable(describe());
+    EXPECT_TRUE(veil.fullScreenState());
+  }
+};
+
+TEST_P(VeilAwayFullScreenX11, TheUserStaysOnTheirWorkspace) {
+  WinMain &panel = WinMain::get();
+  ASSERT_GE(x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0), 2ul);
+  QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
+  WinTransp &veil = WinTransp::get();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil, testsupport::kDesktopMs));
+  ASSERT_NO_FATAL_FAILURE(veilSettled());
+  const unsigned long home = currentDesktop();
+  {
+    SCOPED_TRACE("Shift+click on the panel");
+    ASSERT_NO_FATAL_FAILURE(sendVeilAway());
+    fake.keys.shiftDown = true;
+    x.click(panel.SegButtFront->mapToGlobal(panel.SegButtFront->rect().center()));
+    const bool clicked = testsupport::waitUntil([&] { return veil.fullScreenState(); }, testsupport::kDesktopMs);
+    fake.keys.shiftDown = false;
+    ASSERT_TRUE(clicked) << "the click did not reach the veil button";
+    ASSERT_NO_FATAL_FAILURE(fullScreenWithTheUserOn(home));
+  }
+  {
+    SCOPED_TRACE("the full screen taken away by a pager");
+    ASSERT_NO_FATAL_FAILURE(veilSettled());
+    ASSERT_NO_FATAL_FAILURE(sendVeilAway());
+    x.sendToRoot(veil.winId(), "_NET_WM_STATE",
+                 {0 /* remove */, static_cast<long>(x.atom("_NET_WM_STATE_FULLSCREEN")), 0, 2, 0});
+    ASSERT_NO_FATAL_FAILURE(fullScreenWithTheUserOn(home));
+  }
+}
+
 std::string windowManagerName(const ::testing::TestParamInfo<WindowManager> &info) {
   return info.param == WindowManager::IceWm ? "IceWm" : "Fluxbox";
 }
@@ -230,6 +303,7 @@ std::string windowManagerName(const ::testing::TestParamInfo<WindowManager> &inf
 INSTANTIATE_TEST_SUITE_P(, PanelPathsX11, ::testing::Values(WindowManager::IceWm, WindowManager::Fluxbox),
                          windowManagerName);
 INSTANTIATE_TEST_SUITE_P(, PanelFullScreenKeyX11, ::testing::Values(WindowManager::IceWm), windowManagerName);
+INSTANTIATE_TEST_SUITE_P(, VeilAwayFullScreenX11, ::testing::Values(WindowManager::IceWm), windowManagerName);
 
 // ---------------------------------------------------------------------------
 // A window that blocks the program and the user's workspace switches.

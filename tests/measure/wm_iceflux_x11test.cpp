@@ -1,8 +1,9 @@
 // Under IceWM and fluxbox, the paths their users take with the window
 // managers' own ways in, with real input: the panel dragged by its title
-// over the full-screen veil, IceWM's own full-screen key on the panel, and
-// the workspace switches (a plain switch, IceWM's "move to the next
-// workspace" with the window) while a window blocks the program. After each
+// over the full-screen veil, IceWM's own full-screen key on the panel, the
+// veil made full screen on another workspace, and the workspace switches (a
+// plain switch, IceWM's "move to the next workspace" with the window, a
+// pager sending the window away) while a window blocks the program. After each
 // step the panel is in front of the veil and a real click reaches it, it
 // holds no state it refuses, at its place; a blocking window and its owner
 // are on the workspace the user is on, mapped, and the user stays there.
@@ -310,8 +311,9 @@ INSTANTIATE_TEST_SUITE_P(, VeilAwayFullScreenX11, ::testing::Values(WindowManage
 
 // How the user leaves the workspace and comes back.
 enum class Away {
-  Switch,       // the window manager's key to the next workspace, then back
-  TakeTheWindow // IceWM's key that takes the active window along, then back
+  Switch,        // the window manager's key to the next workspace, then back
+  TakeTheWindow, // IceWM's key that takes the active window along, then back
+  SentByPager    // a pager sends the blocking window, then its owner, to the next workspace: the user stays
 };
 
 struct ModalCase {
@@ -343,7 +345,11 @@ protected:
     SCOPED_TRACE(back ? "back" : "away");
     const bool take = GetParam().away == Away::TakeTheWindow && !back;
     using Keys = testsupport::WindowManagerKeys;
-    ASSERT_NO_FATAL_FAILURE(press(take ? &Keys::takeToNext : back ? &Keys::previousWorkspace : &Keys::nextWorkspace));
+    if (GetParam().away == Away::SentByPager)
+      x.sendToRoot(back ? WinMain::get().winId() : modal.winId(), "_NET_WM_DESKTOP",
+                   {static_cast<long>(desktop + 1), 2});
+    else
+      ASSERT_NO_FATAL_FAILURE(press(take ? &Keys::takeToNext : back ? &Keys::previousWorkspace : &Keys::nextWorkspace));
     ASSERT_NO_FATAL_FAILURE(settled());
     EXPECT_TRUE(testsupport::waitUntil([&] { return currentDesktop() == desktop; }, testsupport::kDesktopMs))
         << qPrintable(describe(modal));
@@ -363,7 +369,16 @@ protected:
     const unsigned long home = currentDesktop();
     ASSERT_GE(x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0), 2ul);
     ASSERT_TRUE(keptWithTheUser(modal)) << qPrintable(describe(modal));
-    goesTo(modal, home + 1, false);
+    const bool stays = GetParam().away == Away::SentByPager;
+    if (stays) {
+      // The user clicks the blocked panel first, as one does: the window
+      // manager gives it the keyboard, which the program hands on.
+      WinMain &panel = WinMain::get();
+      x.click(panel.mapToGlobal(QPoint(panel.width() - 8, panel.height() - 6)));
+      ASSERT_NO_FATAL_FAILURE(settled());
+      ASSERT_TRUE(testsupport::waitUntil([&] { return modal.isActiveWindow(); }, testsupport::kDesktopMs));
+    }
+    goesTo(modal, stays ? home : home + 1, false);
     goesTo(modal, home, true);
   }
 };
@@ -392,7 +407,7 @@ TEST_P(ModalWorkspaceX11, BlockingWindowAndItsOwnerStayWithTheUser) {
 std::string modalCaseName(const ::testing::TestParamInfo<ModalCase> &info) {
   const ModalCase &c = info.param;
   std::string name = c.wm == WindowManager::IceWm ? "IceWm" : "Fluxbox";
-  name += c.away == Away::Switch ? "Switch" : "TakeTheWindow";
+  name += c.away == Away::Switch ? "Switch" : c.away == Away::TakeTheWindow ? "TakeTheWindow" : "SentByPager";
   name += c.colourPicker ? "ColourPicker" : "About";
   return name;
 }
@@ -401,6 +416,8 @@ INSTANTIATE_TEST_SUITE_P(, ModalWorkspaceX11,
                          ::testing::Values(ModalCase{WindowManager::IceWm, Away::TakeTheWindow, false},
                                            ModalCase{WindowManager::IceWm, Away::Switch, false},
                                            ModalCase{WindowManager::IceWm, Away::TakeTheWindow, true},
+                                           ModalCase{WindowManager::IceWm, Away::SentByPager, false},
+                                           ModalCase{WindowManager::IceWm, Away::SentByPager, true},
                                            ModalCase{WindowManager::Fluxbox, Away::Switch, false},
                                            ModalCase{WindowManager::Fluxbox, Away::Switch, true}),
                          modalCaseName);

@@ -250,6 +250,25 @@ void WindowKeeper::beforeStateChange(Qt::WindowStates next) {
   // is told once it has been asked for.
   if (window_ && window_->isVisible() && fullScreen)
     tell(next);
+#ifdef QV_HAS_X11_CONNECTION
+  // Into full screen, shown on another desktop: first to the user's, where
+  // the window manager would take the user away (rules::desktopBeforeFullScreen).
+  if (window_ && window_->isVisible() && window_->internalWinId() && fullScreen && !was) {
+    const Connection x = Connection::open();
+    if (x.ok()) {
+      const auto id = static_cast<uint32_t>(window_->internalWinId());
+      const uint32_t desktop = x.atom("_NET_WM_DESKTOP");
+      rules::Seen seen;
+      seen.desktop = x.cardinal(id, desktop, rules::kNoDesktop);
+      seen.currentDesktop = x.cardinal(x.root(), x.atom("_NET_CURRENT_DESKTOP"), rules::kNoDesktop);
+      const uint32_t to = rules::desktopBeforeFullScreen(seen, rules::traitsOf(x.windowManagerName()));
+      if (to != rules::kNoDesktop) {
+        x.ask(id, desktop, {to, kFromApplication});
+        x.flush();
+      }
+    }
+  }
+#endif
 }
 
 void WindowKeeper::tell(Qt::WindowStates state) {

@@ -92,11 +92,20 @@ struct World {
   bool followsFullScreen = false;
 };
 
+// Each trait by its name: a trait added to World shifts no other.
 const World kWorlds[] = {
-    {WindowManager::Openbox, "Openbox", {1, 2}},   {WindowManager::IceWm, "IceWm", {1, 2}, false, true},
-    {WindowManager::Xfwm4, "Xfwm4", {1, 2}},       {WindowManager::Fluxbox, "Fluxbox", {1, 2}, true},
-    {WindowManager::Metacity, "Metacity", {1, 2}}, {WindowManager::Mutter, "Mutter", {1, 2}},
-    {WindowManager::KWin, "KWin", {1, 2}},         {WindowManager::I3, "I3", {1, 2}, false, true, true},
+    {.wm = WindowManager::Openbox, .name = "Openbox", .seeds = {1, 2}},
+    {.wm = WindowManager::IceWm, .name = "IceWm", .seeds = {1, 2}, .followsFullScreen = true},
+    {.wm = WindowManager::Xfwm4, .name = "Xfwm4", .seeds = {1, 2}},
+    {.wm = WindowManager::Fluxbox, .name = "Fluxbox", .seeds = {1, 2}, .followsModalWindow = true},
+    {.wm = WindowManager::Metacity, .name = "Metacity", .seeds = {1, 2}},
+    {.wm = WindowManager::Mutter, .name = "Mutter", .seeds = {1, 2}},
+    {.wm = WindowManager::KWin, .name = "KWin", .seeds = {1, 2}},
+    {.wm = WindowManager::I3,
+     .name = "I3",
+     .seeds = {1, 2},
+     .keepsNoWindowAbove = true,
+     .fullScreenYieldsToBlocking = true},
 };
 constexpr int kShortWalk = 14; // steps of each short walk
 // How long a window manager's own note over the screen may stay.

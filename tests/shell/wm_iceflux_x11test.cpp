@@ -1,8 +1,9 @@
 // Under IceWM and fluxbox, the paths their users take with the window
 // managers' own ways in, with real input: the panel dragged by its title
-// over the full-screen veil, IceWM's own full-screen key on the panel, and
-// the workspace switches (a plain switch, IceWM's "move to the next
-// workspace" with the window) while a window blocks the program. After each
+// over the full-screen veil, IceWM's own full-screen key on the panel, the
+// veil made full screen on another workspace, and the workspace switches (a
+// plain switch, IceWM's "move to the next workspace" with the window, a
+// pager sending the window away) while a window blocks the program. After each
 // step the panel is in front of the veil and a real click reaches it, it
 // holds no state it refuses, at its place; a blocking window and its owner
 // are on the workspace the user is on, mapped, and the user stays there.
@@ -223,6 +224,79 @@ TEST_P(PanelFullScreenKeyX11, OwnFullScreenKeyOnThePanelIsTakenBackAtItsPlace) {
   }
 }
 
+// The veil on another workspace than the user's, where a pager sent it, and
+// made full screen there: by the user's Shift+click on the panel, then asked
+// again by the program once a pager has taken the full screen away. IceWM
+// takes the user to a window of another workspace made full screen,
+// whoever asks: the user stays where they are all the same, and the veil is
+// full screen.
+class VeilAwayFullScreenX11 : public PanelPathsX11 {
+protected:
+  // The pager sends the veil to the workspace after the user's; the user
+  // stays.
+  void sendVeilAway() {
+    WinTransp &veil = WinTransp::get();
+    const unsigned long home = currentDesktop();
+    x.sendToRoot(veil.winId(), "_NET_WM_DESKTOP", {static_cast<long>(home + 1), 2});
+    ASSERT_NO_FATAL_FAILURE(settled());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return desktopOf(veil.winId()) == home + 1; }, testsupport::kDesktopMs));
+    ASSERT_EQ(currentDesktop(), home);
+  }
+  // The user is still on `home` once the window manager and the program
+  // are done, and the veil is full screen over the screen.
+  void fullScreenWithTheUserOn(unsigned long home) {
+    WinTransp &veil = WinTransp::get();
+    const auto describe = [&] {
+      return QStringLiteral("user on desktop %1, veil on %2 at %3, desktop full screen %4")
+          .arg(static_cast<long>(currentDesktop()))
+          .arg(static_cast<long>(desktopOf(veil.winId())))
+          .arg(shownRect(veil.geometry()))
+          .arg(x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN"));
+    };
+    ASSERT_NO_FATAL_FAILURE(settled());
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] {
+          return x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN") &&
+                 veil.geometry() == QGuiApplication::primaryScreen()->geometry();
+        },
+        testsupport::kDesktopMs))
+        << qPrintable(describe());
+    ASSERT_NO_FATAL_FAILURE(settled());
+    QTest::qWait(300);
+    ASSERT_NO_FATAL_FAILURE(settled());
+    EXPECT_EQ(currentDesktop(), home) << qPrintable(describe());
+    EXPECT_TRUE(veil.fullScreenState());
+  }
+};
+
+TEST_P(VeilAwayFullScreenX11, TheUserStaysOnTheirWorkspace) {
+  WinMain &panel = WinMain::get();
+  ASSERT_GE(x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0), 2ul);
+  QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
+  WinTransp &veil = WinTransp::get();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil, testsupport::kDesktopMs));
+  ASSERT_NO_FATAL_FAILURE(veilSettled());
+  const unsigned long home = currentDesktop();
+  {
+    SCOPED_TRACE("Shift+click on the panel");
+    ASSERT_NO_FATAL_FAILURE(sendVeilAway());
+    fake.keys.shiftDown = true;
+    x.click(panel.SegButtFront->mapToGlobal(panel.SegButtFront->rect().center()));
+    const bool clicked = testsupport::waitUntil([&] { return veil.fullScreenState(); }, testsupport::kDesktopMs);
+    fake.keys.shiftDown = false;
+    ASSERT_TRUE(clicked) << "the click did not reach the veil button";
+    ASSERT_NO_FATAL_FAILURE(fullScreenWithTheUserOn(home));
+  }
+  {
+    SCOPED_TRACE("the full screen taken away by a pager");
+    ASSERT_NO_FATAL_FAILURE(veilSettled());
+    ASSERT_NO_FATAL_FAILURE(sendVeilAway());
+    x.sendToRoot(veil.winId(), "_NET_WM_STATE",
+                 {0 /* remove */, static_cast<long>(x.atom("_NET_WM_STATE_FULLSCREEN")), 0, 2, 0});
+    ASSERT_NO_FATAL_FAILURE(fullScreenWithTheUserOn(home));
+  }
+}
+
 std::string windowManagerName(const ::testing::TestParamInfo<WindowManager> &info) {
   return info.param == WindowManager::IceWm ? "IceWm" : "Fluxbox";
 }
@@ -230,14 +304,16 @@ std::string windowManagerName(const ::testing::TestParamInfo<WindowManager> &inf
 INSTANTIATE_TEST_SUITE_P(, PanelPathsX11, ::testing::Values(WindowManager::IceWm, WindowManager::Fluxbox),
                          windowManagerName);
 INSTANTIATE_TEST_SUITE_P(, PanelFullScreenKeyX11, ::testing::Values(WindowManager::IceWm), windowManagerName);
+INSTANTIATE_TEST_SUITE_P(, VeilAwayFullScreenX11, ::testing::Values(WindowManager::IceWm), windowManagerName);
 
 // ---------------------------------------------------------------------------
 // A window that blocks the program and the user's workspace switches.
 
 // How the user leaves the workspace and comes back.
 enum class Away {
-  Switch,       // the window manager's key to the next workspace, then back
-  TakeTheWindow // IceWM's key that takes the active window along, then back
+  Switch,        // the window manager's key to the next workspace, then back
+  TakeTheWindow, // IceWM's key that takes the active window along, then back
+  SentByPager    // a pager sends the blocking window, then its owner, to the next workspace: the user stays
 };
 
 struct ModalCase {
@@ -269,7 +345,11 @@ protected:
     SCOPED_TRACE(back ? "back" : "away");
     const bool take = GetParam().away == Away::TakeTheWindow && !back;
     using Keys = testsupport::WindowManagerKeys;
-    ASSERT_NO_FATAL_FAILURE(press(take ? &Keys::takeToNext : back ? &Keys::previousWorkspace : &Keys::nextWorkspace));
+    if (GetParam().away == Away::SentByPager)
+      x.sendToRoot(back ? WinMain::get().winId() : modal.winId(), "_NET_WM_DESKTOP",
+                   {static_cast<long>(desktop + 1), 2});
+    else
+      ASSERT_NO_FATAL_FAILURE(press(take ? &Keys::takeToNext : back ? &Keys::previousWorkspace : &Keys::nextWorkspace));
     ASSERT_NO_FATAL_FAILURE(settled());
     EXPECT_TRUE(testsupport::waitUntil([&] { return currentDesktop() == desktop; }, testsupport::kDesktopMs))
         << qPrintable(describe(modal));
@@ -289,7 +369,16 @@ protected:
     const unsigned long home = currentDesktop();
     ASSERT_GE(x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0), 2ul);
     ASSERT_TRUE(keptWithTheUser(modal)) << qPrintable(describe(modal));
-    goesTo(modal, home + 1, false);
+    const bool stays = GetParam().away == Away::SentByPager;
+    if (stays) {
+      // The user clicks the blocked panel first, as one does: the window
+      // manager gives it the keyboard, which the program hands on.
+      WinMain &panel = WinMain::get();
+      x.click(panel.mapToGlobal(QPoint(panel.width() - 8, panel.height() - 6)));
+      ASSERT_NO_FATAL_FAILURE(settled());
+      ASSERT_TRUE(testsupport::waitUntil([&] { return modal.isActiveWindow(); }, testsupport::kDesktopMs));
+    }
+    goesTo(modal, stays ? home : home + 1, false);
     goesTo(modal, home, true);
   }
 };
@@ -364,7 +453,7 @@ TEST_P(VeilAwayX11, AVeilMinimisedOnAnotherWorkspaceLeavesTheUserWithTheBlocking
 std::string modalCaseName(const ::testing::TestParamInfo<ModalCase> &info) {
   const ModalCase &c = info.param;
   std::string name = c.wm == WindowManager::IceWm ? "IceWm" : "Fluxbox";
-  name += c.away == Away::Switch ? "Switch" : "TakeTheWindow";
+  name += c.away == Away::Switch ? "Switch" : c.away == Away::TakeTheWindow ? "TakeTheWindow" : "SentByPager";
   name += c.colourPicker ? "ColourPicker" : "About";
   return name;
 }
@@ -373,6 +462,8 @@ INSTANTIATE_TEST_SUITE_P(, ModalWorkspaceX11,
                          ::testing::Values(ModalCase{WindowManager::IceWm, Away::TakeTheWindow, false},
                                            ModalCase{WindowManager::IceWm, Away::Switch, false},
                                            ModalCase{WindowManager::IceWm, Away::TakeTheWindow, true},
+                                           ModalCase{WindowManager::IceWm, Away::SentByPager, false},
+                                           ModalCase{WindowManager::IceWm, Away::SentByPager, true},
                                            ModalCase{WindowManager::Fluxbox, Away::Switch, false},
                                            ModalCase{WindowManager::Fluxbox, Away::Switch, true}),
                          modalCaseName);

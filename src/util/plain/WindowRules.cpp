@@ -28,14 +28,18 @@ const std::array kTraits = [] {
   kwin.tileTakesNoMoves = true;
   Traits fluxbox = row("Fluxbox");
   fluxbox.stackingListInMapOrder = true;
-  return std::array{openbox, i3, xfwm4, kwin, fluxbox};
+  Traits icewm = row("IceWM");
+  icewm.followsFullScreen = true;
+  return std::array{openbox, i3, xfwm4, kwin, fluxbox, icewm};
 }();
 
 } // namespace
 
 Traits traitsOf(QStringView wmName) {
+  // The name alone, or followed by the version (IceWM's "IceWM 3.3.1 (Linux/x86_64)").
   for (const Traits &t : kTraits)
-    if (wmName.compare(t.name, Qt::CaseInsensitive) == 0)
+    if (wmName.compare(t.name, Qt::CaseInsensitive) == 0 ||
+        (wmName.startsWith(t.name, Qt::CaseInsensitive) && wmName.mid(t.name.size()).startsWith(u' ')))
       return t;
   Traits unknown;
   unknown.name = wmName.toString();
@@ -68,6 +72,8 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
   if (wanted.keepsBoxes && wanted.fullScreen && wanted.shown && !seen.iconic && !seen.states.fullScreen &&
       !(seen.blocked && traits.activationLeavesFullScreen))
     r.add.fullScreen = true;
+  if (r.add.fullScreen && r.toDesktop == kNoDesktop)
+    r.toDesktop = desktopBeforeFullScreen(seen, traits);
 
   // ... over its whole screen: a window manager may move or resize a
   // full-screen window as a window and keep the state (KWin takes a pager's
@@ -185,6 +191,10 @@ bool placeIsTheUsers(const Wanted &wanted, const Seen &seen) {
 
 bool mayActivate(const Seen &seen) {
   return seen.desktop == kNoDesktop || seen.currentDesktop == kNoDesktop || seen.desktop == seen.currentDesktop;
+}
+
+uint32_t desktopBeforeFullScreen(const Seen &seen, const Traits &traits) {
+  return traits.followsFullScreen && !mayActivate(seen) ? seen.currentDesktop : kNoDesktop;
 }
 
 Qt::WindowStates refusedStates(const Wanted &wanted, Qt::WindowStates states) {

@@ -138,10 +138,13 @@ struct Traits {
   // hand, as _NET_CLIENT_LIST, and not again as it restacks them: the list
   // says nothing of which window is in front (fluxbox).
   bool stackingListInMapOrder = false;
+  // Takes the user to a window of another desktop that is made full
+  // screen, whoever asks for it (IceWM).
+  bool followsFullScreen = false;
 };
 
-// The traits of the window manager of that name (case-insensitive); the
-// default traits for an unknown one or none.
+// The traits of the window manager of that name (case-insensitive, a
+// version after it allowed); the default traits for an unknown one or none.
 Traits traitsOf(QStringView wmName);
 
 // What the window manager is asked, to bring the window back to the state
@@ -191,6 +194,12 @@ bool placeIsTheUsers(const Wanted &wanted, const Seen &seen);
 // (some window managers answer an activation on another desktop by going
 // there, taking the user away from where they are).
 bool mayActivate(const Seen &seen);
+
+// The desktop a window is put on just before the full screen is asked for
+// it (by the program's word, or again once the window manager took it
+// away): the user's, where the window is on another and the window manager
+// would take the user there; kNoDesktop where the window stays.
+uint32_t desktopBeforeFullScreen(const Seen &seen, const Traits &traits);
 
 // The Qt states among `states` that the window does not keep: a minimise
 // without a minimise box (or of a window that blocks the program), a

@@ -485,25 +485,67 @@ TEST(WindowRules, AFullScreenTakenAwayForABlockingWindowIsAskedAgainOnceItIsGone
   }
 }
 
+// A full screen asked again for a window on another desktop than the
+// user's: where the window manager would take the user there, the window
+// goes to the user's desktop first; elsewhere, and where it is on the
+// user's desktop, on every one, or the desktops are unknown, it stays.
+TEST(WindowRules, AFullScreenAskedOnAnotherDesktopTakesTheWindowToTheUser) {
+  Wanted veil = withBoxes({});
+  veil.fullScreen = true;
+  constexpr uint32_t kNone = rules::kNoDesktop;
+  struct Row {
+    const char16_t *wm;
+    uint32_t window, user;
+    bool held; // the full screen is still there
+    uint32_t toDesktop;
+  };
+  const Row rows[] = {
+      {u"IceWM 3.3.1 (Linux/x86_64)", 2, 0, false, 0},
+      {u"IceWM", 0, 3, false, 3},
+      {u"IceWM", 1, 1, false, kNone},
+      {u"IceWM", kNone, 1, false, kNone},
+      {u"IceWM", 2, kNone, false, kNone},
+      {u"IceWM", 2, 0, true, kNone},
+      {u"Openbox", 2, 0, false, kNone},
+      {u"Metacity", 2, 0, false, kNone},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(QString::fromUtf16(row.wm).toStdString() + ", window on " + std::to_string(row.window) + ", user on " +
+                 std::to_string(row.user) + (row.held ? ", held" : ""));
+    Seen seen;
+    seen.desktop = row.window;
+    seen.currentDesktop = row.user;
+    seen.states.fullScreen = row.held;
+    const Requests r = rules::requestsFor(veil, seen, rules::traitsOf(row.wm));
+    EXPECT_EQ(r.add.fullScreen, !row.held);
+    EXPECT_EQ(r.toDesktop, row.toDesktop);
+    if (!row.held) {
+      EXPECT_EQ(rules::desktopBeforeFullScreen(seen, rules::traitsOf(row.wm)), row.toDesktop);
+    }
+  }
+}
+
 // The window managers' own ways are data: each known name has its row,
 // whatever its case; an unknown one has the defaults.
 TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
   struct Row {
     const char16_t *name;
     bool boxesFollowWindowType, tilesOrdinaryWindows, layerFollowsOwner, tileTakesNoMoves, activationLeavesFullScreen,
-        raiseActivates, hidesTransientWithOwner;
+        raiseActivates, hidesTransientWithOwner, followsFullScreen;
   };
   const Row rows[] = {
-      {u"Openbox", true, false, false, false, false, false, false},
-      {u"openbox", true, false, false, false, false, false, false},
-      {u"IceWM", false, false, false, false, false, false, false},
-      {u"Xfwm4", false, false, true, false, false, true, true},
-      {u"Fluxbox", false, false, false, false, false, false, false},
-      {u"Metacity", false, false, false, false, false, false, false},
-      {u"Mutter", false, false, false, false, false, false, false},
-      {u"KWin", false, false, false, true, false, false, false},
-      {u"i3", false, true, false, false, true, false, false},
-      {u"", false, false, false, false, false, false, false},
+      {u"Openbox", true, false, false, false, false, false, false, false},
+      {u"openbox", true, false, false, false, false, false, false, false},
+      {u"IceWM", false, false, false, false, false, false, false, true},
+      {u"IceWM 3.3.1 (Linux/x86_64)", false, false, false, false, false, false, false, true},
+      {u"IceWMx", false, false, false, false, false, false, false, false},
+      {u"Xfwm4", false, false, true, false, false, true, true, false},
+      {u"Fluxbox", false, false, false, false, false, false, false, false},
+      {u"Metacity", false, false, false, false, false, false, false, false},
+      {u"Mutter", false, false, false, false, false, false, false, false},
+      {u"KWin", false, false, false, true, false, false, false, false},
+      {u"i3", false, true, false, false, true, false, false, false},
+      {u"", false, false, false, false, false, false, false, false},
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(QString::fromUtf16(row.name).toStdString());
@@ -515,6 +557,7 @@ TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
     EXPECT_EQ(t.activationLeavesFullScreen, row.activationLeavesFullScreen);
     EXPECT_EQ(t.raiseActivates, row.raiseActivates);
     EXPECT_EQ(t.hidesTransientWithOwner, row.hidesTransientWithOwner);
+    EXPECT_EQ(t.followsFullScreen, row.followsFullScreen);
   }
 }
 

@@ -26,6 +26,7 @@ const std::array kTraits = [] {
   xfwm4.hidesTransientWithOwner = true;
   Traits kwin = row("KWin");
   kwin.tileTakesNoMoves = true;
+  kwin.hidesInactiveUtilities = true;
   return std::array{openbox, i3, xfwm4, kwin};
 }();
 
@@ -193,6 +194,10 @@ Qt::WindowStates refusedStates(const Wanted &wanted, Qt::WindowStates states) {
 
 bool toldUtility(const Boxes &boxes, const Traits &traits) {
   return traits.tilesOrdinaryWindows && boxes.onTop;
+}
+
+bool toolToldUtility(const Traits &traits) {
+  return !traits.hidesInactiveUtilities;
 }
 
 Qt::WindowStates statesToShow(const Wanted &wanted, Qt::WindowStates states) {

@@ -14,6 +14,7 @@
 #include "prefs/WinPref.h"
 #include "shell/Shell.h"
 #include "util/Fncts.h"
+#include "util/XConnection.h"
 
 #include "ModalAnswer.h"
 #include "ModalLoop.h"
@@ -22,6 +23,7 @@
 #include "WindowManagerKeys.h"
 #include "panel_wm_fixture.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QColorDialog>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -71,6 +73,29 @@ protected:
 private:
   QPointer<QWidget> window_;
   std::function<bool(const QEvent &)> test_;
+};
+
+// Whether the window manager unmapped a window on the way (it hides a
+// window it minimises so), however soon the program had it shown again: Qt
+// reports a minimise only where it reads the window iconic and hidden,
+// which the program may have taken back by the time it reads them.
+class UnmapSeen final : public QAbstractNativeEventFilter {
+public:
+  explicit UnmapSeen(const QWidget &w) : window_(static_cast<uint32_t>(w.winId())) {
+    QCoreApplication::instance()->installNativeEventFilter(this);
+  }
+  ~UnmapSeen() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+  UnmapSeen(const UnmapSeen &) = delete;
+  UnmapSeen &operator=(const UnmapSeen &) = delete;
+  bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override {
+    const std::optional<uint32_t> unmapped = x11::unmapIn(eventType, message);
+    seen = seen || (unmapped && *unmapped == window_);
+    return false;
+  }
+  bool seen = false;
+
+private:
+  uint32_t window_;
 };
 
 bool stateChangeTo(const QEvent &e, const QWidget &w, Qt::WindowState state) {
@@ -450,8 +475,9 @@ TEST_F(KWinPathsX11, BoxesBreezeDrawsWithoutTheWindowsOnesAreTakenBack) {
     const EventSeen minimised(about, [&](const QEvent &e) {
       return e.type() == QEvent::Hide || stateChangeTo(e, about, Qt::WindowMinimized);
     });
+    const UnmapSeen hidden(about);
     x.click(box(about, 0)); // minimise, its only box
-    ASSERT_TRUE(testsupport::waitUntil([&] { return minimised.seen; }, testsupport::kDesktopMs))
+    ASSERT_TRUE(testsupport::waitUntil([&] { return minimised.seen || hidden.seen; }, testsupport::kDesktopMs))
         << "KWin never minimised About";
     EXPECT_TRUE(testsupport::waitUntil(
         [&] {

@@ -116,6 +116,12 @@ protected:
         ADD_FAILURE() << "one desktop only";
         continue;
       }
+      // Where the window is, once the window manager has placed it and Qt
+      // has heard of the place (KWin places a window as it maps it, and
+      // says so after it says what the window may do).
+      ASSERT_TRUE(x.windowManagerCaughtUp());
+      ASSERT_TRUE(testsupport::waitUntil([&] { return x.origin(id) == w.geometry().topLeft(); }, 20000))
+          << "Qt has " << qPrintable(shownRect(w.geometry()));
       const QRect before = w.geometry();
       const QStringList args =
           r.minimise ? QStringList{QStringLiteral("windowminimize"), QString::number(id)}
@@ -228,6 +234,13 @@ TEST_P(WindowStatesX11, ABlockingWindowAndItsOwnerStayWithTheUser) {
     const auto hasKeyboard = [&] {
       return x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0) == id && QApplication::activeWindow() == &about;
     };
+    // The user acts once About has come up with the keyboard, as they see
+    // it: Qt asks for the activation of a modal window again once it is
+    // mapped, and KWin answers an activation that comes after a switch to
+    // another workspace by going back to the window's.
+    ASSERT_TRUE(testsupport::waitUntil(hasKeyboard, testsupport::kDesktopMs)) << qPrintable(where());
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    ASSERT_TRUE(x.windowManagerCaughtUp());
     const struct {
       const char *name;
       QStringList args; // wmctrl's, %about for About's window
@@ -261,6 +274,14 @@ TEST_P(WindowStatesX11, ABlockingWindowAndItsOwnerStayWithTheUser) {
       ASSERT_TRUE(x.windowManagerCaughtUp());
       EXPECT_TRUE(testsupport::waitUntil([&] { return together(s.userOn); }, testsupport::kDesktopMs))
           << qPrintable(where());
+      // And there they stay once the window manager has handled what the
+      // program asked on the way (the next request comes after the program's
+      // answer, as a user's would: a window activated just as it is sent
+      // elsewhere takes KWin, and the user, to it): once to let the
+      // program ask, once more for the window manager to have answered.
+      ASSERT_TRUE(x.windowManagerCaughtUp());
+      ASSERT_TRUE(x.windowManagerCaughtUp());
+      EXPECT_TRUE(together(s.userOn)) << qPrintable(where());
       if (s.keyboard) {
         EXPECT_TRUE(testsupport::waitUntil(hasKeyboard, testsupport::kDesktopMs)) << qPrintable(where());
       }
@@ -329,7 +350,7 @@ TEST_P(WindowStatesX11, APagersMaximiseOnAnotherDesktopIsTakenBack) {
 // off the panel's windowed rectangle, which the panel is taken back to).
 INSTANTIATE_TEST_SUITE_P(, WindowStatesX11,
                          ::testing::ValuesIn(testsupport::everyWindowManagerBut(
-                             {WindowManager::Xfwm4, WindowManager::Fluxbox, WindowManager::KWin, WindowManager::I3})),
+                             {WindowManager::Xfwm4, WindowManager::Fluxbox, WindowManager::I3})),
                          [](const auto &info) { return std::string(testsupport::worldOf(info.param)->name); });
 
 } // namespace

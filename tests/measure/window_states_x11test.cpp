@@ -342,12 +342,10 @@ TEST_P(WindowStatesX11, APagersMaximiseOnAnotherDesktopIsTakenBack) {
 // Left out: xfwm4 maps a dialog of Qt's own whose minimise is taken back
 // a few pixels off its place (5,17: 1 run in 3); fluxbox puts a window
 // whose refused state it takes back a pixel or a title bar off its place,
-// and follows About to the workspace a pager sends it to; KWin moves a
-// dialog placed by its frame a title bar down on a refused maximise or
-// minimise, and a switch to another workspace while About is up may come
-// undone (1 run in 2 each); i3 has one workspace until the user makes a
-// second, and the first place it gives the floating panel is its own (2,18
-// off the panel's windowed rectangle, which the panel is taken back to).
+// and follows About to the workspace a pager sends it to; i3 has one
+// workspace until the user makes a second, and the first place it gives the
+// floating panel is its own (2,18 off the panel's windowed rectangle, which
+// the panel is taken back to).
 INSTANTIATE_TEST_SUITE_P(, WindowStatesX11,
                          ::testing::ValuesIn(testsupport::everyWindowManagerBut(
                              {WindowManager::Xfwm4, WindowManager::Fluxbox, WindowManager::I3})),

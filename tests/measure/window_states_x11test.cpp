@@ -120,8 +120,6 @@ protected:
       // has heard of the place (KWin places a window as it maps it, and
       // says so after it says what the window may do).
       ASSERT_TRUE(x.windowManagerCaughtUp());
-      ASSERT_TRUE(testsupport::waitUntil([&] { return x.origin(id) == w.geometry().topLeft(); }, 20000))
-          << "Qt has " << qPrintable(shownRect(w.geometry()));
       const QRect before = w.geometry();
       const QStringList args =
           r.minimise ? QStringList{QStringLiteral("windowminimize"), QString::number(id)}

@@ -141,6 +141,10 @@ struct Traits {
   // (hidden, iconic), as for a minimise (KWin's "hide utility windows for
   // inactive applications", on as installed).
   bool hidesInactiveUtilities = false;
+  // Writes _NET_CLIENT_LIST_STACKING in the order it took the windows in
+  // hand, as _NET_CLIENT_LIST, and not again as it restacks them: the list
+  // says nothing of which window is in front (fluxbox).
+  bool stackingListInMapOrder = false;
 };
 
 // The traits of the window manager of that name (case-insensitive); the

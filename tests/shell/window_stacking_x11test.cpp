@@ -12,6 +12,7 @@
 #include "shell/Shell.h"
 #include "util/Fncts.h"
 
+#include "DesktopWalk.h"
 #include "QtPrint.h"
 #include "TestSupport.h"
 #include "panel_wm_fixture.h"
@@ -31,9 +32,17 @@ class StackingX11 : public PanelUnderWindowManager<::testing::TestWithParam<Wind
 protected:
   StackingX11() : PanelUnderWindowManager(GetParam()) {}
 
+  testsupport::DesktopX desk;
+
   // Position in the window manager's stacking order, bottom first; -1 when
-  // the window is not managed.
-  qsizetype stackIndex(const QWidget &w) { return x.stacking().indexOf(w.winId()); }
+  // the window is not managed. fluxbox's list keeps the order it took the
+  // windows in (as _NET_CLIENT_LIST), never restacked: there the server's
+  // stacking of the frames, which is what a click reaches, is the order.
+  qsizetype stackIndex(const QWidget &w) {
+    if (GetParam() == WindowManager::Fluxbox)
+      return x.stacking().contains(w.winId()) ? desk.serverIndex(w.winId()) : -1;
+    return x.stacking().indexOf(w.winId());
+  }
   bool inFront(const QWidget &front, const QWidget &behind) {
     const qsizetype f = stackIndex(front), b = stackIndex(behind);
     return f >= 0 && b >= 0 && f > b;
@@ -79,11 +88,11 @@ protected:
 
 // Left out: under mutter the click on the veil
 // button after the veil was shown does not reach the panel, though no
-// client holds the pointer; under fluxbox and metacity the shown veil is
-// not activated with the panel in front of it; i3 sets no
+// client holds the pointer; under metacity the shown veil is not
+// activated with the panel in front of it; i3 sets no
 // _NET_FRAME_EXTENTS, by which a window is known to be framed.
-const auto kWindowManagers = ::testing::ValuesIn(testsupport::everyWindowManagerBut(
-    {WindowManager::Fluxbox, WindowManager::Metacity, WindowManager::Mutter, WindowManager::I3}));
+const auto kWindowManagers = ::testing::ValuesIn(
+    testsupport::everyWindowManagerBut({WindowManager::Metacity, WindowManager::Mutter, WindowManager::I3}));
 std::string managerName(const ::testing::TestParamInfo<WindowManager> &info) {
   return testsupport::worldOf(info.param)->name;
 }

@@ -339,11 +339,14 @@ TEST_P(WindowStatesX11, APagersMaximiseOnAnotherDesktopIsTakenBack) {
 
 // Left out: xfwm4 maps a dialog of Qt's own whose minimise is taken back
 // a few pixels off its place (5,17: 1 run in 3); fluxbox puts a window
-// whose refused state it takes back a pixel or a title bar off its place,
-// and follows About to the workspace a pager sends it to; i3 has one
-// workspace until the user makes a second, and the first place it gives the
-// floating panel is its own (2,18 off the panel's windowed rectangle, which
-// the panel is taken back to).
+// whose refused state it takes back a pixel or a title bar off its place
+// (the panel at 1709,19 for 1710,50 after a two-way maximise; a move back
+// by _NET_MOVERESIZE_WINDOW of static gravity, as well as Qt's, still
+// leaves it so), and takes the user to the workspace a pager sends About
+// or the colour dialog to, now and then; i3 has one workspace until the
+// user makes a second, and the first place it gives the floating panel is
+// its own (2,18 off the panel's windowed rectangle, which the panel is
+// taken back to).
 INSTANTIATE_TEST_SUITE_P(, WindowStatesX11,
                          ::testing::ValuesIn(testsupport::everyWindowManagerBut(
                              {WindowManager::Xfwm4, WindowManager::Fluxbox, WindowManager::I3})),

@@ -23,6 +23,8 @@ class QWidget;
 //   is full screen (a toolbar cannot be made full screen there);
 // - window managers that tile ordinary windows (i3) float a window by its
 //   type: a window kept on top is given the utility type there;
+// - window managers that hide utility windows with their owner's activity
+//   (KWin) are told a tool window is an ordinary one;
 // - a minimise or a maximise (both ways or one) that the window has no box
 //   for, and a full screen the program did not ask for (BeforeStateChange),
 //   which a desktop's menu or keyboard shortcut can still ask for, are

@@ -67,7 +67,8 @@ void tellDesktop(QWidget &window, rules::Boxes b, Qt::WindowStates state) {
   }
   if (kind == Qt::Dialog)
     types << x.atom("_NET_WM_WINDOW_TYPE_DIALOG");
-  else if (kind == Qt::Tool || (kind == Qt::Window && rules::toldUtility(b, traits)))
+  else if ((kind == Qt::Tool && rules::toolToldUtility(traits)) ||
+           (kind == Qt::Window && rules::toldUtility(b, traits)))
     types << x.atom("_NET_WM_WINDOW_TYPE_UTILITY");
   types << x.atom("_NET_WM_WINDOW_TYPE_NORMAL");
   x.set(id, x.atom("_NET_WM_WINDOW_TYPE"), x11::kAtomAtom, 32, types.constData(), static_cast<uint32_t>(types.size()));

@@ -17,6 +17,7 @@
 #include "TestSupport.h"
 #include "panel_wm_fixture.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -85,14 +86,11 @@ protected:
   }
 };
 
-// Left out: under KWin a real click on the title bar of the editor, with
-// the preferences in front of it, leaves the preferences the active window
-// (the screen shows the click on the editor's title bar, and KWin neither
-// activates nor raises the editor); under metacity the shown veil is not
-// activated with the panel in front of it; i3 sets no
-// _NET_FRAME_EXTENTS, by which a window is known to be framed.
-const auto kWindowManagers = ::testing::ValuesIn(
-    testsupport::everyWindowManagerBut({WindowManager::Metacity, WindowManager::KWin, WindowManager::I3}));
+// Left out: under metacity the shown veil is not activated with the panel
+// in front of it; i3 sets no _NET_FRAME_EXTENTS, by which a window is known
+// to be framed.
+const auto kWindowManagers =
+    ::testing::ValuesIn(testsupport::everyWindowManagerBut({WindowManager::Metacity, WindowManager::I3}));
 std::string managerName(const ::testing::TestParamInfo<WindowManager> &info) {
   return testsupport::worldOf(info.param)->name;
 }
@@ -203,12 +201,22 @@ TEST_P(StackingX11, PreferencesStayInFrontOfTheEditorAndTheGallery) {
   Shell::get().ApplePrefs_Action();
   WinPref &prefs = WinPref::get();
   ASSERT_TRUE(testsupport::waitUntil([&] { return managed(prefs); }, testsupport::kDesktopMs));
-  // Over the middle of the two windows, clear of their title bars.
+  // Over the middle of the two windows, clear of their title bars, as the
+  // server has it too (until the window manager has taken the move, the
+  // preferences may still lie where it first put them, over a title bar).
   prefs.move(gallery.geometry().left() + 200, editor.geometry().bottom() - 220);
-  ASSERT_TRUE(testsupport::waitUntil([&] { return managed(prefs) && hasKeyboard(prefs); }, testsupport::kDesktopMs));
+  ASSERT_TRUE(testsupport::waitUntil(
+      [&] { return managed(prefs) && hasKeyboard(prefs) && x.origin(prefs.winId()) == prefs.geometry().topLeft(); },
+      testsupport::kDesktopMs))
+      << qPrintable(placeText(prefs));
   for (QWidget *w : {static_cast<QWidget *>(&editor), static_cast<QWidget *>(&gallery)})
     ASSERT_TRUE(frameOnScreen(prefs).intersects(frameOnScreen(*w))) << qPrintable(placeText(*w));
 
+  // A user's clicks: each after the one before by more than a double
+  // click's time (KWin takes a second click on a window's title bar within
+  // that time for a double click, whatever was clicked between).
+  constexpr int kClickGapMs = 700;
+  QElapsedTimer lastClick;
   for (int round = 0; round < 2; ++round) {
     for (QWidget *w : {static_cast<QWidget *>(&editor), static_cast<QWidget *>(&gallery)}) {
       SCOPED_TRACE(qPrintable(QStringLiteral("round %1, %2").arg(round).arg(w->objectName())));
@@ -216,8 +224,11 @@ TEST_P(StackingX11, PreferencesStayInFrontOfTheEditorAndTheGallery) {
       // once the window manager is done with the last click and the screen
       // shows the title bar there.
       ASSERT_TRUE(testsupport::waitUntil([&] { return x.pointerFree(); }, testsupport::kDesktopMs));
+      if (lastClick.isValid() && !lastClick.hasExpired(kClickGapMs))
+        QTest::qWait(int(kClickGapMs - lastClick.elapsed()));
       x.waitUntilShown(onTitleBar(*w, 120));
       x.click(onTitleBar(*w, 120));
+      lastClick.start();
       ASSERT_TRUE(testsupport::waitUntil([&] { return w->isActiveWindow(); }, testsupport::kDesktopMs))
           << qPrintable(placeText(*w)) << " " << qPrintable(placeText(prefs));
       EXPECT_TRUE(testsupport::waitUntil([&] { return inFront(prefs, *w); }, testsupport::kDesktopMs))

@@ -116,6 +116,10 @@ protected:
         ADD_FAILURE() << "one desktop only";
         continue;
       }
+      // Where the window is, once the window manager has placed it and Qt
+      // has heard of the place (KWin places a window as it maps it, and
+      // says so after it says what the window may do).
+      ASSERT_TRUE(x.windowManagerCaughtUp());
       const QRect before = w.geometry();
       const QStringList args =
           r.minimise ? QStringList{QStringLiteral("windowminimize"), QString::number(id)}
@@ -228,6 +232,13 @@ TEST_P(WindowStatesX11, ABlockingWindowAndItsOwnerStayWithTheUser) {
     const auto hasKeyboard = [&] {
       return x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0) == id && QApplication::activeWindow() == &about;
     };
+    // The user acts once About has come up with the keyboard, as they see
+    // it: Qt asks for the activation of a modal window again once it is
+    // mapped, and KWin answers an activation that comes after a switch to
+    // another workspace by going back to the window's.
+    ASSERT_TRUE(testsupport::waitUntil(hasKeyboard, testsupport::kDesktopMs)) << qPrintable(where());
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    ASSERT_TRUE(x.windowManagerCaughtUp());
     const struct {
       const char *name;
       QStringList args; // wmctrl's, %about for About's window
@@ -261,6 +272,14 @@ TEST_P(WindowStatesX11, ABlockingWindowAndItsOwnerStayWithTheUser) {
       ASSERT_TRUE(x.windowManagerCaughtUp());
       EXPECT_TRUE(testsupport::waitUntil([&] { return together(s.userOn); }, testsupport::kDesktopMs))
           << qPrintable(where());
+      // And there they stay once the window manager has handled what the
+      // program asked on the way (the next request comes after the program's
+      // answer, as a user's would: a window activated just as it is sent
+      // elsewhere takes KWin, and the user, to it): once to let the
+      // program ask, once more for the window manager to have answered.
+      ASSERT_TRUE(x.windowManagerCaughtUp());
+      ASSERT_TRUE(x.windowManagerCaughtUp());
+      EXPECT_TRUE(together(s.userOn)) << qPrintable(where());
       if (s.keyboard) {
         EXPECT_TRUE(testsupport::waitUntil(hasKeyboard, testsupport::kDesktopMs)) << qPrintable(where());
       }
@@ -324,15 +343,13 @@ TEST_P(WindowStatesX11, APagersMaximiseOnAnotherDesktopIsTakenBack) {
 // (the panel at 1709,19 for 1710,50 after a two-way maximise; a move back
 // by _NET_MOVERESIZE_WINDOW of static gravity, as well as Qt's, still
 // leaves it so), and takes the user to the workspace a pager sends About
-// or the colour dialog to, now and then; KWin moves a
-// dialog placed by its frame a title bar down on a refused maximise or
-// minimise, and a switch to another workspace while About is up may come
-// undone (1 run in 2 each); i3 has one workspace until the user makes a
-// second, and the first place it gives the floating panel is its own (2,18
-// off the panel's windowed rectangle, which the panel is taken back to).
+// or the colour dialog to, now and then; i3 has one workspace until the
+// user makes a second, and the first place it gives the floating panel is
+// its own (2,18 off the panel's windowed rectangle, which the panel is
+// taken back to).
 INSTANTIATE_TEST_SUITE_P(, WindowStatesX11,
                          ::testing::ValuesIn(testsupport::everyWindowManagerBut(
-                             {WindowManager::Xfwm4, WindowManager::Fluxbox, WindowManager::KWin, WindowManager::I3})),
+                             {WindowManager::Xfwm4, WindowManager::Fluxbox, WindowManager::I3})),
                          [](const auto &info) { return std::string(testsupport::worldOf(info.param)->name); });
 
 } // namespace

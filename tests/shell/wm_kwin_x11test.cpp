@@ -11,8 +11,10 @@
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
 #include "platform/widgets/QtDialogs.h"
+#include "prefs/WinPref.h"
 #include "shell/Shell.h"
 #include "util/Fncts.h"
+#include "util/XConnection.h"
 
 #include "ModalAnswer.h"
 #include "ModalLoop.h"
@@ -21,6 +23,7 @@
 #include "WindowManagerKeys.h"
 #include "panel_wm_fixture.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QColorDialog>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -70,6 +73,29 @@ protected:
 private:
   QPointer<QWidget> window_;
   std::function<bool(const QEvent &)> test_;
+};
+
+// Whether the window manager unmapped a window on the way (it hides a
+// window it minimises so), however soon the program had it shown again: Qt
+// reports a minimise only where it reads the window iconic and hidden,
+// which the program may have taken back by the time it reads them.
+class UnmapSeen final : public QAbstractNativeEventFilter {
+public:
+  explicit UnmapSeen(const QWidget &w) : window_(static_cast<uint32_t>(w.winId())) {
+    QCoreApplication::instance()->installNativeEventFilter(this);
+  }
+  ~UnmapSeen() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+  UnmapSeen(const UnmapSeen &) = delete;
+  UnmapSeen &operator=(const UnmapSeen &) = delete;
+  bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override {
+    const std::optional<uint32_t> unmapped = x11::unmapIn(eventType, message);
+    seen = seen || (unmapped && *unmapped == window_);
+    return false;
+  }
+  bool seen = false;
+
+private:
+  uint32_t window_;
 };
 
 bool stateChangeTo(const QEvent &e, const QWidget &w, Qt::WindowState state) {
@@ -268,6 +294,68 @@ TEST_F(KWinPathsX11, TheKeyViewerStaysShownOnceTheVeilIsWindowedAndHidden) {
     viewer->close();
 }
 
+// KWin hides a utility window while neither the window it is transient
+// for nor one of its owners is active: the preferences, kept in front of
+// the veil once the veil was active, would go as the panel is activated;
+// the key viewer, kept in front of the full-screen veil, as the user goes
+// to a workspace without the veil.
+TEST_F(KWinPathsX11, ToolWindowsStayShownWhileTheWindowTheyAreInFrontOfIsNotActive) {
+  constexpr int kHideWatchMs = 1500;
+  const auto shown = [&](const QWidget *w) {
+    return w && w->isVisible() && x.longs(w->winId(), "WM_STATE").value(0) == 1 &&
+           !x.hasWmState(w->winId(), "_NET_WM_STATE_HIDDEN");
+  };
+  const auto stateOf = [&](const QWidget &w) {
+    return QStringLiteral("WM_STATE %1, hidden %2")
+        .arg(x.longs(w.winId(), "WM_STATE").value(0))
+        .arg(x.hasWmState(w.winId(), "_NET_WM_STATE_HIDDEN"));
+  };
+  WinMain &panel = WinMain::get();
+  ASSERT_NO_FATAL_FAILURE(showVeil());
+  WinTransp &veil = WinTransp::get();
+  {
+    SCOPED_TRACE("the preferences, the panel activated");
+    Shell::get().ApplePrefs_Action();
+    const QPointer<WinPref> prefs = &WinPref::get();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(prefs, testsupport::kDesktopMs));
+    veil.activateWindow();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return activeForKWin(veil) && x.longs(prefs->winId(), "WM_TRANSIENT_FOR").value(0) == veil.winId(); },
+        testsupport::kDesktopMs))
+        << "the preferences never in front of the veil";
+    panel.activateWindow();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return activeForKWin(panel); }, testsupport::kDesktopMs));
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    EXPECT_FALSE(testsupport::waitUntil([&] { return !shown(prefs); }, kHideWatchMs))
+        << "KWin hid the preferences: " << qPrintable(stateOf(*prefs));
+    prefs->hide();
+  }
+  {
+    SCOPED_TRACE("the key viewer, on a workspace without the full-screen veil");
+    App::get().WKeyAff = true;
+    const QPointer<WinKey> viewer = &WinKey::get();
+    viewer->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer, testsupport::kDesktopMs));
+    ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return fullScreenOnScreen() && x.longs(viewer->winId(), "WM_TRANSIENT_FOR").value(0) == veil.winId(); },
+        testsupport::kDesktopMs))
+        << "the key viewer never in front of the full-screen veil";
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    // A pager sends the veil to another workspace: the user's has no
+    // window the key viewer is kept in front of.
+    x.sendToRoot(veil.winId(), "_NET_WM_DESKTOP", {2, 2});
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return testsupport::desktopOf(x, veil.winId()) == 2; }, testsupport::kDesktopMs));
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    EXPECT_EQ(testsupport::currentDesktop(x), 0u);
+    EXPECT_FALSE(testsupport::waitUntil([&] { return !shown(viewer); }, kHideWatchMs))
+        << "KWin hid the key viewer: " << qPrintable(stateOf(*viewer));
+    if (viewer)
+      viewer->close();
+  }
+}
+
 TEST_F(KWinPathsX11, TheKeyViewerOpensAgainWhereItWasClosed) {
   keyViewerOpensAgainWhereItWasClosed();
 }
@@ -387,8 +475,9 @@ TEST_F(KWinPathsX11, BoxesBreezeDrawsWithoutTheWindowsOnesAreTakenBack) {
     const EventSeen minimised(about, [&](const QEvent &e) {
       return e.type() == QEvent::Hide || stateChangeTo(e, about, Qt::WindowMinimized);
     });
+    const UnmapSeen hidden(about);
     x.click(box(about, 0)); // minimise, its only box
-    ASSERT_TRUE(testsupport::waitUntil([&] { return minimised.seen; }, testsupport::kDesktopMs))
+    ASSERT_TRUE(testsupport::waitUntil([&] { return minimised.seen || hidden.seen; }, testsupport::kDesktopMs))
         << "KWin never minimised About";
     EXPECT_TRUE(testsupport::waitUntil(
         [&] {

@@ -26,6 +26,7 @@ const std::array kTraits = [] {
   xfwm4.hidesTransientWithOwner = true;
   Traits kwin = row("KWin");
   kwin.tileTakesNoMoves = true;
+  kwin.hidesInactiveUtilities = true;
   Traits fluxbox = row("Fluxbox");
   fluxbox.stackingListInMapOrder = true;
   Traits icewm = row("IceWM");
@@ -212,6 +213,10 @@ Qt::WindowStates refusedStates(const Wanted &wanted, Qt::WindowStates states) {
 
 bool toldUtility(const Boxes &boxes, const Traits &traits) {
   return traits.tilesOrdinaryWindows && boxes.onTop;
+}
+
+bool toolToldUtility(const Traits &traits) {
+  return !traits.hidesInactiveUtilities;
 }
 
 Qt::WindowStates statesToShow(const Wanted &wanted, Qt::WindowStates states) {

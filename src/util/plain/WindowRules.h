@@ -134,6 +134,13 @@ struct Traits {
   // all the same that it shows it (WM_STATE normal); a map of the window
   // shows it again (xfwm4).
   bool hidesTransientWithOwner = false;
+  // Hides a window of the utility type while the active window is neither
+  // the one it is transient for (nor one of that one's owners) nor, for a
+  // window transient for none, of its program, even on a desktop where none
+  // of the program's windows is active; it says so in the window's state
+  // (hidden, iconic), as for a minimise (KWin's "hide utility windows for
+  // inactive applications", on as installed).
+  bool hidesInactiveUtilities = false;
   // Writes _NET_CLIENT_LIST_STACKING in the order it took the windows in
   // hand, as _NET_CLIENT_LIST, and not again as it restacks them: the list
   // says nothing of which window is in front (fluxbox).
@@ -213,6 +220,14 @@ Qt::WindowStates refusedStates(const Wanted &wanted, Qt::WindowStates states);
 // windows are tiled. Elsewhere it stays an ordinary window (a task-bar
 // entry, a minimise box).
 bool toldUtility(const Boxes &boxes, const Traits &traits);
+
+// Whether a tool window (the preferences, the key viewer) is told it is a
+// utility window, as Qt tells it: everywhere but where utility windows are
+// hidden with their owner's activity (the preferences, kept in front of the
+// veil, would go as the panel is clicked; the key viewer, kept in front of
+// the full-screen veil, on a workspace without it). There it is an ordinary
+// window, transient all the same.
+bool toolToldUtility(const Traits &traits);
 
 // The Qt states the window is shown (mapped) with: the full screen the
 // program wants, and no state it does not keep. A window manager reads the

@@ -421,6 +421,19 @@ TEST(WindowRules, OnlyTheWindowKeptOnTopIsAUtilityWhereWindowsAreTiled) {
   EXPECT_FALSE(rules::toldUtility(panel, rules::traitsOf(u"")));
 }
 
+// A tool window is a utility window but where utility windows are hidden
+// with their owner's activity.
+TEST(WindowRules, ToolWindowsAreUtilitiesButWhereTheirOwnersActivityHidesThem) {
+  const struct {
+    const char16_t *wm;
+    bool utility;
+  } rows[] = {{u"KWin", false}, {u"kwin", false}, {u"Openbox", true}, {u"i3", true}, {u"Xfwm4", true}, {u"", true}};
+  for (const auto &row : rows) {
+    SCOPED_TRACE(QString::fromUtf16(row.wm).toStdString());
+    EXPECT_EQ(rules::toolToldUtility(rules::traitsOf(row.wm)), row.utility);
+  }
+}
+
 // A window on top of all, released by the window it was kept in front of,
 // is given its layer again where the window manager's layers follow the
 // owner; nothing is asked elsewhere, nor of a window that was kept in front
@@ -531,21 +544,21 @@ TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
   struct Row {
     const char16_t *name;
     bool boxesFollowWindowType, tilesOrdinaryWindows, layerFollowsOwner, tileTakesNoMoves, activationLeavesFullScreen,
-        raiseActivates, hidesTransientWithOwner, followsFullScreen;
+        raiseActivates, hidesTransientWithOwner, followsFullScreen, hidesInactiveUtilities;
   };
   const Row rows[] = {
-      {u"Openbox", true, false, false, false, false, false, false, false},
-      {u"openbox", true, false, false, false, false, false, false, false},
-      {u"IceWM", false, false, false, false, false, false, false, true},
-      {u"IceWM 3.3.1 (Linux/x86_64)", false, false, false, false, false, false, false, true},
-      {u"IceWMx", false, false, false, false, false, false, false, false},
-      {u"Xfwm4", false, false, true, false, false, true, true, false},
-      {u"Fluxbox", false, false, false, false, false, false, false, false},
-      {u"Metacity", false, false, false, false, false, false, false, false},
-      {u"Mutter", false, false, false, false, false, false, false, false},
-      {u"KWin", false, false, false, true, false, false, false, false},
-      {u"i3", false, true, false, false, true, false, false, false},
-      {u"", false, false, false, false, false, false, false, false},
+      {u"Openbox", true, false, false, false, false, false, false, false, false},
+      {u"openbox", true, false, false, false, false, false, false, false, false},
+      {u"IceWM", false, false, false, false, false, false, false, true, false},
+      {u"IceWM 3.3.1 (Linux/x86_64)", false, false, false, false, false, false, false, true, false},
+      {u"IceWMx", false, false, false, false, false, false, false, false, false},
+      {u"Xfwm4", false, false, true, false, false, true, true, false, false},
+      {u"Fluxbox", false, false, false, false, false, false, false, false, false},
+      {u"Metacity", false, false, false, false, false, false, false, false, false},
+      {u"Mutter", false, false, false, false, false, false, false, false, false},
+      {u"KWin", false, false, false, true, false, false, false, false, true},
+      {u"i3", false, true, false, false, true, false, false, false, false},
+      {u"", false, false, false, false, false, false, false, false, false},
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(QString::fromUtf16(row.name).toStdString());
@@ -558,6 +571,7 @@ TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
     EXPECT_EQ(t.raiseActivates, row.raiseActivates);
     EXPECT_EQ(t.hidesTransientWithOwner, row.hidesTransientWithOwner);
     EXPECT_EQ(t.followsFullScreen, row.followsFullScreen);
+    EXPECT_EQ(t.hidesInactiveUtilities, row.hidesInactiveUtilities);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "prefs/WinPref.h"
 #include "util/WindowBoxes.h"
 
+#include "I3Floating.h"
 #include "ModalLoop.h"
 #include "QtPrint.h"
 #include "TestSupport.h"
@@ -21,10 +22,13 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -64,11 +68,47 @@ const Request kRequests[] = {
 class WindowStatesX11 : public PanelUnderOpenbox, public ::testing::WithParamInterface<WindowManager> {
 protected:
   WindowStatesX11() : PanelUnderOpenbox(GetParam()) {}
+  void SetUp() override {
+    PanelUnderOpenbox::SetUp();
+    if (HasFatalFailure() || GetParam() != WindowManager::I3)
+      return;
+    // Under i3 as the README's i3 user has it: the program's windows float.
+    const std::string wrong = testsupport::floatTheProgramUnderI3(x, WinMain::get());
+    ASSERT_TRUE(wrong.empty()) << wrong;
+    ASSERT_NO_FATAL_FAILURE(twoWorkspacesInUse());
+  }
   void TearDown() override {
     if (WinGalr *gallery = WinGalr::existing())
       gallery->hide();
+    for (const std::unique_ptr<QProcess> &other : others) {
+      other->kill();
+      other->waitForFinished(2000);
+    }
     PanelUnderOpenbox::TearDown();
   }
+
+  // i3 makes a workspace when the user goes to it and drops it once it is
+  // left empty: as a user has two in use, with a window of another program
+  // on each (the first one too, for the program's windows may follow the
+  // user away from it).
+  void twoWorkspacesInUse() {
+    const auto clients = [&] { return x.longs(x.root(), "_NET_CLIENT_LIST").size(); };
+    for (const char *workspace : {"2", "1"}) {
+      ASSERT_EQ(testsupport::runTool(QStringLiteral("i3-msg"),
+                                     {QStringLiteral("workspace"), QStringLiteral("number"), QLatin1String(workspace)}),
+                0);
+      const qsizetype before = clients();
+      others.push_back(std::make_unique<QProcess>());
+      others.back()->start(QStringLiteral("xmessage"), {QStringLiteral("Autre programme")});
+      ASSERT_TRUE(others.back()->waitForStarted(10000));
+      ASSERT_TRUE(testsupport::waitUntil([&] { return clients() > before; }, testsupport::kDesktopMs))
+          << "the other program's window never came";
+    }
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    ASSERT_EQ(x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0), 2ul);
+    ASSERT_EQ(currentDesktop(), 0ul);
+  }
+  std::vector<std::unique_ptr<QProcess>> others;
 
   unsigned long desktopOf(unsigned long window) {
     const QList<unsigned long> d = x.longs(window, "_NET_WM_DESKTOP");
@@ -324,12 +364,10 @@ TEST_P(WindowStatesX11, APagersMaximiseOnAnotherDesktopIsTakenBack) {
 // and follows About to the workspace a pager sends it to; KWin moves a
 // dialog placed by its frame a title bar down on a refused maximise or
 // minimise, and a switch to another workspace while About is up may come
-// undone (1 run in 2 each); i3 has one workspace until the user makes a
-// second, and the first place it gives the floating panel is its own (2,18
-// off the panel's windowed rectangle, which the panel is taken back to).
+// undone (1 run in 2 each).
 INSTANTIATE_TEST_SUITE_P(, WindowStatesX11,
                          ::testing::ValuesIn(testsupport::everyWindowManagerBut(
-                             {WindowManager::Xfwm4, WindowManager::Fluxbox, WindowManager::KWin, WindowManager::I3})),
+                             {WindowManager::Xfwm4, WindowManager::Fluxbox, WindowManager::KWin})),
                          [](const auto &info) { return std::string(testsupport::worldOf(info.param)->name); });
 
 } // namespace

@@ -22,13 +22,10 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QMessageBox>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -75,40 +72,15 @@ protected:
     // Under i3 as the README's i3 user has it: the program's windows float.
     const std::string wrong = testsupport::floatTheProgramUnderI3(x, WinMain::get());
     ASSERT_TRUE(wrong.empty()) << wrong;
-    ASSERT_NO_FATAL_FAILURE(twoWorkspacesInUse());
+    const std::string noWorkspaces = workspaces.make(x);
+    ASSERT_TRUE(noWorkspaces.empty()) << noWorkspaces;
   }
   void TearDown() override {
     if (WinGalr *gallery = WinGalr::existing())
       gallery->hide();
-    for (const std::unique_ptr<QProcess> &other : others) {
-      other->kill();
-      other->waitForFinished(2000);
-    }
     PanelUnderOpenbox::TearDown();
   }
-
-  // i3 makes a workspace when the user goes to it and drops it once it is
-  // left empty: as a user has two in use, with a window of another program
-  // on each (the first one too, for the program's windows may follow the
-  // user away from it).
-  void twoWorkspacesInUse() {
-    const auto clients = [&] { return x.longs(x.root(), "_NET_CLIENT_LIST").size(); };
-    for (const char *workspace : {"2", "1"}) {
-      ASSERT_EQ(testsupport::runTool(QStringLiteral("i3-msg"),
-                                     {QStringLiteral("workspace"), QStringLiteral("number"), QLatin1String(workspace)}),
-                0);
-      const qsizetype before = clients();
-      others.push_back(std::make_unique<QProcess>());
-      others.back()->start(QStringLiteral("xmessage"), {QStringLiteral("Autre programme")});
-      ASSERT_TRUE(others.back()->waitForStarted(10000));
-      ASSERT_TRUE(testsupport::waitUntil([&] { return clients() > before; }, testsupport::kDesktopMs))
-          << "the other program's window never came";
-    }
-    ASSERT_TRUE(x.windowManagerCaughtUp());
-    ASSERT_EQ(x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0), 2ul);
-    ASSERT_EQ(currentDesktop(), 0ul);
-  }
-  std::vector<std::unique_ptr<QProcess>> others;
+  testsupport::I3WorkspacesInUse workspaces;
 
   unsigned long desktopOf(unsigned long window) {
     const QList<unsigned long> d = x.longs(window, "_NET_WM_DESKTOP");

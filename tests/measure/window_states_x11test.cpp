@@ -330,16 +330,15 @@ TEST_P(WindowStatesX11, APagersMaximiseOnAnotherDesktopIsTakenBack) {
       << qPrintable(heldStates(id)) << "]";
 }
 
-// Left out: xfwm4 maps a dialog of Qt's own whose minimise is taken back
-// a few pixels off its place (5,17: 1 run in 3); fluxbox puts a window
+// Left out: fluxbox puts a window
 // whose refused state it takes back a pixel or a title bar off its place,
 // and follows About to the workspace a pager sends it to; KWin moves a
 // dialog placed by its frame a title bar down on a refused maximise or
 // minimise, and a switch to another workspace while About is up may come
 // undone (1 run in 2 each).
 INSTANTIATE_TEST_SUITE_P(, WindowStatesX11,
-                         ::testing::ValuesIn(testsupport::everyWindowManagerBut(
-                             {WindowManager::Xfwm4, WindowManager::Fluxbox, WindowManager::KWin})),
+                         ::testing::ValuesIn(testsupport::everyWindowManagerBut({WindowManager::Fluxbox,
+                                                                                 WindowManager::KWin})),
                          [](const auto &info) { return std::string(testsupport::worldOf(info.param)->name); });
 
 } // namespace

@@ -45,16 +45,22 @@ protected:
     const std::string wrong = testsupport::floatTheProgramUnderI3(x, panel);
     ASSERT_TRUE(wrong.empty()) << wrong;
     const QRect place = WindowKeeper::of(panel).windowedRect();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return desktop.rect(panel.winId()) == place; }, testsupport::kDesktopMs))
-        << "the panel at " << qPrintable(shownRect(desktop.rect(panel.winId()))) << ", put at "
+    ASSERT_TRUE(testsupport::waitUntil([&] { return desk.rect(panel.winId()) == place; }, testsupport::kDesktopMs))
+        << "the panel at " << qPrintable(shownRect(desk.rect(panel.winId()))) << ", put at "
         << qPrintable(shownRect(place));
   }
 
-  testsupport::DesktopX desktop;
+  testsupport::DesktopX desk;
 
   // Position in the window manager's stacking order, bottom first; -1 when
-  // the window is not managed.
-  qsizetype stackIndex(const QWidget &w) { return x.stacking().indexOf(w.winId()); }
+  // the window is not managed. fluxbox's list keeps the order it took the
+  // windows in (as _NET_CLIENT_LIST), never restacked: there the server's
+  // stacking of the frames, which is what a click reaches, is the order.
+  qsizetype stackIndex(const QWidget &w) {
+    if (GetParam() == WindowManager::Fluxbox)
+      return x.stacking().contains(w.winId()) ? desk.serverIndex(w.winId()) : -1;
+    return x.stacking().indexOf(w.winId());
+  }
   bool inFront(const QWidget &front, const QWidget &behind) {
     const qsizetype f = stackIndex(front), b = stackIndex(behind);
     return f >= 0 && b >= 0 && f > b;
@@ -74,7 +80,7 @@ protected:
   // The window manager's frame that holds the window, as the server has it
   // (the root's child above the window); 0 while it has none.
   unsigned long serverFrame(const QWidget &w) {
-    const unsigned long frame = desktop.frameOf(w.winId());
+    const unsigned long frame = desk.frameOf(w.winId());
     return frame == w.winId() ? 0 : frame;
   }
   // The window with its frame, as the server and the window manager have it.
@@ -82,7 +88,7 @@ protected:
     const QRect inside(onScreen(w, QPoint(0, 0)), w.size());
     if (!framesPublished()) {
       const unsigned long frame = serverFrame(w);
-      return frame ? desktop.rect(frame) : inside;
+      return frame ? desk.rect(frame) : inside;
     }
     const QList<unsigned long> e = x.longs(w.winId(), "_NET_FRAME_EXTENTS"); // left, right, top, bottom
     return e.size() == 4 ? inside.adjusted(-int(e[0]), -int(e[2]), int(e[1]), int(e[3])) : inside;
@@ -117,17 +123,17 @@ protected:
 // (the screen shows the click on the editor's title bar, and KWin neither
 // activates nor raises the editor); under mutter the click on the veil
 // button after the veil was shown does not reach the panel, though no
-// client holds the pointer; under fluxbox and metacity the shown veil is
-// not activated with the panel in front of it; i3 brings a window forward
+// client holds the pointer; under metacity the shown veil is not
+// activated with the panel in front of it; i3 brings a window forward
 // only as it gives it the keyboard (it takes neither _NET_RESTACK_WINDOW,
 // which it does not list among what it supports, nor a configure request's
 // stacking): the veil shown anew, or the editor clicked, goes in front of
 // the window kept in front of it, as the README says.
 const auto kWindowManagers = ::testing::ValuesIn(testsupport::everyWindowManagerBut(
-    {WindowManager::Fluxbox, WindowManager::Metacity, WindowManager::Mutter, WindowManager::KWin, WindowManager::I3}));
+    {WindowManager::Metacity, WindowManager::Mutter, WindowManager::KWin, WindowManager::I3}));
 // A window that blocks the program over its owner: under i3 too.
-const auto kOwnersWindowManagers = ::testing::ValuesIn(testsupport::everyWindowManagerBut(
-    {WindowManager::Fluxbox, WindowManager::Metacity, WindowManager::Mutter, WindowManager::KWin}));
+const auto kOwnersWindowManagers = ::testing::ValuesIn(
+    testsupport::everyWindowManagerBut({WindowManager::Metacity, WindowManager::Mutter, WindowManager::KWin}));
 std::string managerName(const ::testing::TestParamInfo<WindowManager> &info) {
   return testsupport::worldOf(info.param)->name;
 }

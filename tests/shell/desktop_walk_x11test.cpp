@@ -63,11 +63,6 @@ using testsupport::WindowManager;
 // (QV_WALK_UNMENDED=1 runs them all the same, as scripts/walk does;
 // QV_WALK_LOG=1 prints the steps of the walks that hold too.)
 const std::map<std::string, const char *> kNotMendedYet = {
-    {"Fluxbox", "after its own full-screen key on About, taken back, Return on About is lost one walk in three "
-                "(seed 1, step 14): the key reaches no widget of the program while About has the X focus and is "
-                "the active window; a second Return closes it. And after the veil is minimised from the task bar on "
-                "another workspace while About is up (seed 1, step 12, now and then) the user ends on the veil's "
-                "workspace: most likely fluxbox following Qt's map of the veil as its minimise is taken back"},
     {"Mutter", "after a workspace switch a click on the panel does not reach it (seed 1): the press comes to the "
                "program only as the pointer device's own, not as the master pointer's (mutter has the pointer), "
                "and a click a second later does reach it"},

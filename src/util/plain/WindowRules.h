@@ -134,6 +134,10 @@ struct Traits {
   // all the same that it shows it (WM_STATE normal); a map of the window
   // shows it again (xfwm4).
   bool hidesTransientWithOwner = false;
+  // Writes _NET_CLIENT_LIST_STACKING in the order it took the windows in
+  // hand, as _NET_CLIENT_LIST, and not again as it restacks them: the list
+  // says nothing of which window is in front (fluxbox).
+  bool stackingListInMapOrder = false;
 };
 
 // The traits of the window manager of that name (case-insensitive); the

@@ -349,7 +349,12 @@ bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message,
       id && e->window == id && (e->atom == atomState_ || e->atom == atomDesktop_ || e->atom == atomWmState_);
   const bool desktops = id && wanted_.keepsBoxes && e->atom == atomCurrentDesktop_;
   const bool stacking = behind_ && e->atom == atomStackingList_;
-  if ((ours && wanted_.keepsBoxes) || desktops || stacking)
+  // The owner of a window that blocks the program sent to another desktop:
+  // nothing of the window itself need change with it (i3 moves the owner
+  // alone, and says nothing to the window).
+  const bool ownersDesktop =
+      wanted_.keepsBoxes && wanted_.blocks && wanted_.owner && e->window == wanted_.owner && e->atom == atomDesktop_;
+  if ((ours && wanted_.keepsBoxes) || desktops || stacking || ownersDesktop)
     postReview();
 #else
   (void)eventType;

@@ -26,7 +26,8 @@ struct Connection;
 // It sees what becomes of the window through Qt's events (show, hide,
 // moves, resizes, state changes) and, under X11, the window manager's
 // changes of the window's properties and of the root's (_NET_WM_STATE,
-// _NET_WM_DESKTOP, _NET_CURRENT_DESKTOP, _NET_CLIENT_LIST_STACKING). Once
+// _NET_WM_DESKTOP, _NET_CURRENT_DESKTOP, _NET_CLIENT_LIST_STACKING), and of
+// its owner's _NET_WM_DESKTOP when it blocks the program. Once
 // the window manager has finished a change (a posted check, one for many
 // changes) it reads what it sees into rules::Seen, asks
 // rules::requestsFor, and carries the requests out (carryOut), with the

@@ -11,8 +11,10 @@
 #include "prefs/WinPref.h"
 #include "shell/Shell.h"
 #include "util/Fncts.h"
+#include "util/WindowKeeper.h"
 
 #include "DesktopWalk.h"
+#include "I3Floating.h"
 #include "QtPrint.h"
 #include "TestSupport.h"
 #include "panel_wm_fixture.h"
@@ -31,6 +33,23 @@ using testsupport::WindowManager;
 class StackingX11 : public PanelUnderWindowManager<::testing::TestWithParam<WindowManager>> {
 protected:
   StackingX11() : PanelUnderWindowManager(GetParam()) {}
+  void SetUp() override {
+    PanelUnderWindowManager::SetUp();
+    if (HasFatalFailure() || GetParam() != WindowManager::I3)
+      return;
+    // Under i3 as the README's i3 user has it: every window of the program
+    // floats (tiled, the editor and the gallery window would share the
+    // screen, the preferences beside them rather than over them). Taken in
+    // hand anew, the panel is back at its windowed rectangle (i3 first puts
+    // it a frame's size off).
+    WinMain &panel = WinMain::get();
+    const std::string wrong = testsupport::floatTheProgramUnderI3(x, panel);
+    ASSERT_TRUE(wrong.empty()) << wrong;
+    const QRect place = WindowKeeper::of(panel).windowedRect();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return desk.rect(panel.winId()) == place; }, testsupport::kDesktopMs))
+        << "the panel at " << qPrintable(shownRect(desk.rect(panel.winId()))) << ", put at "
+        << qPrintable(shownRect(place));
+  }
 
   testsupport::DesktopX desk;
 
@@ -56,10 +75,23 @@ protected:
   // manager's frame can leave Qt with another idea of the place (IceWM).
   QPoint onScreen(const QWidget &w, QPoint local) { return x.origin(w.window()->winId()) + w.mapTo(w.window(), local); }
   QPoint middleOf(const QWidget &w) { return onScreen(w, w.rect().center()); }
+  // Whether the window manager says how it frames each window: i3 lists no
+  // _NET_FRAME_EXTENTS among what it supports.
+  bool framesPublished() { return x.longs(x.root(), "_NET_SUPPORTED").contains(x.atom("_NET_FRAME_EXTENTS")); }
+  // The window manager's frame that holds the window, as the server has it
+  // (the root's child above the window); 0 while it has none.
+  unsigned long serverFrame(const QWidget &w) {
+    const unsigned long frame = desk.frameOf(w.winId());
+    return frame == w.winId() ? 0 : frame;
+  }
   // The window with its frame, as the server and the window manager have it.
   QRect frameOnScreen(const QWidget &w) {
-    const QList<unsigned long> e = x.longs(w.winId(), "_NET_FRAME_EXTENTS"); // left, right, top, bottom
     const QRect inside(onScreen(w, QPoint(0, 0)), w.size());
+    if (!framesPublished()) {
+      const unsigned long frame = serverFrame(w);
+      return frame ? desk.rect(frame) : inside;
+    }
+    const QList<unsigned long> e = x.longs(w.winId(), "_NET_FRAME_EXTENTS"); // left, right, top, bottom
     return e.size() == 4 ? inside.adjusted(-int(e[0]), -int(e[2]), int(e[1]), int(e[3])) : inside;
   }
   // A point of the window's title bar, away from its boxes.
@@ -73,9 +105,10 @@ protected:
   bool hasKeyboard(const QWidget &w) {
     return w.isActiveWindow() && x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0) == w.winId();
   }
-  // The window manager has the window in hand and on the screen.
+  // The window manager has the window in hand and on the screen: framed.
   bool managed(const QWidget &w) {
-    return w.isVisible() && stackIndex(w) >= 0 && x.longs(w.winId(), "_NET_FRAME_EXTENTS").size() == 4;
+    return w.isVisible() && stackIndex(w) >= 0 &&
+           (framesPublished() ? x.longs(w.winId(), "_NET_FRAME_EXTENTS").size() == 4 : serverFrame(w) != 0);
   }
   QString placeText(const QWidget &w) {
     return QStringLiteral("%1: visible %2, stacked at %3, frame on screen %4, Qt %5")
@@ -87,10 +120,15 @@ protected:
 };
 
 // Left out: under metacity the shown veil is not activated with the panel
-// in front of it; i3 sets no _NET_FRAME_EXTENTS, by which a window is known
-// to be framed.
+// in front of it; i3 brings a window forward only as it gives it the
+// keyboard (it takes neither _NET_RESTACK_WINDOW, which it does not list
+// among what it supports, nor a configure request's stacking): the veil
+// shown anew, or the editor clicked, goes in front of the window kept in
+// front of it, as the README says.
 const auto kWindowManagers =
     ::testing::ValuesIn(testsupport::everyWindowManagerBut({WindowManager::Metacity, WindowManager::I3}));
+// A window that blocks the program over its owner: under i3 too.
+const auto kOwnersWindowManagers = ::testing::ValuesIn(testsupport::everyWindowManagerBut({WindowManager::Metacity}));
 std::string managerName(const ::testing::TestParamInfo<WindowManager> &info) {
   return testsupport::worldOf(info.param)->name;
 }
@@ -238,7 +276,9 @@ TEST_P(StackingX11, PreferencesStayInFrontOfTheEditorAndTheGallery) {
   }
 }
 
-TEST_P(StackingX11, AboutOverThePanelStaysInFrontOfIt) {
+class BlockingStackingX11 : public StackingX11 {};
+
+TEST_P(BlockingStackingX11, AboutOverThePanelStaysInFrontOfIt) {
   WinMain &panel = WinMain::get();
   panel.setObjectName(QStringLiteral("panel"));
   ASSERT_TRUE(testsupport::waitUntil([&] { return managed(panel); }, testsupport::kDesktopMs))
@@ -273,3 +313,4 @@ TEST_P(StackingX11, AboutOverThePanelStaysInFrontOfIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, StackingX11, kWindowManagers, managerName);
+INSTANTIATE_TEST_SUITE_P(WindowManagers, BlockingStackingX11, kOwnersWindowManagers, managerName);

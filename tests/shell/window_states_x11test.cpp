@@ -13,6 +13,7 @@
 #include "prefs/WinPref.h"
 #include "util/WindowBoxes.h"
 
+#include "I3Floating.h"
 #include "ModalLoop.h"
 #include "QtPrint.h"
 #include "TestSupport.h"
@@ -64,11 +65,22 @@ const Request kRequests[] = {
 class WindowStatesX11 : public PanelUnderOpenbox, public ::testing::WithParamInterface<WindowManager> {
 protected:
   WindowStatesX11() : PanelUnderOpenbox(GetParam()) {}
+  void SetUp() override {
+    PanelUnderOpenbox::SetUp();
+    if (HasFatalFailure() || GetParam() != WindowManager::I3)
+      return;
+    // Under i3 as the README's i3 user has it: the program's windows float.
+    const std::string wrong = testsupport::floatTheProgramUnderI3(x, WinMain::get());
+    ASSERT_TRUE(wrong.empty()) << wrong;
+    const std::string noWorkspaces = workspaces.make(x);
+    ASSERT_TRUE(noWorkspaces.empty()) << noWorkspaces;
+  }
   void TearDown() override {
     if (WinGalr *gallery = WinGalr::existing())
       gallery->hide();
     PanelUnderOpenbox::TearDown();
   }
+  testsupport::I3WorkspacesInUse workspaces;
 
   unsigned long desktopOf(unsigned long window) {
     const QList<unsigned long> d = x.longs(window, "_NET_WM_DESKTOP");
@@ -337,19 +349,14 @@ TEST_P(WindowStatesX11, APagersMaximiseOnAnotherDesktopIsTakenBack) {
       << qPrintable(heldStates(id)) << "]";
 }
 
-// Left out: xfwm4 maps a dialog of Qt's own whose minimise is taken back
-// a few pixels off its place (5,17: 1 run in 3); fluxbox puts a window
+// Left out: fluxbox puts a window
 // whose refused state it takes back a pixel or a title bar off its place
 // (the panel at 1709,19 for 1710,50 after a two-way maximise; a move back
 // by _NET_MOVERESIZE_WINDOW of static gravity, as well as Qt's, still
 // leaves it so), and takes the user to the workspace a pager sends About
-// or the colour dialog to, now and then; i3 has one workspace until the
-// user makes a second, and the first place it gives the floating panel is
-// its own (2,18 off the panel's windowed rectangle, which the panel is
-// taken back to).
+// or the colour dialog to, now and then.
 INSTANTIATE_TEST_SUITE_P(, WindowStatesX11,
-                         ::testing::ValuesIn(testsupport::everyWindowManagerBut(
-                             {WindowManager::Xfwm4, WindowManager::Fluxbox, WindowManager::I3})),
+                         ::testing::ValuesIn(testsupport::everyWindowManagerBut({WindowManager::Fluxbox})),
                          [](const auto &info) { return std::string(testsupport::worldOf(info.param)->name); });
 
 } // namespace

@@ -7,7 +7,8 @@
 // where the program or the user put it, also in the preferences the quit
 // writes; the key viewer opens again where it was closed; About over the
 // full-screen veil keeps the keyboard, and the veil is full screen again
-// once About is closed.
+// once About is closed; the panel sent to another workspace while About
+// blocks it comes back to the user.
 #include "about/WinInfos.h"
 #include "app/App.h"
 #include "keyviewer/WinKey.h"
@@ -337,4 +338,37 @@ TEST_F(I3X11, FloatingAboutOverTheFullScreenVeilKeepsTheKeyboardAndTheVeilComesB
   ASSERT_NO_FATAL_FAILURE(clickVeilButton(false));
   EXPECT_TRUE(waitUntil([&] { return !veil.isVisible(); }, kDesktopMs))
       << "the click did not reach the panel: " << qPrintable(veilText());
+}
+
+// i3 moves a window sent to another workspace alone, and changes nothing
+// of the window that blocks it: About's owner, sent away by a pager while
+// About is up, comes back to the user's workspace, each time.
+TEST_F(I3X11, FloatingThePanelSentAwayWhileAboutIsUpComesBack) {
+  ASSERT_NO_FATAL_FAILURE(floatEveryWindowByTheReadmeLine());
+  testsupport::I3WorkspacesInUse workspaces;
+  const std::string noWorkspaces = workspaces.make(x);
+  ASSERT_TRUE(noWorkspaces.empty()) << noWorkspaces;
+  WinMain &panel = WinMain::get();
+  const auto desktopOf = [&](const QWidget &w) { return x.longs(w.winId(), "_NET_WM_DESKTOP").value(0, ~0ul); };
+  bool ran = false;
+  WinInfos::setModalRunnerForTests([&](WinInfos &about) {
+    ran = true;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about, kDesktopMs));
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE(round);
+      ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"),
+                                     {QStringLiteral("-i"), QStringLiteral("-r"), QString::number(panel.winId()),
+                                      QStringLiteral("-t"), QStringLiteral("1")}),
+                0);
+      ASSERT_TRUE(x.windowManagerCaughtUp());
+      EXPECT_TRUE(waitUntil([&] { return desktopOf(panel) == 0 && desktopOf(about) == 0; }, kDesktopMs))
+          << "the panel on workspace " << desktopOf(panel) << ", About on " << desktopOf(about) << ", the user on "
+          << x.longs(x.root(), "_NET_CURRENT_DESKTOP").value(0);
+    }
+    about.FermeFentr();
+  });
+  WinInfos::get().ShowModal();
+  WinInfos::setModalRunnerForTests(nullptr);
+  EXPECT_TRUE(ran);
 }

@@ -2,7 +2,7 @@
 
 // i3 as the README's i3 user has it: with the one line of its configuration
 // that floats every window of the program, added to the configuration of the
-// i3 that runs and read again.
+// i3 that runs and read again; and with workspaces in use.
 
 #include "TestSupport.h"
 #include "XSession.h"
@@ -10,9 +10,12 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QProcess>
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -60,5 +63,49 @@ inline std::string floatTheProgramUnderI3(XSession &x, QWidget &shown) {
     return "the line floats no window";
   return {};
 }
+
+// i3 makes a workspace when the user goes to it and drops it once it is
+// left empty: two in use, as a user has them, with a window of another
+// program on each (the first one too: the program's windows may follow the
+// user away from it). The other program's windows go with the object.
+class I3WorkspacesInUse {
+public:
+  I3WorkspacesInUse() = default;
+  I3WorkspacesInUse(const I3WorkspacesInUse &) = delete;
+  I3WorkspacesInUse &operator=(const I3WorkspacesInUse &) = delete;
+  ~I3WorkspacesInUse() {
+    for (const std::unique_ptr<QProcess> &other : others_) {
+      other->kill();
+      other->waitForFinished(2000);
+    }
+  }
+
+  // The second workspace made, then the user back on the first: empty, or
+  // what went wrong.
+  std::string make(XSession &x) {
+    const auto clients = [&] { return x.longs(x.root(), "_NET_CLIENT_LIST").size(); };
+    for (const char *workspace : {"2", "1"}) {
+      if (runTool(QStringLiteral("i3-msg"),
+                  {QStringLiteral("workspace"), QStringLiteral("number"), QLatin1String(workspace)}) != 0)
+        return std::string("i3-msg found no workspace ") + workspace;
+      const qsizetype before = clients();
+      others_.push_back(std::make_unique<QProcess>());
+      others_.back()->start(QStringLiteral("xmessage"), {QStringLiteral("Autre programme")});
+      if (!others_.back()->waitForStarted(10000))
+        return "xmessage did not start";
+      if (!waitUntil([&] { return clients() > before; }, kDesktopMs))
+        return "the other program's window never came";
+    }
+    if (!x.windowManagerCaughtUp())
+      return "no answer from i3";
+    if (x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0) != 2 ||
+        x.longs(x.root(), "_NET_CURRENT_DESKTOP").value(0) != 0)
+      return "not on the first of two workspaces";
+    return {};
+  }
+
+private:
+  std::vector<std::unique_ptr<QProcess>> others_;
+};
 
 } // namespace testsupport

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -81,11 +82,11 @@ protected:
 // (the screen shows the click on the editor's title bar, and KWin neither
 // activates nor raises the editor); under mutter the click on the veil
 // button after the veil was shown does not reach the panel, though no
-// client holds the pointer; under fluxbox and metacity the shown veil is
-// not activated with the panel in front of it; i3 sets no
+// client holds the pointer; under fluxbox the shown veil is not activated
+// with the panel in front of it; i3 sets no
 // _NET_FRAME_EXTENTS, by which a window is known to be framed.
 const auto kWindowManagers = ::testing::ValuesIn(testsupport::everyWindowManagerBut(
-    {WindowManager::Fluxbox, WindowManager::Metacity, WindowManager::Mutter, WindowManager::KWin, WindowManager::I3}));
+    {WindowManager::Fluxbox, WindowManager::Mutter, WindowManager::KWin, WindowManager::I3}));
 std::string managerName(const ::testing::TestParamInfo<WindowManager> &info) {
   return testsupport::worldOf(info.param)->name;
 }
@@ -139,7 +140,16 @@ TEST_P(StackingX11, PanelStaysInFrontOfTheVeilInEveryState) {
       {"shown in full screen once more", false, true, true},
       {"back in a window", true, true, false},
   };
+  // Where the panel is: its window on the server, and its frame but for
+  // the title bar's height (metacity draws the title bar of a helper window,
+  // as the panel is while it is kept in front of the full-screen veil, a
+  // little thinner).
+  const auto panelPlaceOf = [&] {
+    const QRect frame = frameOnScreen(panel);
+    return std::tuple(onScreen(panel, QPoint(0, 0)), frame.left(), frame.right(), frame.bottom());
+  };
   const QRect panelPlace = frameOnScreen(panel);
+  const auto panelWas = panelPlaceOf();
   bool wasShown = false;
   for (const Step &step : steps) {
     SCOPED_TRACE(step.what);
@@ -163,7 +173,7 @@ TEST_P(StackingX11, PanelStaysInFrontOfTheVeilInEveryState) {
     fake.keys.shiftDown = false;
     EXPECT_TRUE(panel.isVisible());
     ASSERT_TRUE(x.windowManagerCaughtUp()); // a move it gave the panel is on the server now
-    EXPECT_TRUE(testsupport::waitUntil([&] { return frameOnScreen(panel) == panelPlace; }, testsupport::kDesktopMs))
+    EXPECT_TRUE(testsupport::waitUntil([&] { return panelPlaceOf() == panelWas; }, testsupport::kDesktopMs))
         << "the panel moved: " << qPrintable(placeText(panel)) << ", was at " << qPrintable(shownRect(panelPlace));
     if (step.shown) {
       // Shown anew, the veil is brought forward and made the active

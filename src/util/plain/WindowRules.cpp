@@ -26,7 +26,9 @@ const std::array kTraits = [] {
   xfwm4.hidesTransientWithOwner = true;
   Traits kwin = row("KWin");
   kwin.tileTakesNoMoves = true;
-  return std::array{openbox, i3, xfwm4, kwin};
+  Traits metacity = row("Metacity");
+  metacity.ownersLayerForHelpersOnly = true;
+  return std::array{openbox, i3, xfwm4, kwin, metacity};
 }();
 
 } // namespace
@@ -191,8 +193,8 @@ Qt::WindowStates refusedStates(const Wanted &wanted, Qt::WindowStates states) {
   return refused;
 }
 
-bool toldUtility(const Boxes &boxes, const Traits &traits) {
-  return traits.tilesOrdinaryWindows && boxes.onTop;
+bool toldUtility(const Boxes &boxes, bool keptInFront, const Traits &traits) {
+  return (traits.tilesOrdinaryWindows && boxes.onTop) || (traits.ownersLayerForHelpersOnly && keptInFront);
 }
 
 Qt::WindowStates statesToShow(const Wanted &wanted, Qt::WindowStates states) {

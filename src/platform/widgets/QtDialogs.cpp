@@ -76,7 +76,12 @@ void placeFrame(QWidget &window, const QPoint &frameTopLeft) {
 // Places a dialog on its final size: a message box lays its text out (and
 // wraps it) in its own show event, so the size known before is not the one
 // it comes up with. The dialog's show event is delivered first, then the
-// dialog is centred over its owner, before the window is mapped.
+// dialog is centred over its owner, before the window is mapped. Once the
+// window manager has mapped it, it is centred again, by its own frame and
+// over the owner's place then: a window manager may put a dialog elsewhere
+// than the place it was given (metacity moves it out of the way of the
+// active window when it does not give it the keyboard at once), and the
+// owner, shown by the same act, may have been placed only meanwhile.
 class CentreOnShow final : public QObject {
 public:
   CentreOnShow(QWidget &dialog, const QWindow *over) : QObject(&dialog), dialog_(dialog), over_(over) {
@@ -96,18 +101,27 @@ public:
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override {
+    if (watched == mapped_ && mapped_ && event->type() == QEvent::Expose && mapped_->isExposed()) {
+      mapped_->removeEventFilter(this);
+      mapped_.clear();
+      place();
+      return false;
+    }
     if (watched != &dialog_ || event->type() != QEvent::Show || delivering_)
       return false;
     delivering_ = true;
     QCoreApplication::sendEvent(&dialog_, event);
     delivering_ = false;
     place();
+    if ((mapped_ = dialog_.windowHandle()))
+      mapped_->installEventFilter(this);
     return true;
   }
 
 private:
   QWidget &dialog_;
   QPointer<const QWindow> over_;
+  QPointer<QWindow> mapped_; // watched until the window manager has mapped the dialog
   bool delivering_ = false;
 };
 

@@ -195,14 +195,25 @@ protected:
     QWidget *target = window(w);
     Fncts::ShowToFront(target);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(target, testsupport::kDesktopMs));
+    // Active for Qt and for the window manager, which gives the keyboard:
+    // Qt takes the window under a modal dialog for active again as soon as
+    // the dialog closes, while the window manager may still have the closed
+    // dialog for active a while, the keys typed meanwhile going nowhere
+    // (mutter).
+    QElapsedTimer asked;
     ASSERT_TRUE(testsupport::waitUntil(
         [&] {
-          if (!target->isActiveWindow())
+          const bool active = target->isActiveWindow() && x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0) ==
+                                                              static_cast<unsigned long>(target->winId());
+          if (!active && (!asked.isValid() || asked.elapsed() > 250)) {
+            asked.start();
             target->activateWindow();
-          return target->isActiveWindow() && stackIndex(target) >= 0;
+          }
+          return active && stackIndex(target) >= 0;
         },
         testsupport::kDesktopMs))
-        << "working in " << nameOf(w);
+        << "working in " << nameOf(w) << ", the window manager's active window "
+        << x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0);
   }
   void shortcut(std::initializer_list<unsigned> modifiers, unsigned key) {
     for (unsigned m : modifiers)
@@ -539,14 +550,7 @@ TEST_P(DialogPlacementX11, EachDialogComesUpCentredOverTheWindowItConcerns) {
   veilOff();
 }
 
-// Left out: metacity and mutter, which give the focus to the veil that the
-// panel's background picture button shows, then place the file dialog the
-// button opens out of the veil's way (beside it, at its top), not over the
-// panel; under mutter, besides, Ctrl+Shift+I in the editor shows no file
-// dialog in time in two runs of three.
-INSTANTIATE_TEST_SUITE_P(, DialogPlacementX11,
-                         ::testing::ValuesIn(testsupport::everyWindowManagerBut({WindowManager::Metacity,
-                                                                                 WindowManager::Mutter})),
+INSTANTIATE_TEST_SUITE_P(, DialogPlacementX11, ::testing::ValuesIn(testsupport::everyWindowManager()),
                          [](const ::testing::TestParamInfo<WindowManager> &info) {
                            return std::string(testsupport::worldOf(info.param)->name);
                          });

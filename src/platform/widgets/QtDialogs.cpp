@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 
 namespace platform {
 
@@ -73,30 +74,63 @@ void placeFrame(QWidget &window, const QPoint &frameTopLeft) {
     own->setFramePosition(frameTopLeft);
 }
 
+// Where the frame of `window` goes, centred over `over` (see
+// PlaceFrameCentred).
+QPoint centredFrameTopLeft(const QWidget &window, const QRect &over, const QRect &area, const QWindow *frameLike) {
+  return centredOver(over, window.size().grownBy(expectedFrame(window, frameLike)), area).topLeft();
+}
+
 // Places a dialog on its final size: a message box lays its text out (and
 // wraps it) in its own show event, so the size known before is not the one
 // it comes up with. The dialog's show event is delivered first, then the
-// dialog is centred over its owner, before the window is mapped. Once the
-// window manager has mapped it, it is centred again, by its own frame and
-// over the owner's place then: a window manager may put a dialog elsewhere
-// than the place it was given (metacity moves it out of the way of the
-// active window when it does not give it the keyboard at once), and the
-// owner, shown by the same act, may have been placed only meanwhile.
+// dialog is centred over its owner, before the window is mapped.
 class CentreOnShow final : public QObject {
 public:
   CentreOnShow(QWidget &dialog, const QWindow *over) : QObject(&dialog), dialog_(dialog), over_(over) {
     dialog.installEventFilter(this);
   }
 
-  // Where the dialog goes for its size now.
-  void place() {
-    const QWidget *active = QApplication::activeWindow();
-    const QScreen *screen = over_ ? over_->screen() : active ? active->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
+  // Where the dialog goes for its size now, over the place the window it
+  // concerns has now (over no window: over what it first came over).
+  void place(bool mapped = false) {
+    if (over_ || !owner_.isValid()) {
+      const QWidget *active = QApplication::activeWindow();
+      const QScreen *screen = over_ ? over_->screen() : active ? active->screen() : QGuiApplication::primaryScreen();
+      if (!screen)
+        return;
+      area_ = screen->availableGeometry();
+      owner_ = over_ ? over_->frameGeometry() : active ? active->frameGeometry() : area_;
+      if (over_)
+        ownerClient_ = over_->geometry();
+    }
+    given_ = centredFrameTopLeft(dialog_, owner_, area_, over_);
+    QWindow *own = dialog_.windowHandle();
+    if (!mapped || !own) {
+      placeFrame(dialog_, given_);
       return;
-    const QRect area = screen->availableGeometry();
-    const QRect owner = over_ ? over_->frameGeometry() : active ? active->frameGeometry() : area;
-    PlaceFrameCentred(dialog_, owner, area, over_);
+    }
+    // Mapped, the dialog has its own frame: the window goes inside it, where
+    // a window manager that takes a mapped window's place for the window's
+    // whatever its gravity says (i3) puts it too.
+    const QMargins frame = expectedFrame(dialog_, over_);
+    own->setPosition(given_ + QPoint(frame.left(), frame.top()));
+  }
+
+  // Once the window manager has mapped the dialog, it is placed again where
+  // the window manager put it elsewhere than it was given (metacity moves a
+  // dialog out of the way of the active window when it does not give it the
+  // keyboard at once), or where the window it concerns is no longer where
+  // it was (shown by the same act, and placed by the window manager only
+  // meanwhile). Elsewhere means further than the frame is thick: a window
+  // manager that does not publish its frames leaves Qt with one off by up
+  // to its size (i3), where the dialog is at its place all the same.
+  void placeMapped() {
+    const QPoint off = dialog_.frameGeometry().topLeft() - given_;
+    const QMargins frame = expectedFrame(dialog_, over_);
+    const bool elsewhere =
+        std::abs(off.x()) > frame.left() + frame.right() || std::abs(off.y()) > frame.top() + frame.bottom();
+    if (elsewhere || (over_ && over_->geometry() != ownerClient_))
+      place(true);
   }
 
 protected:
@@ -104,7 +138,7 @@ protected:
     if (watched == mapped_ && mapped_ && event->type() == QEvent::Expose && mapped_->isExposed()) {
       mapped_->removeEventFilter(this);
       mapped_.clear();
-      place();
+      placeMapped();
       return false;
     }
     if (watched != &dialog_ || event->type() != QEvent::Show || delivering_)
@@ -121,6 +155,9 @@ protected:
 private:
   QWidget &dialog_;
   QPointer<const QWindow> over_;
+  QRect owner_, area_;       // what the dialog was last centred over, and inside
+  QRect ownerClient_;        // the window it concerns then, without its frame (whose size Qt may learn later)
+  QPoint given_;             // the place last given to its frame
   QPointer<QWindow> mapped_; // watched until the window manager has mapped the dialog
   bool delivering_ = false;
 };
@@ -170,7 +207,7 @@ std::optional<QString> fileChoice(QFileDialog &dialog, const FileRequest &reques
 } // namespace
 
 void PlaceFrameCentred(QWidget &window, const QRect &over, const QRect &area, const QWindow *frameLike) {
-  placeFrame(window, centredOver(over, window.size().grownBy(expectedFrame(window, frameLike)), area).topLeft());
+  placeFrame(window, centredFrameTopLeft(window, over, area, frameLike));
 }
 
 void KeepInFrontOfWindowKeptOnTop(QWidget &dialog) {

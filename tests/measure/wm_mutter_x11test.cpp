@@ -109,6 +109,18 @@ protected:
       return false;
     }
   };
+  // The veil shown, then made full screen by the user's Shift+click.
+  void veilIntoFullScreen() {
+    ASSERT_NO_FATAL_FAILURE(showVeil());
+    ASSERT_NO_FATAL_FAILURE(shiftClickVeilButton());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs))
+        << qPrintable(describe(WinTransp::get()));
+  }
+  // Says which window a click reached, and the veil.
+  QString reachedText(QWidget *window) {
+    return QStringLiteral("the click reached %1; veil %2")
+        .arg(window ? window->objectName() : QStringLiteral("nothing"), describe(WinTransp::get()));
+  }
   // The window a real press on the panel's readout reaches, once the window
   // manager has handled what came before; null for none.
   QWidget *windowAPressOnThePanelReaches() {
@@ -410,13 +422,9 @@ protected:
 };
 
 TEST_P(MetacityFirstFullScreen, ThePanelTakesTheClicks) {
-  ASSERT_NO_FATAL_FAILURE(showVeil());
-  ASSERT_NO_FATAL_FAILURE(shiftClickVeilButton());
-  ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs))
-      << qPrintable(describe(WinTransp::get()));
+  ASSERT_NO_FATAL_FAILURE(veilIntoFullScreen());
   QWidget *window = windowAPressOnThePanelReaches();
-  EXPECT_EQ(window, &WinMain::get()) << "the click reached " << (window ? qPrintable(window->objectName()) : "nothing")
-                                     << "; veil " << qPrintable(describe(WinTransp::get()));
+  EXPECT_EQ(window, &WinMain::get()) << qPrintable(reachedText(window));
 }
 
 INSTANTIATE_TEST_SUITE_P(, MetacityFirstFullScreen, ::testing::Range(0, 3));
@@ -431,10 +439,7 @@ protected:
 };
 
 TEST_F(MetacityFullScreenShownAgain, ThePanelTakesTheClicks) {
-  ASSERT_NO_FATAL_FAILURE(showVeil());
-  ASSERT_NO_FATAL_FAILURE(shiftClickVeilButton());
-  ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs))
-      << qPrintable(describe(WinTransp::get()));
+  ASSERT_NO_FATAL_FAILURE(veilIntoFullScreen());
   WinMain &panel = WinMain::get();
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
@@ -444,8 +449,7 @@ TEST_F(MetacityFullScreenShownAgain, ThePanelTakesTheClicks) {
                                        testsupport::kDesktopMs))
         << qPrintable(describe(WinTransp::get()));
     QWidget *window = windowAPressOnThePanelReaches();
-    ASSERT_EQ(window, &panel) << "the click reached " << (window ? qPrintable(window->objectName()) : "nothing")
-                              << "; veil " << qPrintable(describe(WinTransp::get()));
+    ASSERT_EQ(window, &panel) << qPrintable(reachedText(window));
   }
 }
 

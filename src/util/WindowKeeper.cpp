@@ -271,9 +271,8 @@ void WindowKeeper::keepInFrontOf(const QWidget *behind) {
   wanted_.inFrontOf = behind ? static_cast<uint32_t>(behind->winId()) : 0;
   const auto window = static_cast<uint32_t>(window_->winId());
   // Where only a helper window is lifted into the layer of the window it is
-  // transient for, the window is told it is one while it is kept in front:
-  // its type alone (metacity frames a window anew on a change of its Motif
-  // hints, a helper's frame with a thinner title bar).
+  // transient for, the window is told it is one while it is kept in front
+  // (its type alone: its boxes stay as they are).
   if (rules::traitsOf(x.windowManagerName()).ownersLayerForHelpersOnly && tellsDesktop_ && window_->isVisible() &&
       (was.inFrontOf != 0) != (wanted_.inFrontOf != 0))
     tellType(x, *window_, wanted_.boxes, wanted_.inFrontOf != 0, window_->windowState().testFlag(Qt::WindowFullScreen));

@@ -133,7 +133,7 @@ function(qv_link_checks)
   endforeach()
 endfunction()
 
-# qv_test(<target> <sources...> [LIBS <libs...>] [X11] [PLAIN] [THREADS <suites...>])
+# qv_test(<target> <sources...> [LIBS <libs...>] [X11] [PLAIN] [SHELL] [THREADS <suites...>])
 # A GoogleTest executable with the shared test main. Offscreen by default;
 # X11 marks tests that need a real display (run under Xvfb by scripts/test,
 # each test on a display of its own).
@@ -142,12 +142,15 @@ endfunction()
 # names, and configuring fails, naming the chain, when Qt6::Widgets is among
 # what the executable links, so the windowless code is tested as it is
 # linked: alone, without Qt Widgets.
+# SHELL marks the tests that link the whole program: they link the test
+# main that puts the shell in place as the program's main does, before any
+# test (qv_test_shell).
 # THREADS names the test suites that run threads of ours (workers, the
 # hand-over to the user-interface thread): their tests get the label
 # "threads" beside the other, and the executable is built by the target
 # qv_thread_tests, which the ThreadSanitizer build (QV_TSAN) builds alone.
 function(qv_test target)
-  cmake_parse_arguments(ARG "X11;PLAIN" "" "LIBS;THREADS" ${ARGN})
+  cmake_parse_arguments(ARG "X11;PLAIN;SHELL" "" "LIBS;THREADS" ${ARGN})
   add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
   if(ARG_PLAIN)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} qv_test_support_plain GTest::gtest)
@@ -155,6 +158,8 @@ function(qv_test target)
     if(chain)
       message(FATAL_ERROR "${target} tests windowless code (PLAIN) but links Qt Widgets: ${chain}")
     endif()
+  elseif(ARG_SHELL)
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} qv_test_shell GTest::gtest)
   else()
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} qv_test_support GTest::gtest)
   endif()
@@ -241,15 +246,19 @@ endfunction()
 # library qv_<name> (and so only what it depends on) unless LIBS says
 # otherwise. PLAIN: the tests of windowless code, linked without Qt Widgets
 # (see qv_test). SHELL marks the folders whose tests link the shell
-# (qv_shell): configuring fails, naming the chain, when the tests of a
-# folder without it link the shell, so a window is tested without the shell
-# behind it. THREADS names the folder's test suites that run threads (see
+# (qv_shell), with the test main that puts it in place (see qv_test):
+# configuring fails, naming the chain, when the tests of a folder without it
+# link the shell, so a window is tested without the shell behind it. THREADS names the folder's test suites that run threads (see
 # qv_test); each must be defined in one of its files.
 function(qv_tests folder)
   cmake_parse_arguments(ARG "PLAIN;SHELL" "" "LIBS;THREADS" ${ARGN})
   set(plain)
   if(ARG_PLAIN)
     set(plain PLAIN)
+  endif()
+  set(shell)
+  if(ARG_SHELL)
+    set(shell SHELL)
   endif()
   string(REPLACE "/" "_" name ${folder})
   if(NOT ARG_LIBS)
@@ -266,10 +275,10 @@ function(qv_tests folder)
     endif()
   endforeach()
   if(offscreen)
-    qv_test(test_${name} ${offscreen} LIBS ${ARG_LIBS} ${plain} THREADS ${offscreen_threads})
+    qv_test(test_${name} ${offscreen} LIBS ${ARG_LIBS} ${plain} ${shell} THREADS ${offscreen_threads})
   endif()
   if(x11)
-    qv_test(test_${name}_x11 ${x11} LIBS ${ARG_LIBS} X11 ${plain} THREADS ${x11_threads})
+    qv_test(test_${name}_x11 ${x11} LIBS ${ARG_LIBS} X11 ${plain} ${shell} THREADS ${x11_threads})
   endif()
   if(NOT ARG_SHELL AND TARGET qv_shell)
     foreach(target test_${name} test_${name}_x11)

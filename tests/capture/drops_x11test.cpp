@@ -9,8 +9,8 @@
 #include "util/Fncts.h"
 
 #include "DragSource.h"
+#include "EditorFixture.h"
 #include "QtPrint.h"
-#include "ShellWindowFixture.h"
 #include "TestSupport.h"
 #include "WindowManagerFixture.h"
 
@@ -25,7 +25,7 @@
 
 namespace {
 
-class EditorDropsX11 : public testsupport::WithoutWindowManager<ShellWindowFixture> {
+class EditorDropsX11 : public testsupport::WithoutWindowManager<EditorAlone> {
 protected:
   WinCapt *c = nullptr;
 
@@ -45,11 +45,11 @@ protected:
   void TearDown() override {
     Fncts::DrapMenu = true;
     if (!c)
-      return ShellWindowFixture::TearDown();
+      return EditorAlone::TearDown();
     c->Img.markClean();
     c->DebutCapt(QString(), false, false);
     c->hide();
-    ShellWindowFixture::TearDown();
+    EditorAlone::TearDown();
   }
 
   QString file(const char *name, bool picture) {

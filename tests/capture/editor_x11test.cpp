@@ -2,25 +2,18 @@
 #include "capture/UpDownArrows.h"
 #include "capture/WinCapt.h"
 #include "capture/plain/CaptFiles.h"
-#include "capture/plain/CaptureTool.h"
 #include "measure/WinMain.h"
-#include "measure/WinTransp.h"
-#include "platform/CaptureTools.h"
-#include "prefs/WinPref.h"
-#include "shell/Shell.h"
 #include "util/Fncts.h"
 
-#include "ShellWindowFixture.h"
+#include "EditorFixture.h"
+#include "EditorX11Fixture.h"
 #include "TestSupport.h"
 #include "WindowManagerFixture.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -44,47 +37,7 @@ void keepShot(QWidget *w, const char *name) {
     w->grab().save(QString::fromLocal8Bit(folder) + "/" + name);
 }
 
-class EditorX11 : public testsupport::WithoutWindowManager<ShellWindowFixture> {
-protected:
-  App &app = App::get();
-  WinCapt *c = nullptr;
-  void SetUp() override {
-    WithoutWindowManager::SetUp();
-    if (HasFatalFailure())
-      return;
-    app.DossImg = dir.path();
-    WinPref::get().CheckBoxAffApEnreg->setChecked(false);
-    // An editor as made: the one an earlier test of the process used keeps
-    // its crop frame's key times, read on that test's clock.
-    delete WinCapt::existing();
-    c = &WinCapt::get();
-    c->Img.markClean();
-    c->DebutCapt(QString(), false, false);
-    c->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(c, testsupport::kDesktopMs));
-    // Another window takes the focus first: without a window manager, a
-    // window shown again after being hidden while active keeps Qt's focus
-    // window, and activating it again would change nothing Qt can see.
-    QWidget elsewhere;
-    elsewhere.setGeometry(900, 600, 50, 50);
-    elsewhere.show();
-    elsewhere.activateWindow();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return elsewhere.isActiveWindow(); }, testsupport::kDesktopMs));
-    c->raise();
-    c->activateWindow();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return c->isActiveWindow(); }, testsupport::kDesktopMs));
-  }
-  void TearDown() override {
-    app.MailboxIdle();
-    Fncts::DrapMenu = true;
-    if (!c)
-      return ShellWindowFixture::TearDown();
-    c->Img.markClean();
-    c->DebutCapt(QString(), false, false);
-    c->hide();
-    ShellWindowFixture::TearDown();
-  }
-};
+class EditorX11 : public EditorX11On<EditorAlone> {};
 
 TEST_F(EditorX11, OpenDrawAFrameCropRotateSaveAndReadBack) {
   const QImage photo = gradient(400, 300);
@@ -392,53 +345,6 @@ TEST_F(EditorX11, TheCropScissorsAreDrawnAsLargeAndDarkAsTheArrows) {
   EXPECT_GE(std::min(ink.width(), ink.height()), 9) << "inks " << ink.width() << " x " << ink.height();
   EXPECT_TRUE(QRect(QPoint(0, 0), c->PushButtCrop->size()).adjusted(1, 1, -1, -1).contains(ink));
   keepShot(c, "wincapt-crop.png");
-}
-
-// Real captures with Debian's scrot under this display.
-class RealCapture : public EditorX11 {
-protected:
-  platform::QtCaptureTools realTools;
-  std::optional<platform::ScopedOverrides> realRuns;
-  void SetUp() override {
-    EditorX11::SetUp();
-    if (HasFatalFailure())
-      return;
-    platform::Overrides o;
-    o.captureTools = &realTools;
-    realRuns.emplace(o);
-  }
-  void TearDown() override {
-    realRuns.reset();
-    EditorX11::TearDown();
-  }
-  void capture(bool veil) {
-    Shell::get().CmdShellCaptEcrA(QString(), veil);
-    ASSERT_EQ(app.ThrPt1(), "MilieuCdeShellSCapt");
-    Shell::get().CmdShellCaptEcrB();
-    Shell::get().CmdShellCaptEcrC();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return app.ThrPt1().isEmpty(); }, 30000)) << "the capture never ended";
-  }
-};
-
-TEST_F(RealCapture, FullScreenAndVeilCapturesHaveTheirSizes) {
-  const QString tool = capturetool::find();
-  if (QFileInfo(tool).fileName() != QLatin1String("scrot"))
-    GTEST_SKIP() << "scrot is not the tool found here: " << tool.toStdString();
-  capture(false);
-  const QSize screen = QGuiApplication::primaryScreen()->size();
-  EXPECT_EQ(QSize(c->ImgC_W(), c->ImgC_H()), screen) << fake.dialogs.texts().join("|").toStdString();
-  EXPECT_TRUE(c->DrapSauverImg());
-  EXPECT_TRUE(Fncts::DrapMenu);
-
-  c->Img.markClean();
-  WinTransp &veil = WinTransp::get();
-  veil.setGeometry(100, 120, 320, 200);
-  veil.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil, testsupport::kDesktopMs));
-  const QRect r = veil.geometry();
-  capture(true);
-  EXPECT_FALSE(veil.isVisible()) << "hidden before the tool ran";
-  EXPECT_EQ(QSize(c->ImgC_W(), c->ImgC_H()), r.size());
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 #include "platform/widgets/QtDialogs.h"
 #include "util/Fncts.h"
 
+#include "EditorFixture.h"
 #include "ModalAnswer.h"
-#include "ShellWindowFixture.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -20,17 +20,17 @@ namespace {
 // The quit question about an unsaved picture on the desktop's real message
 // box: "Quitter" is its cancel button, yet Escape and the close box, which
 // only dismiss the question, must keep the picture.
-class QuitQuestion : public ShellWindowFixture {
+class QuitQuestion : public EditorAlone {
 protected:
   platform::QtDialogs real;
   WinCapt *c = nullptr;
   void SetUp() override {
-    ShellWindowFixture::SetUp();
+    EditorAlone::SetUp();
     c = &WinCapt::get();
   }
   void TearDown() override {
     c->Img.markClean();
-    ShellWindowFixture::TearDown();
+    EditorAlone::TearDown();
   }
   // Asks the question and answers the box that shows with `answer`.
   bool ask(const std::function<void(QMessageBox &)> &answer) {

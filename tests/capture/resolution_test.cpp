@@ -4,7 +4,7 @@
 #include "capture/plain/StoredResolution.h"
 #include "prefs/WinPref.h"
 
-#include "ShellWindowFixture.h"
+#include "EditorFixture.h"
 #include "plain/ResolutionCases.h"
 
 #include <QCheckBox>
@@ -19,11 +19,11 @@ using namespace resolutioncases;
 
 namespace {
 
-class EditorResolution : public ShellWindowFixture {
+class EditorResolution : public EditorAlone {
 protected:
   WinCapt *c = nullptr;
   void SetUp() override {
-    ShellWindowFixture::SetUp();
+    EditorAlone::SetUp();
     c = &WinCapt::get();
     c->Img.markClean();
     WinPref::get().CheckBoxAffApEnreg->setChecked(false);
@@ -33,7 +33,7 @@ protected:
     c->Img.markClean();
     c->PopMenuTypImg->setCurrentIndex(0);
     c->DebutCapt(QString(), false, false);
-    ShellWindowFixture::TearDown();
+    EditorAlone::TearDown();
   }
 };
 

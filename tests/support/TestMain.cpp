@@ -1,12 +1,17 @@
 // Shared main of the test executables: a temporary home folder, so that
 // preferences and user folders never touch the real ones, then a
 // QApplication on the platform CTest chose (offscreen unless told), with
-// the program's internal-error and beep handlers. The windowless tests'
+// the program's internal-error and beep handlers, and, in the tests that
+// link the whole program (QV_TEST_SHELL, qv_test_shell), the shell behind
+// the windows' requests. The windowless tests'
 // main (built without Qt Widgets) makes a QGuiApplication instead. A program of X tests first takes its display
 // (DisplayTurn.h).
 #include "DisplayTurn.h"
 #include "platform/AppLifetime.h"
 
+#ifdef QV_TEST_SHELL
+#include "shell/Shell.h"
+#endif
 #ifdef QT_WIDGETS_LIB
 #include "util/Fncts.h"
 #include <QApplication>
@@ -142,6 +147,11 @@ int main(int argc, char **argv) {
   // through the fake dialogs), and windowless code beeps. The windowless
   // tests keep the defaults: a log line, and no beep.
   Fncts::InstallErrorAndBeepHandlers();
+#endif
+#ifdef QV_TEST_SHELL
+  // As in the program: the shell stands behind the windows' requests before
+  // the first window is made.
+  Shell::Install();
 #endif
   const int code = RUN_ALL_TESTS();
   lifetime.releaseAll();

@@ -9,9 +9,9 @@
 #include "util/Fncts.h"
 #include "util/plain/FnctsTesting.h"
 
+#include "../../capture/plain/FakeTools.h"
 #include "ShellWindowFixture.h"
 #include "TestSupport.h"
-#include "plain/FakeTools.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -11,7 +11,6 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
-#include <cstdlib>
 
 namespace platform {
 
@@ -103,33 +102,24 @@ public:
       if (over_)
         ownerClient_ = over_->geometry();
     }
-    given_ = centredFrameTopLeft(dialog_, owner_, area_, over_);
+    const QPoint given = centredFrameTopLeft(dialog_, owner_, area_, over_);
     QWindow *own = dialog_.windowHandle();
     if (!mapped || !own) {
-      placeFrame(dialog_, given_);
+      placeFrame(dialog_, given);
       return;
     }
     // Mapped, the dialog has its own frame: the window goes inside it, where
     // a window manager that takes a mapped window's place for the window's
     // whatever its gravity says (i3) puts it too.
     const QMargins frame = expectedFrame(dialog_, over_);
-    own->setPosition(given_ + QPoint(frame.left(), frame.top()));
+    own->setPosition(given + QPoint(frame.left(), frame.top()));
   }
 
   // Once the window manager has mapped the dialog, it is placed again where
-  // the window manager put it elsewhere than it was given (metacity moves a
-  // dialog out of the way of the active window when it does not give it the
-  // keyboard at once), or where the window it concerns is no longer where
-  // it was (shown by the same act, and placed by the window manager only
-  // meanwhile). Elsewhere means further than the frame is thick: a window
-  // manager that does not publish its frames leaves Qt with one off by up
-  // to its size (i3), where the dialog is at its place all the same.
+  // the window it concerns is no longer where it was (shown by the same act,
+  // and placed by the window manager only meanwhile).
   void placeMapped() {
-    const QPoint off = dialog_.frameGeometry().topLeft() - given_;
-    const QMargins frame = expectedFrame(dialog_, over_);
-    const bool elsewhere =
-        std::abs(off.x()) > frame.left() + frame.right() || std::abs(off.y()) > frame.top() + frame.bottom();
-    if (elsewhere || (over_ && over_->geometry() != ownerClient_))
+    if (over_ && over_->geometry() != ownerClient_)
       place(true);
   }
 
@@ -157,7 +147,6 @@ private:
   QPointer<const QWindow> over_;
   QRect owner_, area_;       // what the dialog was last centred over, and inside
   QRect ownerClient_;        // the window it concerns then, without its frame (whose size Qt may learn later)
-  QPoint given_;             // the place last given to its frame
   QPointer<QWindow> mapped_; // watched until the window manager has mapped the dialog
   bool delivering_ = false;
 };

@@ -131,15 +131,23 @@ rules::NetStates netStatesOf(const Connection &x, uint32_t id, const StateAtoms 
 
 // Where `front` is against `behind`, in the window manager's stacking list
 // and as the server stacks their frames (bottom first, both).
-void seeOrder(const Connection &x, uint32_t front, uint32_t behind, rules::Seen &seen) {
-  const QByteArray bytes = x.property(x.root(), x.atom("_NET_CLIENT_LIST_STACKING"));
-  const auto *ids = reinterpret_cast<const uint32_t *>(bytes.constData());
-  const QList<uint32_t> listed(ids, ids + bytes.size() / 4);
+void seeOrder(const Connection &x, uint32_t front, uint32_t behind, rules::Seen &seen, const rules::Traits &traits) {
   const auto order = [](qsizetype f, qsizetype b) {
     if (f < 0 || b < 0)
       return rules::Order::Unknown;
     return f > b ? rules::Order::InFront : rules::Order::Behind;
   };
+  // A list that says nothing of the stacking: the server's order stands
+  // for it.
+  if (traits.stackingListInMapOrder) {
+    const QList<uint32_t> stacked = x.stackedTopLevels();
+    seen.stacked = order(stacked.indexOf(x.topLevelOf(front)), stacked.indexOf(x.topLevelOf(behind)));
+    seen.listed = seen.stacked;
+    return;
+  }
+  const QByteArray bytes = x.property(x.root(), x.atom("_NET_CLIENT_LIST_STACKING"));
+  const auto *ids = reinterpret_cast<const uint32_t *>(bytes.constData());
+  const QList<uint32_t> listed(ids, ids + bytes.size() / 4);
   seen.listed = order(listed.indexOf(front), listed.indexOf(behind));
   if (seen.listed != rules::Order::InFront)
     return; // the server's order matters only then: spare the queries
@@ -408,7 +416,7 @@ std::optional<rules::Seen> WindowKeeper::see() {
   heldAtChange_ = false;
   placeSeen_ = false;
   if (wanted_.inFrontOf)
-    seeOrder(x, id, wanted_.inFrontOf, seen);
+    seeOrder(x, id, wanted_.inFrontOf, seen, traits_);
   return seen;
 #else
   return std::nullopt;
@@ -484,8 +492,9 @@ void WindowKeeper::restackInFront() {
     return;
   rules::Seen seen;
   const auto id = static_cast<uint32_t>(window_->winId());
-  seeOrder(x, id, wanted_.inFrontOf, seen);
-  restack(x, rules::requestsFor(wanted_, seen, rules::traitsOf(x.windowManagerName())), onUsersDesktop());
+  const rules::Traits traits = rules::traitsOf(x.windowManagerName());
+  seeOrder(x, id, wanted_.inFrontOf, seen, traits);
+  restack(x, rules::requestsFor(wanted_, seen, traits), onUsersDesktop());
   x.flush();
 #endif
 }
@@ -959,7 +968,13 @@ void WindowKeeper::takeBackRefusedState() {
   if (!window_->isVisible())
     return;
   wanted_.blocks = window_->isModal();
-  const Qt::WindowStates refused = rules::refusedStates(wanted_, window_->windowState());
+  Qt::WindowStates refused = rules::refusedStates(wanted_, window_->windowState());
+  // Qt's way back from a minimise is a map, which a window manager may
+  // answer by going to the window's desktop (fluxbox, which leaves the
+  // windows of the desktops the user is not on iconic): off the user's
+  // desktop, the review maps it once the user is there (rules::requestsFor).
+  if (!onUsersDesktop())
+    refused &= ~Qt::WindowMinimized;
   if (!refused)
     return;
   placeBackFrom(window_->geometry());
@@ -967,7 +982,8 @@ void WindowKeeper::takeBackRefusedState() {
   QPointer<QWidget> w = window_;
   QTimer::singleShot(0, this, [this, w, refused] {
     Fncts::Guarded("WindowKeeper take back", [&] {
-      if (!w || !w->isVisible() || !(w->windowState() & refused))
+      if (!w || !w->isVisible() || !(w->windowState() & refused) ||
+          (refused == Qt::WindowMinimized && !onUsersDesktop()))
         return;
       // Qt puts the window back at the place it last knew as it leaves
       // the state: that is none of the program's places.

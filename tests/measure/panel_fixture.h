@@ -12,7 +12,7 @@
 #include "platform/fakes/FakePlatform.h"
 #include "util/Fncts.h"
 
-#include "ProgramWindows.h"
+#include "PanelWindows.h"
 #include "TestSupport.h"
 #include "util/ScopedValue.h"
 
@@ -28,7 +28,7 @@ protected:
     sharedresources::resetForTests();
     FileTypes::Initialize();
     App::get();
-    testsupport::deleteProgramWindows();
+    testsupport::deletePanelWindows();
     panel = &WinMain::getWithoutOpening();
     Fncts::AinitProg = true;
     Fncts::DrapMenu = true;

@@ -6,7 +6,7 @@
 #include "platform/fakes/FakePlatform.h"
 #include "util/Fncts.h"
 
-#include "ProgramWindows.h"
+#include "PanelWindows.h"
 #include "TestSupport.h"
 #include "WindowManagerFixture.h"
 
@@ -14,7 +14,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-using PanelFoldX11 = testsupport::FreshProgram<testsupport::WithoutWindowManager<>>;
+using PanelFoldX11 = testsupport::FreshPanel<testsupport::WithoutWindowManager<>>;
 
 TEST_F(PanelFoldX11, TriangleAndDraggedHeightAgree) {
   platform::fakes::FakePlatform fake;

@@ -4,9 +4,10 @@
 // text takes no more than its label's room, and nothing is drawn past the
 // label's left edge.
 #include "panel_fixture.h"
-#include "panel_startup.h"
 
 #include "measure/ReadOutLabel.h"
+
+#include "LabelInk.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -1,16 +1,17 @@
 #pragma once
 
-// Helpers of the panel's tests under a real display: the program's start-up
-// on a fresh home with the panel shown, and reading a label's picture.
+// Helpers of the shell's tests of the panel under a real display (they link
+// the whole program; panel_wm_fixture.h): the program's start-up on a fresh
+// home with the panel shown, and reading a label's picture (LabelInk.h).
 
 #include "about/WinInfos.h"
 #include "measure/WinMain.h"
 #include "util/Fncts.h"
 
+#include "LabelInk.h"
 #include "ProgramWindows.h"
 #include "TestSupport.h"
 
-#include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -28,13 +29,4 @@ inline void startAndShowPanel(WinMain *&panel) {
   p.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
   panel = &p;
-}
-
-// Whether a column of a label's picture holds text (a pixel clearly darker
-// than the window's background).
-inline bool inkInColumn(const QImage &img, int x) {
-  for (int y = 0; y < img.height(); ++y)
-    if (qGray(img.pixel(x, y)) < 200)
-      return true;
-  return false;
 }

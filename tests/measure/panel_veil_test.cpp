@@ -1,6 +1,6 @@
 // The panel's veil controls, driven by clicks with the modifier keys of the
 // key-state fake.
-#include "panel_fixture.h"
+#include "PanelVeilFixture.h"
 #include "platform/Os.h"
 
 #include "text/Localisation.h"
@@ -14,44 +14,12 @@
 
 namespace {
 
-class PanelVeilTest : public PanelTest {
-protected:
-  void SetUp() override {
-    PanelTest::SetUp();
-    veil = &WinTransp::get();
-    veil->hide();
-    veil->setFullScreenState(false);
-    setVeilButton(false);
-    panel->show();
-  }
-  void TearDown() override {
-    veil->hide();
-    veil->setFullScreenState(false);
-    panel->hide();
-    PanelTest::TearDown();
-  }
-  // Shows the veil and lets its activation guard run out, as a user's
-  // next click would find it.
-  void showVeil() {
-    veil->show();
-    QTest::qWait(20);
-    testsupport::waitUntil([] { return Fncts::AinitProg; }, 2000);
-    Fncts::AinitProg = true;
-  }
-  WinTransp *veil = nullptr;
-};
+using PanelVeilTest = PanelVeilFixture;
 
 TEST_F(PanelVeilTest, PlainClickOnReleasedButtonShowsTheVeil) {
   click(panel->SegButtFront);
   EXPECT_TRUE(panel->SegButtFront->isChecked());
   EXPECT_TRUE(veil->isVisible());
-}
-
-TEST_F(PanelVeilTest, ShiftClickOnReleasedButtonLeavesItReleasedAndTheVeilHidden) {
-  fake.keys.shiftDown = true;
-  click(panel->SegButtFront);
-  EXPECT_FALSE(panel->SegButtFront->isChecked());
-  EXPECT_FALSE(veil->isVisible());
 }
 
 TEST_F(PanelVeilTest, PlainClickOnPressedButtonHidesTheVeil) {
@@ -78,32 +46,6 @@ TEST_F(PanelVeilTest, AltClickOnPressedButtonShowsTheVeilWithoutSwitching) {
     EXPECT_TRUE(veil->isVisible()) << withShift;
     EXPECT_FALSE(veil->fullScreenState()) << withShift;
   }
-}
-
-TEST_F(PanelVeilTest, ShiftClickOnPressedButtonSwitchesFullScreenAndBack) {
-  showVeil();
-  setVeilButton(true);
-  fake.keys.shiftDown = true;
-  click(panel->SegButtFront);
-  // The desktop carries the switch out a moment later.
-  EXPECT_TRUE(testsupport::waitUntil([&] { return veil->fullScreenState(); }, 3000));
-  EXPECT_TRUE(panel->SegButtFront->isChecked());
-  EXPECT_TRUE(veil->isVisible());
-  // The size limits follow once the desktop has made the veil full screen.
-  EXPECT_TRUE(testsupport::waitUntil(
-      [&] {
-        return veil->minimumSize() == veil->screen()->geometry().size() && veil->maximumSize() == veil->minimumSize();
-      },
-      3000))
-      << veil->minimumSize().width() << "x" << veil->minimumSize().height();
-  EXPECT_TRUE(veil->isFullScreen());
-
-  click(panel->SegButtFront);
-  EXPECT_TRUE(testsupport::waitUntil([&] { return !veil->fullScreenState(); }, 3000));
-  EXPECT_TRUE(panel->SegButtFront->isChecked());
-  EXPECT_TRUE(veil->isVisible());
-  EXPECT_EQ(veil->minimumSize(), QSize(72, 64));
-  EXPECT_EQ(veil->maximumSize(), QSize(32000, 32000));
 }
 
 TEST_F(PanelVeilTest, BeforeStartUpTheButtonOnlyHandsTheFocusBack) {
@@ -220,21 +162,6 @@ TEST_F(PanelVeilTest, AClickOnAReadOutCopiesItsTextEdgesIncluded) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("12, 34"));
   angle->setText(QStringLiteral("…"));
   panel->StTextTaillRect->setText(QStringLiteral("…"));
-}
-
-TEST_F(PanelVeilTest, ActivationDuringTheVeilGuardGivesTheFrontBackOnlyToAVisibleVeil) {
-  Fncts::AinitProg = false;
-  veil->TimerDrapWinT->setSingleShot(true);
-  veil->TimerDrapWinT->start(1000);
-  panel->Event_Activated();
-  EXPECT_FALSE(veil->isVisible());
-  EXPECT_FALSE(panel->SegButtFront->isChecked());
-
-  veil->show();
-  veil->TimerDrapWinT->start(1000);
-  panel->Event_Activated();
-  EXPECT_TRUE(panel->SegButtFront->isChecked());
-  veil->TimerDrapWinT->stop();
 }
 
 } // namespace

@@ -1,25 +1,21 @@
 // Under a real X display with a French (AZERTY) keyboard layout, keys typed
 // through XTEST as a keyboard sends them: the arrows, the space bar, C and
-// Escape act in the veil and are seen by the key state by their position;
-// a menu command's shortcut typed on the active veil runs the command.
+// Escape act in the veil and are seen by the key state by their position.
+// (A menu command's shortcut typed on the veil: tests/shell.)
 #include "app/App.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
 #include "platform/KeyState.h"
 #include "platform/Os.h"
 #include "platform/fakes/FakePlatform.h"
-#include "shell/Shell.h"
 #include "util/Fncts.h"
 
-#include "ProgramWindows.h"
+#include "PanelWindows.h"
 #include "TestSupport.h"
 #include "WindowManagerFixture.h"
 
-#include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -30,10 +26,8 @@ constexpr unsigned key(unsigned evdev) {
   return evdev + 8;
 }
 constexpr unsigned kEscape = key(1), kSpace = key(57), kC = key(46), kRight = key(106), kDown = key(108), kQ = key(16);
-constexpr unsigned kControl = key(29), kShift = key(42), kV = key(47);
 
-class VeilKeysFrenchKeyboardX11 : public testsupport::FreshProgram<testsupport::WithoutWindowManager<>> {};
-class VeilKeysX11 : public testsupport::FreshProgram<testsupport::WithoutWindowManager<>> {};
+class VeilKeysFrenchKeyboardX11 : public testsupport::FreshPanel<testsupport::WithoutWindowManager<>> {};
 
 } // namespace
 
@@ -105,56 +99,4 @@ TEST_F(VeilKeysFrenchKeyboardX11, ArrowsSpaceCAndEscape) {
   panel.hide();
   Fncts::AinitProg = false;
   Fncts::DrapMenu = false;
-}
-
-// The veil shows no menu bar: Ctrl+Shift+V ("Capture › Voile") typed on it
-// while it is the active window takes the capture of the veil's area all
-// the same, with the capture tool found on the path.
-TEST_F(VeilKeysX11, CaptureShortcutTypedOnTheActiveVeilTakesTheCapture) {
-  platform::fakes::FakePlatform fake;
-  platform::ScopedSession x11(platform::Session{QStringLiteral("x11"), QString(), QStringLiteral(":0"), QString(), {}});
-  // A capture tool found (the fake runs nothing).
-  fake.captureTools.installed << QStringLiteral("scrot");
-  QTemporaryDir captures;
-  App &app = App::get();
-  auto restore = qScopeGuard([&] {
-    WinMain::get().TimerAct->stop();
-    app.NoteTimerActState();
-    app.MailboxIdle();
-    Fncts::AinitProg = false;
-    Fncts::DrapMenu = false;
-  });
-
-  Shell::get().AddMenuHandlers();
-  app.DossImg = captures.path();
-  WinMain &panel = WinMain::getWithoutOpening();
-  // The capture's steps are run by the panel's poller, as the opening sets it.
-  QObject::connect(panel.TimerAct, &QTimer::timeout, &panel, &WinMain::TimerAct_Action, Qt::UniqueConnection);
-  Fncts::AinitProg = true;
-  Fncts::DrapMenu = true;
-  panel.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, testsupport::kDesktopMs));
-  panel.SegButtFront->setChecked(false);
-  QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
-  WinTransp &veil = WinTransp::get();
-  veil.bringForward();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil, testsupport::kDesktopMs));
-  ASSERT_TRUE(testsupport::waitUntil([&] { return veil.isActiveWindow() && !veil.TimerDrapWinT->isActive(); },
-                                     testsupport::kDesktopMs));
-
-  x.key(kControl, true);
-  x.key(kShift, true);
-  x.tap(kV);
-  x.key(kShift, false);
-  x.key(kControl, false);
-
-  ASSERT_TRUE(testsupport::waitUntil([&] { return !fake.captureTools.runs.isEmpty(); }, testsupport::kDesktopMs))
-      << "no capture ran";
-  EXPECT_EQ(fake.captureTools.runs.first().program, QStringLiteral("/usr/bin/scrot"));
-  const QStringList &arguments = fake.captureTools.runs.first().arguments;
-  ASSERT_FALSE(arguments.isEmpty());
-  EXPECT_TRUE(arguments.last().startsWith(QDir::toNativeSeparators(captures.path()))) << qPrintable(arguments.last());
-  EXPECT_FALSE(veil.isVisible()) << "the veil leaves the screen for its capture";
-  EXPECT_TRUE(testsupport::waitUntil([&] { return Fncts::DrapMenu; }, testsupport::kDesktopMs));
-  panel.hide();
 }

@@ -8,6 +8,7 @@
 #include "util/Fncts.h"
 
 #include "TestSupport.h"
+#include "VeilWindowFixture.h"
 #include "util/ScopedValue.h"
 
 #include <QFile>
@@ -24,48 +25,7 @@
 
 namespace {
 
-class VeilWindowTest : public ::testing::Test {
-protected:
-  platform::fakes::FakePlatform fake;
-  WinMain &panel = WinMain::getWithoutOpening();
-  WinTransp &veil = WinTransp::get();
-  QTemporaryDir dir;
-
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    panel.WT_RectColor = QColor(0x7F, 0x00, 0x7F);
-    panel.SegButtFront->setChecked(true);
-    panel.ImgFondElt.clear();
-    veil.EffImgDeFond();
-    veil.setFullScreenState(false);
-    veil.resize(160, 120);
-    veil.shape().erase();
-    App::get().DrapOkQuit = false;
-    // As in a process of its own: start-up not finished, no activation
-    // guard running, whatever an earlier test left.
-    Fncts::AinitProg = false;
-    veil.TimerDrapWinT->stop();
-  }
-  void TearDown() override {
-    panel.TimerQuit->stop();
-    veil.hide();
-  }
-
-  QString picture(const QString &name, QColor colour, QSize size = {160, 120}) {
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(colour);
-    const QString path = dir.filePath(name);
-    EXPECT_TRUE(img.save(path));
-    return path;
-  }
-  void showVeil() {
-    veil.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil));
-  }
-  QImage grabbed() { return veil.grab().toImage().convertToFormat(QImage::Format_RGB32); }
-  // What the window really shows: its backing store, painted step by step.
-  QImage onScreen() { return veil.screen()->grabWindow(veil.winId()).toImage().convertToFormat(QImage::Format_RGB32); }
-};
+using VeilWindowTest = VeilWindowFixture;
 
 } // namespace
 
@@ -95,22 +55,6 @@ TEST_F(VeilWindowTest, OpacityOutOfRangeBeepsThriceWarnsAndUsesFifty) {
     EXPECT_EQ(panel.StTextPCentTransp->text(), QStringLiteral("50%"));
     EXPECT_EQ(veil.opacityAlpha(), 127);
   }
-}
-
-TEST_F(VeilWindowTest, OpacityChangePressesTheVeilButtonOnlyForAVisibleVeilInFront) {
-  App &app = App::get();
-  ScopedValue front(app.AppIsFront, true);
-  panel.SegButtFront->setChecked(false);
-  veil.TranspWin(40); // hidden: left alone
-  EXPECT_FALSE(panel.SegButtFront->isChecked());
-  showVeil();
-  panel.SegButtFront->setChecked(false);
-  veil.TranspWin(40);
-  EXPECT_TRUE(panel.SegButtFront->isChecked());
-  app.AppIsFront = false; // another application in front
-  panel.SegButtFront->setChecked(false);
-  veil.TranspWin(40);
-  EXPECT_FALSE(panel.SegButtFront->isChecked());
 }
 
 TEST_F(VeilWindowTest, BackdropIgnoresFoldersAndMissingFilesSilently) {
@@ -338,22 +282,6 @@ TEST_F(VeilWindowTest, KeysThroughTheWindowAndPureModifiers) {
   EXPECT_EQ(panel.StTextDiagRect->text(), QStringLiteral("…"));
 }
 
-TEST_F(VeilWindowTest, ActivationGuard) {
-  showVeil();
-  Fncts::AinitProg = false;
-  QEvent activate(QEvent::WindowActivate);
-  QCoreApplication::sendEvent(&veil, &activate);
-  EXPECT_FALSE(veil.TimerDrapWinT->isActive()); // before start-up: nothing
-  panel.SegButtFront->setChecked(false);
-  Fncts::AinitProg = true;
-  QCoreApplication::sendEvent(&veil, &activate);
-  EXPECT_FALSE(Fncts::AinitProg);
-  EXPECT_TRUE(veil.TimerDrapWinT->isActive());
-  EXPECT_TRUE(panel.SegButtFront->isChecked());
-  EXPECT_TRUE(testsupport::waitUntil([] { return Fncts::AinitProg; }, 2000));
-  EXPECT_FALSE(veil.TimerDrapWinT->isActive());
-  Fncts::AinitProg = false;
-}
 TEST_F(VeilWindowTest, FullScreenSurvivesItsPinnedSizeLimits) {
   showVeil();
   veil.setFullScreenState(true);

@@ -62,16 +62,7 @@ using testsupport::WindowManager;
 // what breaks. Each line goes once its world's walks hold.
 // (QV_WALK_UNMENDED=1 runs them all the same, as scripts/walk does;
 // QV_WALK_LOG=1 prints the steps of the walks that hold too.)
-const std::map<std::string, const char *> kNotMendedYet = {
-    {"Fluxbox", "after its own full-screen key on About, taken back, Return on About is lost one walk in three "
-                "(seed 1, step 14): the key reaches no widget of the program while About has the X focus and is "
-                "the active window; a second Return closes it. And after the veil is minimised from the task bar on "
-                "another workspace while About is up (seed 1, step 12, now and then) the user ends on the veil's "
-                "workspace: most likely fluxbox following Qt's map of the veil as its minimise is taken back"},
-    {"Mutter", "after a workspace switch a click on the panel does not reach it (seed 1): the press comes to the "
-               "program only as the pointer device's own, not as the master pointer's (mutter has the pointer), "
-               "and a click a second later does reach it"},
-};
+const std::map<std::string, const char *> kNotMendedYet = {};
 
 struct World {
   WindowManager wm;
@@ -426,7 +417,13 @@ protected:
 
   // A user's click: after the one before by more than a double click's
   // time (a window manager that takes a second click on a title bar for a
-  // double click holds the pointer until that time is over).
+  // double click holds the pointer until that time is over), on what the
+  // screen shows: a compositing window manager may draw a window away from
+  // where the server has it for a moment, and take no click on it
+  // meanwhile (mutter, as it slides in the windows of the workspace the
+  // user switches to: the click is lost, and one once the windows are in
+  // place reaches them). The veil, which the compositor blends, never
+  // shows its own pixels.
   void click(QPoint at) {
     press(at);
     x.button(1, false);
@@ -434,6 +431,8 @@ protected:
   void press(QPoint at) {
     if (lastClick_.isValid() && !lastClick_.hasExpired(kClickGapMs))
       QTest::qWait(int(kClickGapMs - lastClick_.elapsed()));
+    if (QWidget *top = windowAt(at); !top || top->windowOpacity() >= 1.0)
+      x.waitUntilShown(at);
     x.moveTo(at);
     x.button(1, true);
     lastClick_.start();
@@ -716,6 +715,14 @@ protected:
               [&](std::mt19937 &) -> std::string {
                 QPointer<QWidget> b = blocking();
                 const std::string name = nameOf(b);
+                // The user types once the window has the keyboard: a window
+                // manager may give a window it shows the keyboard a moment
+                // later (mutter), and a key before then goes to the window
+                // that had it (the panel, which the blocking window blocks).
+                // One that never gets the keyboard still fails.
+                testsupport::waitUntil(
+                    [&] { return !b || (x.inputFocus() == b->winId() && QApplication::activeWindow() == b); },
+                    testsupport::kDesktopMs);
                 x.tap(b == about() ? kReturn : kEscape); // About's Escape is bound to no button
                 if (!testsupport::waitUntil([&] { return !b || !b->isVisible(); }, testsupport::kDesktopMs))
                   return "!" + name + " is still open: the key did not reach it (the keyboard on " +

@@ -301,11 +301,16 @@ public:
                     sym("XDefaultRootWindow", DefaultRootWindow) && sym("XInternAtom", InternAtom) &&
                     sym("XSendEvent", SendEvent) && sym("XSync", Sync) && sym("XQueryTree", QueryTree) &&
                     sym("XFree", Free) && sym("XGetGeometry", GetGeometry) &&
-                    sym("XTranslateCoordinates", TranslateCoordinates) && sym("XSetErrorHandler", SetErrorHandler);
+                    sym("XTranslateCoordinates", TranslateCoordinates) && sym("XSetErrorHandler", SetErrorHandler) &&
+                    sym("XCreateSimpleWindow", CreateSimpleWindow) && sym("XDestroyWindow", DestroyWindow) &&
+                    sym("XSelectInput", SelectInput) && sym("XChangeProperty", ChangeProperty) &&
+                    sym("XCheckTypedWindowEvent", CheckTypedWindowEvent);
     if (ok)
       dpy_ = OpenDisplay(nullptr);
   }
   ~DesktopX() {
+    if (dpy_ && clock_)
+      DestroyWindow(dpy_, clock_);
     if (dpy_)
       CloseDisplay(dpy_);
   }
@@ -334,7 +339,12 @@ public:
             {action, static_cast<long>(atom(first)), second ? static_cast<long>(atom(second)) : 0L, 2, 0});
   }
   void iconify(Window w) { message(w, "WM_CHANGE_STATE", {3 /* IconicState */}); }
-  void activate(Window w) { message(w, "_NET_ACTIVE_WINDOW", {2, 0 /* CurrentTime */, 0}); }
+  // As a task bar asks it on the user's click: with the time of the click
+  // (the server's time now). A window manager may take an activation
+  // without a time for one no user asked, and answer it for a window on
+  // another workspace by marking the window as wanting attention, without
+  // going there (mutter does).
+  void activate(Window w) { message(w, "_NET_ACTIVE_WINDOW", {2, static_cast<long>(serverTime()), 0}); }
   void toDesktop(Window w, long desktop) { message(w, "_NET_WM_DESKTOP", {desktop, 2}); }
   void switchTo(long desktop) { message(root(), "_NET_CURRENT_DESKTOP", {desktop, 0}); }
   void close(Window w) { message(w, "_NET_CLOSE_WINDOW", {0, 2}); }
@@ -407,7 +417,44 @@ public:
 
   unsigned long atom(const char *name) { return InternAtom(dpy_, name, 0); }
 
+  // The server's time now: that of the change of a property of a window of
+  // our own, which the server reports with its time. 0 when it could not
+  // be read.
+  unsigned long serverTime() {
+    constexpr long kPropertyChangeMask = 1L << 22;
+    constexpr int kPropertyNotify = 28, kPropModeReplace = 0, kXaInteger = 19;
+    if (!clock_) {
+      clock_ = CreateSimpleWindow(dpy_, root(), -10, -10, 1, 1, 0, 0, 0);
+      SelectInput(dpy_, clock_, kPropertyChangeMask);
+    }
+    const long zero = 0; // Xlib takes 32-bit items as longs
+    ChangeProperty(dpy_, clock_, atom("_QV_TIME"), kXaInteger, 32, kPropModeReplace,
+                   reinterpret_cast<const unsigned char *>(&zero), 1);
+    Sync(dpy_, 0); // the server's notice is in the queue once the sync has its answer
+    PropertyEventInEvent event{};
+    unsigned long time = 0;
+    while (CheckTypedWindowEvent(dpy_, clock_, kPropertyNotify, &event))
+      time = event.property.time;
+    return time;
+  }
+
 private:
+  // Xlib's property notice (XPropertyEvent), as on a 64-bit system, inside
+  // an event of 24 longs (XEvent).
+  struct PropertyEvent {
+    int type;
+    unsigned long serial;
+    int sendEvent;
+    void *display;
+    Window window;
+    unsigned long atom;
+    unsigned long time;
+    int state;
+  };
+  union PropertyEventInEvent {
+    PropertyEvent property;
+    long pad[24];
+  };
   using Display = void;
   using ErrorHandler = int (*)(Display *, void *);
   static int ignoreError(Display *, void *) { return 0; }
@@ -423,7 +470,15 @@ private:
                      unsigned *) = nullptr;
   int (*TranslateCoordinates)(Display *, Window, Window, int, int, int *, int *, Window *) = nullptr;
   ErrorHandler (*SetErrorHandler)(ErrorHandler) = nullptr;
+  Window (*CreateSimpleWindow)(Display *, Window, int, int, unsigned, unsigned, unsigned, unsigned long,
+                               unsigned long) = nullptr;
+  int (*DestroyWindow)(Display *, Window) = nullptr;
+  int (*SelectInput)(Display *, Window, long) = nullptr;
+  int (*ChangeProperty)(Display *, Window, unsigned long, unsigned long, int, int, const unsigned char *,
+                        int) = nullptr;
+  int (*CheckTypedWindowEvent)(Display *, Window, int, void *) = nullptr;
   Display *dpy_ = nullptr;
+  Window clock_ = 0; // the window whose property changes give the server's time
 };
 
 } // namespace testsupport

@@ -6,37 +6,30 @@
 // its own, with none of them.
 
 #include "about/WinInfos.h"
-#include "app/App.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
 #include "keyviewer/WinKey.h"
-#include "measure/WinMain.h"
-#include "measure/WinTransp.h"
-#include "prefs/WinPref.h"
 #include "shell/Shell.h"
-#include "util/Fncts.h"
-#include "util/plain/FnctsPlain.h"
+
+#include "PanelWindows.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QList>
 #include <QPointer>
 
 namespace testsupport {
 
-// The windows above first, as the program's end deletes them; each as an
-// object (some keep their destructor private), and none twice (one may
-// take another with it). Each is made again by its get().
+// The windows above first, as the program's end deletes them, the panel's
+// last (PanelWindows.h); each as an object (some keep their destructor
+// private), and none twice (one may take another with it). Each is made
+// again by its get().
 inline void deleteProgramWindows() {
-  const QList<QPointer<QObject>> made{WinInfos::existing(), WinKey::existing(),  WinGalr::existing(),
-                                      WinCapt::existing(),  WinPref::existing(), WinTransp::existing(),
-                                      WinMain::existing()};
+  const QList<QPointer<QObject>> made{WinInfos::existing(), WinKey::existing(), WinGalr::existing(),
+                                      WinCapt::existing()};
   for (const QPointer<QObject> &w : made)
     delete w.data();
-  // The settings as a new start has them, as the new window shows them.
-  if (App *app = App::existing())
-    app->settings() = prefs::Settings();
+  deletePanelWindows();
   Shell::get().resetForTests();
 }
 
@@ -46,14 +39,7 @@ inline void deleteProgramWindows() {
 // there and its quit wrote).
 inline void freshProgram() {
   deleteProgramWindows();
-  Fncts::AinitProg = false;
-  Fncts::DrapMenu = false;
-  Fncts::AffHelpTag = false;
-  Fncts::ArretUrg = false;
-  if (Fncts::DefDossAppDataPref() && Fncts::DossierPref.startsWith(QDir::homePath() + u'/')) {
-    ASSERT_TRUE(QDir(Fncts::DossierPref).removeRecursively());
-  }
-  Fncts::DossierPref.clear();
+  freshStartState();
 }
 
 // A fixture on Base whose tests start with the program afresh.

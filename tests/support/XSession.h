@@ -85,7 +85,9 @@ public:
         sym(x11, "XStringToKeysym", StringToKeysym) && sym(x11, "XKeysymToKeycode", KeysymToKeycode) &&
         sym(xtst, "XTestFakeKeyEvent", FakeKeyEvent) && sym(xtst, "XTestFakeButtonEvent", FakeButtonEvent) &&
         sym(xtst, "XTestFakeMotionEvent", FakeMotionEvent) && sym(x11, "XGrabPointer", GrabPointer) &&
-        sym(x11, "XUngrabPointer", UngrabPointer);
+        sym(x11, "XUngrabPointer", UngrabPointer) && sym(x11, "XGetGeometry", GetGeometry) &&
+        sym(x11, "XGetImage", GetImage) && sym(x11, "XGetPixel", GetPixel) && sym(x11, "XDestroyImage", DestroyImage) &&
+        sym(x11, "XGetInputFocus", GetInputFocus);
     if (ok)
       dpy_ = OpenDisplay(nullptr);
   }
@@ -135,6 +137,70 @@ public:
       UngrabPointer(dpy_, 0);
     Sync(dpy_, 0);
     return free;
+  }
+
+  // The screen shows, around a point, the window the server has on top
+  // there: the root's pixels (what a compositing window manager paints)
+  // are those of the innermost window at the point (a window's frame
+  // holds windows of other depths, whose pixels it does not give). Such a
+  // window manager may draw a window away from where the server has it for
+  // a moment (mutter slides the windows of a workspace in as the user
+  // switches to it, and takes no click on them meanwhile): a user clicks
+  // on what they see. A window the compositor blends with what is under it
+  // (one with an opacity) never shows its own pixels. True where the root
+  // itself is on top.
+  bool screenShows(QPoint at, int reach = 12) {
+    const ErrorHandler previous = SetErrorHandler(ignoreError);
+    Window top = root(), child = 0;
+    int x = 0, y = 0;
+    for (int depth = 0; depth < 16 && TranslateCoordinates(dpy_, root(), top, at.x(), at.y(), &x, &y, &child) && child;
+         ++depth)
+      top = child;
+    Window r = 0;
+    int wx = 0, wy = 0;
+    unsigned width = 0, height = 0, border = 0, bits = 0, rootWidth = 0, rootHeight = 0;
+    bool same = top == root();
+    if (!same && GetGeometry(dpy_, top, &r, &wx, &wy, &width, &height, &border, &bits) &&
+        GetGeometry(dpy_, root(), &r, &wx, &wy, &rootWidth, &rootHeight, &border, &bits) &&
+        TranslateCoordinates(dpy_, top, root(), 0, 0, &wx, &wy, &child)) {
+      const QRect inside(wx, wy, int(width), int(height));
+      const QRect around = QRect(at - QPoint(reach, reach), QSize(2 * reach + 1, 2 * reach + 1)) & inside &
+                           QRect(0, 0, int(rootWidth), int(rootHeight));
+      constexpr unsigned long kAllPlanes = ~0ul;
+      constexpr int kZPixmap = 2;
+      void *shown = around.isEmpty() ? nullptr
+                                     : GetImage(dpy_, root(), around.x(), around.y(), unsigned(around.width()),
+                                                unsigned(around.height()), kAllPlanes, kZPixmap);
+      void *own = shown ? GetImage(dpy_, top, around.x() - inside.x(), around.y() - inside.y(),
+                                   unsigned(around.width()), unsigned(around.height()), kAllPlanes, kZPixmap)
+                        : nullptr;
+      same = own != nullptr;
+      for (int py = 0; same && py < around.height(); ++py)
+        for (int px = 0; same && px < around.width(); ++px)
+          same = ((GetPixel(shown, px, py) ^ GetPixel(own, px, py)) & 0xFFFFFFul) == 0;
+      for (void *image : {shown, own})
+        if (image)
+          DestroyImage(image);
+    }
+    Sync(dpy_, 0);
+    SetErrorHandler(previous);
+    return same;
+  }
+
+  // Waits, bounded, until the screen shows the window on top at the point
+  // (screenShows), as a user looks before clicking; false when it did not
+  // within the bound (a note over it, a window the compositor blends).
+  bool waitUntilShown(QPoint at, int timeoutMs = kShownMs) {
+    return waitUntil([&] { return screenShows(at); }, timeoutMs);
+  }
+  static constexpr int kShownMs = 3000;
+
+  // The window that has the keyboard (the X input focus); 0 for none.
+  Window inputFocus() {
+    Window focus = 0;
+    int revert = 0;
+    GetInputFocus(dpy_, &focus, &revert);
+    return focus;
   }
 
   // The key code that gives a key symbol by its name ("Right", "F4",
@@ -410,6 +476,12 @@ private:
   int (*FakeMotionEvent)(Display *, int, int, int, unsigned long) = nullptr;
   int (*GrabPointer)(Display *, Window, int, unsigned, int, int, Window, unsigned long, unsigned long) = nullptr;
   int (*UngrabPointer)(Display *, unsigned long) = nullptr;
+  int (*GetGeometry)(Display *, Window, Window *, int *, int *, unsigned *, unsigned *, unsigned *,
+                     unsigned *) = nullptr;
+  void *(*GetImage)(Display *, Window, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
+  unsigned long (*GetPixel)(void *, int, int) = nullptr;
+  int (*DestroyImage)(void *) = nullptr;
+  int (*GetInputFocus)(Display *, Window *, int *) = nullptr;
   Display *dpy_ = nullptr;
   Window probe_ = 0; // the window asked about (windowManagerCaughtUp), off the screen
   static constexpr QPoint kProbeAt{-100, -100};

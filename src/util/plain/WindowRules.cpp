@@ -28,7 +28,9 @@ const std::array kTraits = [] {
   kwin.tileTakesNoMoves = true;
   Traits metacity = row("Metacity");
   metacity.ownersLayerForHelpersOnly = true;
-  return std::array{openbox, i3, xfwm4, kwin, metacity};
+  Traits fluxbox = row("Fluxbox");
+  fluxbox.stackingListInMapOrder = true;
+  return std::array{openbox, i3, xfwm4, kwin, metacity, fluxbox};
 }();
 
 } // namespace
@@ -93,8 +95,15 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
   // user's desktop: a window manager may answer the map of a window on
   // another desktop by going there (fluxbox gives a window mapped again the
   // keyboard, wherever it is), and one still on its way is mapped at the
-  // look after it has arrived.
-  if (wanted.blocks && wanted.shown && (seen.iconic || seen.states.hidden) && mayActivate(seen)) {
+  // look after it has arrived. So is a window without a minimise box, once
+  // it is known to be on the user's desktop: its minimise is taken back
+  // there, not where the window manager leaves the windows of another
+  // desktop iconic (fluxbox does, and Qt reports them minimised); a window
+  // minimised there is not shown by the window manager as the user comes.
+  const bool onTheUsersDesktop = seen.desktop != kNoDesktop && seen.desktop == seen.currentDesktop;
+  const bool mapsBack =
+      wanted.blocks ? mayActivate(seen) : wanted.keepsBoxes && !wanted.boxes.minimise && onTheUsersDesktop;
+  if (mapsBack && wanted.shown && (seen.iconic || seen.states.hidden)) {
     r.map = true;
     r.remove.hidden = seen.states.hidden;
   }

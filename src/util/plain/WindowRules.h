@@ -134,6 +134,10 @@ struct Traits {
   // all the same that it shows it (WM_STATE normal); a map of the window
   // shows it again (xfwm4).
   bool hidesTransientWithOwner = false;
+  // Writes _NET_CLIENT_LIST_STACKING in the order it took the windows in
+  // hand, as _NET_CLIENT_LIST, and not again as it restacks them: the list
+  // says nothing of which window is in front (fluxbox).
+  bool stackingListInMapOrder = false;
   // Lifts a window transient for another into that one's stacking layer
   // only when it is a helper window (a utility, a dialog, a toolbar): an
   // ordinary window kept on top of all stays under a full-screen window

@@ -284,6 +284,17 @@ TEST(WindowRules, ABlockedProgramIsNeverOutOfSight) {
   EXPECT_TRUE(rules::requestsFor(panel, panelAway, {}).none());
   EXPECT_TRUE(rules::requestsFor(panel, iconicElsewhere, {}).none());
 
+  // A window without a minimise box (the veil) is mapped again where the
+  // user is; on another desktop it is left as the window manager has the
+  // windows there (fluxbox would take the user to a window mapped there).
+  const Wanted veil = withBoxes({});
+  EXPECT_TRUE(rules::requestsFor(veil, iconic, {}).map);
+  const Requests veilMinimised = rules::requestsFor(veil, hidden, {});
+  EXPECT_TRUE(veilMinimised.map);
+  EXPECT_TRUE(veilMinimised.remove.hidden);
+  EXPECT_TRUE(rules::requestsFor(veil, iconicElsewhere, {}).none());
+  EXPECT_FALSE(rules::requestsFor(panel, iconic, {}).map);
+
   EXPECT_TRUE(rules::mayActivate(seen(1, 1, 1)));
   EXPECT_TRUE(rules::mayActivate(seen(kNone, 1, 1)));
   EXPECT_TRUE(rules::mayActivate(seen(1, 1, kNone)));
@@ -527,6 +538,14 @@ TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
     EXPECT_EQ(t.hidesTransientWithOwner, row.hidesTransientWithOwner);
     EXPECT_EQ(t.ownersLayerForHelpersOnly, row.ownersLayerForHelpersOnly);
   }
+}
+
+// fluxbox's own rows.
+TEST(WindowRules, FluxboxsStackingListIsNoOrder) {
+  for (const char16_t *name : {u"Fluxbox", u"fluxbox"})
+    EXPECT_TRUE(rules::traitsOf(name).stackingListInMapOrder);
+  for (const char16_t *name : {u"Openbox", u"IceWM", u"Xfwm4", u"Metacity", u"Mutter", u"KWin", u"i3", u""})
+    EXPECT_FALSE(rules::traitsOf(name).stackingListInMapOrder) << QString::fromUtf16(name).toStdString();
 }
 
 } // namespace

@@ -81,7 +81,10 @@ protected:
 
   // A real click on the middle of a control, waited for until the control
   // has it: a window manager may hold a click on a window that is not the
-  // active one, and pass it on once it has activated the window.
+  // active one, and pass it on once it has activated the window. Given
+  // once the screen shows the control there, as a user sees it: mutter
+  // draws a window it maps, or one of a workspace the user switches to,
+  // away from its place for a moment, and drops a click on it meanwhile.
   void clickOn(QWidget &control) {
     ASSERT_TRUE(x.windowManagerCaughtUp());
     // A user's clicks in turn, each its own (two quick ones would be a
@@ -92,6 +95,7 @@ protected:
     QWidget *reached = nullptr;
     ReleaseWatch watch(&reached);
     control.installEventFilter(&watch);
+    x.waitUntilShown(control.mapToGlobal(control.rect().center()));
     x.click(control.mapToGlobal(control.rect().center()));
     const bool got = testsupport::waitUntil([&] { return reached == &control; }, testsupport::kDesktopMs);
     control.removeEventFilter(&watch);
@@ -246,11 +250,14 @@ TEST_P(MutterWorkspaces, SwitchAwayAndBackHolds) {
   x.sendToRoot(x.root(), "_NET_CURRENT_DESKTOP", {0, 0});
   ASSERT_NO_FATAL_FAILURE(staysOn(0, "a pager's switch back"));
 
-  // Back where they were left, the windows are there, shown.
+  // Back where they were left, the windows are there, shown, and the
+  // panel, which the window does not have the keyboard from, takes a
+  // real click.
   WinMain &panel = WinMain::get();
   EXPECT_TRUE(testsupport::waitUntil([&] { return managedOnScreen(panel) && managedOnScreen(w) && w.isVisible(); },
                                      testsupport::kDesktopMs))
       << "panel " << qPrintable(describe(panel)) << "; " << GetParam().name << " " << qPrintable(describe(w));
+  ASSERT_NO_FATAL_FAILURE(clickOn(*panel.StTextCoordMouse));
 }
 
 TEST_P(MutterWorkspaces, MovedOnWithTheUserTheWayBackToThePanelHolds) {

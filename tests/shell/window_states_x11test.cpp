@@ -320,8 +320,11 @@ TEST_P(WindowStatesX11, APagersMaximiseOnAnotherDesktopIsTakenBack) {
 
 // Left out: xfwm4 maps a dialog of Qt's own whose minimise is taken back
 // a few pixels off its place (5,17: 1 run in 3); fluxbox puts a window
-// whose refused state it takes back a pixel or a title bar off its place,
-// and follows About to the workspace a pager sends it to; KWin moves a
+// whose refused state it takes back a pixel or a title bar off its place
+// (the panel at 1709,19 for 1710,50 after a two-way maximise; a move back
+// by _NET_MOVERESIZE_WINDOW of static gravity, as well as Qt's, still
+// leaves it so), and takes the user to the workspace a pager sends About
+// or the colour dialog to, now and then; KWin moves a
 // dialog placed by its frame a title bar down on a refused maximise or
 // minimise, and a switch to another workspace while About is up may come
 // undone (1 run in 2 each); i3 has one workspace until the user makes a

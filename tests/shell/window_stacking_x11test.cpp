@@ -12,6 +12,7 @@
 #include "shell/Shell.h"
 #include "util/Fncts.h"
 
+#include "DesktopWalk.h"
 #include "QtPrint.h"
 #include "TestSupport.h"
 #include "panel_wm_fixture.h"
@@ -31,9 +32,17 @@ class StackingX11 : public PanelUnderWindowManager<::testing::TestWithParam<Wind
 protected:
   StackingX11() : PanelUnderWindowManager(GetParam()) {}
 
+  testsupport::DesktopX desk;
+
   // Position in the window manager's stacking order, bottom first; -1 when
-  // the window is not managed.
-  qsizetype stackIndex(const QWidget &w) { return x.stacking().indexOf(w.winId()); }
+  // the window is not managed. fluxbox's list keeps the order it took the
+  // windows in (as _NET_CLIENT_LIST), never restacked: there the server's
+  // stacking of the frames, which is what a click reaches, is the order.
+  qsizetype stackIndex(const QWidget &w) {
+    if (GetParam() == WindowManager::Fluxbox)
+      return x.stacking().contains(w.winId()) ? desk.serverIndex(w.winId()) : -1;
+    return x.stacking().indexOf(w.winId());
+  }
   bool inFront(const QWidget &front, const QWidget &behind) {
     const qsizetype f = stackIndex(front), b = stackIndex(behind);
     return f >= 0 && b >= 0 && f > b;
@@ -80,13 +89,10 @@ protected:
 // Left out: under KWin a real click on the title bar of the editor, with
 // the preferences in front of it, leaves the preferences the active window
 // (the screen shows the click on the editor's title bar, and KWin neither
-// activates nor raises the editor); under mutter the click on the veil
-// button after the veil was shown does not reach the panel, though no
-// client holds the pointer; under fluxbox the shown veil is not activated
-// with the panel in front of it; i3 sets no
-// _NET_FRAME_EXTENTS, by which a window is known to be framed.
-const auto kWindowManagers = ::testing::ValuesIn(testsupport::everyWindowManagerBut(
-    {WindowManager::Fluxbox, WindowManager::Mutter, WindowManager::KWin, WindowManager::I3}));
+// activates nor raises the editor); i3 sets no _NET_FRAME_EXTENTS, by which
+// a window is known to be framed.
+const auto kWindowManagers =
+    ::testing::ValuesIn(testsupport::everyWindowManagerBut({WindowManager::KWin, WindowManager::I3}));
 std::string managerName(const ::testing::TestParamInfo<WindowManager> &info) {
   return testsupport::worldOf(info.param)->name;
 }
@@ -110,12 +116,15 @@ TEST_P(StackingX11, PanelStaysInFrontOfTheVeilInEveryState) {
   // it reaches the panel only where the panel is on top at that place.
   // It comes after the veil's activation guard: once the window manager
   // has handled what came before (an activation it gives has then reached
-  // the veil), the guard is over.
+  // the veil), the guard is over. And once the screen shows the panel
+  // there: a compositing window manager may still be drawing it elsewhere
+  // (mutter, as it maps a window), and takes no click on it meanwhile.
   const auto clickVeilButton = [&](bool shift) {
     ASSERT_TRUE(x.windowManagerCaughtUp());
     ASSERT_TRUE(testsupport::waitUntil([] { return Fncts::AinitProg && !WinTransp::get().TimerDrapWinT->isActive(); },
                                        testsupport::kDesktopMs));
     fake.keys.shiftDown = shift;
+    x.waitUntilShown(middleOf(*panel.SegButtFront));
     x.click(middleOf(*panel.SegButtFront));
   };
   const auto fullScreenOnScreen = [&] {
@@ -213,8 +222,10 @@ TEST_P(StackingX11, PreferencesStayInFrontOfTheEditorAndTheGallery) {
     for (QWidget *w : {static_cast<QWidget *>(&editor), static_cast<QWidget *>(&gallery)}) {
       SCOPED_TRACE(qPrintable(QStringLiteral("round %1, %2").arg(round).arg(w->objectName())));
       // The user clicks the window's title bar, left of the preferences,
-      // once the window manager is done with the last click.
+      // once the window manager is done with the last click and the screen
+      // shows the title bar there.
       ASSERT_TRUE(testsupport::waitUntil([&] { return x.pointerFree(); }, testsupport::kDesktopMs));
+      x.waitUntilShown(onTitleBar(*w, 120));
       x.click(onTitleBar(*w, 120));
       ASSERT_TRUE(testsupport::waitUntil([&] { return w->isActiveWindow(); }, testsupport::kDesktopMs))
           << qPrintable(placeText(*w)) << " " << qPrintable(placeText(prefs));

@@ -315,6 +315,52 @@ TEST_P(ModalWorkspaceX11, BlockingWindowAndItsOwnerStayWithTheUser) {
       << "the colour dialog never came up";
 }
 
+// The veil sent to another workspace by a pager, then minimised there from
+// the task bar while About is up: the window manager leaves the windows of
+// the other workspaces iconic, and the veil, which has no minimise box, is
+// shown again only once the user is on its workspace (a map of it
+// elsewhere would take the user there). The user stays with About; on the
+// veil's workspace the veil is shown.
+class VeilAwayX11 : public ModalWorkspaceX11 {};
+
+TEST_P(VeilAwayX11, AVeilMinimisedOnAnotherWorkspaceLeavesTheUserWithTheBlockingWindow) {
+  WinMain &panel = WinMain::get();
+  QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
+  WinTransp &veil = WinTransp::get();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil, testsupport::kDesktopMs));
+  ASSERT_NO_FATAL_FAILURE(settled());
+  const unsigned long home = currentDesktop();
+  const unsigned long away = home + 1;
+  ASSERT_GE(x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0), away + 1);
+  const QString veilId = QString::number(veil.winId());
+  ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), veilId,
+                                                            QStringLiteral("-t"), QString::number(away)}),
+            0);
+  ASSERT_NO_FATAL_FAILURE(settled());
+  ASSERT_TRUE(testsupport::waitUntil([&] { return desktopOf(veil.winId()) == away; }, testsupport::kDesktopMs));
+  bool ran = false;
+  WinInfos::setModalRunnerForTests([&](WinInfos &about) {
+    ran = true;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about, testsupport::kDesktopMs));
+    ASSERT_NO_FATAL_FAILURE(settled());
+    ASSERT_TRUE(keptWithTheUser(about)) << qPrintable(describe(about));
+    ASSERT_EQ(testsupport::runTool(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), veilId}), 0);
+    ASSERT_NO_FATAL_FAILURE(settled());
+    QTest::qWait(300);
+    ASSERT_NO_FATAL_FAILURE(settled());
+    EXPECT_EQ(currentDesktop(), home) << qPrintable(describe(about)) << "; " << qPrintable(windowText("veil", veil));
+    EXPECT_TRUE(keptWithTheUser(about)) << qPrintable(describe(about));
+    about.FermeFentr();
+  });
+  WinInfos::get().ShowModal();
+  WinInfos::setModalRunnerForTests(nullptr);
+  EXPECT_TRUE(ran);
+  ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"), {QStringLiteral("-s"), QString::number(away)}), 0);
+  ASSERT_NO_FATAL_FAILURE(settled());
+  EXPECT_TRUE(testsupport::waitUntil([&] { return currentDesktop() == away && mapped(veil); }, testsupport::kDesktopMs))
+      << qPrintable(windowText("veil", veil)) << ", the user on " << currentDesktop();
+}
+
 std::string modalCaseName(const ::testing::TestParamInfo<ModalCase> &info) {
   const ModalCase &c = info.param;
   std::string name = c.wm == WindowManager::IceWm ? "IceWm" : "Fluxbox";
@@ -329,6 +375,10 @@ INSTANTIATE_TEST_SUITE_P(, ModalWorkspaceX11,
                                            ModalCase{WindowManager::IceWm, Away::TakeTheWindow, true},
                                            ModalCase{WindowManager::Fluxbox, Away::Switch, false},
                                            ModalCase{WindowManager::Fluxbox, Away::Switch, true}),
+                         modalCaseName);
+INSTANTIATE_TEST_SUITE_P(, VeilAwayX11,
+                         ::testing::Values(ModalCase{WindowManager::IceWm, Away::Switch, false},
+                                           ModalCase{WindowManager::Fluxbox, Away::Switch, false}),
                          modalCaseName);
 
 } // namespace

@@ -73,12 +73,6 @@ void placeFrame(QWidget &window, const QPoint &frameTopLeft) {
     own->setFramePosition(frameTopLeft);
 }
 
-// Where the frame of `window` goes, centred over `over` (see
-// PlaceFrameCentred).
-QPoint centredFrameTopLeft(const QWidget &window, const QRect &over, const QRect &area, const QWindow *frameLike) {
-  return centredOver(over, window.size().grownBy(expectedFrame(window, frameLike)), area).topLeft();
-}
-
 // Places a dialog on its final size: a message box lays its text out (and
 // wraps it) in its own show event, so the size known before is not the one
 // it comes up with. The dialog's show event is delivered first, then the
@@ -89,65 +83,31 @@ public:
     dialog.installEventFilter(this);
   }
 
-  // Where the dialog goes for its size now, over the place the window it
-  // concerns has now (over no window: over what it first came over).
-  void place(bool mapped = false) {
-    if (over_ || !owner_.isValid()) {
-      const QWidget *active = QApplication::activeWindow();
-      const QScreen *screen = over_ ? over_->screen() : active ? active->screen() : QGuiApplication::primaryScreen();
-      if (!screen)
-        return;
-      area_ = screen->availableGeometry();
-      owner_ = over_ ? over_->frameGeometry() : active ? active->frameGeometry() : area_;
-      if (over_)
-        ownerClient_ = over_->geometry();
-    }
-    const QPoint given = centredFrameTopLeft(dialog_, owner_, area_, over_);
-    QWindow *own = dialog_.windowHandle();
-    if (!mapped || !own) {
-      placeFrame(dialog_, given);
+  // Where the dialog goes for its size now.
+  void place() {
+    const QWidget *active = QApplication::activeWindow();
+    const QScreen *screen = over_ ? over_->screen() : active ? active->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
       return;
-    }
-    // Mapped, the dialog has its own frame: the window goes inside it, where
-    // a window manager that takes a mapped window's place for the window's
-    // whatever its gravity says (i3) puts it too.
-    const QMargins frame = expectedFrame(dialog_, over_);
-    own->setPosition(given + QPoint(frame.left(), frame.top()));
-  }
-
-  // Once the window manager has mapped the dialog, it is placed again where
-  // the window it concerns is no longer where it was (shown by the same act,
-  // and placed by the window manager only meanwhile).
-  void placeMapped() {
-    if (over_ && over_->geometry() != ownerClient_)
-      place(true);
+    const QRect area = screen->availableGeometry();
+    const QRect owner = over_ ? over_->frameGeometry() : active ? active->frameGeometry() : area;
+    PlaceFrameCentred(dialog_, owner, area, over_);
   }
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override {
-    if (watched == mapped_ && mapped_ && event->type() == QEvent::Expose && mapped_->isExposed()) {
-      mapped_->removeEventFilter(this);
-      mapped_.clear();
-      placeMapped();
-      return false;
-    }
     if (watched != &dialog_ || event->type() != QEvent::Show || delivering_)
       return false;
     delivering_ = true;
     QCoreApplication::sendEvent(&dialog_, event);
     delivering_ = false;
     place();
-    if ((mapped_ = dialog_.windowHandle()))
-      mapped_->installEventFilter(this);
     return true;
   }
 
 private:
   QWidget &dialog_;
   QPointer<const QWindow> over_;
-  QRect owner_, area_;       // what the dialog was last centred over, and inside
-  QRect ownerClient_;        // the window it concerns then, without its frame (whose size Qt may learn later)
-  QPointer<QWindow> mapped_; // watched until the window manager has mapped the dialog
   bool delivering_ = false;
 };
 
@@ -196,7 +156,7 @@ std::optional<QString> fileChoice(QFileDialog &dialog, const FileRequest &reques
 } // namespace
 
 void PlaceFrameCentred(QWidget &window, const QRect &over, const QRect &area, const QWindow *frameLike) {
-  placeFrame(window, centredFrameTopLeft(window, over, area, frameLike));
+  placeFrame(window, centredOver(over, window.size().grownBy(expectedFrame(window, frameLike)), area).topLeft());
 }
 
 void KeepInFrontOfWindowKeptOnTop(QWidget &dialog) {

@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
-#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -88,7 +87,6 @@ protected:
     unsigned long transientFor = 0; // the window the box belongs to, for the window manager
     bool closedByEscape = false;
     bool overTheEditor = false;
-    bool centredOverTheEditor = false; // within a few pixels: the box's frame and the editor's may differ a little
     std::string where;
   };
   // Runs the user's act with the desktop's real dialogs; once its dialog
@@ -127,8 +125,6 @@ protected:
             seen.transientFor = x.longs(box->winId(), "WM_TRANSIENT_FOR").value(0);
             seen.overTheEditor = c->frameGeometry().contains(box->frameGeometry().center());
             const QRect b = box->frameGeometry(), e = c->frameGeometry();
-            const QPoint off = b.center() - e.center();
-            seen.centredOverTheEditor = std::abs(off.x()) <= 8 && std::abs(off.y()) <= 8;
             seen.where =
                 QStringLiteral("box %1, editor %2, active %3")
                     .arg(shownRect(b), shownRect(e), activeBefore ? activeBefore->metaObject()->className() : "none")
@@ -203,36 +199,6 @@ TEST_F(DialogsWmX11, EveryKindOfBoxComesUpInFrontOfThePanel) {
     EXPECT_TRUE(seen.overTheEditor) << a.what << ": placed where the user works, " << seen.where;
     EXPECT_TRUE(seen.closedByEscape) << a.what;
   }
-}
-
-// A box comes up centred over where the window it concerns ends up: here
-// the editor is moved, as a window manager that places it late would, after
-// the box was centred over it and before the box is on the screen.
-TEST_F(DialogsWmX11, ABoxComesUpCentredOverWhereItsWindowEndsUp) {
-  c->move(60, 90);
-  ASSERT_TRUE(testsupport::waitUntil([&] { return x.origin(c->winId()) == c->mapToGlobal(QPoint(0, 0)); },
-                                     testsupport::kDesktopMs));
-  const QPoint endsAt(400, 300);
-  struct MoveWhenTheBoxShows : QObject {
-    WinCapt *editor;
-    QPoint to;
-    bool eventFilter(QObject *o, QEvent *e) override {
-      if (e->type() == QEvent::Show && o->inherits("QMessageBox"))
-        QTimer::singleShot(0, editor, [this] { editor->move(to); });
-      return false;
-    }
-  } mover;
-  mover.editor = c;
-  mover.to = endsAt;
-  qApp->installEventFilter(&mover);
-  const Seen seen = whileOpen("QMessageBox", [&] {
-    c->CanvImg_DropRefused();          // a drag of two files let go over the canvas
-    QCoreApplication::processEvents(); // the box comes once the drag is over
-  });
-  qApp->removeEventFilter(&mover);
-  EXPECT_TRUE(seen.shown);
-  EXPECT_EQ(c->pos(), endsAt);
-  EXPECT_TRUE(seen.centredOverTheEditor) << seen.where;
 }
 
 // The editor alone on the screen (it is the start window; the panel was

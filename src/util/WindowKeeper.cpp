@@ -34,17 +34,9 @@ constexpr uint32_t kMwmFuncResize = 2, kMwmFuncMove = 4, kMwmFuncMinimize = 8, k
 constexpr uint32_t kMwmDecorBorder = 2, kMwmDecorResizeH = 4, kMwmDecorTitle = 8, kMwmDecorMenu = 16,
                    kMwmDecorMinimize = 32, kMwmDecorMaximize = 64;
 
-// What the desktop is told about the window, for its boxes and its state.
-void tellDesktop(QWidget &window, rules::Boxes b, Qt::WindowStates state) {
-  const Connection x = Connection::open();
-  if (!x.ok() || !window.windowHandle())
-    return;
+// The window's type, for its boxes and its state.
+void tellType(const Connection &x, QWidget &window, rules::Boxes b, bool keptInFront, bool fullScreen) {
   const auto id = static_cast<uint32_t>(window.winId());
-  const bool fullScreen = state.testFlag(Qt::WindowFullScreen);
-  const bool resizable = window.minimumSize() != window.maximumSize();
-
-  // The type first: a window manager that reads it again on a change of
-  // the Motif hints then has both.
   const Qt::WindowType kind = window.windowType();
   const rules::Traits traits = rules::traitsOf(x.windowManagerName());
   QList<uint32_t> types;
@@ -68,10 +60,23 @@ void tellDesktop(QWidget &window, rules::Boxes b, Qt::WindowStates state) {
   if (kind == Qt::Dialog)
     types << x.atom("_NET_WM_WINDOW_TYPE_DIALOG");
   else if ((kind == Qt::Tool && rules::toolToldUtility(traits)) ||
-           (kind == Qt::Window && rules::toldUtility(b, traits)))
+           (kind == Qt::Window && rules::toldUtility(b, keptInFront, traits)))
     types << x.atom("_NET_WM_WINDOW_TYPE_UTILITY");
   types << x.atom("_NET_WM_WINDOW_TYPE_NORMAL");
   x.set(id, x.atom("_NET_WM_WINDOW_TYPE"), x11::kAtomAtom, 32, types.constData(), static_cast<uint32_t>(types.size()));
+}
+
+// What the desktop is told about the window, for its boxes and its state.
+void tellDesktop(QWidget &window, rules::Boxes b, bool keptInFront, Qt::WindowStates state) {
+  const Connection x = Connection::open();
+  if (!x.ok() || !window.windowHandle())
+    return;
+  const auto id = static_cast<uint32_t>(window.winId());
+  const bool resizable = window.minimumSize() != window.maximumSize();
+
+  // The type first: a window manager that reads it again on a change of
+  // the Motif hints then has both.
+  tellType(x, window, b, keptInFront, state.testFlag(Qt::WindowFullScreen));
 
   uint32_t functions = kMwmFuncMove | (resizable ? kMwmFuncResize : 0);
   uint32_t decorations = kMwmDecorBorder | kMwmDecorTitle | (resizable ? kMwmDecorResizeH : 0);
@@ -276,7 +281,7 @@ void WindowKeeper::tell(Qt::WindowStates state) {
   toldFullScreen_ = state.testFlag(Qt::WindowFullScreen);
 #ifdef QV_HAS_X11_CONNECTION
   if (tellsDesktop_ && window_)
-    tellDesktop(*window_, wanted_.boxes, state);
+    tellDesktop(*window_, wanted_.boxes, wanted_.inFrontOf != 0, state);
 #endif
 }
 
@@ -293,6 +298,12 @@ void WindowKeeper::keepInFrontOf(const QWidget *behind) {
   behind_ = const_cast<QWidget *>(behind);
   wanted_.inFrontOf = behind ? static_cast<uint32_t>(behind->winId()) : 0;
   const auto window = static_cast<uint32_t>(window_->winId());
+  // Where only a helper window is lifted into the layer of the window it is
+  // transient for, the window is told it is one while it is kept in front
+  // (its type alone: its boxes stay as they are).
+  if (rules::traitsOf(x.windowManagerName()).ownersLayerForHelpersOnly && tellsDesktop_ && window_->isVisible() &&
+      (was.inFrontOf != 0) != (wanted_.inFrontOf != 0))
+    tellType(x, *window_, wanted_.boxes, wanted_.inFrontOf != 0, window_->windowState().testFlag(Qt::WindowFullScreen));
   if (behind) {
     x.set(window, x11::kAtomWmTransientFor, x11::kAtomWindow, 32, &wanted_.inFrontOf, 1);
     // A window manager reads the new owner without restacking: the window

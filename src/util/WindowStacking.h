@@ -9,10 +9,12 @@ namespace stacking {
 // gives `behind`; null stops asking. Under X11, `front` becomes transient
 // for `behind` and is raised: window managers raise the active full-screen
 // window above the windows kept on top, and its transients with it, above
-// it; a window raised by a click goes above the others of its layer, and
-// its transients above it. Elsewhere nothing is done (the always-on-top
-// flag keeps `front` above there). Both windows must be shown; the request
-// is made again after `front` is shown anew (showing a window clears it).
+// it (metacity only those of a helper's type: `front` is told it is one
+// meanwhile, rules::toldUtility); a window raised by a click goes above
+// the others of its layer, and its transients above it. Elsewhere nothing
+// is done (the always-on-top flag keeps `front` above there). Both windows
+// must be shown; the request is made again after `front` is shown anew
+// (showing a window clears it).
 void keepAbove(QWidget &front, const QWidget *behind);
 
 // The windows that a window kept in front of the program's ordinary

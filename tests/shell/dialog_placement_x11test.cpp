@@ -195,14 +195,25 @@ protected:
     QWidget *target = window(w);
     Fncts::ShowToFront(target);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(target, testsupport::kDesktopMs));
+    // Active for Qt and for the window manager, which gives the keyboard:
+    // Qt takes the window under a modal dialog for active again as soon as
+    // the dialog closes, while the window manager may still have the closed
+    // dialog for active a while, the keys typed meanwhile going nowhere
+    // (mutter).
+    QElapsedTimer asked;
     ASSERT_TRUE(testsupport::waitUntil(
         [&] {
-          if (!target->isActiveWindow())
+          const bool active = target->isActiveWindow() && x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0) ==
+                                                              static_cast<unsigned long>(target->winId());
+          if (!active && (!asked.isValid() || asked.elapsed() > 250)) {
+            asked.start();
             target->activateWindow();
-          return target->isActiveWindow() && stackIndex(target) >= 0;
+          }
+          return active && stackIndex(target) >= 0;
         },
         testsupport::kDesktopMs))
-        << "working in " << nameOf(w);
+        << "working in " << nameOf(w) << ", the window manager's active window "
+        << x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0);
   }
   void shortcut(std::initializer_list<unsigned> modifiers, unsigned key) {
     for (unsigned m : modifiers)
@@ -540,10 +551,13 @@ TEST_P(DialogPlacementX11, EachDialogComesUpCentredOverTheWindowItConcerns) {
 }
 
 // Left out: metacity and mutter, which give the focus to the veil that the
-// panel's background picture button shows, then place the file dialog the
-// button opens out of the veil's way (beside it, at its top), not over the
-// panel; under mutter, besides, Ctrl+Shift+I in the editor shows no file
-// dialog in time in two runs of three.
+// panel's background picture button shows, and place the file dialog the
+// button opens out of the veil's way (beside it, at its top; metacity's
+// and mutter's way with a modal dialog they do not give the keyboard at
+// once while a window kept on top overlaps it), not over the panel. A move
+// of the dialog back once it is mapped mends it there, but where the
+// program reads the dialog's place at its mapping other window managers
+// have not always put it yet (KWin, i3), and such a move misplaces it.
 INSTANTIATE_TEST_SUITE_P(, DialogPlacementX11,
                          ::testing::ValuesIn(testsupport::everyWindowManagerBut({WindowManager::Metacity,
                                                                                  WindowManager::Mutter})),

@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -119,16 +120,14 @@ protected:
   }
 };
 
-// Left out: under metacity the shown veil is not activated with the panel
-// in front of it; i3 brings a window forward only as it gives it the
-// keyboard (it takes neither _NET_RESTACK_WINDOW, which it does not list
-// among what it supports, nor a configure request's stacking): the veil
-// shown anew, or the editor clicked, goes in front of the window kept in
-// front of it, as the README says.
-const auto kWindowManagers =
-    ::testing::ValuesIn(testsupport::everyWindowManagerBut({WindowManager::Metacity, WindowManager::I3}));
+// Left out: i3 brings a window forward only as it gives it the keyboard (it
+// takes neither _NET_RESTACK_WINDOW, which it does not list among what it
+// supports, nor a configure request's stacking): the veil shown anew, or the
+// editor clicked, goes in front of the window kept in front of it, as the
+// README says.
+const auto kWindowManagers = ::testing::ValuesIn(testsupport::everyWindowManagerBut({WindowManager::I3}));
 // A window that blocks the program over its owner: under i3 too.
-const auto kOwnersWindowManagers = ::testing::ValuesIn(testsupport::everyWindowManagerBut({WindowManager::Metacity}));
+const auto kOwnersWindowManagers = ::testing::ValuesIn(testsupport::everyWindowManager());
 std::string managerName(const ::testing::TestParamInfo<WindowManager> &info) {
   return testsupport::worldOf(info.param)->name;
 }
@@ -185,7 +184,16 @@ TEST_P(StackingX11, PanelStaysInFrontOfTheVeilInEveryState) {
       {"shown in full screen once more", false, true, true},
       {"back in a window", true, true, false},
   };
+  // Where the panel is: its window on the server, and its frame but for
+  // the title bar's height (metacity draws the title bar of a helper window,
+  // as the panel is while it is kept in front of the full-screen veil, a
+  // little thinner).
+  const auto panelPlaceOf = [&] {
+    const QRect frame = frameOnScreen(panel);
+    return std::tuple(onScreen(panel, QPoint(0, 0)), frame.left(), frame.right(), frame.bottom());
+  };
   const QRect panelPlace = frameOnScreen(panel);
+  const auto panelWas = panelPlaceOf();
   bool wasShown = false;
   for (const Step &step : steps) {
     SCOPED_TRACE(step.what);
@@ -209,7 +217,7 @@ TEST_P(StackingX11, PanelStaysInFrontOfTheVeilInEveryState) {
     fake.keys.shiftDown = false;
     EXPECT_TRUE(panel.isVisible());
     ASSERT_TRUE(x.windowManagerCaughtUp()); // a move it gave the panel is on the server now
-    EXPECT_TRUE(testsupport::waitUntil([&] { return frameOnScreen(panel) == panelPlace; }, testsupport::kDesktopMs))
+    EXPECT_TRUE(testsupport::waitUntil([&] { return panelPlaceOf() == panelWas; }, testsupport::kDesktopMs))
         << "the panel moved: " << qPrintable(placeText(panel)) << ", was at " << qPrintable(shownRect(panelPlace));
     if (step.shown) {
       // Shown anew, the veil is brought forward and made the active

@@ -113,6 +113,32 @@ protected:
       return false;
     }
   };
+  // The veil shown, then made full screen by the user's Shift+click.
+  void veilIntoFullScreen() {
+    ASSERT_NO_FATAL_FAILURE(showVeil());
+    ASSERT_NO_FATAL_FAILURE(shiftClickVeilButton());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs))
+        << qPrintable(describe(WinTransp::get()));
+  }
+  // Says which window a click reached, and the veil.
+  QString reachedText(QWidget *window) {
+    return QStringLiteral("the click reached %1; veil %2")
+        .arg(window ? window->objectName() : QStringLiteral("nothing"), describe(WinTransp::get()));
+  }
+  // The window a real press on the panel's readout reaches, once the window
+  // manager has handled what came before; null for none.
+  QWidget *windowAPressOnThePanelReaches() {
+    if (!x.windowManagerCaughtUp() || !x.windowManagerCaughtUp())
+      return nullptr;
+    QWidget *reached = nullptr;
+    ReleaseWatch watch(&reached, QEvent::MouseButtonPress);
+    qApp->installEventFilter(&watch);
+    QLabel &readout = *WinMain::get().StTextCoordMouse;
+    x.click(readout.mapToGlobal(readout.rect().center()));
+    testsupport::waitUntil([&] { return reached != nullptr; }, testsupport::kDesktopMs);
+    qApp->removeEventFilter(&watch);
+    return reached ? reached->window() : nullptr;
+  }
   // The veil button clicked by the user once the window manager has
   // finished with what came before (the veil's activation guard is over).
   void clickVeilButton() {
@@ -403,27 +429,35 @@ protected:
 };
 
 TEST_P(MetacityFirstFullScreen, ThePanelTakesTheClicks) {
-  ASSERT_NO_FATAL_FAILURE(showVeil());
-  ASSERT_NO_FATAL_FAILURE(shiftClickVeilButton());
-  ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs))
-      << qPrintable(describe(WinTransp::get()));
-  ASSERT_TRUE(x.windowManagerCaughtUp());
-  ASSERT_TRUE(x.windowManagerCaughtUp());
-
-  // Which window a real press on the panel's readout reaches.
-  WinMain &panel = WinMain::get();
-  QWidget *reached = nullptr;
-  ReleaseWatch watch(&reached, QEvent::MouseButtonPress);
-  qApp->installEventFilter(&watch);
-  QLabel &readout = *panel.StTextCoordMouse;
-  x.click(readout.mapToGlobal(readout.rect().center()));
-  EXPECT_TRUE(testsupport::waitUntil([&] { return reached != nullptr; }, testsupport::kDesktopMs));
-  qApp->removeEventFilter(&watch);
-  QWidget *window = reached ? reached->window() : nullptr;
-  EXPECT_EQ(window, &panel) << "the click reached " << (window ? qPrintable(window->objectName()) : "nothing")
-                            << "; veil " << qPrintable(describe(WinTransp::get()));
+  ASSERT_NO_FATAL_FAILURE(veilIntoFullScreen());
+  QWidget *window = windowAPressOnThePanelReaches();
+  EXPECT_EQ(window, &WinMain::get()) << qPrintable(reachedText(window));
 }
 
 INSTANTIATE_TEST_SUITE_P(, MetacityFirstFullScreen, ::testing::Range(0, 3));
+
+// metacity, the full-screen veil hidden and shown again by its button: the
+// veil shown anew has the keyboard, which puts it in metacity's full-screen
+// layer, over every window kept on top; the panel stays where a click lands,
+// above it, each time.
+class MetacityFullScreenShownAgain : public UnderGnomeWm {
+protected:
+  MetacityFullScreenShownAgain() : UnderGnomeWm(WindowManager::Metacity) {}
+};
+
+TEST_F(MetacityFullScreenShownAgain, ThePanelTakesTheClicks) {
+  ASSERT_NO_FATAL_FAILURE(veilIntoFullScreen());
+  WinMain &panel = WinMain::get();
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_NO_FATAL_FAILURE(hideVeil());
+    ASSERT_NO_FATAL_FAILURE(showVeil());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen() && WinTransp::get().isActiveWindow(); },
+                                       testsupport::kDesktopMs))
+        << qPrintable(describe(WinTransp::get()));
+    QWidget *window = windowAPressOnThePanelReaches();
+    ASSERT_EQ(window, &panel) << qPrintable(reachedText(window));
+  }
+}
 
 } // namespace

@@ -27,11 +27,13 @@ const std::array kTraits = [] {
   Traits kwin = row("KWin");
   kwin.tileTakesNoMoves = true;
   kwin.hidesInactiveUtilities = true;
+  Traits metacity = row("Metacity");
+  metacity.ownersLayerForHelpersOnly = true;
   Traits fluxbox = row("Fluxbox");
   fluxbox.stackingListInMapOrder = true;
   Traits icewm = row("IceWM");
   icewm.followsFullScreen = true;
-  return std::array{openbox, i3, xfwm4, kwin, fluxbox, icewm};
+  return std::array{openbox, i3, xfwm4, kwin, metacity, fluxbox, icewm};
 }();
 
 } // namespace
@@ -211,8 +213,8 @@ Qt::WindowStates refusedStates(const Wanted &wanted, Qt::WindowStates states) {
   return refused;
 }
 
-bool toldUtility(const Boxes &boxes, const Traits &traits) {
-  return traits.tilesOrdinaryWindows && boxes.onTop;
+bool toldUtility(const Boxes &boxes, bool keptInFront, const Traits &traits) {
+  return (traits.tilesOrdinaryWindows && boxes.onTop) || (traits.ownersLayerForHelpersOnly && keptInFront);
 }
 
 bool toolToldUtility(const Traits &traits) {

@@ -148,6 +148,11 @@ struct Traits {
   // Takes the user to a window of another desktop that is made full
   // screen, whoever asks for it (IceWM).
   bool followsFullScreen = false;
+  // Lifts a window transient for another into that one's stacking layer
+  // only when it is a helper window (a utility, a dialog, a toolbar): an
+  // ordinary window kept on top of all stays under a full-screen window
+  // that has the keyboard, or whose transient window has it (metacity).
+  bool ownersLayerForHelpersOnly = false;
 };
 
 // The traits of the window manager of that name (case-insensitive, a
@@ -217,9 +222,12 @@ Qt::WindowStates refusedStates(const Wanted &wanted, Qt::WindowStates states);
 // Whether an ordinary window (not a dialog nor a tool) is told it is a
 // utility window, which every window manager floats: one kept above every
 // window (the panel), which a tiled window could never be, where ordinary
-// windows are tiled. Elsewhere it stays an ordinary window (a task-bar
+// windows are tiled; and one kept in front of another (`keptInFront`: the
+// panel in front of the full-screen veil) where only a helper window is
+// lifted into the layer of the window it is transient for, for as long as
+// it is kept there. Elsewhere it stays an ordinary window (a task-bar
 // entry, a minimise box).
-bool toldUtility(const Boxes &boxes, const Traits &traits);
+bool toldUtility(const Boxes &boxes, bool keptInFront, const Traits &traits);
 
 // Whether a tool window (the preferences, the key viewer) is told it is a
 // utility window, as Qt tells it: everywhere but where utility windows are

@@ -414,11 +414,31 @@ TEST(WindowRules, OnlyTheWindowKeptOnTopIsAUtilityWhereWindowsAreTiled) {
   const rules::Boxes panel{.close = true, .minimise = true, .onTop = true}, veil{},
       editor{.close = true, .minimise = true, .maximise = true};
   const rules::Traits i3 = rules::traitsOf(u"i3"), openbox = rules::traitsOf(u"Openbox");
-  EXPECT_TRUE(rules::toldUtility(panel, i3));
-  EXPECT_FALSE(rules::toldUtility(veil, i3));
-  EXPECT_FALSE(rules::toldUtility(editor, i3));
-  EXPECT_FALSE(rules::toldUtility(panel, openbox));
-  EXPECT_FALSE(rules::toldUtility(panel, rules::traitsOf(u"")));
+  EXPECT_TRUE(rules::toldUtility(panel, false, i3));
+  EXPECT_FALSE(rules::toldUtility(veil, false, i3));
+  EXPECT_FALSE(rules::toldUtility(editor, false, i3));
+  EXPECT_FALSE(rules::toldUtility(panel, false, openbox));
+  EXPECT_FALSE(rules::toldUtility(panel, false, rules::traitsOf(u"")));
+}
+
+// Where only a helper window is lifted into the layer of the window it is
+// transient for, a window kept in front of another (the panel in front of
+// the full-screen veil) is a utility window for as long as it is kept
+// there; nowhere else is it one for that.
+TEST(WindowRules, AWindowKeptInFrontIsAUtilityWhereOnlyHelpersTakeTheOwnersLayer) {
+  const rules::Boxes panel{.close = true, .minimise = true, .onTop = true};
+  const struct Row {
+    const char16_t *wm;
+    bool keptInFront, utility;
+  } rows[] = {
+      {u"Metacity", true, true}, {u"Metacity", false, false}, {u"Openbox", true, false},
+      {u"IceWM", true, false},   {u"Xfwm4", true, false},     {u"Fluxbox", true, false},
+      {u"KWin", true, false},    {u"", true, false},          {u"i3", false, true},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(QString::fromUtf16(row.wm).toStdString() + (row.keptInFront ? ", kept in front" : ""));
+    EXPECT_EQ(rules::toldUtility(panel, row.keptInFront, rules::traitsOf(row.wm)), row.utility);
+  }
 }
 
 // A tool window is a utility window but where utility windows are hidden
@@ -544,21 +564,22 @@ TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
   struct Row {
     const char16_t *name;
     bool boxesFollowWindowType, tilesOrdinaryWindows, layerFollowsOwner, tileTakesNoMoves, activationLeavesFullScreen,
-        raiseActivates, hidesTransientWithOwner, followsFullScreen, hidesInactiveUtilities;
+        raiseActivates, hidesTransientWithOwner, followsFullScreen, hidesInactiveUtilities, ownersLayerForHelpersOnly;
   };
   const Row rows[] = {
-      {u"Openbox", true, false, false, false, false, false, false, false, false},
-      {u"openbox", true, false, false, false, false, false, false, false, false},
-      {u"IceWM", false, false, false, false, false, false, false, true, false},
-      {u"IceWM 3.3.1 (Linux/x86_64)", false, false, false, false, false, false, false, true, false},
-      {u"IceWMx", false, false, false, false, false, false, false, false, false},
-      {u"Xfwm4", false, false, true, false, false, true, true, false, false},
-      {u"Fluxbox", false, false, false, false, false, false, false, false, false},
-      {u"Metacity", false, false, false, false, false, false, false, false, false},
-      {u"Mutter", false, false, false, false, false, false, false, false, false},
-      {u"KWin", false, false, false, true, false, false, false, false, true},
-      {u"i3", false, true, false, false, true, false, false, false, false},
-      {u"", false, false, false, false, false, false, false, false, false},
+      {u"Openbox", true, false, false, false, false, false, false, false, false, false},
+      {u"openbox", true, false, false, false, false, false, false, false, false, false},
+      {u"IceWM", false, false, false, false, false, false, false, true, false, false},
+      {u"IceWM 3.3.1 (Linux/x86_64)", false, false, false, false, false, false, false, true, false, false},
+      {u"IceWMx", false, false, false, false, false, false, false, false, false, false},
+      {u"Xfwm4", false, false, true, false, false, true, true, false, false, false},
+      {u"Fluxbox", false, false, false, false, false, false, false, false, false, false},
+      {u"Metacity", false, false, false, false, false, false, false, false, false, true},
+      {u"metacity", false, false, false, false, false, false, false, false, false, true},
+      {u"Mutter", false, false, false, false, false, false, false, false, false, false},
+      {u"KWin", false, false, false, true, false, false, false, false, true, false},
+      {u"i3", false, true, false, false, true, false, false, false, false, false},
+      {u"", false, false, false, false, false, false, false, false, false, false},
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(QString::fromUtf16(row.name).toStdString());
@@ -572,6 +593,7 @@ TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
     EXPECT_EQ(t.hidesTransientWithOwner, row.hidesTransientWithOwner);
     EXPECT_EQ(t.followsFullScreen, row.followsFullScreen);
     EXPECT_EQ(t.hidesInactiveUtilities, row.hidesInactiveUtilities);
+    EXPECT_EQ(t.ownersLayerForHelpersOnly, row.ownersLayerForHelpersOnly);
   }
 }
 

@@ -1,4 +1,5 @@
-// Under openbox and under IceWM, with the real mouse: each window stays in
+// Under each window manager the tests start (those left out are named below
+// the fixture), with the real mouse: each window stays in
 // front of the ones it must cover, whatever the window manager does on a
 // click, a showing or a full screen. The panel stays in front of the veil
 // in every state of the veil, the preferences in front of the editor and

@@ -1,5 +1,6 @@
 // What the desktop asks of each window against the window's boxes, under
-// openbox and IceWM: a maximise (both ways, vertical, horizontal), a full
+// each window manager the tests start (those left out are named below the
+// cases): a maximise (both ways, vertical, horizontal), a full
 // screen or a minimise that the window has no box for is taken back, the
 // window back at its place and size; a window that blocks the program
 // stays with its owner on the desktop the user is on, shown, with the

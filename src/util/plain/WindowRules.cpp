@@ -158,11 +158,9 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
   // panel, in the one layer, as the window manager raises it (fluxbox gives
   // the windowed veil one as its minimise key takes the veil from the
   // screen, after some ways through full screen; a pager may ask for one).
-  // In full screen (the program's, or one the window manager still holds)
-  // and while a window blocks the program (whose layers the window manager
-  // then arranges) the window manager's layer for it is left alone.
+  // In full screen the window manager's layer for it is left alone.
   if (wanted.keepsBoxes && wanted.keepsPlace && !wanted.boxes.onTop && !wanted.fullScreen && wanted.shown &&
-      seen.states.above && !seen.states.fullScreen && !seen.blocked)
+      seen.states.above)
     r.remove.above = true;
 
   // Its windowed rectangle: whatever changes the place of the window while

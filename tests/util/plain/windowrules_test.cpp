@@ -98,16 +98,6 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
       {"on top without the box, a dialog", blocking, onTop, Requests{}},
       {"on top without the box, full screen", fullScreenVeil, seenStates({.fullScreen = true, .above = true}),
        Requests{}},
-      {"on top without the box, full screen not asked for yet held", veil,
-       seenStates({.fullScreen = true, .above = true}), Requests{}},
-      {"on top without the box, while a window blocks the program", veil,
-       [] {
-         Seen s;
-         s.states = {.above = true};
-         s.blocked = true;
-         return s;
-       }(),
-       Requests{}},
       {"on top without the box, kept in front", inFront, onTop, Requests{}},
       {"vertical maximise without a box", panel, seenStates({.maxVert = true, .above = true}),
        removing({.maxVert = true})},

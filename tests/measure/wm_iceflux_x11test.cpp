@@ -178,39 +178,6 @@ TEST_P(PanelPathsX11, PanelDraggedOverTheFullScreenVeilStaysInFrontOfIt) {
   }
 }
 
-// The windowed veil over the panel, kept on top by a pager's request (as
-// fluxbox keeps it on its own after some of its minimises), then the window
-// manager's minimise key on it (taken back: the veil has no minimise box):
-// the veil is shown again behind the panel, which a real click still
-// reaches, and holds no on-top state.
-TEST_P(PanelPathsX11, VeilMinimisedByTheKeyStaysBehindThePanelWhateverLayerItWasGiven) {
-  WinMain &panel = WinMain::get();
-  panel.move(800, 400);
-  QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
-  WinTransp &veil = WinTransp::get();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil, testsupport::kDesktopMs));
-  ASSERT_NO_FATAL_FAILURE(veilSettled());
-  const QRect over = panel.geometry().adjusted(-60, -60, 60, 60);
-  veil.setGeometry(over);
-  ASSERT_NO_FATAL_FAILURE(veilSettled());
-  const QString veilId = QString::number(veil.winId());
-  ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), veilId,
-                                                            QStringLiteral("-b"), QStringLiteral("add,above")}),
-            0);
-  ASSERT_NO_FATAL_FAILURE(veilSettled());
-  ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-a"), veilId}), 0);
-  ASSERT_TRUE(testsupport::waitUntil([&] { return veil.isActiveWindow(); }, testsupport::kDesktopMs));
-  ASSERT_NO_FATAL_FAILURE(veilSettled());
-  ASSERT_NO_FATAL_FAILURE(press(&testsupport::WindowManagerKeys::minimise));
-  ASSERT_NO_FATAL_FAILURE(veilSettled());
-  ASSERT_TRUE(testsupport::waitUntil([&] { return mapped(veil); }, testsupport::kDesktopMs))
-      << qPrintable(windowText("veil", veil));
-  ASSERT_NO_FATAL_FAILURE(veilSettled());
-  EXPECT_TRUE(testsupport::waitUntil([&] { return !x.hasWmState(veil.winId(), "_NET_WM_STATE_ABOVE"); },
-                                     testsupport::kDesktopMs));
-  EXPECT_TRUE(clickReachesPanel()) << qPrintable(stackingText());
-}
-
 // The panel, in front of the full-screen veil, sent to another workspace by
 // a pager and the user gone there, then the veil put back to a window by
 // the program (Shift + the veil button): the panel stays shown with the

@@ -153,16 +153,6 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
       !seen.states.hidden)
     r.add.above = true;
 
-  // ... and a window that keeps its place without being kept on top (the
-  // veil), as a window, holds no such state, which would stack it over the
-  // panel, in the one layer, as the window manager raises it (fluxbox gives
-  // the windowed veil one as its minimise key takes the veil from the
-  // screen, after some ways through full screen; a pager may ask for one).
-  // In full screen the window manager's layer for it is left alone.
-  if (wanted.keepsBoxes && wanted.keepsPlace && !wanted.boxes.onTop && !wanted.fullScreen && wanted.shown &&
-      seen.states.above)
-    r.remove.above = true;
-
   // Its windowed rectangle: whatever changes the place of the window while
   // it is a window, other than the user's own drag, is taken back.
   if (wanted.keepsPlace && wanted.shown && !wanted.fullScreen && wanted.windowed.isValid() && windowed(seen) &&

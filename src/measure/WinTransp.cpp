@@ -133,8 +133,15 @@ void WinTransp::setFullScreenState(bool fullScreen) {
   // holds, never to Qt's normal geometry, which a resize or a minimise in
   // full screen can overwrite (WindowKeeper::beforeStateChange).
   fullScreen_ = fullScreen;
+  // The panel stops being kept in front before the veil leaves full screen:
+  // a window manager may carry a change of a window out on the windows
+  // transient for it (fluxbox leaves them minimised with a veil on another
+  // workspace).
+  if (!fullScreen)
+    keepPanelInFront();
   applyFullScreenState();
-  keepPanelInFront();
+  if (fullScreen)
+    keepPanelInFront();
 }
 
 void WinTransp::keepPanelInFront() {

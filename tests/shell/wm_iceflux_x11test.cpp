@@ -179,6 +179,38 @@ TEST_P(PanelPathsX11, PanelDraggedOverTheFullScreenVeilStaysInFrontOfIt) {
   }
 }
 
+// The panel, in front of the full-screen veil, sent to another workspace by
+// a pager and the user gone there, then the veil put back to a window by
+// the program (Shift + the veil button): the panel stays shown with the
+// user.
+TEST_P(PanelPathsX11, VeilLeavingFullScreenOnAnotherWorkspaceLeavesThePanelShown) {
+  ASSERT_NO_FATAL_FAILURE(showFullScreenVeil());
+  WinMain &panel = WinMain::get();
+  WinTransp &veil = WinTransp::get();
+  const unsigned long away = currentDesktop() + 1;
+  ASSERT_GE(x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0), away + 1);
+  ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"),
+                                 {QStringLiteral("-i"), QStringLiteral("-r"), QString::number(panel.winId()),
+                                  QStringLiteral("-t"), QString::number(away)}),
+            0);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return desktopOf(panel.winId()) == away; }, testsupport::kDesktopMs));
+  ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"), {QStringLiteral("-s"), QString::number(away)}), 0);
+  ASSERT_TRUE(
+      testsupport::waitUntil([&] { return currentDesktop() == away && mapped(panel); }, testsupport::kDesktopMs))
+      << qPrintable(windowText("panel", panel)) << ", the user on " << currentDesktop();
+  ASSERT_NO_FATAL_FAILURE(veilSettled());
+  fake.keys.shiftDown = true;
+  QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
+  fake.keys.shiftDown = false;
+  ASSERT_TRUE(testsupport::waitUntil([&] { return !veil.fullScreenState(); }, testsupport::kDesktopMs));
+  ASSERT_NO_FATAL_FAILURE(veilSettled());
+  QTest::qWait(300);
+  ASSERT_NO_FATAL_FAILURE(settled());
+  EXPECT_EQ(currentDesktop(), away);
+  EXPECT_TRUE(desktopOf(panel.winId()) == away && mapped(panel))
+      << qPrintable(windowText("panel", panel)) << ", the user on " << currentDesktop();
+}
+
 // fluxbox is left out: after a drag of the panel, it answers each request
 // that puts the panel back from its own full screen by a move a title bar's
 // height higher (through the screen's size), whatever the request asks; and

@@ -7,10 +7,13 @@
 // where the program or the user put it, also in the preferences the quit
 // writes; the key viewer opens again where it was closed; About over the
 // full-screen veil keeps the keyboard, and the veil is full screen again
-// once About is closed; the panel sent to another workspace while About
-// blocks it comes back to the user.
+// once About is closed, and meanwhile the veil is at its windowed
+// rectangle; the preferences opened over the full-screen veil are shown in
+// front of it; the panel sent to another workspace while About blocks it
+// comes back to the user.
 #include "about/WinInfos.h"
 #include "app/App.h"
+#include "app/MenuBar1.h"
 #include "keyviewer/WinKey.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
@@ -20,6 +23,7 @@
 #include "shell/Shell.h"
 #include "util/Fncts.h"
 
+#include "DesktopWalk.h"
 #include "I3Floating.h"
 #include "ModalAnswer.h"
 #include "QtPrint.h"
@@ -27,6 +31,7 @@
 #include "WindowManagerKeys.h"
 #include "panel_wm_fixture.h"
 
+#include <QAction>
 #include <QColorDialog>
 #include <QDir>
 #include <QFile>
@@ -338,6 +343,81 @@ TEST_F(I3X11, FloatingAboutOverTheFullScreenVeilKeepsTheKeyboardAndTheVeilComesB
   ASSERT_NO_FATAL_FAILURE(clickVeilButton(false));
   EXPECT_TRUE(waitUntil([&] { return !veil.isVisible(); }, kDesktopMs))
       << "the click did not reach the panel: " << qPrintable(veilText());
+}
+
+// i3 shows no window over a full-screen one but those transient for it:
+// the preferences, opened from the panel's menu over the full-screen
+// veil, are kept in front of it, as the panel is, where a click reaches
+// them.
+TEST_F(I3X11, FloatingThePreferencesOpenedOverTheFullScreenVeilAreInFrontOfIt) {
+  ASSERT_NO_FATAL_FAILURE(floatEveryWindowByTheReadmeLine());
+  Shell::get().AddMenuHandlers();
+  ASSERT_NO_FATAL_FAILURE(showVeilByTheButton());
+  ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
+  ASSERT_TRUE(waitUntil([&] { return veilFullScreenOnScreen(); }, kDesktopMs)) << qPrintable(veilText());
+  fake.keys.shiftDown = false;
+  // Chosen in the panel's menu (the full-screen veil keeps the keyboard).
+  App::get().menuBar().item(QStringLiteral("ApplePrefs"))->trigger();
+  ASSERT_TRUE(waitUntil([] { return WinPref::existing() && WinPref::existing()->isVisible(); }, kDesktopMs))
+      << "the menu opened no preferences";
+  WinPref &prefs = *WinPref::existing();
+  testsupport::DesktopX desk;
+  ASSERT_TRUE(desk.isOpen());
+  // A blank point of the window, left of its controls.
+  const auto blank = [&] { return desk.rect(prefs.winId()).topLeft() + QPoint(8, prefs.height() / 2); };
+  // In front of the veil, full screen still (or again: i3 takes the full
+  // screen away as the preferences are activated, and the program asks for
+  // it again).
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        return x.longs(prefs.winId(), "WM_STATE").value(0) == 1 &&
+               desk.frameAt(blank()) == desk.frameOf(prefs.winId()) && x.screenShows(blank()) &&
+               veilFullScreenOnScreen();
+      },
+      kDesktopMs))
+      << "the preferences: WM_STATE " << x.longs(prefs.winId(), "WM_STATE").value(0) << ", on top at "
+      << qPrintable(shownRect(QRect(blank(), QSize(1, 1)))) << " " << desk.frameAt(blank()) << ", their frame "
+      << desk.frameOf(prefs.winId()) << "; " << qPrintable(veilText());
+  prefs.hide();
+}
+
+// i3 keeps the place of a floating window taken in hand full screen (the
+// veil shown again in full screen) at the screen's size: as About takes
+// the full screen away, the veil is a window at its windowed rectangle,
+// and full screen again once About is closed.
+TEST_F(I3X11, FloatingTheVeilShownAgainInFullScreenIsAtItsWindowedRectangleWhileAboutIsUp) {
+  ASSERT_NO_FATAL_FAILURE(floatEveryWindowByTheReadmeLine());
+  WinTransp &veil = WinTransp::get();
+  ASSERT_NO_FATAL_FAILURE(showVeilByTheButton());
+  ASSERT_TRUE(waitUntil([&] { return floatsAtItsSize(veil); }, kDesktopMs)) << qPrintable(veilText());
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  const QRect windowed = veil.geometry();
+  ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
+  ASSERT_TRUE(waitUntil([&] { return veilFullScreenOnScreen(); }, kDesktopMs)) << qPrintable(veilText());
+  fake.keys.shiftDown = false;
+  ASSERT_NO_FATAL_FAILURE(clickVeilButton(false));
+  ASSERT_TRUE(waitUntil([&] { return !veil.isVisible(); }, kDesktopMs)) << qPrintable(veilText());
+  ASSERT_NO_FATAL_FAILURE(clickVeilButton(false));
+  ASSERT_TRUE(waitUntil([&] { return veilFullScreenOnScreen(); }, kDesktopMs)) << qPrintable(veilText());
+
+  testsupport::DesktopX desk;
+  ASSERT_TRUE(desk.isOpen());
+  bool ran = false;
+  WinInfos::setModalRunnerForTests([&](WinInfos &about) {
+    ran = true;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about, kDesktopMs));
+    ASSERT_TRUE(waitUntil([&] { return !x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN"); }, kDesktopMs))
+        << "i3 left the veil full screen: " << qPrintable(veilText());
+    EXPECT_TRUE(waitUntil([&] { return desk.rect(veil.winId()) == windowed; }, kDesktopMs))
+        << "the veil at " << qPrintable(shownRect(desk.rect(veil.winId()))) << ", its windowed rectangle "
+        << qPrintable(shownRect(windowed));
+    about.FermeFentr();
+  });
+  WinInfos::get().ShowModal();
+  WinInfos::setModalRunnerForTests(nullptr);
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(waitUntil([&] { return veilFullScreenOnScreen(); }, kDesktopMs)) << qPrintable(veilText());
+  EXPECT_EQ(veil.windowedRect(), windowed);
 }
 
 // i3 moves a window sent to another workspace alone, and changes nothing

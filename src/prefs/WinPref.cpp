@@ -405,7 +405,14 @@ bool WinPref::event(QEvent *e) {
   if (e->type() == QEvent::WindowActivate)
     Fncts::Guarded("WinPref::Event_Activated", [this] { Event_Activated(); });
   const bool done = QMainWindow::event(e);
-  if (e->type() == QEvent::Show) {
+  if (e->type() == QEvent::Show && windowHandle()) {
+    // Mapped transient for the full-screen veil, the window is one of the
+    // veil's own from the start: a window manager that shows no other
+    // window over a full-screen one takes it for one (i3, which would take
+    // the full screen away as the window is activated, and give the veil
+    // the keyboard as it asks for it again).
+    QWidget *veil = App::get().fullScreenVeil();
+    windowHandle()->setTransientParent(veil ? veil->windowHandle() : nullptr);
     // Showing the window drops its stacking over the full-screen veil:
     // asked again once the window system has it.
     QTimer::singleShot(0, this, [this] {

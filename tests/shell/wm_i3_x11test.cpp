@@ -356,6 +356,14 @@ TEST_F(I3X11, FloatingThePreferencesOpenedOverTheFullScreenVeilAreInFrontOfIt) {
   ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
   ASSERT_TRUE(waitUntil([&] { return veilFullScreenOnScreen(); }, kDesktopMs)) << qPrintable(veilText());
   fake.keys.shiftDown = false;
+  WinTransp &veil = WinTransp::get();
+  // The veil stays full screen all the while (i3 takes the full screen
+  // away from it as another window is activated on request).
+  bool left = false;
+  const auto leftFullScreen = [&] {
+    left = left || !x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN");
+    return left;
+  };
   // Chosen in the panel's menu (the full-screen veil keeps the keyboard).
   App::get().menuBar().item(QStringLiteral("ApplePrefs"))->trigger();
   ASSERT_TRUE(waitUntil([] { return WinPref::existing() && WinPref::existing()->isVisible(); }, kDesktopMs))
@@ -365,19 +373,22 @@ TEST_F(I3X11, FloatingThePreferencesOpenedOverTheFullScreenVeilAreInFrontOfIt) {
   ASSERT_TRUE(desk.isOpen());
   // A blank point of the window, left of its controls.
   const auto blank = [&] { return desk.rect(prefs.winId()).topLeft() + QPoint(8, prefs.height() / 2); };
-  // In front of the veil, full screen still (or again: i3 takes the full
-  // screen away as the preferences are activated, and the program asks for
-  // it again).
+  const auto active = [&] { return x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0); };
   EXPECT_TRUE(waitUntil(
       [&] {
-        return x.longs(prefs.winId(), "WM_STATE").value(0) == 1 &&
+        return !leftFullScreen() && x.longs(prefs.winId(), "WM_STATE").value(0) == 1 &&
                desk.frameAt(blank()) == desk.frameOf(prefs.winId()) && x.screenShows(blank()) &&
-               veilFullScreenOnScreen();
+               active() == prefs.winId();
       },
       kDesktopMs))
       << "the preferences: WM_STATE " << x.longs(prefs.winId(), "WM_STATE").value(0) << ", on top at "
       << qPrintable(shownRect(QRect(blank(), QSize(1, 1)))) << " " << desk.frameAt(blank()) << ", their frame "
-      << desk.frameOf(prefs.winId()) << "; " << qPrintable(veilText());
+      << desk.frameOf(prefs.winId()) << ", the keyboard with " << active() << " (they are " << prefs.winId()
+      << "); the veil left full screen " << left << ", " << qPrintable(veilText());
+  constexpr int kWatchMs = 1000;
+  EXPECT_FALSE(waitUntil([&] { return leftFullScreen() || active() != prefs.winId(); }, kWatchMs))
+      << "the keyboard with " << active() << "; " << qPrintable(veilText());
+  EXPECT_TRUE(veilFullScreenOnScreen()) << qPrintable(veilText());
   prefs.hide();
 }
 

@@ -40,6 +40,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -345,11 +346,12 @@ TEST_F(I3X11, FloatingAboutOverTheFullScreenVeilKeepsTheKeyboardAndTheVeilComesB
       << "the click did not reach the panel: " << qPrintable(veilText());
 }
 
-// i3 shows no window over a full-screen one but those transient for it:
-// the preferences, opened from the panel's menu over the full-screen
-// veil, are kept in front of it, as the panel is, where a click reaches
-// them.
-TEST_F(I3X11, FloatingThePreferencesOpenedOverTheFullScreenVeilAreInFrontOfIt) {
+// i3 shows no window over a full-screen one but those transient for it,
+// and takes the full screen away as another window is activated on
+// request: the preferences and the key viewer, opened from the panel's
+// menu over the full-screen veil, are in front of it, where a click
+// reaches them, with the keyboard, and the veil stays full screen.
+TEST_F(I3X11, FloatingTheWindowsOpenedOverTheFullScreenVeilAreInFrontOfItWithTheKeyboard) {
   ASSERT_NO_FATAL_FAILURE(floatEveryWindowByTheReadmeLine());
   Shell::get().AddMenuHandlers();
   ASSERT_NO_FATAL_FAILURE(showVeilByTheButton());
@@ -357,39 +359,49 @@ TEST_F(I3X11, FloatingThePreferencesOpenedOverTheFullScreenVeilAreInFrontOfIt) {
   ASSERT_TRUE(waitUntil([&] { return veilFullScreenOnScreen(); }, kDesktopMs)) << qPrintable(veilText());
   fake.keys.shiftDown = false;
   WinTransp &veil = WinTransp::get();
-  // The veil stays full screen all the while (i3 takes the full screen
-  // away from it as another window is activated on request).
-  bool left = false;
-  const auto leftFullScreen = [&] {
-    left = left || !x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN");
-    return left;
-  };
-  // Chosen in the panel's menu (the full-screen veil keeps the keyboard).
-  App::get().menuBar().item(QStringLiteral("ApplePrefs"))->trigger();
-  ASSERT_TRUE(waitUntil([] { return WinPref::existing() && WinPref::existing()->isVisible(); }, kDesktopMs))
-      << "the menu opened no preferences";
-  WinPref &prefs = *WinPref::existing();
   testsupport::DesktopX desk;
   ASSERT_TRUE(desk.isOpen());
-  // A blank point of the window, left of its controls.
-  const auto blank = [&] { return desk.rect(prefs.winId()).topLeft() + QPoint(8, prefs.height() / 2); };
   const auto active = [&] { return x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0); };
-  EXPECT_TRUE(waitUntil(
-      [&] {
-        return !leftFullScreen() && x.longs(prefs.winId(), "WM_STATE").value(0) == 1 &&
-               desk.frameAt(blank()) == desk.frameOf(prefs.winId()) && x.screenShows(blank()) &&
-               active() == prefs.winId();
-      },
-      kDesktopMs))
-      << "the preferences: WM_STATE " << x.longs(prefs.winId(), "WM_STATE").value(0) << ", on top at "
-      << qPrintable(shownRect(QRect(blank(), QSize(1, 1)))) << " " << desk.frameAt(blank()) << ", their frame "
-      << desk.frameOf(prefs.winId()) << ", the keyboard with " << active() << " (they are " << prefs.winId()
-      << "); the veil left full screen " << left << ", " << qPrintable(veilText());
-  constexpr int kWatchMs = 1000;
-  EXPECT_FALSE(waitUntil([&] { return leftFullScreen() || active() != prefs.winId(); }, kWatchMs))
-      << "the keyboard with " << active() << "; " << qPrintable(veilText());
-  EXPECT_TRUE(veilFullScreenOnScreen()) << qPrintable(veilText());
-  prefs.hide();
+  struct Row {
+    const char *name;
+    const char *item; // in the panel's menu
+    std::function<QWidget *()> shown;
+  };
+  const Row rows[] = {
+      {"preferences", "ApplePrefs", []() -> QWidget * { return WinPref::existing(); }},
+      {"key viewer", "FichWinKey", []() -> QWidget * { return WinKey::existing(); }},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.name);
+    bool left = false;
+    const auto leftFullScreen = [&] {
+      left = left || !x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN");
+      return left;
+    };
+    // Chosen in the menu (the full-screen veil keeps the keyboard).
+    App::get().menuBar().item(QLatin1String(row.item))->trigger();
+    ASSERT_TRUE(waitUntil([&] { return row.shown() && row.shown()->isVisible(); }, kDesktopMs))
+        << "the menu opened no " << row.name;
+    QWidget &w = *row.shown();
+    // A blank point of the window, left of its controls.
+    const auto blank = [&] { return desk.rect(w.winId()).topLeft() + QPoint(6, w.height() / 2); };
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          return !leftFullScreen() && x.longs(w.winId(), "WM_STATE").value(0) == 1 &&
+                 desk.frameAt(blank()) == desk.frameOf(w.winId()) && x.screenShows(blank()) && active() == w.winId();
+        },
+        kDesktopMs))
+        << "WM_STATE " << x.longs(w.winId(), "WM_STATE").value(0) << ", on top at "
+        << qPrintable(shownRect(QRect(blank(), QSize(1, 1)))) << " " << desk.frameAt(blank()) << ", its frame "
+        << desk.frameOf(w.winId()) << ", the keyboard with " << active() << " (it is " << w.winId()
+        << "); the veil left full screen " << left << ", " << qPrintable(veilText());
+    constexpr int kWatchMs = 1000;
+    EXPECT_FALSE(waitUntil([&] { return leftFullScreen() || active() != w.winId(); }, kWatchMs))
+        << "the keyboard with " << active() << "; " << qPrintable(veilText());
+    EXPECT_TRUE(veilFullScreenOnScreen()) << qPrintable(veilText());
+    w.close();
+    ASSERT_TRUE(waitUntil([&] { return !row.shown() || !row.shown()->isVisible(); }, kDesktopMs));
+  }
 }
 
 // i3 keeps the place of a floating window taken in hand full screen (the

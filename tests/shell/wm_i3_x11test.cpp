@@ -132,8 +132,24 @@ protected:
   // front and takes the click).
   void showVeilByTheButton() {
     ASSERT_NO_FATAL_FAILURE(clickVeilButton(false));
+    // The click may still be on its way on a busy machine: a window not
+    // shown yet has no exposure to wait for.
+    ASSERT_TRUE(waitUntil([] { return WinTransp::existing() && WinTransp::get().isVisible(); }, kDesktopMs))
+        << "the click did not show the veil";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&WinTransp::get(), kDesktopMs));
     ASSERT_TRUE(waitUntil([] { return WinMain::get().SegButtFront->isChecked(); }, kDesktopMs));
+  }
+
+  // The veil shown by its button, floating at its own size (its windowed
+  // rectangle, given back), then full screen by Shift and the button.
+  void showFloatingVeilThenFullScreen(QRect &windowed) {
+    WinTransp &veil = WinTransp::get();
+    ASSERT_NO_FATAL_FAILURE(showVeilByTheButton());
+    ASSERT_TRUE(waitUntil([&] { return floatsAtItsSize(veil); }, kDesktopMs)) << qPrintable(veilText());
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    windowed = veil.geometry();
+    ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
+    ASSERT_TRUE(waitUntil([&] { return veilFullScreenOnScreen(); }, kDesktopMs)) << qPrintable(veilText());
   }
 
   // What the quit writes.
@@ -244,13 +260,8 @@ TEST_F(I3X11, OnlyShiftAloneOnTheKeyboardMakesAShiftClose) {
 TEST_F(I3X11, FloatingTheFullScreenVeilHiddenAndShownStaysUnderThePanel) {
   ASSERT_NO_FATAL_FAILURE(floatEveryWindowByTheReadmeLine());
   WinTransp &veil = WinTransp::get();
-  ASSERT_NO_FATAL_FAILURE(showVeilByTheButton());
-  ASSERT_TRUE(waitUntil([&] { return floatsAtItsSize(veil); }, kDesktopMs)) << qPrintable(veilText());
-  ASSERT_TRUE(x.windowManagerCaughtUp());
-  const QRect windowed = veil.geometry();
-
-  ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
-  ASSERT_TRUE(waitUntil([&] { return veilFullScreenOnScreen(); }, kDesktopMs)) << qPrintable(veilText());
+  QRect windowed;
+  ASSERT_NO_FATAL_FAILURE(showFloatingVeilThenFullScreen(windowed));
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     ASSERT_NO_FATAL_FAILURE(clickVeilButton(false));
@@ -411,12 +422,8 @@ TEST_F(I3X11, FloatingTheWindowsOpenedOverTheFullScreenVeilAreInFrontOfItWithThe
 TEST_F(I3X11, FloatingTheVeilShownAgainInFullScreenIsAtItsWindowedRectangleWhileAboutIsUp) {
   ASSERT_NO_FATAL_FAILURE(floatEveryWindowByTheReadmeLine());
   WinTransp &veil = WinTransp::get();
-  ASSERT_NO_FATAL_FAILURE(showVeilByTheButton());
-  ASSERT_TRUE(waitUntil([&] { return floatsAtItsSize(veil); }, kDesktopMs)) << qPrintable(veilText());
-  ASSERT_TRUE(x.windowManagerCaughtUp());
-  const QRect windowed = veil.geometry();
-  ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
-  ASSERT_TRUE(waitUntil([&] { return veilFullScreenOnScreen(); }, kDesktopMs)) << qPrintable(veilText());
+  QRect windowed;
+  ASSERT_NO_FATAL_FAILURE(showFloatingVeilThenFullScreen(windowed));
   fake.keys.shiftDown = false;
   ASSERT_NO_FATAL_FAILURE(clickVeilButton(false));
   ASSERT_TRUE(waitUntil([&] { return !veil.isVisible(); }, kDesktopMs)) << qPrintable(veilText());

@@ -111,15 +111,38 @@ private:
   bool delivering_ = false;
 };
 
-// A window just shown is placed by the window manager when it maps it:
-// until then its frame is not where it will come up. Waits for it, bounded,
-// the user's input held back.
+// A window that the window manager frames, shown full screen or without a
+// frame, has none.
+bool takesAFrame(const QWindow &window) {
+  return !(window.flags() & Qt::FramelessWindowHint) && !(window.windowStates() & Qt::WindowFullScreen);
+}
+
+// A window shown and not framed yet, while the program's other windows
+// have their frames: a window manager may frame a window only after it
+// has mapped it (KWin, as it does a window shown again, draws its title
+// bar around it a moment later), and until then the window's frame is
+// neither where nor of the size it comes up with.
+bool frameOwed(const QWindow &window) {
+  if (!takesAFrame(window) || !window.frameMargins().isNull())
+    return false;
+  const QWindowList windows = QGuiApplication::topLevelWindows();
+  return std::any_of(windows.begin(), windows.end(), [&](const QWindow *other) {
+    return other != &window && other->isExposed() && takesAFrame(*other) && !other->frameMargins().isNull();
+  });
+}
+
+// A window just shown is placed by the window manager when it maps and
+// frames it: until then its frame is not where it will come up. Waits for
+// it, bounded, the user's input held back.
 void awaitPlacement(const QWindow *over) {
-  if (!over || !over->isVisible() || over->isExposed() || over->windowState() == Qt::WindowMinimized)
+  if (!over || !over->isVisible() || over->windowState() == Qt::WindowMinimized)
     return;
-  QDeadlineTimer deadline(kPlacementWaitMs);
   QPointer<const QWindow> watched(over);
-  while (watched && watched->isVisible() && !watched->isExposed() && !deadline.hasExpired())
+  const auto placed = [&] {
+    return !watched || !watched->isVisible() || (watched->isExposed() && !frameOwed(*watched));
+  };
+  QDeadlineTimer deadline(kPlacementWaitMs);
+  while (!placed() && !deadline.hasExpired())
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 10);
 }
 

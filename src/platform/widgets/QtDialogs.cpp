@@ -76,7 +76,11 @@ void placeFrame(QWidget &window, const QPoint &frameTopLeft) {
 // Places a dialog on its final size: a message box lays its text out (and
 // wraps it) in its own show event, so the size known before is not the one
 // it comes up with. The dialog's show event is delivered first, then the
-// dialog is centred over its owner, before the window is mapped.
+// dialog is centred over its owner, before the window is mapped. Only the
+// program's show places it: the one Qt sends as the window manager gives
+// the dialog back after a minimise (as it does a box sent to another
+// desktop and brought back) leaves it where the window manager and the
+// user have it.
 class CentreOnShow final : public QObject {
 public:
   CentreOnShow(QWidget &dialog, const QWindow *over) : QObject(&dialog), dialog_(dialog), over_(over) {
@@ -96,7 +100,7 @@ public:
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override {
-    if (watched != &dialog_ || event->type() != QEvent::Show || delivering_)
+    if (watched != &dialog_ || event->type() != QEvent::Show || event->spontaneous() || delivering_)
       return false;
     delivering_ = true;
     QCoreApplication::sendEvent(&dialog_, event);

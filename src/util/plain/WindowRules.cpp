@@ -153,6 +153,16 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
     r.restackInFront = false;
     r.lowerBehind = true;
   }
+  // Kept on top of every window, in front of the program's others as the
+  // server stacks them where the list has it so: a window manager may stack
+  // a window it puts into a frame of its own again over the one on top
+  // while its list says otherwise (metacity, the veil back from full
+  // screen), and take a raise of the one on top for done.
+  if (wanted.keepsBoxes && wanted.boxes.onTop && !wanted.inFrontOf && wanted.shown && seen.coveredBy &&
+      !seen.buttonHeld) {
+    r.restackOver = seen.coveredBy;
+    r.lowerBehind = traits.raiseActivates;
+  }
 
   // Kept on top of every window: the state stays held. A window manager
   // may drop it on its own (IceWM drops the panel's as the panel, in front

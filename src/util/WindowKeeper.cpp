@@ -156,13 +156,27 @@ void seeOrder(const Connection &x, uint32_t front, uint32_t behind, rules::Seen 
   seen.stacked = order(stacked.indexOf(x.topLevelOf(front)), stacked.indexOf(x.topLevelOf(behind)));
 }
 
-// Of the program's other windows shown on the screen that the window on top
-// is to be in front of (kept neither on top, nor in front of another window,
-// nor blocking the program), one that the window manager's list has behind
+// The program's other windows shown that a window on top is to be in front
+// of: kept neither on top, nor in front of another window, nor blocking the
+// program.
+QList<uint32_t> belowTheTop(const Connection &x, uint32_t front) {
+  QList<uint32_t> out;
+  for (QWidget *w : QApplication::topLevelWidgets()) {
+    const auto other = static_cast<uint32_t>(w->internalWinId());
+    const WindowKeeper *keeper = WindowKeeper::find(*w);
+    if (other && other != front && w->isVisible() && !w->isModal() && keeper && !keeper->wanted().boxes.onTop &&
+        !keeper->wanted().inFrontOf && !x.unmapped(other))
+      out << other;
+  }
+  return out;
+}
+
+// Of the windows `behind`, one that the window manager's list has behind
 // `front` while the server stacks it over it; 0 for none.
-uint32_t coveringWindow(const Connection &x, uint32_t front, const rules::Traits &traits) {
+uint32_t coveringWindow(const Connection &x, uint32_t front, const QList<uint32_t> &behind,
+                        const rules::Traits &traits) {
   // A list that says nothing of the stacking cannot disagree with the server.
-  if (traits.stackingListInMapOrder)
+  if (traits.stackingListInMapOrder || behind.isEmpty())
     return 0;
   const QByteArray bytes = x.property(x.root(), x.atom("_NET_CLIENT_LIST_STACKING"));
   const auto *ids = reinterpret_cast<const uint32_t *>(bytes.constData());
@@ -172,14 +186,9 @@ uint32_t coveringWindow(const Connection &x, uint32_t front, const rules::Traits
     return 0;
   QList<uint32_t> stacked;
   qsizetype frontStacked = -1;
-  for (QWidget *w : QApplication::topLevelWidgets()) {
-    const auto other = static_cast<uint32_t>(w->internalWinId());
-    const WindowKeeper *keeper = WindowKeeper::find(*w);
-    if (!other || other == front || !w->isVisible() || w->isModal() || !keeper || keeper->wanted().boxes.onTop ||
-        keeper->wanted().inFrontOf)
-      continue;
+  for (const uint32_t other : behind) {
     const qsizetype otherListed = listed.indexOf(other);
-    if (otherListed < 0 || otherListed > frontListed || x.unmapped(other))
+    if (otherListed < 0 || otherListed > frontListed)
       continue;
     if (stacked.isEmpty()) {
       stacked = x.stackedTopLevels();
@@ -380,10 +389,11 @@ bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message,
       postReview();
       return false;
     }
-  } else if (wanted_.keepsBoxes && wanted_.boxes.onTop) {
+  } else if (wanted_.keepsBoxes && (wanted_.boxes.onTop || wanted_.blocks)) {
     // ... and so does it when another window of the program is taken into
-    // a frame (metacity puts the veil back from full screen into a new
-    // one, which it stacks over the window on top).
+    // a frame (metacity puts a window back from full screen into a new one,
+    // which it stacks over the window on top, or over a window that blocks
+    // the program).
     const std::optional<uint32_t> moved = x11::reparentOrMapIn(eventType, message);
     if (moved && id && *moved != id && QWidget::find(*moved)) {
       postReview();
@@ -486,8 +496,10 @@ std::optional<rules::Seen> WindowKeeper::see() {
   placeSeen_ = false;
   if (wanted_.inFrontOf)
     seeOrder(x, id, wanted_.inFrontOf, seen, traits_);
+  else if (wanted_.keepsBoxes && wanted_.blocks && wanted_.owner)
+    seen.coveredBy = coveringWindow(x, id, {wanted_.owner}, traits_);
   else if (wanted_.keepsBoxes && wanted_.boxes.onTop)
-    seen.coveredBy = coveringWindow(x, id, traits_);
+    seen.coveredBy = coveringWindow(x, id, belowTheTop(x, id), traits_);
   return seen;
 #else
   return std::nullopt;

@@ -6,7 +6,8 @@
 // the blocking windows keep the keyboard through a workspace round trip; the
 // first full screen leaves the panel in front of the veil where a click
 // lands, and so do the veil's ways in and out of full screen once the user
-// has been on other workspaces.
+// has been on other workspaces; About stays in front of the panel through a
+// pager's full screen asked for the panel.
 #include "about/WinInfos.h"
 #include "app/App.h"
 #include "keyviewer/WinKey.h"
@@ -543,6 +544,50 @@ TEST_F(MetacityVeilAcrossWorkspaces, FullScreenFromTheWorkspaceOfThePanelLeavesT
   EXPECT_FALSE(x.hasWmState(veil.winId(), "_NET_WM_STATE_HIDDEN")) << "the veil was minimised";
   QWidget *window = windowAPressOnThePanelReaches();
   EXPECT_EQ(window, &panel) << qPrintable(reachedText(window));
+}
+
+// metacity, About up and a pager's full screen asked for the panel (which
+// it does not keep): metacity takes the panel out of its frame and back into
+// a new one, stacked over About while its list has About in front. About
+// stays in front of the panel where a click lands.
+class MetacityAbout : public UnderGnomeWm {
+protected:
+  MetacityAbout() : UnderGnomeWm(WindowManager::Metacity) {}
+};
+
+TEST_F(MetacityAbout, APagersFullScreenOnThePanelLeavesAboutInFront) {
+  bool ran = false;
+  WinInfos::setModalRunnerForTests([&](WinInfos &about) {
+    ran = true;
+    WinMain &panel = WinMain::get();
+    testsupport::DesktopX desk;
+    Fncts::ShowToFront(&about);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return managedOnScreen(about) && about.isActiveWindow(); },
+                                       testsupport::kDesktopMs));
+    // Over the panel's readout.
+    const QPoint readout = panel.StTextCoordMouse->mapToGlobal(panel.StTextCoordMouse->rect().center());
+    about.move(readout - QPoint(about.width() - 40, 20));
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    const QRect both = desk.rect(about.winId()) & desk.rect(panel.winId());
+    ASSERT_FALSE(both.isEmpty()) << "About " << qPrintable(shownRect(desk.rect(about.winId())));
+    const auto aboutOnTop = [&] { return desk.frameAt(both.center()) == desk.frameOf(about.winId()); };
+    ASSERT_TRUE(testsupport::waitUntil(aboutOnTop, testsupport::kDesktopMs));
+
+    constexpr long kToggle = 2, kFromPager = 2;
+    x.sendToRoot(panel.winId(), "_NET_WM_STATE", {kToggle, long(x.atom("_NET_WM_STATE_FULLSCREEN")), 0, kFromPager});
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+          return x.windowManagerCaughtUp() && !x.hasWmState(panel.winId(), "_NET_WM_STATE_FULLSCREEN") &&
+                 managedOnScreen(panel);
+        },
+        testsupport::kDesktopMs))
+        << "the panel kept the full screen";
+    EXPECT_TRUE(testsupport::waitUntil(aboutOnTop, testsupport::kDesktopMs)) << "the panel is on top over About";
+    about.FermeFentr();
+  });
+  WinInfos::get().ShowModal();
+  WinInfos::setModalRunnerForTests(nullptr);
+  EXPECT_TRUE(ran);
 }
 
 } // namespace

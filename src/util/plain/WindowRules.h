@@ -93,11 +93,13 @@ struct Seen {
   // and as the server stacks the two frames (which is what a click reaches).
   Order listed = Order::Unknown;
   Order stacked = Order::Unknown;
-  // Of a window kept on top of every window and in front of none other:
-  // another window of the program shown on the screen, one it is to be in
-  // front of (kept neither on top, nor in front of another window, nor
-  // blocking the program), that the window manager's list has behind it
-  // while the server stacks it over it; 0 for none.
+  // Of a window kept in front of no other (Wanted::inFrontOf) that is on
+  // top of every window, or blocks the program: another window of the
+  // program shown on the screen that it is to be in front of (for the one on
+  // top, one kept neither on top, nor in front of another window, nor
+  // blocking the program; for a blocking window, its owner), that the
+  // window manager's list has behind it while the server stacks it over
+  // it; 0 for none.
   uint32_t coveredBy = 0;
   bool buttonHeld = false; // a pointer button is down (the user drags a title bar or border)
   bool blocked = false;    // another window of the program blocks it (a modal one is shown)

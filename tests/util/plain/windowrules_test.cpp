@@ -149,6 +149,7 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
       {"on top, another window over it while the user drags", panel, coveredWhileDragged, Requests{}},
       {"on top and kept in front, another window over it", panelInFront, covered, Requests{}},
       {"not on top, another window over it", maximisable, covered, Requests{}},
+      {"blocking, its owner over it on the server", blocking, covered, restackOver},
       // A pager's request, the window manager's key, a toggle: each time.
       {"full screen taken away", fullScreen, Seen{}, addFullScreen},
       {"full screen taken away, maximised instead", fullScreen, seenStates({.maxVert = true, .maxHorz = true}),

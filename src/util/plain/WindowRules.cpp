@@ -161,6 +161,18 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
     r.restackInFront = false;
     r.lowerBehind = true;
   }
+  // Kept on top of every window, in front of the program's others as the
+  // server stacks them where the list has it so; and so is a window that
+  // blocks the program in front of its owner. A window manager may stack a
+  // window it puts into a frame of its own again over the one on top, or
+  // over the one that blocks the program, while its list says otherwise
+  // (metacity, a window back from full screen), and take a raise of the one
+  // in front for done.
+  if (wanted.keepsBoxes && (wanted.boxes.onTop || wanted.blocks) && !wanted.inFrontOf && wanted.shown &&
+      seen.coveredBy && !seen.buttonHeld) {
+    r.restackOver = seen.coveredBy;
+    r.lowerBehind = traits.raiseActivates;
+  }
 
   // Kept on top of every window: the state stays held. A window manager
   // may drop it on its own (IceWM drops the panel's as the panel, in front

@@ -83,6 +83,15 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
   const Seen onTop = seenStates({.above = true});
   Seen dragged = seenOrder(Order::Behind, Order::Unknown);
   dragged.buttonHeld = true;
+  // Another window of the program over the one on top, on the server only.
+  Seen covered = onTop;
+  covered.coveredBy = 0x400014;
+  Seen coveredWhileDragged = covered;
+  coveredWhileDragged.buttonHeld = true;
+  Requests restackOver;
+  restackOver.restackOver = 0x400014;
+  Wanted panelInFront = panel;
+  panelInFront.inFrontOf = 0x400007;
 
   const std::vector<Case> cases = {
       {"nothing held", panel, onTop, Requests{}},
@@ -136,6 +145,11 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
       {"listed behind while the user drags", inFront, dragged, Requests{}},
       {"order unknown", inFront, seenOrder(Order::Unknown, Order::Unknown), Requests{}},
       {"kept in front of nothing", panel, seenOrder(Order::InFront, Order::Behind), withAbove({})},
+      {"on top, another window over it on the server", panel, covered, restackOver},
+      {"on top, another window over it while the user drags", panel, coveredWhileDragged, Requests{}},
+      {"on top and kept in front, another window over it", panelInFront, covered, Requests{}},
+      {"not on top, another window over it", maximisable, covered, Requests{}},
+      {"blocking, its owner over it on the server", blocking, covered, restackOver},
       // A pager's request, the window manager's key, a toggle: each time.
       {"full screen taken away", fullScreen, Seen{}, addFullScreen},
       {"full screen taken away, maximised instead", fullScreen, seenStates({.maxVert = true, .maxHorz = true}),
@@ -173,6 +187,7 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
     EXPECT_EQ(r.toDesktop, c.expected.toDesktop);
     EXPECT_EQ(r.restackInFront, c.expected.restackInFront);
     EXPECT_EQ(r.lowerBehind, c.expected.lowerBehind);
+    EXPECT_EQ(r.restackOver, c.expected.restackOver);
     EXPECT_EQ(r.ownerToDesktop, c.expected.ownerToDesktop);
     EXPECT_EQ(r.map, c.expected.map);
     EXPECT_EQ(r.activate, c.expected.activate);
@@ -492,6 +507,15 @@ TEST(WindowRules, WhereARaiseIsAnActivationTheWindowBehindIsLowered) {
   Seen dragged = behind;
   dragged.buttonHeld = true;
   EXPECT_FALSE(rules::requestsFor(prefs, dragged, rules::traitsOf(u"Xfwm4")).lowerBehind);
+  // So is a window of the program stacked over the one kept on top.
+  Seen covered;
+  covered.states.above = true;
+  covered.coveredBy = 0x400014;
+  const Wanted panel = withBoxes({.close = true, .minimise = true, .onTop = true});
+  const Requests xfwm4Over = rules::requestsFor(panel, covered, rules::traitsOf(u"Xfwm4"));
+  EXPECT_EQ(xfwm4Over.restackOver, 0x400014u);
+  EXPECT_TRUE(xfwm4Over.lowerBehind);
+  EXPECT_FALSE(rules::requestsFor(panel, covered, rules::traitsOf(u"Openbox")).lowerBehind);
 }
 
 // A full screen taken away while another window blocks the program: asked

@@ -100,22 +100,28 @@ inline std::vector<unsigned> chordKeycodes(XSession &x, const char *chord) {
   return codes;
 }
 
-// A chord pressed as a user presses it: its keys down in order, held until
-// the window manager has answered them, up in the reverse order, through
-// XTEST. A window manager may watch for the release of the chord's
-// modifiers as it carries the command out (fluxbox grabs the keyboard for
-// it), and a chord let go before then leaves it waiting for the release
-// of the next key, which it takes: that key never reaches the window. False
-// when the chord is empty or a key of it is none the layout gives.
+// A chord pressed as a user presses it: its modifiers down in order, its
+// last key pressed and let go, the modifiers held until the window manager
+// has answered the chord, then let go in the reverse order, through XTEST.
+// A window manager may watch for the release of the chord's modifiers as it
+// carries the command out (fluxbox grabs the keyboard for it), and a chord
+// let go before then leaves it waiting for the release of the next key,
+// which it takes: that key never reaches the window. The last key is not
+// held while the window manager answers: on a busy machine that may take
+// longer than the server's auto-repeat delay, and a repeated key is the
+// command again (a second workspace switch). False when the chord is empty
+// or a key of it is none the layout gives.
 inline bool pressChord(XSession &x, const char *chord) {
   const std::vector<unsigned> codes = chordKeycodes(x, chord);
+  if (codes.empty())
+    return false;
   for (const unsigned code : codes)
     x.key(code, true);
-  if (!codes.empty())
-    x.windowManagerCaughtUp();
-  for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+  x.key(codes.back(), false);
+  x.windowManagerCaughtUp();
+  for (auto code = codes.rbegin() + 1; code != codes.rend(); ++code)
     x.key(*code, false);
-  return !codes.empty();
+  return true;
 }
 
 } // namespace testsupport

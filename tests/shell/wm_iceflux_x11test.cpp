@@ -211,6 +211,54 @@ TEST_P(PanelPathsX11, VeilLeavingFullScreenOnAnotherWorkspaceLeavesThePanelShown
       << qPrintable(windowText("panel", panel)) << ", the user on " << currentDesktop();
 }
 
+// The windowed veil over the panel, made full screen by a pager while About
+// has the keyboard (taken back: the program wants it windowed), then, About
+// closed, the veil given the keyboard and the window manager's minimise key
+// pressed on it (taken back: the veil has no minimise box). fluxbox puts the
+// veil in its full-screen layer again as the keyboard changes hands; the
+// veil holds no on-top state, and is shown again behind the panel, which a
+// real click reaches.
+TEST_P(PanelPathsX11, VeilOnceMadeFullScreenBehindAboutStaysBehindThePanelAtTheMinimiseKey) {
+  WinMain &panel = WinMain::get();
+  panel.move(800, 400);
+  QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
+  WinTransp &veil = WinTransp::get();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil, testsupport::kDesktopMs));
+  ASSERT_NO_FATAL_FAILURE(veilSettled());
+  veil.setGeometry(panel.geometry().adjusted(-60, -60, 60, 60));
+  ASSERT_NO_FATAL_FAILURE(veilSettled());
+  const QString veilId = QString::number(veil.winId());
+  bool ran = false;
+  WinInfos::setModalRunnerForTests([&](WinInfos &about) {
+    ran = true;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about, testsupport::kDesktopMs));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return about.isActiveWindow(); }, testsupport::kDesktopMs));
+    ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), veilId,
+                                                              QStringLiteral("-b"), QStringLiteral("add,fullscreen")}),
+              0);
+    ASSERT_NO_FATAL_FAILURE(settled());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN"); },
+                                       testsupport::kDesktopMs));
+    ASSERT_NO_FATAL_FAILURE(settled());
+    about.FermeFentr();
+  });
+  WinInfos::get().ShowModal();
+  WinInfos::setModalRunnerForTests(nullptr);
+  ASSERT_TRUE(ran);
+  ASSERT_NO_FATAL_FAILURE(veilSettled());
+  ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-a"), veilId}), 0);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return veil.isActiveWindow(); }, testsupport::kDesktopMs));
+  ASSERT_NO_FATAL_FAILURE(veilSettled());
+  ASSERT_NO_FATAL_FAILURE(press(&testsupport::WindowManagerKeys::minimise));
+  ASSERT_NO_FATAL_FAILURE(veilSettled());
+  ASSERT_TRUE(testsupport::waitUntil([&] { return mapped(veil); }, testsupport::kDesktopMs))
+      << qPrintable(windowText("veil", veil));
+  ASSERT_NO_FATAL_FAILURE(veilSettled());
+  EXPECT_TRUE(testsupport::waitUntil([&] { return !x.hasWmState(veil.winId(), "_NET_WM_STATE_ABOVE"); },
+                                     testsupport::kDesktopMs));
+  EXPECT_TRUE(clickReachesPanel()) << qPrintable(stackingText());
+}
+
 // fluxbox is left out: after a drag of the panel, it answers each request
 // that puts the panel back from its own full screen by a move a title bar's
 // height higher (through the screen's size), whatever the request asks; and

@@ -162,6 +162,18 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
       !seen.states.hidden)
     r.add.above = true;
 
+  // ... and a window that keeps its place without being kept on top (the
+  // veil), as a window, holds no such state, which would stack it over the
+  // panel, in the one layer, as the window manager raises it. fluxbox, once
+  // it has made the veil full screen while another window had the keyboard
+  // (a pager's request, taken back), puts the veil in its full-screen layer
+  // (_NET_WM_STATE_ABOVE) again at later changes of the keyboard, a
+  // minimise among them. A full screen the window manager still holds
+  // takes that layer away with it.
+  if (wanted.keepsBoxes && wanted.keepsPlace && !wanted.boxes.onTop && !wanted.fullScreen && wanted.shown &&
+      seen.states.above && !seen.states.fullScreen)
+    r.remove.above = true;
+
   // Its windowed rectangle: whatever changes the place of the window while
   // it is a window, other than the user's own drag, is taken back.
   if (wanted.keepsPlace && wanted.shown && !wanted.fullScreen && wanted.windowed.isValid() && windowed(seen) &&

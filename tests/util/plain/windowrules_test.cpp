@@ -31,6 +31,10 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
   Wanted inFront = withBoxes({.close = true});
   inFront.inFrontOf = 0x400007;
   Wanted unkept; // never given boxes: keeps no state back
+  Wanted veil = withBoxes({});
+  veil.keepsPlace = true;
+  Wanted fullScreenVeil = veil;
+  fullScreenVeil.fullScreen = true;
   Wanted fullScreen = withBoxes({});
   fullScreen.fullScreen = true;
   Wanted fullScreenHidden = fullScreen;
@@ -88,6 +92,15 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
       {"nothing held", panel, onTop, Requests{}},
       {"kept on top, the state dropped", panel, Seen{}, withAbove({})},
       {"kept on top, minimised", panel, seenStates({.hidden = true}), Requests{}},
+      {"on top without the box, keeping its place", veil, onTop, removing({.above = true})},
+      {"on top without the box, keeping its place, minimised", veil, seenStates({.hidden = true, .above = true}),
+       removing({.above = true})},
+      {"on top without the box, a dialog", blocking, onTop, Requests{}},
+      {"on top without the box, full screen", fullScreenVeil, seenStates({.fullScreen = true, .above = true}),
+       Requests{}},
+      {"on top without the box, full screen not asked for yet held", veil,
+       seenStates({.fullScreen = true, .above = true}), Requests{}},
+      {"on top without the box, kept in front", inFront, onTop, Requests{}},
       {"vertical maximise without a box", panel, seenStates({.maxVert = true, .above = true}),
        removing({.maxVert = true})},
       {"horizontal maximise without a box", panel, seenStates({.maxHorz = true, .above = true}),

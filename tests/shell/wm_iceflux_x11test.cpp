@@ -259,6 +259,36 @@ TEST_P(PanelPathsX11, VeilOnceMadeFullScreenBehindAboutStaysBehindThePanelAtTheM
   EXPECT_TRUE(clickReachesPanel()) << qPrintable(stackingText());
 }
 
+// The full-screen veil sent to another workspace by a pager, then moved
+// and resized there by a pager as a window: it is full screen over the
+// whole screen there, as the user finds it, and the user stays.
+TEST_P(PanelPathsX11, FullScreenVeilMovedOnAnotherWorkspaceStaysOverTheScreen) {
+  ASSERT_NO_FATAL_FAILURE(showFullScreenVeil());
+  WinTransp &veil = WinTransp::get();
+  const unsigned long home = currentDesktop(), away = home + 1;
+  ASSERT_GE(x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0), away + 1);
+  const QString veilId = QString::number(veil.winId());
+  ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), veilId,
+                                                            QStringLiteral("-t"), QString::number(away)}),
+            0);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return desktopOf(veil.winId()) == away; }, testsupport::kDesktopMs));
+  ASSERT_NO_FATAL_FAILURE(veilSettled());
+  ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), veilId,
+                                                            QStringLiteral("-e"), QStringLiteral("0,174,499,240,160")}),
+            0);
+  ASSERT_NO_FATAL_FAILURE(veilSettled());
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_TRUE(testsupport::waitUntil(
+      [&] {
+        return x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN") &&
+               QRect(x.origin(veil.winId()), veil.size()) == screen && veil.geometry() == screen;
+      },
+      testsupport::kDesktopMs))
+      << qPrintable(windowText("veil", veil));
+  EXPECT_EQ(currentDesktop(), home);
+  EXPECT_TRUE(veil.fullScreenState());
+}
+
 // fluxbox is left out: after a drag of the panel, it answers each request
 // that puts the panel back from its own full screen by a move a title bar's
 // height higher (through the screen's size), whatever the request asks; and

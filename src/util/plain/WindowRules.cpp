@@ -36,6 +36,12 @@ const std::array kTraits = [] {
   return std::array{openbox, i3, xfwm4, kwin, metacity, fluxbox, icewm};
 }();
 
+// Minimised: said so, or iconic on the user's desktop (a window manager
+// may leave the windows of the other desktops iconic).
+bool minimised(const Seen &seen) {
+  return seen.states.hidden || (seen.iconic && mayActivate(seen));
+}
+
 } // namespace
 
 Traits traitsOf(QStringView wmName) {
@@ -81,7 +87,10 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
   // ... over its whole screen: a window manager may move or resize a
   // full-screen window as a window and keep the state (KWin takes a pager's
   // move of the full-screen veil once a minimise of it has been taken back).
-  if (wanted.keepsBoxes && wanted.fullScreen && wanted.shown && !seen.iconic && seen.states.fullScreen &&
+  // So on another desktop than the user's, where a window manager may keep
+  // the window iconic (fluxbox takes a pager's move there): the user finds
+  // it full screen as they come.
+  if (wanted.keepsBoxes && wanted.fullScreen && wanted.shown && !minimised(seen) && seen.states.fullScreen &&
       seen.screen.isValid() && seen.client.isValid() && seen.client != seen.screen)
     r.moveResize = seen.screen;
 

@@ -176,6 +176,37 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
          return r;
        }()},
       {"full screen wanted, iconic", fullScreen, iconic, Requests{}},
+      {"full screen held, moved while minimised", fullScreen,
+       [] {
+         Seen s;
+         s.states = {.fullScreen = true};
+         s.iconic = true;
+         s.desktop = s.currentDesktop = 1;
+         s.client = QRect(174, 499, 240, 160);
+         s.screen = QRect(0, 0, 1920, 1080);
+         return s;
+       }(),
+       [] {
+         Requests r; // its minimise taken back, no move
+         r.map = true;
+         return r;
+       }()},
+      {"full screen held, moved on another desktop, iconic there", fullScreen,
+       [] {
+         Seen s;
+         s.states = {.fullScreen = true};
+         s.iconic = true;
+         s.desktop = 1;
+         s.currentDesktop = 0;
+         s.client = QRect(174, 499, 240, 160);
+         s.screen = QRect(0, 0, 1920, 1080);
+         return s;
+       }(),
+       [] {
+         Requests r;
+         r.moveResize = QRect(0, 0, 1920, 1080);
+         return r;
+       }()},
       {"full screen wanted, hidden by the program", fullScreenHidden, Seen{}, Requests{}},
   };
   for (const Case &c : cases) {

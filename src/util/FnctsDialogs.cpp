@@ -3,6 +3,7 @@
 
 #include "platform/Services.h"
 #include "platform/widgets/WidgetServices.h"
+#include "util/WindowKeeper.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -166,6 +167,8 @@ void ShowToFront(QWidget *window) {
   window->show();
   window->raise();
   window->activateWindow();
+  if (WindowKeeper *keeper = WindowKeeper::find(*window))
+    keeper->keyboardGiven();
   if (!window->isActiveWindow()) {
     forgetOnFocusChange();
     comingToFront() = window->window();

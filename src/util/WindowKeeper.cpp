@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -175,6 +176,30 @@ protected:
       Fncts::Guarded("WindowKeeper blocking window", [&] { WindowKeeper::of(*w).setBoxes({.close = true}, false); });
     return false;
   }
+};
+
+// Calls back at the user's first press of a button or a key in any window
+// of the program.
+class UserInputWatch final : public QObject {
+public:
+  UserInputWatch(QObject *parent, std::function<void()> onInput) : QObject(parent), onInput_(std::move(onInput)) {
+    qApp->installEventFilter(this);
+  }
+  ~UserInputWatch() override {
+    if (QCoreApplication *app = QCoreApplication::instance())
+      app->removeEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject *, QEvent *event) override {
+    const QEvent::Type t = event->type();
+    if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::KeyPress)
+      Fncts::Guarded("WindowKeeper user input", [&] { onInput_(); });
+    return false;
+  }
+
+private:
+  std::function<void()> onInput_;
 };
 
 } // namespace
@@ -440,8 +465,10 @@ std::optional<rules::Seen> WindowKeeper::see() {
   seen.blocked = blocked();
   heldAtChange_ = false;
   placeSeen_ = false;
-  if (wanted_.inFrontOf)
+  if (wanted_.inFrontOf) {
     seeOrder(x, id, wanted_.inFrontOf, seen, traits_);
+    seen.behindOwedKeyboard = behindOwedKeyboard();
+  }
   return seen;
 #else
   return std::nullopt;
@@ -519,6 +546,7 @@ void WindowKeeper::restackInFront() {
   const auto id = static_cast<uint32_t>(window_->winId());
   const rules::Traits traits = rules::traitsOf(x.windowManagerName());
   seeOrder(x, id, wanted_.inFrontOf, seen, traits);
+  seen.behindOwedKeyboard = behindOwedKeyboard();
   restack(x, rules::requestsFor(wanted_, seen, traits), onUsersDesktop());
   x.flush();
 #endif
@@ -534,6 +562,13 @@ void WindowKeeper::restack(const x11::Connection &x, const rules::Requests &r, b
   }
   if (r.lowerBehind && mayRaise)
     x.stackNextTo(wanted_.inFrontOf, id, false);
+  // After the restacking, which the window manager takes in order.
+  WindowKeeper *behind = behind_ ? find(*behind_) : nullptr;
+  if (r.activateBehind && mayRaise && behind && behind->keyboardReturns_ > 0) {
+    --behind->keyboardReturns_;
+    x.flush();
+    behind_->activateWindow();
+  }
 }
 #endif
 
@@ -547,6 +582,8 @@ bool WindowKeeper::eventFilter(QObject *watched, QEvent *event) {
   // the widget never heard of.
   if (watched == exposeWatched_ && exposeWatched_ && event->type() == QEvent::Expose)
     QTimer::singleShot(0, this, [this] { Fncts::Guarded("WindowKeeper exposure", [&] { adoptWindowGeometry(); }); });
+  if (watched == window_ && event->type() == QEvent::Hide)
+    forgetKeyboardGiven();
   if (watched != window_ || !wanted_.keepsBoxes)
     return false;
   // The show event comes before the window is mapped: the desktop reads
@@ -837,6 +874,11 @@ void WindowKeeper::watchExposures() {
   handle->installEventFilter(this);
 }
 
+bool WindowKeeper::behindOwedKeyboard() const {
+  const WindowKeeper *behind = behind_ ? find(*behind_) : nullptr;
+  return behind && behind->keyboardReturns_ > 0;
+}
+
 bool WindowKeeper::blocked() const {
   const QWidget *modal = QApplication::activeModalWidget();
   return modal && modal != window_ && !wanted_.blocks;
@@ -876,6 +918,19 @@ QRect WindowKeeper::windowedRect() const {
 void WindowKeeper::endBringingBack() {
   bringing_ = false;
   quiet_->stop();
+}
+
+void WindowKeeper::keyboardGiven() {
+  keyboardReturns_ = kKeyboardReturns;
+  if (!inputWatch_)
+    inputWatch_ = new UserInputWatch(this, [this] { forgetKeyboardGiven(); });
+}
+
+void WindowKeeper::forgetKeyboardGiven() {
+  keyboardReturns_ = 0;
+  if (inputWatch_)
+    inputWatch_->deleteLater(); // from inside its own event filter
+  inputWatch_ = nullptr;
 }
 
 bool WindowKeeper::onUsersDesktop() const {

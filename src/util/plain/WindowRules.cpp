@@ -31,6 +31,7 @@ const std::array kTraits = [] {
   metacity.ownersLayerForHelpersOnly = true;
   Traits fluxbox = row("Fluxbox");
   fluxbox.stackingListInMapOrder = true;
+  fluxbox.keyboardToTransientOfActive = true;
   Traits icewm = row("IceWM");
   icewm.followsFullScreen = true;
   return std::array{openbox, i3, xfwm4, kwin, metacity, fluxbox, icewm};
@@ -162,6 +163,14 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
     r.restackInFront = false;
     r.lowerBehind = true;
   }
+  // A window manager that hands the keyboard of a window on to the window
+  // transient for it as it restacks the two would take it from the window
+  // the program has just shown to the front (the veil shown again, with the
+  // panel kept in front of it): that one is activated again after the
+  // restacking, until the user acts.
+  if ((r.restackInFront || r.lowerBehind) && traits.keyboardToTransientOfActive && seen.behindOwedKeyboard &&
+      mayActivate(seen))
+    r.activateBehind = true;
 
   // Kept on top of every window: the state stays held. A window manager
   // may drop it on its own (IceWM drops the panel's as the panel, in front

@@ -643,10 +643,49 @@ TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
 
 // fluxbox's own rows.
 TEST(WindowRules, FluxboxsStackingListIsNoOrder) {
-  for (const char16_t *name : {u"Fluxbox", u"fluxbox"})
+  for (const char16_t *name : {u"Fluxbox", u"fluxbox"}) {
     EXPECT_TRUE(rules::traitsOf(name).stackingListInMapOrder);
-  for (const char16_t *name : {u"Openbox", u"IceWM", u"Xfwm4", u"Metacity", u"Mutter", u"KWin", u"i3", u""})
+    EXPECT_TRUE(rules::traitsOf(name).keyboardToTransientOfActive);
+  }
+  for (const char16_t *name : {u"Openbox", u"IceWM", u"Xfwm4", u"Metacity", u"Mutter", u"KWin", u"i3", u""}) {
     EXPECT_FALSE(rules::traitsOf(name).stackingListInMapOrder) << QString::fromUtf16(name).toStdString();
+    EXPECT_FALSE(rules::traitsOf(name).keyboardToTransientOfActive) << QString::fromUtf16(name).toStdString();
+  }
+}
+
+// The panel restacked in front of the veil the program has just shown to
+// the front: where the window manager hands the veil's keyboard on to the
+// panel as it restacks them, the veil is activated again, until the user
+// acts, and only on the user's desktop.
+TEST(WindowRules, AKeyboardHandedOnByARestackGoesBackToTheWindowShown) {
+  Wanted panel = withBoxes({.close = true, .minimise = true, .onTop = true});
+  panel.inFrontOf = 0x400012;
+  struct Row {
+    const char *name;
+    const char16_t *wm;
+    Order listed, stacked;
+    bool owed;
+    uint32_t desktop;
+    bool activated;
+  };
+  const Row rows[] = {
+      {"restacked, the keyboard owed", u"Fluxbox", Order::InFront, Order::Behind, true, 0, true},
+      {"restacked, the user acted since", u"Fluxbox", Order::InFront, Order::Behind, false, 0, false},
+      {"in front already", u"Fluxbox", Order::InFront, Order::InFront, true, 0, false},
+      {"restacked on another desktop", u"Fluxbox", Order::InFront, Order::Behind, true, 1, false},
+      {"restacked where the keyboard stays", u"Openbox", Order::InFront, Order::Behind, true, 0, false},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.name);
+    Seen seen;
+    seen.states.above = true;
+    seen.listed = row.listed;
+    seen.stacked = row.stacked;
+    seen.behindOwedKeyboard = row.owed;
+    seen.desktop = row.desktop;
+    seen.currentDesktop = 0;
+    EXPECT_EQ(rules::requestsFor(panel, seen, rules::traitsOf(row.wm)).activateBehind, row.activated);
+  }
 }
 
 } // namespace

@@ -133,17 +133,23 @@ rules::NetStates netStatesOf(const Connection &x, uint32_t id, const StateAtoms 
 
 // Where `front` is against `behind`, in the window manager's stacking list
 // and as the server stacks their frames (bottom first, both).
+rules::Order order(qsizetype front, qsizetype behind) {
+  if (front < 0 || behind < 0)
+    return rules::Order::Unknown;
+  return front > behind ? rules::Order::InFront : rules::Order::Behind;
+}
+
+// Where `front` is against `behind` as the server stacks their frames.
+rules::Order serverOrder(const Connection &x, uint32_t front, uint32_t behind) {
+  const QList<uint32_t> stacked = x.stackedTopLevels();
+  return order(stacked.indexOf(x.topLevelOf(front)), stacked.indexOf(x.topLevelOf(behind)));
+}
+
 void seeOrder(const Connection &x, uint32_t front, uint32_t behind, rules::Seen &seen, const rules::Traits &traits) {
-  const auto order = [](qsizetype f, qsizetype b) {
-    if (f < 0 || b < 0)
-      return rules::Order::Unknown;
-    return f > b ? rules::Order::InFront : rules::Order::Behind;
-  };
   // A list that says nothing of the stacking: the server's order stands
   // for it.
   if (traits.stackingListInMapOrder) {
-    const QList<uint32_t> stacked = x.stackedTopLevels();
-    seen.stacked = order(stacked.indexOf(x.topLevelOf(front)), stacked.indexOf(x.topLevelOf(behind)));
+    seen.stacked = serverOrder(x, front, behind);
     seen.listed = seen.stacked;
     return;
   }
@@ -153,8 +159,7 @@ void seeOrder(const Connection &x, uint32_t front, uint32_t behind, rules::Seen 
   seen.listed = order(listed.indexOf(front), listed.indexOf(behind));
   if (seen.listed != rules::Order::InFront)
     return; // the server's order matters only then: spare the queries
-  const QList<uint32_t> stacked = x.stackedTopLevels();
-  seen.stacked = order(stacked.indexOf(x.topLevelOf(front)), stacked.indexOf(x.topLevelOf(behind)));
+  seen.stacked = serverOrder(x, front, behind);
 }
 
 #endif
@@ -385,11 +390,12 @@ bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message,
       id && e->window == id && (e->atom == atomState_ || e->atom == atomDesktop_ || e->atom == atomWmState_);
   const bool desktops = id && wanted_.keepsBoxes && e->atom == atomCurrentDesktop_;
   const bool stacking = behind_ && e->atom == atomStackingList_;
-  // The owner of a window that blocks the program sent to another desktop:
-  // nothing of the window itself need change with it (i3 moves the owner
-  // alone, and says nothing to the window).
-  const bool ownersDesktop =
-      wanted_.keepsBoxes && wanted_.blocks && wanted_.owner && e->window == wanted_.owner && e->atom == atomDesktop_;
+  // The owner of a window that blocks the program sent to another desktop
+  // (i3 moves the owner alone, and says nothing to the window), or given
+  // another state (a window manager may move it to another layer, over the
+  // window): nothing of the window itself need change with it.
+  const bool ownersDesktop = wanted_.keepsBoxes && wanted_.blocks && wanted_.owner && e->window == wanted_.owner &&
+                             (e->atom == atomDesktop_ || e->atom == atomState_);
   if ((ours && wanted_.keepsBoxes) || desktops || stacking || ownersDesktop)
     postReview();
 #else
@@ -448,8 +454,10 @@ std::optional<rules::Seen> WindowKeeper::see() {
   if (lastUsersDesktop_ != rules::kNoDesktop && seen.currentDesktop != lastUsersDesktop_)
     keyboardOwed_ = true;
   lastUsersDesktop_ = seen.currentDesktop;
-  if (wanted_.owner)
+  if (wanted_.owner) {
     seen.ownerDesktop = x.cardinal(wanted_.owner, atomDesktop_, rules::kNoDesktop);
+    seen.overOwner = serverOrder(x, id, wanted_.owner);
+  }
   seen.active = x.cardinal(x.root(), x.atom("_NET_ACTIVE_WINDOW"), 0) == id;
   if (seen.active)
     keyboardOwed_ = false;
@@ -502,6 +510,8 @@ void WindowKeeper::carryOut(const rules::Requests &r, const rules::Seen &seen) {
   change(kRemove, r.remove);
   change(kAdd, r.add);
   restack(x, r, rules::mayActivate(seen));
+  if (r.raise)
+    window_->raise();
   x.flush();
   // A window brought back owes the keyboard until it has been activated
   // there, once.

@@ -13,6 +13,7 @@
 #include "platform/widgets/QtDialogs.h"
 #include "util/WindowKeeper.h"
 
+#include "DesktopWalk.h"
 #include "ModalLoop.h"
 #include "QtPrint.h"
 #include "TestSupport.h"
@@ -287,6 +288,48 @@ TEST_P(PanelPathsX11, FullScreenVeilMovedOnAnotherWorkspaceStaysOverTheScreen) {
       << qPrintable(windowText("veil", veil));
   EXPECT_EQ(currentDesktop(), home);
   EXPECT_TRUE(veil.fullScreenState());
+}
+
+// About up over the panel, in front of the full-screen veil, and a pager's
+// maximise of the veil (taken back): About stays in front of the panel and
+// the veil, as the server stacks them.
+TEST_P(PanelPathsX11, AboutStaysInFrontOfTheFullScreenVeilMaximisedByAPager) {
+  ASSERT_NO_FATAL_FAILURE(showFullScreenVeil());
+  WinMain &panel = WinMain::get();
+  WinTransp &veil = WinTransp::get();
+  testsupport::DesktopX desk;
+  const QString veilId = QString::number(veil.winId());
+  bool ran = false;
+  WinInfos::setModalRunnerForTests([&](WinInfos &about) {
+    ran = true;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about, testsupport::kDesktopMs));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return about.isActiveWindow(); }, testsupport::kDesktopMs));
+    ASSERT_NO_FATAL_FAILURE(settled());
+    const auto inFront = [&] {
+      const qsizetype a = desk.serverIndex(about.winId());
+      return a > desk.serverIndex(panel.winId()) && a > desk.serverIndex(veil.winId());
+    };
+    const auto order = [&] {
+      return QStringLiteral("server stacking: About %1, panel %2, veil %3")
+          .arg(desk.serverIndex(about.winId()))
+          .arg(desk.serverIndex(panel.winId()))
+          .arg(desk.serverIndex(veil.winId()));
+    };
+    ASSERT_TRUE(testsupport::waitUntil(inFront, testsupport::kDesktopMs)) << qPrintable(order());
+    ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"),
+                                   {QStringLiteral("-i"), QStringLiteral("-r"), veilId, QStringLiteral("-b"),
+                                    QStringLiteral("add,maximized_vert,maximized_horz")}),
+              0);
+    ASSERT_NO_FATAL_FAILURE(settled());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !x.hasWmState(veil.winId(), "_NET_WM_STATE_MAXIMIZED_VERT"); },
+                                       testsupport::kDesktopMs));
+    ASSERT_NO_FATAL_FAILURE(settled());
+    EXPECT_TRUE(testsupport::waitUntil(inFront, testsupport::kDesktopMs)) << qPrintable(order());
+    about.FermeFentr();
+  });
+  WinInfos::get().ShowModal();
+  WinInfos::setModalRunnerForTests(nullptr);
+  EXPECT_TRUE(ran);
 }
 
 // fluxbox is left out: after a drag of the panel, it answers each request

@@ -142,6 +142,15 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
       seen.keyboardOwed)
     r.activate = true;
 
+  // ... and in front of its owner, as the server stacks them, where a click
+  // reaches it: a window manager that moves the owner between its layers
+  // may leave the window behind (fluxbox lifts the panel, in front of the
+  // full-screen veil, over the window that blocks it as the veil's layer
+  // changes with a pager's maximise of it).
+  if (wanted.blocks && wanted.owner && wanted.shown && seen.overOwner == Order::Behind && mayActivate(seen) &&
+      !minimised(seen))
+    r.raise = true;
+
   // In front as the server stacks it, which is what a click reaches. A
   // window manager may raise a window over the one kept in front of it
   // while its own list says otherwise (IceWM): a raise then changes

@@ -95,6 +95,9 @@ struct Seen {
   Order stacked = Order::Unknown;
   bool buttonHeld = false; // a pointer button is down (the user drags a title bar or border)
   bool blocked = false;    // another window of the program blocks it (a modal one is shown)
+  // In front of Wanted::owner, as the server stacks the two frames (a window
+  // that blocks the program).
+  Order overOwner = Order::Unknown;
   // The program gave Wanted::inFrontOf the keyboard (it showed it to the
   // front), and the user has pressed no button nor key since.
   bool behindOwedKeyboard = false;
@@ -185,6 +188,7 @@ struct Requests {
   bool activateBehind = false;
   uint32_t ownerToDesktop = kNoDesktop; // _NET_WM_DESKTOP of Wanted::owner
   bool map = false;                     // de-iconify (ICCCM: map the window again)
+  bool raise = false;                   // a raise of the window's own (a configure request)
   bool activate = false;                // _NET_ACTIVE_WINDOW, only ever on the user's desktop
   QRect moveResize;       // back to this client rectangle (the screen's, in full screen); invalid for none
   bool leaveTile = false; // _NET_WM_STATE add then remove the vertical maximise, before moveResize

@@ -653,6 +653,42 @@ TEST(WindowRules, FluxboxsStackingListIsNoOrder) {
   }
 }
 
+// A window that blocks the program, stacked behind its owner by the server:
+// raised, only on the user's desktop and shown.
+TEST(WindowRules, ABlockingWindowBehindItsOwnerIsRaised) {
+  Wanted about = withBoxes({});
+  about.blocks = true;
+  about.owner = 0x400010;
+  Wanted ownerless = about;
+  ownerless.owner = 0;
+  struct Row {
+    const char *name;
+    const Wanted &wanted;
+    Order overOwner;
+    uint32_t desktop;
+    bool iconic;
+    bool raised;
+  };
+  const Row rows[] = {
+      {"behind its owner", about, Order::Behind, 0, false, true},
+      {"in front of its owner", about, Order::InFront, 0, false, false},
+      {"order unknown", about, Order::Unknown, 0, false, false},
+      {"behind its owner on another desktop", about, Order::Behind, 1, false, false},
+      {"behind its owner, minimised", about, Order::Behind, 0, true, false},
+      {"owned by none", ownerless, Order::Behind, 0, false, false},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.name);
+    Seen seen;
+    seen.overOwner = row.overOwner;
+    seen.desktop = row.desktop;
+    seen.currentDesktop = seen.ownerDesktop = 0;
+    seen.iconic = row.iconic;
+    seen.active = true;
+    EXPECT_EQ(rules::requestsFor(row.wanted, seen, rules::traitsOf(u"Fluxbox")).raise, row.raised);
+  }
+}
+
 // The panel restacked in front of the veil the program has just shown to
 // the front: where the window manager hands the veil's keyboard on to the
 // panel as it restacks them, the veil is activated again, until the user

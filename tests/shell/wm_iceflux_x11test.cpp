@@ -153,6 +153,23 @@ protected:
     x.click(panel.mapToGlobal(QPoint(panel.width() - 8, panel.height() - 6)));
     return testsupport::waitUntil([&] { return panel.isActiveWindow(); }, testsupport::kDesktopMs);
   }
+  // About shown, with the keyboard, `steps` taken while it is up, then
+  // About closed.
+  void whileAboutIsUp(const std::function<void(WinInfos &)> &steps) {
+    bool ran = false;
+    WinInfos::setModalRunnerForTests([&](WinInfos &about) {
+      ran = true;
+      const bool up = QTest::qWaitForWindowExposed(&about, testsupport::kDesktopMs) &&
+                      testsupport::waitUntil([&] { return about.isActiveWindow(); }, testsupport::kDesktopMs);
+      EXPECT_TRUE(up) << "About never had the keyboard";
+      if (up)
+        steps(about);
+      about.FermeFentr();
+    });
+    WinInfos::get().ShowModal();
+    WinInfos::setModalRunnerForTests(nullptr);
+    ASSERT_TRUE(ran);
+  }
   QString stackingText() {
     return QStringLiteral("stacking (bottom first) panel %1, veil %2 of %3; panel states [%4]")
         .arg(x.stacking().indexOf(WinMain::get().winId()))
@@ -229,11 +246,7 @@ TEST_P(PanelPathsX11, VeilOnceMadeFullScreenBehindAboutStaysBehindThePanelAtTheM
   veil.setGeometry(panel.geometry().adjusted(-60, -60, 60, 60));
   ASSERT_NO_FATAL_FAILURE(veilSettled());
   const QString veilId = QString::number(veil.winId());
-  bool ran = false;
-  WinInfos::setModalRunnerForTests([&](WinInfos &about) {
-    ran = true;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about, testsupport::kDesktopMs));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return about.isActiveWindow(); }, testsupport::kDesktopMs));
+  ASSERT_NO_FATAL_FAILURE(whileAboutIsUp([&](WinInfos &) {
     ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), veilId,
                                                               QStringLiteral("-b"), QStringLiteral("add,fullscreen")}),
               0);
@@ -241,11 +254,7 @@ TEST_P(PanelPathsX11, VeilOnceMadeFullScreenBehindAboutStaysBehindThePanelAtTheM
     EXPECT_TRUE(testsupport::waitUntil([&] { return !x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN"); },
                                        testsupport::kDesktopMs));
     ASSERT_NO_FATAL_FAILURE(settled());
-    about.FermeFentr();
-  });
-  WinInfos::get().ShowModal();
-  WinInfos::setModalRunnerForTests(nullptr);
-  ASSERT_TRUE(ran);
+  }));
   ASSERT_NO_FATAL_FAILURE(veilSettled());
   ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-a"), veilId}), 0);
   ASSERT_TRUE(testsupport::waitUntil([&] { return veil.isActiveWindow(); }, testsupport::kDesktopMs));
@@ -299,11 +308,7 @@ TEST_P(PanelPathsX11, AboutStaysInFrontOfTheFullScreenVeilMaximisedByAPager) {
   WinTransp &veil = WinTransp::get();
   testsupport::DesktopX desk;
   const QString veilId = QString::number(veil.winId());
-  bool ran = false;
-  WinInfos::setModalRunnerForTests([&](WinInfos &about) {
-    ran = true;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about, testsupport::kDesktopMs));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return about.isActiveWindow(); }, testsupport::kDesktopMs));
+  ASSERT_NO_FATAL_FAILURE(whileAboutIsUp([&](WinInfos &about) {
     ASSERT_NO_FATAL_FAILURE(settled());
     const auto inFront = [&] {
       const qsizetype a = desk.serverIndex(about.winId());
@@ -325,11 +330,7 @@ TEST_P(PanelPathsX11, AboutStaysInFrontOfTheFullScreenVeilMaximisedByAPager) {
                                        testsupport::kDesktopMs));
     ASSERT_NO_FATAL_FAILURE(settled());
     EXPECT_TRUE(testsupport::waitUntil(inFront, testsupport::kDesktopMs)) << qPrintable(order());
-    about.FermeFentr();
-  });
-  WinInfos::get().ShowModal();
-  WinInfos::setModalRunnerForTests(nullptr);
-  EXPECT_TRUE(ran);
+  }));
 }
 
 // fluxbox is left out: after a drag of the panel, it answers each request

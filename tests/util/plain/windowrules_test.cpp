@@ -85,6 +85,22 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
     return r;
   };
   const Seen onTop = seenStates({.above = true});
+  // A full-screen window moved as a window by a pager while iconic, on that
+  // desktop (the user's is 0), and the requests that bring it back.
+  const auto movedIconic = [](uint32_t desktop) {
+    Seen s;
+    s.states = {.fullScreen = true};
+    s.iconic = true;
+    s.desktop = desktop;
+    s.currentDesktop = 0;
+    s.client = QRect(174, 499, 240, 160);
+    s.screen = QRect(0, 0, 1920, 1080);
+    return s;
+  };
+  Requests mapped; // its minimise taken back, no move
+  mapped.map = true;
+  Requests overTheScreen;
+  overTheScreen.moveResize = QRect(0, 0, 1920, 1080);
   Seen dragged = seenOrder(Order::Behind, Order::Unknown);
   dragged.buttonHeld = true;
 
@@ -176,37 +192,8 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
          return r;
        }()},
       {"full screen wanted, iconic", fullScreen, iconic, Requests{}},
-      {"full screen held, moved while minimised", fullScreen,
-       [] {
-         Seen s;
-         s.states = {.fullScreen = true};
-         s.iconic = true;
-         s.desktop = s.currentDesktop = 1;
-         s.client = QRect(174, 499, 240, 160);
-         s.screen = QRect(0, 0, 1920, 1080);
-         return s;
-       }(),
-       [] {
-         Requests r; // its minimise taken back, no move
-         r.map = true;
-         return r;
-       }()},
-      {"full screen held, moved on another desktop, iconic there", fullScreen,
-       [] {
-         Seen s;
-         s.states = {.fullScreen = true};
-         s.iconic = true;
-         s.desktop = 1;
-         s.currentDesktop = 0;
-         s.client = QRect(174, 499, 240, 160);
-         s.screen = QRect(0, 0, 1920, 1080);
-         return s;
-       }(),
-       [] {
-         Requests r;
-         r.moveResize = QRect(0, 0, 1920, 1080);
-         return r;
-       }()},
+      {"full screen held, moved while minimised", fullScreen, movedIconic(0), mapped},
+      {"full screen held, moved on another desktop, iconic there", fullScreen, movedIconic(1), overTheScreen},
       {"full screen wanted, hidden by the program", fullScreenHidden, Seen{}, Requests{}},
   };
   for (const Case &c : cases) {

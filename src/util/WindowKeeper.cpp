@@ -572,9 +572,10 @@ void WindowKeeper::restack(const x11::Connection &x, const rules::Requests &r, b
   }
   if (r.lowerBehind && mayRaise)
     x.stackNextTo(wanted_.inFrontOf, id, false);
-  // After the restacking, which the window manager takes in order.
+  // After the restacking, which the window manager takes in order; only
+  // where the window behind is on the user's desktop too.
   WindowKeeper *behind = behind_ ? find(*behind_) : nullptr;
-  if (r.activateBehind && mayRaise && behind && behind->keyboardReturns_ > 0) {
+  if (r.activateBehind && mayRaise && behind && behind->keyboardReturns_ > 0 && behind->onUsersDesktop()) {
     --behind->keyboardReturns_;
     x.flush();
     behind_->activateWindow();

@@ -170,6 +170,8 @@ void ShowToFront(QWidget *window) {
   // a full-screen one itself, and take the full screen away on a request.
   if (!WindowKeeper::activationLeavesFullScreen(*window))
     window->activateWindow();
+  if (WindowKeeper *keeper = WindowKeeper::find(*window))
+    keeper->keyboardGiven();
   if (!window->isActiveWindow()) {
     forgetOnFocusChange();
     comingToFront() = window->window();

@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -132,17 +133,23 @@ rules::NetStates netStatesOf(const Connection &x, uint32_t id, const StateAtoms 
 
 // Where `front` is against `behind`, in the window manager's stacking list
 // and as the server stacks their frames (bottom first, both).
+rules::Order order(qsizetype front, qsizetype behind) {
+  if (front < 0 || behind < 0)
+    return rules::Order::Unknown;
+  return front > behind ? rules::Order::InFront : rules::Order::Behind;
+}
+
+// Where `front` is against `behind` as the server stacks their frames.
+rules::Order serverOrder(const Connection &x, uint32_t front, uint32_t behind) {
+  const QList<uint32_t> stacked = x.stackedTopLevels();
+  return order(stacked.indexOf(x.topLevelOf(front)), stacked.indexOf(x.topLevelOf(behind)));
+}
+
 void seeOrder(const Connection &x, uint32_t front, uint32_t behind, rules::Seen &seen, const rules::Traits &traits) {
-  const auto order = [](qsizetype f, qsizetype b) {
-    if (f < 0 || b < 0)
-      return rules::Order::Unknown;
-    return f > b ? rules::Order::InFront : rules::Order::Behind;
-  };
   // A list that says nothing of the stacking: the server's order stands
   // for it.
   if (traits.stackingListInMapOrder) {
-    const QList<uint32_t> stacked = x.stackedTopLevels();
-    seen.stacked = order(stacked.indexOf(x.topLevelOf(front)), stacked.indexOf(x.topLevelOf(behind)));
+    seen.stacked = serverOrder(x, front, behind);
     seen.listed = seen.stacked;
     return;
   }
@@ -152,8 +159,7 @@ void seeOrder(const Connection &x, uint32_t front, uint32_t behind, rules::Seen 
   seen.listed = order(listed.indexOf(front), listed.indexOf(behind));
   if (seen.listed != rules::Order::InFront)
     return; // the server's order matters only then: spare the queries
-  const QList<uint32_t> stacked = x.stackedTopLevels();
-  seen.stacked = order(stacked.indexOf(x.topLevelOf(front)), stacked.indexOf(x.topLevelOf(behind)));
+  seen.stacked = serverOrder(x, front, behind);
 }
 
 // The program's other windows shown that a window on top is to be in front
@@ -219,6 +225,30 @@ protected:
       Fncts::Guarded("WindowKeeper blocking window", [&] { WindowKeeper::of(*w).setBoxes({.close = true}, false); });
     return false;
   }
+};
+
+// Calls back at the user's first press of a button or a key in any window
+// of the program.
+class UserInputWatch final : public QObject {
+public:
+  UserInputWatch(QObject *parent, std::function<void()> onInput) : QObject(parent), onInput_(std::move(onInput)) {
+    qApp->installEventFilter(this);
+  }
+  ~UserInputWatch() override {
+    if (QCoreApplication *app = QCoreApplication::instance())
+      app->removeEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject *, QEvent *event) override {
+    const QEvent::Type t = event->type();
+    if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::KeyPress)
+      Fncts::Guarded("WindowKeeper user input", [&] { onInput_(); });
+    return false;
+  }
+
+private:
+  std::function<void()> onInput_;
 };
 
 } // namespace
@@ -414,11 +444,12 @@ bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message,
       id && e->window == id && (e->atom == atomState_ || e->atom == atomDesktop_ || e->atom == atomWmState_);
   const bool desktops = id && wanted_.keepsBoxes && e->atom == atomCurrentDesktop_;
   const bool stacking = behind_ && e->atom == atomStackingList_;
-  // The owner of a window that blocks the program sent to another desktop:
-  // nothing of the window itself need change with it (i3 moves the owner
-  // alone, and says nothing to the window).
-  const bool ownersDesktop =
-      wanted_.keepsBoxes && wanted_.blocks && wanted_.owner && e->window == wanted_.owner && e->atom == atomDesktop_;
+  // The owner of a window that blocks the program sent to another desktop
+  // (i3 moves the owner alone, and says nothing to the window), or given
+  // another state (a window manager may move it to another layer, over the
+  // window): nothing of the window itself need change with it.
+  const bool ownersDesktop = wanted_.keepsBoxes && wanted_.blocks && wanted_.owner && e->window == wanted_.owner &&
+                             (e->atom == atomDesktop_ || e->atom == atomState_);
   if ((ours && wanted_.keepsBoxes) || desktops || stacking || ownersDesktop)
     postReview();
 #else
@@ -477,8 +508,10 @@ std::optional<rules::Seen> WindowKeeper::see() {
   if (lastUsersDesktop_ != rules::kNoDesktop && seen.currentDesktop != lastUsersDesktop_)
     keyboardOwed_ = true;
   lastUsersDesktop_ = seen.currentDesktop;
-  if (wanted_.owner)
+  if (wanted_.owner) {
     seen.ownerDesktop = x.cardinal(wanted_.owner, atomDesktop_, rules::kNoDesktop);
+    seen.overOwner = serverOrder(x, id, wanted_.owner);
+  }
   seen.active = x.cardinal(x.root(), x.atom("_NET_ACTIVE_WINDOW"), 0) == id;
   if (seen.active)
     keyboardOwed_ = false;
@@ -494,12 +527,14 @@ std::optional<rules::Seen> WindowKeeper::see() {
   seen.blocked = blocked();
   heldAtChange_ = false;
   placeSeen_ = false;
-  if (wanted_.inFrontOf)
+  if (wanted_.inFrontOf) {
     seeOrder(x, id, wanted_.inFrontOf, seen, traits_);
-  else if (wanted_.keepsBoxes && wanted_.blocks && wanted_.owner)
+    seen.behindOwedKeyboard = behindOwedKeyboard();
+  } else if (wanted_.keepsBoxes && wanted_.blocks && wanted_.owner) {
     seen.coveredBy = coveringWindow(x, id, {wanted_.owner}, traits_);
-  else if (wanted_.keepsBoxes && wanted_.boxes.onTop)
+  } else if (wanted_.keepsBoxes && wanted_.boxes.onTop) {
     seen.coveredBy = coveringWindow(x, id, belowTheTop(x, id), traits_);
+  }
   return seen;
 #else
   return std::nullopt;
@@ -533,6 +568,8 @@ void WindowKeeper::carryOut(const rules::Requests &r, const rules::Seen &seen) {
   change(kRemove, r.remove);
   change(kAdd, r.add);
   restack(x, r, rules::mayActivate(seen));
+  if (r.raise)
+    window_->raise();
   x.flush();
   // A window brought back owes the keyboard until it has been activated
   // there, once.
@@ -577,6 +614,7 @@ void WindowKeeper::restackInFront() {
   const auto id = static_cast<uint32_t>(window_->winId());
   const rules::Traits traits = rules::traitsOf(x.windowManagerName());
   seeOrder(x, id, wanted_.inFrontOf, seen, traits);
+  seen.behindOwedKeyboard = behindOwedKeyboard();
   restack(x, rules::requestsFor(wanted_, seen, traits), onUsersDesktop());
   x.flush();
 #endif
@@ -593,6 +631,15 @@ void WindowKeeper::restack(const x11::Connection &x, const rules::Requests &r, b
   }
   if (r.lowerBehind && mayRaise)
     x.stackNextTo(behind, id, false);
+  // After the restacking, which the window manager takes in order; only
+  // where the window behind is on the user's desktop too.
+  WindowKeeper *behindKeeper = behind_ ? find(*behind_) : nullptr;
+  if (r.activateBehind && mayRaise && behindKeeper && behindKeeper->keyboardReturns_ > 0 &&
+      behindKeeper->onUsersDesktop()) {
+    --behindKeeper->keyboardReturns_;
+    x.flush();
+    behind_->activateWindow();
+  }
 }
 #endif
 
@@ -606,6 +653,8 @@ bool WindowKeeper::eventFilter(QObject *watched, QEvent *event) {
   // the widget never heard of.
   if (watched == exposeWatched_ && exposeWatched_ && event->type() == QEvent::Expose)
     QTimer::singleShot(0, this, [this] { Fncts::Guarded("WindowKeeper exposure", [&] { adoptWindowGeometry(); }); });
+  if (watched == window_ && event->type() == QEvent::Hide)
+    forgetKeyboardGiven();
   if (watched != window_ || !wanted_.keepsBoxes)
     return false;
   // The show event comes before the window is mapped: the desktop reads
@@ -896,6 +945,11 @@ void WindowKeeper::watchExposures() {
   handle->installEventFilter(this);
 }
 
+bool WindowKeeper::behindOwedKeyboard() const {
+  const WindowKeeper *behind = behind_ ? find(*behind_) : nullptr;
+  return behind && behind->keyboardReturns_ > 0;
+}
+
 bool WindowKeeper::blocked() const {
   const QWidget *modal = QApplication::activeModalWidget();
   return modal && modal != window_ && !wanted_.blocks;
@@ -936,6 +990,19 @@ QRect WindowKeeper::windowedRect() const {
 void WindowKeeper::endBringingBack() {
   bringing_ = false;
   quiet_->stop();
+}
+
+void WindowKeeper::keyboardGiven() {
+  keyboardReturns_ = kKeyboardReturns;
+  if (!inputWatch_)
+    inputWatch_ = new UserInputWatch(this, [this] { forgetKeyboardGiven(); });
+}
+
+void WindowKeeper::forgetKeyboardGiven() {
+  keyboardReturns_ = 0;
+  if (inputWatch_)
+    inputWatch_->deleteLater(); // from inside its own event filter
+  inputWatch_ = nullptr;
 }
 
 bool WindowKeeper::onUsersDesktop() const {

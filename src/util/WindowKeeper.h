@@ -106,6 +106,14 @@ public:
   // one.
   static bool activationLeavesFullScreen(const QWidget &window);
 
+  // The program gives the window the keyboard (it shows it to the front):
+  // the window is owed it until the user presses a button or a key in a
+  // window of the program, or the window is hidden. The keeper of a window
+  // kept in front of this one activates it again where its restacking
+  // would hand the keyboard on (rules::Traits::keyboardToTransientOfActive),
+  // a few times at most.
+  void keyboardGiven();
+
   bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
 protected:
@@ -141,6 +149,9 @@ private:
   void reassertFullScreen();
   // Another window of the program blocks this one.
   bool blocked() const;
+  // The window this one is kept in front of is owed the keyboard the
+  // program gave it (keyboardGiven).
+  bool behindOwedKeyboard() const;
 
   // The windowed rectangle's keeping.
   bool showsWindowed() const;
@@ -204,6 +215,12 @@ private:
   int fullScreenReasserts_ = 0;
   uint32_t lastUsersDesktop_ = rules::kNoDesktop;
   bool keyboardOwed_ = false; // a window that blocks the program, brought back, to be activated once there
+  // The keyboard the program gave the window (keyboardGiven): activations
+  // left to give it back, and what ends it at the user's first input.
+  static constexpr int kKeyboardReturns = 3;
+  int keyboardReturns_ = 0;
+  QPointer<QObject> inputWatch_;
+  void forgetKeyboardGiven();
   // The atoms whose changes are looked at; 0 until known (off X, never).
   uint32_t atomState_ = 0, atomDesktop_ = 0, atomCurrentDesktop_ = 0, atomStackingList_ = 0, atomWmState_ = 0;
 };

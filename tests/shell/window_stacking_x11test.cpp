@@ -121,16 +121,12 @@ protected:
   }
 };
 
-// Left out: fluxbox does not always give the keyboard to the veil shown
-// again in full screen with the panel in front of it (the panel in front,
-// the veil not active: once in a fresh-clone run); i3 brings a window
-// forward only as it gives it the keyboard (it takes neither
-// _NET_RESTACK_WINDOW, which it does not list among what it supports, nor a
-// configure request's stacking): the veil shown anew, or the editor
-// clicked, goes in front of the window kept in front of it, as the README
-// says.
-const auto kWindowManagers =
-    ::testing::ValuesIn(testsupport::everyWindowManagerBut({WindowManager::Fluxbox, WindowManager::I3}));
+// Left out: i3 brings a window forward only as it gives it the keyboard (it
+// takes neither _NET_RESTACK_WINDOW, which it does not list among what it
+// supports, nor a configure request's stacking): the veil shown anew, or
+// the editor clicked, goes in front of the window kept in front of it, as
+// the README says.
+const auto kWindowManagers = ::testing::ValuesIn(testsupport::everyWindowManagerBut({WindowManager::I3}));
 // A window that blocks the program over its owner: under i3 too.
 const auto kOwnersWindowManagers = ::testing::ValuesIn(testsupport::everyWindowManager());
 std::string managerName(const ::testing::TestParamInfo<WindowManager> &info) {

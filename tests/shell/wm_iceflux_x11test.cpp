@@ -13,6 +13,7 @@
 #include "platform/widgets/QtDialogs.h"
 #include "util/WindowKeeper.h"
 
+#include "DesktopWalk.h"
 #include "ModalLoop.h"
 #include "QtPrint.h"
 #include "TestSupport.h"
@@ -152,6 +153,23 @@ protected:
     x.click(panel.mapToGlobal(QPoint(panel.width() - 8, panel.height() - 6)));
     return testsupport::waitUntil([&] { return panel.isActiveWindow(); }, testsupport::kDesktopMs);
   }
+  // About shown, with the keyboard, `steps` taken while it is up, then
+  // About closed.
+  void whileAboutIsUp(const std::function<void(WinInfos &)> &steps) {
+    bool ran = false;
+    WinInfos::setModalRunnerForTests([&](WinInfos &about) {
+      ran = true;
+      const bool up = QTest::qWaitForWindowExposed(&about, testsupport::kDesktopMs) &&
+                      testsupport::waitUntil([&] { return about.isActiveWindow(); }, testsupport::kDesktopMs);
+      EXPECT_TRUE(up) << "About never had the keyboard";
+      if (up)
+        steps(about);
+      about.FermeFentr();
+    });
+    WinInfos::get().ShowModal();
+    WinInfos::setModalRunnerForTests(nullptr);
+    ASSERT_TRUE(ran);
+  }
   QString stackingText() {
     return QStringLiteral("stacking (bottom first) panel %1, veil %2 of %3; panel states [%4]")
         .arg(x.stacking().indexOf(WinMain::get().winId()))
@@ -209,6 +227,110 @@ TEST_P(PanelPathsX11, VeilLeavingFullScreenOnAnotherWorkspaceLeavesThePanelShown
   EXPECT_EQ(currentDesktop(), away);
   EXPECT_TRUE(desktopOf(panel.winId()) == away && mapped(panel))
       << qPrintable(windowText("panel", panel)) << ", the user on " << currentDesktop();
+}
+
+// The windowed veil over the panel, made full screen by a pager while About
+// has the keyboard (taken back: the program wants it windowed), then, About
+// closed, the veil given the keyboard and the window manager's minimise key
+// pressed on it (taken back: the veil has no minimise box). fluxbox puts the
+// veil in its full-screen layer again as the keyboard changes hands; the
+// veil holds no on-top state, and is shown again behind the panel, which a
+// real click reaches.
+TEST_P(PanelPathsX11, VeilOnceMadeFullScreenBehindAboutStaysBehindThePanelAtTheMinimiseKey) {
+  WinMain &panel = WinMain::get();
+  panel.move(800, 400);
+  QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
+  WinTransp &veil = WinTransp::get();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil, testsupport::kDesktopMs));
+  ASSERT_NO_FATAL_FAILURE(veilSettled());
+  veil.setGeometry(panel.geometry().adjusted(-60, -60, 60, 60));
+  ASSERT_NO_FATAL_FAILURE(veilSettled());
+  const QString veilId = QString::number(veil.winId());
+  ASSERT_NO_FATAL_FAILURE(whileAboutIsUp([&](WinInfos &) {
+    ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), veilId,
+                                                              QStringLiteral("-b"), QStringLiteral("add,fullscreen")}),
+              0);
+    ASSERT_NO_FATAL_FAILURE(settled());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN"); },
+                                       testsupport::kDesktopMs));
+    ASSERT_NO_FATAL_FAILURE(settled());
+  }));
+  ASSERT_NO_FATAL_FAILURE(veilSettled());
+  ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-a"), veilId}), 0);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return veil.isActiveWindow(); }, testsupport::kDesktopMs));
+  ASSERT_NO_FATAL_FAILURE(veilSettled());
+  ASSERT_NO_FATAL_FAILURE(press(&testsupport::WindowManagerKeys::minimise));
+  ASSERT_NO_FATAL_FAILURE(veilSettled());
+  ASSERT_TRUE(testsupport::waitUntil([&] { return mapped(veil); }, testsupport::kDesktopMs))
+      << qPrintable(windowText("veil", veil));
+  ASSERT_NO_FATAL_FAILURE(veilSettled());
+  EXPECT_TRUE(testsupport::waitUntil([&] { return !x.hasWmState(veil.winId(), "_NET_WM_STATE_ABOVE"); },
+                                     testsupport::kDesktopMs));
+  EXPECT_TRUE(clickReachesPanel()) << qPrintable(stackingText());
+}
+
+// The full-screen veil sent to another workspace by a pager, then moved
+// and resized there by a pager as a window: it is full screen over the
+// whole screen there, as the user finds it, and the user stays.
+TEST_P(PanelPathsX11, FullScreenVeilMovedOnAnotherWorkspaceStaysOverTheScreen) {
+  ASSERT_NO_FATAL_FAILURE(showFullScreenVeil());
+  WinTransp &veil = WinTransp::get();
+  const unsigned long home = currentDesktop(), away = home + 1;
+  ASSERT_GE(x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0), away + 1);
+  const QString veilId = QString::number(veil.winId());
+  ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), veilId,
+                                                            QStringLiteral("-t"), QString::number(away)}),
+            0);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return desktopOf(veil.winId()) == away; }, testsupport::kDesktopMs));
+  ASSERT_NO_FATAL_FAILURE(veilSettled());
+  ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), veilId,
+                                                            QStringLiteral("-e"), QStringLiteral("0,174,499,240,160")}),
+            0);
+  ASSERT_NO_FATAL_FAILURE(veilSettled());
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_TRUE(testsupport::waitUntil(
+      [&] {
+        return x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN") &&
+               QRect(x.origin(veil.winId()), veil.size()) == screen && veil.geometry() == screen;
+      },
+      testsupport::kDesktopMs))
+      << qPrintable(windowText("veil", veil));
+  EXPECT_EQ(currentDesktop(), home);
+  EXPECT_TRUE(veil.fullScreenState());
+}
+
+// About up over the panel, in front of the full-screen veil, and a pager's
+// maximise of the veil (taken back): About stays in front of the panel and
+// the veil, as the server stacks them.
+TEST_P(PanelPathsX11, AboutStaysInFrontOfTheFullScreenVeilMaximisedByAPager) {
+  ASSERT_NO_FATAL_FAILURE(showFullScreenVeil());
+  WinMain &panel = WinMain::get();
+  WinTransp &veil = WinTransp::get();
+  testsupport::DesktopX desk;
+  const QString veilId = QString::number(veil.winId());
+  ASSERT_NO_FATAL_FAILURE(whileAboutIsUp([&](WinInfos &about) {
+    ASSERT_NO_FATAL_FAILURE(settled());
+    const auto inFront = [&] {
+      const qsizetype a = desk.serverIndex(about.winId());
+      return a > desk.serverIndex(panel.winId()) && a > desk.serverIndex(veil.winId());
+    };
+    const auto order = [&] {
+      return QStringLiteral("server stacking: About %1, panel %2, veil %3")
+          .arg(desk.serverIndex(about.winId()))
+          .arg(desk.serverIndex(panel.winId()))
+          .arg(desk.serverIndex(veil.winId()));
+    };
+    ASSERT_TRUE(testsupport::waitUntil(inFront, testsupport::kDesktopMs)) << qPrintable(order());
+    ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"),
+                                   {QStringLiteral("-i"), QStringLiteral("-r"), veilId, QStringLiteral("-b"),
+                                    QStringLiteral("add,maximized_vert,maximized_horz")}),
+              0);
+    ASSERT_NO_FATAL_FAILURE(settled());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !x.hasWmState(veil.winId(), "_NET_WM_STATE_MAXIMIZED_VERT"); },
+                                       testsupport::kDesktopMs));
+    ASSERT_NO_FATAL_FAILURE(settled());
+    EXPECT_TRUE(testsupport::waitUntil(inFront, testsupport::kDesktopMs)) << qPrintable(order());
+  }));
 }
 
 // fluxbox is left out: after a drag of the panel, it answers each request

@@ -31,10 +31,17 @@ const std::array kTraits = [] {
   metacity.ownersLayerForHelpersOnly = true;
   Traits fluxbox = row("Fluxbox");
   fluxbox.stackingListInMapOrder = true;
+  fluxbox.keyboardToTransientOfActive = true;
   Traits icewm = row("IceWM");
   icewm.followsFullScreen = true;
   return std::array{openbox, i3, xfwm4, kwin, metacity, fluxbox, icewm};
 }();
+
+// Minimised: said so, or iconic on the user's desktop (a window manager
+// may leave the windows of the other desktops iconic).
+bool minimised(const Seen &seen) {
+  return seen.states.hidden || (seen.iconic && mayActivate(seen));
+}
 
 } // namespace
 
@@ -89,7 +96,10 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
   // ... over its whole screen: a window manager may move or resize a
   // full-screen window as a window and keep the state (KWin takes a pager's
   // move of the full-screen veil once a minimise of it has been taken back).
-  if (wanted.keepsBoxes && wanted.fullScreen && wanted.shown && !seen.iconic && seen.states.fullScreen &&
+  // So on another desktop than the user's, where a window manager may keep
+  // the window iconic (fluxbox takes a pager's move there): the user finds
+  // it full screen as they come.
+  if (wanted.keepsBoxes && wanted.fullScreen && wanted.shown && !minimised(seen) && seen.states.fullScreen &&
       seen.screen.isValid() && seen.client.isValid() && seen.client != seen.screen)
     r.moveResize = seen.screen;
 
@@ -140,6 +150,15 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
       seen.keyboardOwed)
     r.activate = true;
 
+  // ... and in front of its owner, as the server stacks them, where a click
+  // reaches it: a window manager that moves the owner between its layers
+  // may leave the window behind (fluxbox lifts the panel, in front of the
+  // full-screen veil, over the window that blocks it as the veil's layer
+  // changes with a pager's maximise of it).
+  if (wanted.blocks && wanted.owner && wanted.shown && seen.overOwner == Order::Behind && mayActivate(seen) &&
+      !minimised(seen))
+    r.raise = true;
+
   // In front as the server stacks it, which is what a click reaches. A
   // window manager may raise a window over the one kept in front of it
   // while its own list says otherwise (IceWM): a raise then changes
@@ -173,6 +192,14 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
     r.restackOver = seen.coveredBy;
     r.lowerBehind = traits.raiseActivates;
   }
+  // A window manager that hands the keyboard of a window on to the window
+  // transient for it as it restacks the two would take it from the window
+  // the program has just shown to the front (the veil shown again, with the
+  // panel kept in front of it): that one is activated again after the
+  // restacking, until the user acts.
+  if ((r.restackInFront || r.lowerBehind) && traits.keyboardToTransientOfActive && seen.behindOwedKeyboard &&
+      mayActivate(seen))
+    r.activateBehind = true;
 
   // Kept on top of every window: the state stays held. A window manager
   // may drop it on its own (IceWM drops the panel's as the panel, in front
@@ -181,6 +208,18 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
   if (wanted.keepsBoxes && wanted.boxes.onTop && wanted.shown && !seen.states.above && !seen.iconic &&
       !seen.states.hidden)
     r.add.above = true;
+
+  // ... and a window that keeps its place without being kept on top (the
+  // veil), as a window, holds no such state, which would stack it over the
+  // panel, in the one layer, as the window manager raises it. fluxbox, once
+  // it has made the veil full screen while another window had the keyboard
+  // (a pager's request, taken back), puts the veil in its full-screen layer
+  // (_NET_WM_STATE_ABOVE) again at later changes of the keyboard, a
+  // minimise among them. A full screen the window manager still holds
+  // takes that layer away with it.
+  if (wanted.keepsBoxes && wanted.keepsPlace && !wanted.boxes.onTop && !wanted.fullScreen && wanted.shown &&
+      seen.states.above && !seen.states.fullScreen)
+    r.remove.above = true;
 
   // Its windowed rectangle: whatever changes the place of the window while
   // it is a window, other than the user's own drag, is taken back.

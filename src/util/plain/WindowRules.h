@@ -103,6 +103,12 @@ struct Seen {
   uint32_t coveredBy = 0;
   bool buttonHeld = false; // a pointer button is down (the user drags a title bar or border)
   bool blocked = false;    // another window of the program blocks it (a modal one is shown)
+  // In front of Wanted::owner, as the server stacks the two frames (a window
+  // that blocks the program).
+  Order overOwner = Order::Unknown;
+  // The program gave Wanted::inFrontOf the keyboard (it showed it to the
+  // front), and the user has pressed no button nor key since.
+  bool behindOwedKeyboard = false;
 };
 
 // What one window manager does that the rules must allow for.
@@ -163,6 +169,11 @@ struct Traits {
   // ordinary window kept on top of all stays under a full-screen window
   // that has the keyboard, or whose transient window has it (metacity).
   bool ownersLayerForHelpersOnly = false;
+  // Gives the keyboard to a window transient for the one that has it as it
+  // handles a change of that window (made transient, raised), as it would
+  // to a dialog of the active window: the window kept in front takes the
+  // keyboard the program has just given the one behind it (fluxbox).
+  bool keyboardToTransientOfActive = false;
 };
 
 // The traits of the window manager of that name (case-insensitive, a
@@ -184,8 +195,12 @@ struct Requests {
   bool lowerBehind = false;
   // As restackInFront, with Seen::coveredBy for the window behind.
   uint32_t restackOver = 0;
+  // Then Wanted::inFrontOf activated again (_NET_ACTIVE_WINDOW), after the
+  // restacking, where the window manager would give this one its keyboard.
+  bool activateBehind = false;
   uint32_t ownerToDesktop = kNoDesktop; // _NET_WM_DESKTOP of Wanted::owner
   bool map = false;                     // de-iconify (ICCCM: map the window again)
+  bool raise = false;                   // a raise of the window's own (a configure request)
   bool activate = false;                // _NET_ACTIVE_WINDOW, only ever on the user's desktop
   QRect moveResize;       // back to this client rectangle (the screen's, in full screen); invalid for none
   bool leaveTile = false; // _NET_WM_STATE add then remove the vertical maximise, before moveResize

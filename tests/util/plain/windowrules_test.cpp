@@ -31,6 +31,10 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
   Wanted inFront = withBoxes({.close = true});
   inFront.inFrontOf = 0x400007;
   Wanted unkept; // never given boxes: keeps no state back
+  Wanted veil = withBoxes({});
+  veil.keepsPlace = true;
+  Wanted fullScreenVeil = veil;
+  fullScreenVeil.fullScreen = true;
   Wanted fullScreen = withBoxes({});
   fullScreen.fullScreen = true;
   Wanted fullScreenHidden = fullScreen;
@@ -81,6 +85,22 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
     return r;
   };
   const Seen onTop = seenStates({.above = true});
+  // A full-screen window moved as a window by a pager while iconic, on that
+  // desktop (the user's is 0), and the requests that bring it back.
+  const auto movedIconic = [](uint32_t desktop) {
+    Seen s;
+    s.states = {.fullScreen = true};
+    s.iconic = true;
+    s.desktop = desktop;
+    s.currentDesktop = 0;
+    s.client = QRect(174, 499, 240, 160);
+    s.screen = QRect(0, 0, 1920, 1080);
+    return s;
+  };
+  Requests mapped; // its minimise taken back, no move
+  mapped.map = true;
+  Requests overTheScreen;
+  overTheScreen.moveResize = QRect(0, 0, 1920, 1080);
   Seen dragged = seenOrder(Order::Behind, Order::Unknown);
   dragged.buttonHeld = true;
   // Another window of the program over the one on top, on the server only.
@@ -97,6 +117,15 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
       {"nothing held", panel, onTop, Requests{}},
       {"kept on top, the state dropped", panel, Seen{}, withAbove({})},
       {"kept on top, minimised", panel, seenStates({.hidden = true}), Requests{}},
+      {"on top without the box, keeping its place", veil, onTop, removing({.above = true})},
+      {"on top without the box, keeping its place, minimised", veil, seenStates({.hidden = true, .above = true}),
+       removing({.above = true})},
+      {"on top without the box, a dialog", blocking, onTop, Requests{}},
+      {"on top without the box, full screen", fullScreenVeil, seenStates({.fullScreen = true, .above = true}),
+       Requests{}},
+      {"on top without the box, full screen not asked for yet held", veil,
+       seenStates({.fullScreen = true, .above = true}), Requests{}},
+      {"on top without the box, kept in front", inFront, onTop, Requests{}},
       {"vertical maximise without a box", panel, seenStates({.maxVert = true, .above = true}),
        removing({.maxVert = true})},
       {"horizontal maximise without a box", panel, seenStates({.maxHorz = true, .above = true}),
@@ -177,6 +206,8 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
          return r;
        }()},
       {"full screen wanted, iconic", fullScreen, iconic, Requests{}},
+      {"full screen held, moved while minimised", fullScreen, movedIconic(0), mapped},
+      {"full screen held, moved on another desktop, iconic there", fullScreen, movedIconic(1), overTheScreen},
       {"full screen wanted, hidden by the program", fullScreenHidden, Seen{}, Requests{}},
   };
   for (const Case &c : cases) {
@@ -640,10 +671,85 @@ TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
 
 // fluxbox's own rows.
 TEST(WindowRules, FluxboxsStackingListIsNoOrder) {
-  for (const char16_t *name : {u"Fluxbox", u"fluxbox"})
+  for (const char16_t *name : {u"Fluxbox", u"fluxbox"}) {
     EXPECT_TRUE(rules::traitsOf(name).stackingListInMapOrder);
-  for (const char16_t *name : {u"Openbox", u"IceWM", u"Xfwm4", u"Metacity", u"Mutter", u"KWin", u"i3", u""})
+    EXPECT_TRUE(rules::traitsOf(name).keyboardToTransientOfActive);
+  }
+  for (const char16_t *name : {u"Openbox", u"IceWM", u"Xfwm4", u"Metacity", u"Mutter", u"KWin", u"i3", u""}) {
     EXPECT_FALSE(rules::traitsOf(name).stackingListInMapOrder) << QString::fromUtf16(name).toStdString();
+    EXPECT_FALSE(rules::traitsOf(name).keyboardToTransientOfActive) << QString::fromUtf16(name).toStdString();
+  }
+}
+
+// A window that blocks the program, stacked behind its owner by the server:
+// raised, only on the user's desktop and shown.
+TEST(WindowRules, ABlockingWindowBehindItsOwnerIsRaised) {
+  Wanted about = withBoxes({});
+  about.blocks = true;
+  about.owner = 0x400010;
+  Wanted ownerless = about;
+  ownerless.owner = 0;
+  struct Row {
+    const char *name;
+    const Wanted &wanted;
+    Order overOwner;
+    uint32_t desktop;
+    bool iconic;
+    bool raised;
+  };
+  const Row rows[] = {
+      {"behind its owner", about, Order::Behind, 0, false, true},
+      {"in front of its owner", about, Order::InFront, 0, false, false},
+      {"order unknown", about, Order::Unknown, 0, false, false},
+      {"behind its owner on another desktop", about, Order::Behind, 1, false, false},
+      {"behind its owner, minimised", about, Order::Behind, 0, true, false},
+      {"owned by none", ownerless, Order::Behind, 0, false, false},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.name);
+    Seen seen;
+    seen.overOwner = row.overOwner;
+    seen.desktop = row.desktop;
+    seen.currentDesktop = seen.ownerDesktop = 0;
+    seen.iconic = row.iconic;
+    seen.active = true;
+    EXPECT_EQ(rules::requestsFor(row.wanted, seen, rules::traitsOf(u"Fluxbox")).raise, row.raised);
+  }
+}
+
+// The panel restacked in front of the veil the program has just shown to
+// the front: where the window manager hands the veil's keyboard on to the
+// panel as it restacks them, the veil is activated again, until the user
+// acts, and only on the user's desktop.
+TEST(WindowRules, AKeyboardHandedOnByARestackGoesBackToTheWindowShown) {
+  Wanted panel = withBoxes({.close = true, .minimise = true, .onTop = true});
+  panel.inFrontOf = 0x400012;
+  struct Row {
+    const char *name;
+    const char16_t *wm;
+    Order listed, stacked;
+    bool owed;
+    uint32_t desktop;
+    bool activated;
+  };
+  const Row rows[] = {
+      {"restacked, the keyboard owed", u"Fluxbox", Order::InFront, Order::Behind, true, 0, true},
+      {"restacked, the user acted since", u"Fluxbox", Order::InFront, Order::Behind, false, 0, false},
+      {"in front already", u"Fluxbox", Order::InFront, Order::InFront, true, 0, false},
+      {"restacked on another desktop", u"Fluxbox", Order::InFront, Order::Behind, true, 1, false},
+      {"restacked where the keyboard stays", u"Openbox", Order::InFront, Order::Behind, true, 0, false},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.name);
+    Seen seen;
+    seen.states.above = true;
+    seen.listed = row.listed;
+    seen.stacked = row.stacked;
+    seen.behindOwedKeyboard = row.owed;
+    seen.desktop = row.desktop;
+    seen.currentDesktop = 0;
+    EXPECT_EQ(rules::requestsFor(panel, seen, rules::traitsOf(row.wm)).activateBehind, row.activated);
+  }
 }
 
 } // namespace

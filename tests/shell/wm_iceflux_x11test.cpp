@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -130,11 +131,21 @@ protected:
     const int top = extents.size() == 4 ? static_cast<int>(extents[2]) : 0;
     return {client.x() + 40, client.y() - top / 2};
   }
+  // A user's press: after the one before by more than a double click's
+  // time (fluxbox takes a press on the title bar soon after a click in the
+  // window for a double click on the title bar, and shades the window).
+  void apartFromLastPress() {
+    constexpr int kClickGapMs = 700;
+    if (lastPress_.isValid() && !lastPress_.hasExpired(kClickGapMs))
+      QTest::qWait(int(kClickGapMs - lastPress_.elapsed()));
+    lastPress_.start();
+  }
   // The real mouse drags the panel by its title bar, in steps.
   void dragByTitle(QPoint by) {
     const QPoint from = onTitle();
     x.moveTo(from);
     QTest::qWait(100);
+    apartFromLastPress();
     x.button(1, true);
     QTest::qWait(100);
     constexpr int kSteps = 10;
@@ -149,6 +160,7 @@ protected:
   // reaches the panel: the window manager makes it the active window.
   bool clickReachesPanel() {
     WinMain &panel = WinMain::get();
+    apartFromLastPress();
     x.click(panel.mapToGlobal(QPoint(panel.width() - 8, panel.height() - 6)));
     return testsupport::waitUntil([&] { return panel.isActiveWindow(); }, testsupport::kDesktopMs);
   }
@@ -159,6 +171,9 @@ protected:
         .arg(x.stacking().size())
         .arg(x.hasWmState(WinMain::get().winId(), "_NET_WM_STATE_ABOVE") ? "above" : "");
   }
+
+private:
+  QElapsedTimer lastPress_;
 };
 
 TEST_P(PanelPathsX11, PanelDraggedOverTheFullScreenVeilStaysInFrontOfIt) {
@@ -211,11 +226,6 @@ TEST_P(PanelPathsX11, VeilLeavingFullScreenOnAnotherWorkspaceLeavesThePanelShown
       << qPrintable(windowText("panel", panel)) << ", the user on " << currentDesktop();
 }
 
-// fluxbox is left out: after a drag of the panel, it answers each request
-// that puts the panel back from its own full screen by a move a title bar's
-// height higher (through the screen's size), whatever the request asks; and
-// even the panel as started is put back a pixel off now and then, a place
-// the program then keeps as its own.
 class PanelFullScreenKeyX11 : public PanelPathsX11 {};
 
 TEST_P(PanelFullScreenKeyX11, OwnFullScreenKeyOnThePanelIsTakenBackAtItsPlace) {
@@ -335,7 +345,8 @@ std::string windowManagerName(const ::testing::TestParamInfo<WindowManager> &inf
 
 INSTANTIATE_TEST_SUITE_P(, PanelPathsX11, ::testing::Values(WindowManager::IceWm, WindowManager::Fluxbox),
                          windowManagerName);
-INSTANTIATE_TEST_SUITE_P(, PanelFullScreenKeyX11, ::testing::Values(WindowManager::IceWm), windowManagerName);
+INSTANTIATE_TEST_SUITE_P(, PanelFullScreenKeyX11, ::testing::Values(WindowManager::IceWm, WindowManager::Fluxbox),
+                         windowManagerName);
 INSTANTIATE_TEST_SUITE_P(, VeilAwayFullScreenX11, ::testing::Values(WindowManager::IceWm), windowManagerName);
 
 // ---------------------------------------------------------------------------

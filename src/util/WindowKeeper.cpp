@@ -697,7 +697,8 @@ bool WindowKeeper::eventFilter(QObject *watched, QEvent *event) {
     });
   } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && wanted_.keepsPlace) {
     if (window_->isVisible()) {
-      Fncts::Guarded("WindowKeeper place", [&] { placeChanged(!event->spontaneous() && !adopting_); });
+      Fncts::Guarded("WindowKeeper place",
+                     [&] { placeChanged(!event->spontaneous() && !adopting_, event->type() == QEvent::Resize); });
     } else if (event->spontaneous() && !wanted_.fullScreen && wanted_.windowed.isValid()) {
       // Hidden, the window is let go by the window manager, which may leave
       // it where its frame was rather than where the window was (mutter
@@ -770,12 +771,17 @@ bool WindowKeeper::showsWindowed() const {
          !(window_->windowState() & (Qt::WindowFullScreen | Qt::WindowMinimized | Qt::WindowMaximized));
 }
 
-void WindowKeeper::placeChanged(bool byProgram) {
+void WindowKeeper::placeChanged(bool byProgram, bool resized) {
   if (byProgram) {
     // The program's own place, unless on the way back from full screen
-    // (where Qt may still resize the window to its limits).
+    // (where Qt may still resize the window to its limits). A resize alone
+    // gives the rectangle its size: the place the window has then may be
+    // one the window manager gave it and the keeper has yet to take back
+    // (fluxbox reports its client a pixel up and left as it takes the
+    // border away for a full screen).
     if (showsWindowed() && !(bringing_ && fromFullScreen_) && !takingBack_) {
-      wanted_.windowed = window_->geometry();
+      wanted_.windowed = resized && wanted_.windowed.isValid() ? QRect(wanted_.windowed.topLeft(), window_->size())
+                                                               : window_->geometry();
       gaveUpAt_ = {};
     }
   } else {

@@ -40,9 +40,9 @@ struct Connection;
 //
 // A window that keeps its place (keepPlace: the panel, the veil) has a
 // windowed rectangle, the client rectangle it has as a window: the last
-// one the program gave it (setGeometry, move, resize) or the user chose by
-// dragging its title bar or a border (a pointer button held while it
-// moved). Any other change of its place while it is a window (a window
+// one the program gave it (setGeometry, move; a resize gives it its size
+// alone) or the user chose by dragging its title bar or a border (a
+// pointer button held while it moved). Any other change of its place while it is a window (a window
 // manager's tiling, a quick tile, a re-map moving it by its frame, a state
 // taken back) is taken back to that rectangle, a few times at most, and
 // never taken as the window's; back from full screen the window is given
@@ -155,7 +155,7 @@ private:
 
   // The windowed rectangle's keeping.
   bool showsWindowed() const;
-  void placeChanged(bool byProgram);
+  void placeChanged(bool byProgram, bool resized);
   void bringBack();
   void postBringBackStep();
   void bringBackStep(bool quiet);

@@ -351,12 +351,16 @@ TEST_P(WindowStatesX11, APagersMaximiseOnAnotherDesktopIsTakenBack) {
       << qPrintable(heldStates(id)) << "]";
 }
 
-// Left out: fluxbox puts a window
-// whose refused state it takes back a pixel or a title bar off its place
-// (the panel at 1709,19 for 1710,50 after a two-way maximise; a move back
-// by _NET_MOVERESIZE_WINDOW of static gravity, as well as Qt's, still
-// leaves it so), and takes the user to the workspace a pager sends About
-// or the colour dialog to, now and then.
+// Left out: fluxbox. A window that blocks the program (About, the colour
+// dialog), sent by a pager to another workspace, is asked back to the
+// user's; fluxbox, taking it out of the other workspace, passes the
+// keyboard to its owner, and a window with a modal one passes it on to
+// that one, still on the other workspace, where fluxbox then takes the
+// user (its focus follows the active window there): the user is taken
+// away, or the window stays where the pager sent it. And a refused full
+// screen or maximise is taken back, now and then, with the window a pixel
+// or a title bar off its place (the panel at 1709,19 or 1710,20 for
+// 1710,50, the capture editor at 29,49 for 30,50).
 INSTANTIATE_TEST_SUITE_P(, WindowStatesX11,
                          ::testing::ValuesIn(testsupport::everyWindowManagerBut({WindowManager::Fluxbox})),
                          [](const auto &info) { return std::string(testsupport::worldOf(info.param)->name); });

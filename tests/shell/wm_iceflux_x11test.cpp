@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -131,11 +132,21 @@ protected:
     const int top = extents.size() == 4 ? static_cast<int>(extents[2]) : 0;
     return {client.x() + 40, client.y() - top / 2};
   }
+  // A user's press: after the one before by more than a double click's
+  // time (fluxbox takes a press on the title bar soon after a click in the
+  // window for a double click on the title bar, and shades the window).
+  void apartFromLastPress() {
+    constexpr int kClickGapMs = 700;
+    if (lastPress_.isValid() && !lastPress_.hasExpired(kClickGapMs))
+      QTest::qWait(int(kClickGapMs - lastPress_.elapsed()));
+    lastPress_.start();
+  }
   // The real mouse drags the panel by its title bar, in steps.
   void dragByTitle(QPoint by) {
     const QPoint from = onTitle();
     x.moveTo(from);
     QTest::qWait(100);
+    apartFromLastPress();
     x.button(1, true);
     QTest::qWait(100);
     constexpr int kSteps = 10;
@@ -150,6 +161,7 @@ protected:
   // reaches the panel: the window manager makes it the active window.
   bool clickReachesPanel() {
     WinMain &panel = WinMain::get();
+    apartFromLastPress();
     x.click(panel.mapToGlobal(QPoint(panel.width() - 8, panel.height() - 6)));
     return testsupport::waitUntil([&] { return panel.isActiveWindow(); }, testsupport::kDesktopMs);
   }
@@ -177,6 +189,9 @@ protected:
         .arg(x.stacking().size())
         .arg(x.hasWmState(WinMain::get().winId(), "_NET_WM_STATE_ABOVE") ? "above" : "");
   }
+
+private:
+  QElapsedTimer lastPress_;
 };
 
 TEST_P(PanelPathsX11, PanelDraggedOverTheFullScreenVeilStaysInFrontOfIt) {
@@ -457,7 +472,8 @@ std::string windowManagerName(const ::testing::TestParamInfo<WindowManager> &inf
 
 INSTANTIATE_TEST_SUITE_P(, PanelPathsX11, ::testing::Values(WindowManager::IceWm, WindowManager::Fluxbox),
                          windowManagerName);
-INSTANTIATE_TEST_SUITE_P(, PanelFullScreenKeyX11, ::testing::Values(WindowManager::IceWm), windowManagerName);
+INSTANTIATE_TEST_SUITE_P(, PanelFullScreenKeyX11, ::testing::Values(WindowManager::IceWm, WindowManager::Fluxbox),
+                         windowManagerName);
 INSTANTIATE_TEST_SUITE_P(, VeilAwayFullScreenX11, ::testing::Values(WindowManager::IceWm), windowManagerName);
 
 // ---------------------------------------------------------------------------

@@ -124,6 +124,9 @@ private:
   // (`mayRaise`).
   void restack(const x11::Connection &x, const rules::Requests &r, bool mayRaise);
   void takeBackRefusedState();
+  // The window this one is kept in front of has its minimise taken back:
+  // this one, minimised now, went down with it.
+  void behindBroughtBack();
   void watchWaylandStates();
   void watchExposures();
   // Full screen is the program's: a state change that drops it (a size
@@ -194,7 +197,8 @@ private:
   static constexpr int kDragTailMs = 500;
   int fullScreenReasserts_ = 0;
   uint32_t lastUsersDesktop_ = rules::kNoDesktop;
-  bool keyboardOwed_ = false; // a window that blocks the program, brought back, to be activated once there
+  bool keyboardOwed_ = false;   // a window that blocks the program, brought back, to be activated once there
+  bool downWithBehind_ = false; // minimised with the window it is kept in front of (rules::Seen::downWithBehind)
   // The atoms whose changes are looked at; 0 until known (off X, never).
   uint32_t atomState_ = 0, atomDesktop_ = 0, atomCurrentDesktop_ = 0, atomStackingList_ = 0, atomWmState_ = 0;
 };

@@ -93,6 +93,14 @@ struct Seen {
   // and as the server stacks the two frames (which is what a click reaches).
   Order listed = Order::Unknown;
   Order stacked = Order::Unknown;
+  // The window kept in front of (Wanted::inFrontOf) is minimised or taken
+  // off the screen by the window manager.
+  bool behindIconic = false;
+  // The window went down with the one it is kept in front of: it was
+  // minimised while that one was, or as that one's minimise was taken back
+  // (a window manager minimises the windows transient for a window with
+  // it), and has not been shown since.
+  bool downWithBehind = false;
   bool buttonHeld = false; // a pointer button is down (the user drags a title bar or border)
   bool blocked = false;    // another window of the program blocks it (a modal one is shown)
 };

@@ -439,6 +439,9 @@ std::optional<rules::Seen> WindowKeeper::see() {
   if (wanted_.inFrontOf) {
     const uint32_t behindState = x.cardinal(wanted_.inFrontOf, atomWmState_, 0);
     seen.behindIconic = behindState == kIconicState || netStatesOf(x, wanted_.inFrontOf, StateAtoms(x)).hidden;
+    const uint32_t behindDesktop = x.cardinal(wanted_.inFrontOf, atomDesktop_, rules::kNoDesktop);
+    seen.behindElsewhere = behindDesktop != rules::kNoDesktop && seen.currentDesktop != rules::kNoDesktop &&
+                           behindDesktop != seen.currentDesktop;
   }
   if (!wanted_.inFrontOf || !(seen.iconic || seen.states.hidden))
     downWithBehind_ = false;

@@ -94,8 +94,10 @@ struct Seen {
   Order listed = Order::Unknown;
   Order stacked = Order::Unknown;
   // The window kept in front of (Wanted::inFrontOf) is minimised or taken
-  // off the screen by the window manager.
+  // off the screen by the window manager; it is on another desktop than the
+  // user's.
   bool behindIconic = false;
+  bool behindElsewhere = false;
   // The window went down with the one it is kept in front of: it was
   // minimised while that one was, or as that one's minimise was taken back
   // (a window manager minimises the windows transient for a window with

@@ -229,6 +229,8 @@ TEST(WindowRules, AWindowMinimisedWithTheOneBehindComesBackWithIt) {
   down.downWithBehind = true;
   Seen bothDown = down;
   bothDown.behindIconic = true;
+  Seen behindElsewhere = bothDown;
+  behindElsewhere.behindElsewhere = true;
   Seen alone = down;
   alone.downWithBehind = false;
   Seen elsewhere = down;
@@ -244,9 +246,13 @@ TEST(WindowRules, AWindowMinimisedWithTheOneBehindComesBackWithIt) {
     bool map;
   };
   const std::vector<Case> cases = {
-      {"the one behind back", panel, down, true}, {"the one behind still minimised", panel, bothDown, false},
-      {"minimised alone", panel, alone, false},   {"on another desktop", panel, elsewhere, false},
-      {"shown already", panel, shown, false},     {"kept in front of none", released, down, false},
+      {"the one behind is back on the user's desktop", panel, down, true},
+      {"the one behind is still minimised on the user's desktop", panel, bothDown, false},
+      {"the one behind is minimised on another desktop, to be taken back there", panel, behindElsewhere, true},
+      {"the user minimised this one alone", panel, alone, false},
+      {"this one is on another desktop than the user's", panel, elsewhere, false},
+      {"this one is shown already", panel, shown, false},
+      {"this one is kept in front of none", released, down, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -569,7 +569,6 @@ bool WindowKeeper::eventFilter(QObject *watched, QEvent *event) {
       if (const Qt::WindowStates shown = rules::statesToShow(wanted_, window_->windowState());
           shown != window_->windowState())
         window_->setWindowState(shown);
-      clearStaleStates();
       placeHiddenBack();
       tell(window_->windowState());
       watchWaylandStates();
@@ -1045,38 +1044,4 @@ void WindowKeeper::behindBroughtBack() {
     return;
   downWithBehind_ = true;
   postReview();
-}
-
-void WindowKeeper::clearStaleStates() {
-#ifdef QV_HAS_X11_CONNECTION
-  const Connection x = Connection::open();
-  if (!x.ok() || !window_ || !window_->internalWinId() || !atomState_)
-    return;
-  const auto id = static_cast<uint32_t>(window_->internalWinId());
-  // Only a window the window manager has let go (WM_STATE withdrawn, or
-  // none): the property is the client's until the map.
-  if (x.cardinal(id, atomWmState_, 0) != 0)
-    return;
-  const StateAtoms a(x);
-  const rules::NetStates stale =
-      rules::staleBeforeMap(wanted_, netStatesOf(x, id, a),
-                            window_->windowHandle() ? window_->windowHandle()->windowStates() : window_->windowState());
-  if (!stale.any())
-    return;
-  const QByteArray bytes = x.property(id, atomState_);
-  const auto *held = reinterpret_cast<const uint32_t *>(bytes.constData());
-  QList<uint32_t> kept;
-  for (qsizetype i = 0; i < bytes.size() / 4; ++i) {
-    const uint32_t atom = held[i];
-    const bool drop = (stale.maxVert && atom == a.maxVert) || (stale.maxHorz && atom == a.maxHorz) ||
-                      (stale.fullScreen && atom == a.fullScreen) || (stale.hidden && atom == a.hidden);
-    if (!drop)
-      kept << atom;
-  }
-  if (kept.isEmpty())
-    x.remove(id, atomState_);
-  else
-    x.set(id, atomState_, x11::kAtomAtom, 32, kept.constData(), static_cast<uint32_t>(kept.size()));
-  x.flush();
-#endif
 }

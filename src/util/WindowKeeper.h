@@ -158,9 +158,6 @@ private:
   void placeBackFrom(const QRect &now);
   void toPlace();
   void postToPlace();
-  // Before the map: the states the window manager left on the withdrawn
-  // window that it is not shown with (rules::staleBeforeMap) taken off.
-  void clearStaleStates();
   // Back at the windowed rectangle after a move made while it was hidden.
   void placeHiddenBack();
 

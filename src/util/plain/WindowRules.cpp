@@ -242,18 +242,6 @@ Qt::WindowStates statesToShow(const Wanted &wanted, Qt::WindowStates states) {
   return states;
 }
 
-NetStates staleBeforeMap(const Wanted &wanted, const NetStates &held, Qt::WindowStates shownWith) {
-  NetStates stale;
-  if (!wanted.keepsBoxes)
-    return stale;
-  const bool maximised = shownWith.testFlag(Qt::WindowMaximized);
-  stale.maxVert = held.maxVert && !maximised;
-  stale.maxHorz = held.maxHorz && !maximised;
-  stale.fullScreen = held.fullScreen && !shownWith.testFlag(Qt::WindowFullScreen);
-  stale.hidden = held.hidden && !shownWith.testFlag(Qt::WindowMinimized);
-  return stale;
-}
-
 bool holdsRefusedState(const Wanted &wanted, const NetStates &states) {
   if (!wanted.keepsBoxes)
     return false;

@@ -259,15 +259,6 @@ bool toolToldUtility(const Traits &traits);
 // pinned to it) stacked over the windows kept in front of it.
 Qt::WindowStates statesToShow(const Wanted &wanted, Qt::WindowStates states);
 
-// The states a window withdrawn by the window manager still holds in its
-// _NET_WM_STATE that it is not shown (mapped) with (`shownWith`, as
-// statesToShow gives them): taken off before the map. A window manager may
-// leave a withdrawn window's states as they were (xfwm4 does: a maximise
-// and a minimise a pager gave the hidden veil), and reads them as the
-// window's as it takes it again, while Qt, before the map, only adds the
-// states it shows the window with.
-NetStates staleBeforeMap(const Wanted &wanted, const NetStates &held, Qt::WindowStates shownWith);
-
 // Whether the window holds a _NET_WM_STATE it must not keep (a maximise in
 // either direction without a maximise box, a full screen not asked for):
 // its place then is not its own.

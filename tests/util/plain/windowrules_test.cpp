@@ -262,45 +262,6 @@ TEST(WindowRules, AWindowMinimisedWithTheOneBehindComesBackWithIt) {
   }
 }
 
-// What a window manager left on a withdrawn window is taken off before the
-// map unless the window is shown with it; a window never given boxes is
-// left alone.
-TEST(WindowRules, StatesLeftOnAWithdrawnWindowAreTakenOffUnlessShownWithThem) {
-  Wanted veil = withBoxes({});
-  veil.fullScreen = true;
-  const NetStates left{.fullScreen = true, .maxVert = true, .maxHorz = true, .hidden = true, .above = true};
-  struct Case {
-    std::string name;
-    Wanted wanted;
-    NetStates held;
-    Qt::WindowStates shownWith;
-    NetStates stale;
-  };
-  const std::vector<Case> cases = {
-      {"shown full screen: the maximise and the minimise go",
-       veil,
-       left,
-       Qt::WindowFullScreen,
-       {.maxVert = true, .maxHorz = true, .hidden = true}},
-      {"shown as a window: the full screen goes too",
-       veil,
-       left,
-       Qt::WindowNoState,
-       {.fullScreen = true, .maxVert = true, .maxHorz = true, .hidden = true}},
-      {"shown maximised and minimised: only the full screen goes",
-       veil,
-       left,
-       Qt::WindowMaximized | Qt::WindowMinimized,
-       {.fullScreen = true}},
-      {"nothing left", veil, {}, Qt::WindowFullScreen, {}},
-      {"never given boxes", Wanted{}, left, Qt::WindowNoState, {}},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(rules::staleBeforeMap(c.wanted, c.held, c.shownWith), c.stale);
-  }
-}
-
 // A window that blocks the program and its owner: on the user's desktop,
 // mapped, with the keyboard; nothing activated elsewhere.
 TEST(WindowRules, ABlockedProgramIsNeverOutOfSight) {

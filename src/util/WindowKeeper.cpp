@@ -904,6 +904,20 @@ bool WindowKeeper::onUsersDesktop() const {
 #endif
 }
 
+bool WindowKeeper::activationLeavesFullScreen(const QWidget &window) {
+#ifdef QV_HAS_X11_CONNECTION
+  const QWindow *handle = window.windowHandle();
+  const QWindow *owner = handle ? handle->transientParent() : nullptr;
+  if (!owner || !owner->isVisible() || !owner->windowStates().testFlag(Qt::WindowFullScreen))
+    return false;
+  const Connection x = Connection::open();
+  return x.ok() && rules::traitsOf(x.windowManagerName()).activationLeavesFullScreen;
+#else
+  (void)window;
+  return false;
+#endif
+}
+
 // On Wayland itself Qt's title bar draws the minimise and maximise boxes
 // on every window, whatever its flags, and what they ask reaches the
 // desktop before the widget hears of it. A window without the box is

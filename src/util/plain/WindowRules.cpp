@@ -77,6 +77,14 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
     r.add.fullScreen = true;
   if (r.add.fullScreen && r.toDesktop == kNoDesktop)
     r.toDesktop = desktopBeforeFullScreen(seen, traits);
+  // Meanwhile the window is a window at its windowed rectangle, not where
+  // the window manager has it as one: a window it took in hand full screen
+  // (shown again in full screen) it keeps at the screen's size (i3).
+  const bool fullScreenYielded = wanted.keepsBoxes && wanted.fullScreen && wanted.shown && !seen.iconic &&
+                                 seen.blocked && traits.activationLeavesFullScreen && windowed(seen);
+  if (fullScreenYielded && wanted.keepsPlace && wanted.windowed.isValid() && seen.client.isValid() &&
+      seen.client != wanted.windowed && !seen.buttonHeld)
+    r.moveResize = wanted.windowed;
 
   // ... over its whole screen: a window manager may move or resize a
   // full-screen window as a window and keep the state (KWin takes a pager's

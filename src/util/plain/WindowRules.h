@@ -131,7 +131,9 @@ struct Traits {
   // workspace is activated, and gives the keyboard to a window it makes
   // full screen (i3): a full screen asked for again while a window blocks
   // the program would take the keyboard from that window, which Qt gives
-  // back to it, which takes the full screen away again, and so on.
+  // back to it, which takes the full screen away again, and so on. The
+  // window then shows where the window manager had it as a window: for one
+  // it took in hand full screen, at the screen's size.
   bool activationLeavesFullScreen = false;
   // Answers a window's own raise (a configure request without a sibling)
   // with an activation, which takes the keyboard from the window the user

@@ -544,25 +544,42 @@ TEST(WindowRules, WhereARaiseIsAnActivationTheWindowBehindIsLowered) {
 
 // A full screen taken away while another window blocks the program: asked
 // for again at once, but where the window manager takes it away whenever
-// another window is activated only once that window is gone.
+// another window is activated only once that window is gone; meanwhile
+// the window is at its windowed rectangle, not at the place the window
+// manager keeps for it (the screen's size, for a window it took in hand
+// full screen).
 TEST(WindowRules, AFullScreenTakenAwayForABlockingWindowIsAskedAgainOnceItIsGone) {
   Wanted veil = withBoxes({});
   veil.fullScreen = true;
+  veil.keepsPlace = true;
+  veil.windowed = QRect(1440, 68, 240, 160);
+  const QRect screenSized(1444, 86, 1916, 1060);
   struct Row {
     const char16_t *wm;
-    bool blocked, asked;
+    bool blocked;
+    QRect client;
+    bool held;
+    bool asked;
+    QRect back;
   };
   const Row rows[] = {
-      {u"IceWM", false, true},
-      {u"IceWM", true, true},
-      {u"i3", false, true},
-      {u"i3", true, false},
+      {u"IceWM", false, QRect(), false, true, QRect()},        {u"IceWM", true, QRect(), false, true, QRect()},
+      {u"IceWM", true, screenSized, false, true, QRect()},     {u"i3", false, QRect(), false, true, QRect()},
+      {u"i3", false, screenSized, false, true, QRect()},       {u"i3", true, QRect(), false, false, QRect()},
+      {u"i3", true, screenSized, false, false, veil.windowed}, {u"i3", true, veil.windowed, false, false, QRect()},
+      {u"i3", true, screenSized, true, false, QRect()},
   };
   for (const Row &row : rows) {
-    SCOPED_TRACE(QString::fromUtf16(row.wm).toStdString() + (row.blocked ? ", blocked" : ""));
+    SCOPED_TRACE(QString::fromUtf16(row.wm).toStdString() + (row.blocked ? ", blocked" : "") + ", at " +
+                 std::to_string(row.client.x()) + "," + std::to_string(row.client.width()) +
+                 (row.held ? ", a button held" : ""));
     Seen seen;
     seen.blocked = row.blocked;
-    EXPECT_EQ(rules::requestsFor(veil, seen, rules::traitsOf(row.wm)).add.fullScreen, row.asked);
+    seen.client = row.client;
+    seen.buttonHeld = row.held;
+    const Requests r = rules::requestsFor(veil, seen, rules::traitsOf(row.wm));
+    EXPECT_EQ(r.add.fullScreen, row.asked);
+    EXPECT_EQ(r.moveResize, row.back);
   }
 }
 

@@ -523,6 +523,18 @@ std::optional<rules::Seen> WindowKeeper::see() {
   seen.client = window_->geometry();
   if (const QScreen *screen = window_->screen())
     seen.screen = screen->geometry();
+  if (wanted_.inFrontOf) {
+    const uint32_t behindState = x.cardinal(wanted_.inFrontOf, atomWmState_, 0);
+    seen.behindIconic = behindState == kIconicState || netStatesOf(x, wanted_.inFrontOf, StateAtoms(x)).hidden;
+    const uint32_t behindDesktop = x.cardinal(wanted_.inFrontOf, atomDesktop_, rules::kNoDesktop);
+    seen.behindElsewhere = behindDesktop != rules::kNoDesktop && seen.currentDesktop != rules::kNoDesktop &&
+                           behindDesktop != seen.currentDesktop;
+  }
+  if (!wanted_.inFrontOf || !(seen.iconic || seen.states.hidden))
+    downWithBehind_ = false;
+  else if (seen.behindIconic)
+    downWithBehind_ = true;
+  seen.downWithBehind = downWithBehind_;
   seen.buttonHeld = heldAtChange_;
   seen.blocked = blocked();
   heldAtChange_ = false;
@@ -1162,10 +1174,21 @@ void WindowKeeper::takeBackRefusedState() {
       takingBack_ = true;
       w->setWindowState(w->windowState() & ~refused);
       takingBack_ = false;
+      if (refused.testFlag(Qt::WindowMinimized))
+        for (QWidget *top : QApplication::topLevelWidgets())
+          if (WindowKeeper *front = find(*top); front && front != this && front->behind_ == w)
+            front->behindBroughtBack();
       if (refused.testFlag(Qt::WindowMinimized) && w->isVisible() && onUsersDesktop()) {
         w->raise();
         w->activateWindow();
       }
     });
   });
+}
+
+void WindowKeeper::behindBroughtBack() {
+  if (!window_ || !window_->isVisible() || !window_->windowState().testFlag(Qt::WindowMinimized))
+    return;
+  downWithBehind_ = true;
+  postReview();
 }

@@ -27,7 +27,8 @@ struct Connection;
 // moves, resizes, state changes) and, under X11, the window manager's
 // changes of the window's properties and of the root's (_NET_WM_STATE,
 // _NET_WM_DESKTOP, _NET_CURRENT_DESKTOP, _NET_CLIENT_LIST_STACKING), and of
-// its owner's _NET_WM_DESKTOP when it blocks the program. Once
+// its owner's _NET_WM_DESKTOP when it blocks the program (and, of the
+// window it is kept in front of, its map and whether it is minimised). Once
 // the window manager has finished a change (a posted check, one for many
 // changes) it reads what it sees into rules::Seen, asks
 // rules::requestsFor, and carries the requests out (carryOut), with the
@@ -141,6 +142,9 @@ private:
   // (`mayRaise`).
   void restack(const x11::Connection &x, const rules::Requests &r, bool mayRaise);
   void takeBackRefusedState();
+  // The window this one is kept in front of has its minimise taken back:
+  // this one, minimised now, went down with it.
+  void behindBroughtBack();
   void watchWaylandStates();
   void watchExposures();
   // Full screen is the program's: a state change that drops it (a size
@@ -221,6 +225,7 @@ private:
   int keyboardReturns_ = 0;
   QPointer<QObject> inputWatch_;
   void forgetKeyboardGiven();
+  bool downWithBehind_ = false; // minimised with the window it is kept in front of (rules::Seen::downWithBehind)
   // The atoms whose changes are looked at; 0 until known (off X, never).
   uint32_t atomState_ = 0, atomDesktop_ = 0, atomCurrentDesktop_ = 0, atomStackingList_ = 0, atomWmState_ = 0;
 };

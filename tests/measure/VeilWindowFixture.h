@@ -2,13 +2,16 @@
 
 // The veil window offscreen beside a panel made without its opening, shared
 // by its tests with the panel alone (tests/measure) and with the shell
-// behind it (tests/shell).
+// behind it (tests/shell); and the veil brought up from a shown panel, for
+// the tests that type on it under a real display.
 
 #include "app/App.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
 #include "platform/fakes/FakePlatform.h"
 #include "util/Fncts.h"
+
+#include "TestSupport.h"
 
 #include <QColor>
 #include <QGuiApplication>
@@ -62,3 +65,18 @@ protected:
   // What the window really shows: its backing store, painted step by step.
   QImage onScreen() { return veil.screen()->grabWindow(veil.winId()).toImage().convertToFormat(QImage::Format_RGB32); }
 };
+
+// Shows the panel, checks its veil button by a click, and brings the veil
+// forward; returns once the veil is the active window with its activation
+// guard over (each within `boundMs`). Called through ASSERT_NO_FATAL_FAILURE.
+inline void showPanelAndActiveVeil(WinMain &panel, int boundMs) {
+  panel.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, boundMs));
+  panel.SegButtFront->setChecked(false);
+  QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
+  WinTransp &veil = WinTransp::get();
+  veil.bringForward();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil, boundMs));
+  ASSERT_TRUE(
+      testsupport::waitUntil([&] { return veil.isActiveWindow() && !veil.TimerDrapWinT->isActive(); }, boundMs));
+}

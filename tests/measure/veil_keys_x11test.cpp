@@ -12,6 +12,7 @@
 
 #include "PanelWindows.h"
 #include "TestSupport.h"
+#include "VeilWindowFixture.h"
 #include "WindowManagerFixture.h"
 
 #include <QFile>
@@ -42,15 +43,8 @@ TEST_F(VeilKeysFrenchKeyboardX11, ArrowsSpaceCAndEscape) {
   WinMain &panel = WinMain::getWithoutOpening();
   Fncts::AinitProg = true;
   Fncts::DrapMenu = true;
-  panel.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, testsupport::kDesktopMs));
-  if (!panel.SegButtFront->isChecked())
-    QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
+  ASSERT_NO_FATAL_FAILURE(showPanelAndActiveVeil(panel, testsupport::kDesktopMs));
   WinTransp &veil = WinTransp::get();
-  veil.bringForward();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil, testsupport::kDesktopMs));
-  ASSERT_TRUE(testsupport::waitUntil([&] { return veil.isActiveWindow() && !veil.TimerDrapWinT->isActive(); },
-                                     testsupport::kDesktopMs));
   QTest::mousePress(&veil, Qt::LeftButton, Qt::NoModifier, QPoint(30, 20));
   QTest::mouseRelease(&veil, Qt::LeftButton, Qt::NoModifier, QPoint(60, 40));
   ASSERT_TRUE(veil.DrapDess());

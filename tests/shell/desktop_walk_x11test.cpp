@@ -968,6 +968,16 @@ protected:
                            text(onServer) + (fullOnScreen ? " (full screen)" : "");
                   return {};
                 }});
+    // A state the program brings back, in a round trip or two (a window
+    // manager may minimise the panel with the veil it is kept in front of);
+    // what a click reaches is looked at once it is shown.
+    walk.check({"the panel shown, where the user has it", [&]() -> std::string {
+                  if (blocking() || !onUsersDesktop(*panel))
+                    return {};
+                  if (!managed(*panel) || x.hasWmState(panel->winId(), "_NET_WM_STATE_HIDDEN"))
+                    return "the panel is not shown (" + shownText(*panel) + ")";
+                  return {};
+                }});
     walk.check({"the panel, or the window that blocks it, in front and clickable",
                 [&]() -> std::string {
                   QWidget *b = blocking();

@@ -7,6 +7,7 @@
 #include "shell/Shell.h"
 #include "util/Fncts.h"
 
+#include "../measure/VeilWindowFixture.h"
 #include "ProgramWindows.h"
 #include "TestSupport.h"
 #include "WindowManagerFixture.h"
@@ -54,15 +55,8 @@ TEST_F(VeilKeysX11, CaptureShortcutTypedOnTheActiveVeilTakesTheCapture) {
   QObject::connect(panel.TimerAct, &QTimer::timeout, &panel, &WinMain::TimerAct_Action, Qt::UniqueConnection);
   Fncts::AinitProg = true;
   Fncts::DrapMenu = true;
-  panel.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, testsupport::kDesktopMs));
-  panel.SegButtFront->setChecked(false);
-  QTest::mouseClick(panel.SegButtFront, Qt::LeftButton);
+  ASSERT_NO_FATAL_FAILURE(showPanelAndActiveVeil(panel, testsupport::kDesktopMs));
   WinTransp &veil = WinTransp::get();
-  veil.bringForward();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil, testsupport::kDesktopMs));
-  ASSERT_TRUE(testsupport::waitUntil([&] { return veil.isActiveWindow() && !veil.TimerDrapWinT->isActive(); },
-                                     testsupport::kDesktopMs));
 
   x.key(kControl, true);
   x.key(kShift, true);

@@ -242,6 +242,41 @@ TEST_P(VeilUnderWm, DesktopStateRequestsLeaveTheVeilAsTheProgramSays) {
   EXPECT_EQ(savedVeilRect().toStdString(), rectText(windowed_).toStdString()) << qPrintable(describe());
 }
 
+// The panel sent by a pager to the next workspace and the user gone with
+// it, then the full-screen veil left behind minimised from a task bar (it
+// has no minimise box: taken back once the user is there): the panel stays
+// shown where the user is, and the next click on its button reaches it
+// (xfwm4 minimised the panel with the veil it is transient for, and the
+// panel stayed so until the user went back to the veil).
+TEST_P(VeilUnderWm, FullScreenVeilMinimisedOnAnotherWorkspaceLeavesThePanelShown) {
+  ASSERT_NO_FATAL_FAILURE(click(true));
+  ASSERT_NO_FATAL_FAILURE(expectAsTheProgramSays(QStringLiteral("full screen")));
+  WinMain &panel = WinMain::get();
+  const long home = static_cast<long>(testsupport::currentDesktop(x)), next = home + 1;
+  x.sendToRoot(panel.winId(), "_NET_WM_DESKTOP", {next, 2});
+  ASSERT_TRUE(testsupport::waitUntil(
+      [&] { return static_cast<long>(testsupport::desktopOf(x, panel.winId())) == next; }, testsupport::kDesktopMs));
+  x.sendToRoot(x.root(), "_NET_CURRENT_DESKTOP", {next, 0});
+  ASSERT_TRUE(testsupport::waitUntil([&] { return static_cast<long>(testsupport::currentDesktop(x)) == next; },
+                                     testsupport::kDesktopMs));
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  const auto shown = [&](QWidget &w) {
+    return x.longs(w.winId(), "WM_STATE").value(0) == 1 && !x.hasWmState(w.winId(), "_NET_WM_STATE_HIDDEN");
+  };
+  ASSERT_TRUE(testsupport::waitUntil([&] { return shown(panel); }, testsupport::kDesktopMs));
+
+  x.sendToRoot(WinTransp::get().winId(), "WM_CHANGE_STATE", {3 /* IconicState */});
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  EXPECT_TRUE(testsupport::waitUntil([&] { return shown(panel); }, testsupport::kDesktopMs))
+      << "the panel's WM_STATE " << x.longs(panel.winId(), "WM_STATE").value(0);
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  ASSERT_TRUE(shown(panel));
+  EXPECT_EQ(static_cast<long>(testsupport::currentDesktop(x)), next) << "the user was taken away";
+  button_ = panel.SegButtFront->mapToGlobal(panel.SegButtFront->rect().center());
+  ASSERT_NO_FATAL_FAILURE(click(false)); // hides the veil, if the click reaches the panel
+}
+
 // The panel taken to the next workspace by the window manager's own key,
 // the user going with it, while the full-screen veil stays behind: the
 // panel is shown there and the next click on its button reaches it (xfwm4

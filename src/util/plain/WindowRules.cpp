@@ -133,6 +133,19 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
     r.remove.hidden = seen.states.hidden;
   }
 
+  // A window kept in front of another that went down with it (a window
+  // manager minimises the windows transient for a window with it: the
+  // panel with the full-screen veil) comes back once that one is back (a
+  // minimise the veil has no box for is taken back), or at once where that
+  // one is on another desktop (its minimise is taken back there once the
+  // user comes), on the user's desktop: the user minimised the other, not
+  // this one.
+  if (wanted.inFrontOf && wanted.shown && seen.downWithBehind && (!seen.behindIconic || seen.behindElsewhere) &&
+      mayActivate(seen) && (seen.iconic || seen.states.hidden)) {
+    r.map = true;
+    r.remove.hidden = seen.states.hidden;
+  }
+
   // Shown where the window manager says it is: a window it has as normal
   // on the user's desktop, yet unmapped, is mapped again, under a window
   // manager that hides a window with the one it is transient for (the

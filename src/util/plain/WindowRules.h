@@ -101,6 +101,16 @@ struct Seen {
   // window manager's list has behind it while the server stacks it over
   // it; 0 for none.
   uint32_t coveredBy = 0;
+  // The window kept in front of (Wanted::inFrontOf) is minimised or taken
+  // off the screen by the window manager; it is on another desktop than the
+  // user's.
+  bool behindIconic = false;
+  bool behindElsewhere = false;
+  // The window went down with the one it is kept in front of: it was
+  // minimised while that one was, or as that one's minimise was taken back
+  // (a window manager minimises the windows transient for a window with
+  // it), and has not been shown since.
+  bool downWithBehind = false;
   bool buttonHeld = false; // a pointer button is down (the user drags a title bar or border)
   bool blocked = false;    // another window of the program blocks it (a modal one is shown)
   // In front of Wanted::owner, as the server stacks the two frames (a window

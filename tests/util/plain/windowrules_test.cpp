@@ -260,6 +260,54 @@ TEST(WindowRules, AWindowSaidShownAndUnmappedIsMappedWhereTheManagerHidesItWithI
   }
 }
 
+// A window kept in front of another that the window manager minimised with
+// it comes back once that one is back, on the user's desktop; one the user
+// minimised alone stays so.
+TEST(WindowRules, AWindowMinimisedWithTheOneBehindComesBackWithIt) {
+  Wanted panel = withBoxes({.close = true, .minimise = true, .onTop = true});
+  panel.inFrontOf = 0x400007;
+  Wanted released = panel;
+  released.inFrontOf = 0;
+  Seen down;
+  down.iconic = true;
+  down.states.hidden = true;
+  down.states.above = true;
+  down.downWithBehind = true;
+  Seen bothDown = down;
+  bothDown.behindIconic = true;
+  Seen behindElsewhere = bothDown;
+  behindElsewhere.behindElsewhere = true;
+  Seen alone = down;
+  alone.downWithBehind = false;
+  Seen elsewhere = down;
+  elsewhere.desktop = 2;
+  elsewhere.currentDesktop = 0;
+  Seen shown;
+  shown.states.above = true;
+  shown.downWithBehind = true;
+  struct Case {
+    std::string name;
+    Wanted wanted;
+    Seen seen;
+    bool map;
+  };
+  const std::vector<Case> cases = {
+      {"the one behind is back on the user's desktop", panel, down, true},
+      {"the one behind is still minimised on the user's desktop", panel, bothDown, false},
+      {"the one behind is minimised on another desktop, to be taken back there", panel, behindElsewhere, true},
+      {"the user minimised this one alone", panel, alone, false},
+      {"this one is on another desktop than the user's", panel, elsewhere, false},
+      {"this one is shown already", panel, shown, false},
+      {"this one is kept in front of none", released, down, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const Requests r = rules::requestsFor(c.wanted, c.seen, rules::traitsOf(u"Xfwm4"));
+    EXPECT_EQ(r.map, c.map);
+    EXPECT_EQ(r.remove.hidden, c.map);
+  }
+}
+
 // A window that blocks the program and its owner: on the user's desktop,
 // mapped, with the keyboard; nothing activated elsewhere.
 TEST(WindowRules, ABlockedProgramIsNeverOutOfSight) {

@@ -550,17 +550,7 @@ TEST_P(DialogPlacementX11, EachDialogComesUpCentredOverTheWindowItConcerns) {
   veilOff();
 }
 
-// Left out: metacity and mutter, which give the focus to the veil that the
-// panel's background picture button shows, and place the file dialog the
-// button opens out of the veil's way (beside it, at its top; metacity's
-// and mutter's way with a modal dialog they do not give the keyboard at
-// once while a window kept on top overlaps it), not over the panel. A move
-// of the dialog back once it is mapped mends it there, but where the
-// program reads the dialog's place at its mapping other window managers
-// have not always put it yet (KWin, i3), and such a move misplaces it.
-INSTANTIATE_TEST_SUITE_P(, DialogPlacementX11,
-                         ::testing::ValuesIn(testsupport::everyWindowManagerBut({WindowManager::Metacity,
-                                                                                 WindowManager::Mutter})),
+INSTANTIATE_TEST_SUITE_P(, DialogPlacementX11, ::testing::ValuesIn(testsupport::everyWindowManager()),
                          [](const ::testing::TestParamInfo<WindowManager> &info) {
                            return std::string(testsupport::worldOf(info.param)->name);
                          });

@@ -2,8 +2,8 @@
 // start it, under each window manager, with the desktop's real dialogs and
 // real X input: the dialog comes up centred, on the size it is shown at,
 // over the window it concerns (kept on the screen), in front of the panel
-// the desktop keeps above the other windows; the colour picker comes alone,
-// with no empty window of the desktop's beside it.
+// the desktop keeps above the other windows, with the keyboard; the colour
+// picker comes alone, with no empty window of the desktop's beside it.
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
@@ -245,6 +245,8 @@ protected:
     bool shown = false;  // a dialog of the kind came up
     bool placed = false; // centred over the window, in front of the panel
     bool hostManaged = false;
+    bool keyboard = false;   // the dialog has the keyboard
+    unsigned long focus = 0; // the window that has it
     std::string where;
   };
   // Where a dialog of that size comes up over that window's frame: centred,
@@ -312,6 +314,12 @@ protected:
         return;
       }
       if (clock.elapsed() - stillSince < 250)
+        return;
+      // The keyboard with the dialog, as the user types into it: given by
+      // the window manager within a while of the dialog's coming.
+      seen.focus = x.inputFocus();
+      seen.keyboard = seen.focus == static_cast<unsigned long>(box->winId());
+      if (!seen.keyboard && clock.elapsed() - stillSince < 2000)
         return;
       QWidget *owner = window(over);
       const QRect o = frameOnScreen(owner).value_or(owner->frameGeometry());
@@ -543,6 +551,8 @@ TEST_P(DialogPlacementX11, EachDialogComesUpCentredOverTheWindowItConcerns) {
     EXPECT_TRUE(seen.shown) << "no " << r.kind;
     EXPECT_TRUE(seen.placed) << "not centred over " << nameOf(r.over) << ": " << seen.where;
     EXPECT_FALSE(seen.hostManaged) << "an empty window of the desktop's under the picker";
+    EXPECT_TRUE(!seen.shown || seen.keyboard)
+        << "the dialog came up without the keyboard, which is with " << seen.focus << ": " << seen.where;
     editor->Img.markClean();
     if (WinPref *prefs = WinPref::existing())
       prefs->hide();

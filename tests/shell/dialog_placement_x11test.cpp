@@ -222,7 +222,16 @@ protected:
     for (unsigned m : modifiers)
       x.key(m, false);
   }
-  void click(QWidget *w) { x.click(w->mapToGlobal(w->rect().center())); }
+  // A click on a control where the server has it, once the window manager
+  // has placed its window: Qt may not have heard yet where the window
+  // manager put a window just shown (KWin centres the preferences while Qt
+  // still has them at 0,0), and a user clicks on what they see.
+  void click(QWidget *w) {
+    QWidget *top = w->window();
+    if (!x.windowManagerCaughtUp())
+      ADD_FAILURE() << "no answer from the window manager before a click on " << qPrintable(w->objectName());
+    x.click(x.origin(top->winId()) + w->mapTo(top, w->rect().center()));
+  }
   // A click with a modifier held until the dialog it opens is up.
   void clickHolding(unsigned modifier, QWidget *w) {
     x.key(modifier, true);

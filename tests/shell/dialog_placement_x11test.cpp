@@ -2,8 +2,8 @@
 // start it, under each window manager, with the desktop's real dialogs and
 // real X input: the dialog comes up centred, on the size it is shown at,
 // over the window it concerns (kept on the screen), in front of the panel
-// the desktop keeps above the other windows; the colour picker comes alone,
-// with no empty window of the desktop's beside it.
+// the desktop keeps above the other windows, with the keyboard; the colour
+// picker comes alone, with no empty window of the desktop's beside it.
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
@@ -222,7 +222,16 @@ protected:
     for (unsigned m : modifiers)
       x.key(m, false);
   }
-  void click(QWidget *w) { x.click(w->mapToGlobal(w->rect().center())); }
+  // A click on a control where the server has it, once the window manager
+  // has placed its window: Qt may not have heard yet where the window
+  // manager put a window just shown (KWin centres the preferences while Qt
+  // still has them at 0,0), and a user clicks on what they see.
+  void click(QWidget *w) {
+    QWidget *top = w->window();
+    if (!x.windowManagerCaughtUp())
+      ADD_FAILURE() << "no answer from the window manager before a click on " << qPrintable(w->objectName());
+    x.click(x.origin(top->winId()) + w->mapTo(top, w->rect().center()));
+  }
   // A click with a modifier held until the dialog it opens is up.
   void clickHolding(unsigned modifier, QWidget *w) {
     x.key(modifier, true);
@@ -245,6 +254,8 @@ protected:
     bool shown = false;  // a dialog of the kind came up
     bool placed = false; // centred over the window, in front of the panel
     bool hostManaged = false;
+    bool keyboard = false;   // the dialog has the keyboard
+    unsigned long focus = 0; // the window that has it
     std::string where;
   };
   // Where a dialog of that size comes up over that window's frame: centred,
@@ -312,6 +323,12 @@ protected:
         return;
       }
       if (clock.elapsed() - stillSince < 250)
+        return;
+      // The keyboard with the dialog, as the user types into it: given by
+      // the window manager within a while of the dialog's coming.
+      seen.focus = x.inputFocus();
+      seen.keyboard = seen.focus == static_cast<unsigned long>(box->winId());
+      if (!seen.keyboard && clock.elapsed() - stillSince < 2000)
         return;
       QWidget *owner = window(over);
       const QRect o = frameOnScreen(owner).value_or(owner->frameGeometry());
@@ -543,6 +560,8 @@ TEST_P(DialogPlacementX11, EachDialogComesUpCentredOverTheWindowItConcerns) {
     EXPECT_TRUE(seen.shown) << "no " << r.kind;
     EXPECT_TRUE(seen.placed) << "not centred over " << nameOf(r.over) << ": " << seen.where;
     EXPECT_FALSE(seen.hostManaged) << "an empty window of the desktop's under the picker";
+    EXPECT_TRUE(!seen.shown || seen.keyboard)
+        << "the dialog came up without the keyboard, which is with " << seen.focus << ": " << seen.where;
     editor->Img.markClean();
     if (WinPref *prefs = WinPref::existing())
       prefs->hide();
@@ -550,17 +569,7 @@ TEST_P(DialogPlacementX11, EachDialogComesUpCentredOverTheWindowItConcerns) {
   veilOff();
 }
 
-// Left out: metacity and mutter, which give the focus to the veil that the
-// panel's background picture button shows, and place the file dialog the
-// button opens out of the veil's way (beside it, at its top; metacity's
-// and mutter's way with a modal dialog they do not give the keyboard at
-// once while a window kept on top overlaps it), not over the panel. A move
-// of the dialog back once it is mapped mends it there, but where the
-// program reads the dialog's place at its mapping other window managers
-// have not always put it yet (KWin, i3), and such a move misplaces it.
-INSTANTIATE_TEST_SUITE_P(, DialogPlacementX11,
-                         ::testing::ValuesIn(testsupport::everyWindowManagerBut({WindowManager::Metacity,
-                                                                                 WindowManager::Mutter})),
+INSTANTIATE_TEST_SUITE_P(, DialogPlacementX11, ::testing::ValuesIn(testsupport::everyWindowManager()),
                          [](const ::testing::TestParamInfo<WindowManager> &info) {
                            return std::string(testsupport::worldOf(info.param)->name);
                          });

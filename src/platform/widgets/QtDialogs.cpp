@@ -150,6 +150,55 @@ void awaitPlacement(const QWindow *over) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 10);
 }
 
+// Whether a window kept on top (the panel, the key viewer) overlaps that
+// place.
+bool keptOnTopOverlaps(const QWidget &dialog, const QRect &place) {
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (w != &dialog && w->isVisible() && !w->isMinimized() && (w->windowFlags() & Qt::WindowStaysOnTopHint) &&
+        w->frameGeometry().intersects(place))
+      return true;
+  return false;
+}
+
+// A window shown and not yet mapped by the window manager (never one kept
+// off the screen).
+bool mappingPending(const QWidget &dialog) {
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (w != &dialog && w->isVisible() && !w->isMinimized() && !w->testAttribute(Qt::WA_DontShowOnScreen) &&
+        w->windowHandle() && !w->windowHandle()->isExposed())
+      return true;
+  return false;
+}
+
+// A window manager may refuse a new window the keyboard while a window kept
+// on top overlaps it, unless the window with the keyboard is the one it is
+// transient for; it then puts it out of the way of the window with the
+// keyboard, whatever place it was given (metacity, mutter). A window the
+// same act has just shown takes the keyboard when it is mapped (the veil
+// that the panel's background picture button brings forward, a request Qt
+// carries out only once the window is mapped), after the owner's own
+// activation. So the windows shown are let be mapped first, then the owner
+// is given the keyboard, before the dialog is mapped; each wait bounded,
+// the user's input held back.
+void ownerTakesKeyboard(QWidget &dialog) {
+  QWindow *own = dialog.windowHandle();
+  QWindow *owner = own ? own->transientParent() : nullptr;
+  if (!owner || !owner->isVisible() || !owner->isExposed() ||
+      !keptOnTopOverlaps(dialog, QRect(dialog.pos(), dialog.size().grownBy(expectedFrame(dialog, owner)))))
+    return;
+  QDeadlineTimer deadline(kPlacementWaitMs);
+  const auto wait = [&](const auto &done) {
+    QPointer<QWindow> watched(owner);
+    while (watched && !done() && !deadline.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 10);
+    return bool(watched);
+  };
+  if (!wait([&] { return !mappingPending(dialog); }))
+    return;
+  owner->requestActivate();
+  wait([&] { return QGuiApplication::focusWindow() == owner; });
+}
+
 // A dialog comes up over the window it concerns (the one the request
 // names, else the active window, else the middle of the screen), centred
 // on the size it is shown at, and in front of the window kept on top. It
@@ -168,6 +217,7 @@ void inFront(QWidget &dialog, const QWindow *over) {
   QWindow *own = dialog.windowHandle();
   if (own && !own->transientParent() && over && over->isVisible())
     own->setTransientParent(const_cast<QWindow *>(over));
+  ownerTakesKeyboard(dialog);
 }
 
 std::optional<QString> fileChoice(QFileDialog &dialog, const FileRequest &request) {

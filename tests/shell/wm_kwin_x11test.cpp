@@ -2,7 +2,8 @@
 // a KWin user takes with real input: the veil through full screen, hidden
 // and shown, and back; KWin's quick tile (Meta+Left) on the veil and the
 // panel; a round trip to another desktop (Ctrl+F2, Ctrl+F1) while About or
-// the colour picker is up, then Return; the boxes KWin offers the panel;
+// the colour picker is up, then Return; a pager's switch to another desktop
+// as About comes up; the boxes KWin offers the panel;
 // the key viewer shown through the veil's full screen and back, and where it
 // was closed when it is opened again.
 #include "about/WinInfos.h"
@@ -500,6 +501,54 @@ TEST_F(KWinPathsX11, AboutHasTheKeyboardAfterADesktopRoundTrip) {
     ran = true;
     const QPointer<WinInfos> shown = &about;
     roundTripThenReturn(about);
+    if (shown && shown->isVisible())
+      shown->FermeFentr();
+  });
+  WinInfos::get().ShowModal();
+  WinInfos::setModalRunnerForTests(nullptr);
+  EXPECT_TRUE(ran);
+}
+
+// A pager takes the user to another desktop as soon as About is shown,
+// before the program has read anything of its showing (a program busy for a
+// moment, a quick pager): the user stays there, About and the panel come
+// along, and Return then reaches About.
+TEST_F(KWinPathsX11, APagersSwitchAsAboutComesUpLeavesTheUserThere) {
+  constexpr unsigned long kAway = 2;
+  ASSERT_GE(x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0), kAway + 1);
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  const unsigned long panel = WinMain::get().winId();
+  bool ran = false;
+  WinInfos::setModalRunnerForTests([&](WinInfos &about) {
+    ran = true;
+    const unsigned long id = about.winId();
+    ASSERT_TRUE(testsupport::untilOnTheServer([&] { return x.longs(id, "WM_STATE").value(0) == 1; }))
+        << "About was never shown";
+    x.sendToRoot(x.root(), "_NET_CURRENT_DESKTOP", {static_cast<long>(kAway), 0});
+    ASSERT_TRUE(testsupport::untilOnTheServer([&] { return testsupport::currentDesktop(x) == kAway; }));
+    const auto withTheUser = [&] {
+      return testsupport::currentDesktop(x) == kAway && testsupport::desktopOf(x, id) == kAway &&
+             testsupport::desktopOf(x, panel) == kAway;
+    };
+    const auto describe = [&] {
+      return QStringLiteral("the user on %1, About on %2, the panel on %3")
+          .arg(static_cast<long>(testsupport::currentDesktop(x)))
+          .arg(static_cast<long>(testsupport::desktopOf(x, id)))
+          .arg(static_cast<long>(testsupport::desktopOf(x, panel)));
+    };
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    EXPECT_TRUE(testsupport::waitUntil(withTheUser, testsupport::kDesktopMs)) << qPrintable(describe());
+    // Nothing takes the user back.
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    QTest::qWait(300);
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    EXPECT_TRUE(withTheUser()) << qPrintable(describe());
+    const QPointer<WinInfos> shown = &about;
+    EXPECT_TRUE(testsupport::waitUntil([&] { return about.isActiveWindow(); }, testsupport::kDesktopMs))
+        << "About never had the keyboard";
+    testsupport::pressChord(x, "Return");
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !shown || !shown->isVisible(); }, testsupport::kDesktopMs))
+        << "Return did nothing";
     if (shown && shown->isVisible())
       shown->FermeFentr();
   });

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QList>
 #include <QPointer>
 
@@ -25,6 +27,9 @@ namespace testsupport {
 // private), and none twice (one may take another with it). Each is made
 // again by its get().
 inline void deleteProgramWindows() {
+  // A window closed by an earlier test (one deleted on close) is gone only
+  // once its deferred deletion has run; no event loop of the test ran it.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   const QList<QPointer<QObject>> made{WinInfos::existing(), WinKey::existing(), WinGalr::existing(),
                                       WinCapt::existing()};
   for (const QPointer<QObject> &w : made)

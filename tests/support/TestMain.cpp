@@ -10,6 +10,7 @@
 #include "platform/AppLifetime.h"
 
 #ifdef QV_TEST_SHELL
+#include "ProgramWindows.h"
 #include "shell/Shell.h"
 #endif
 #ifdef QT_WIDGETS_LIB
@@ -105,6 +106,15 @@ void runOutOfTime(int) {
   _exit(124);
 }
 
+#ifdef QV_TEST_SHELL
+// The tests of the whole program share one process: each starts as in a
+// process of its own, with no window an earlier test made and the settings
+// and program-wide flags as a start has them, whatever order they run in.
+class FreshProgramForEachTest : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo &) override { testsupport::freshProgram(); }
+};
+#endif
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -152,6 +162,7 @@ int main(int argc, char **argv) {
   // As in the program: the shell stands behind the windows' requests before
   // the first window is made.
   Shell::Install();
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProgramForEachTest);
 #endif
   const int code = RUN_ALL_TESTS();
   lifetime.releaseAll();

@@ -371,12 +371,15 @@ bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message,
       id && e->window == id && (e->atom == atomState_ || e->atom == atomDesktop_ || e->atom == atomWmState_);
   const bool desktops = id && wanted_.keepsBoxes && e->atom == atomCurrentDesktop_;
   const bool stacking = behind_ && e->atom == atomStackingList_;
+  // The window it is kept in front of minimised or shown again.
+  const bool behinds = behind_ && wanted_.inFrontOf && e->window == wanted_.inFrontOf &&
+                       (e->atom == atomWmState_ || e->atom == atomState_);
   // The owner of a window that blocks the program sent to another desktop:
   // nothing of the window itself need change with it (i3 moves the owner
   // alone, and says nothing to the window).
   const bool ownersDesktop =
       wanted_.keepsBoxes && wanted_.blocks && wanted_.owner && e->window == wanted_.owner && e->atom == atomDesktop_;
-  if ((ours && wanted_.keepsBoxes) || desktops || stacking || ownersDesktop)
+  if ((ours && wanted_.keepsBoxes) || desktops || stacking || behinds || ownersDesktop)
     postReview();
 #else
   (void)eventType;
@@ -451,8 +454,11 @@ std::optional<rules::Seen> WindowKeeper::see() {
   seen.blocked = blocked();
   heldAtChange_ = false;
   placeSeen_ = false;
-  if (wanted_.inFrontOf)
+  if (wanted_.inFrontOf) {
     seeOrder(x, id, wanted_.inFrontOf, seen, traits_);
+    seen.behindMinimised = x.cardinal(wanted_.inFrontOf, atomWmState_, 0) == kIconicState ||
+                           netStatesOf(x, wanted_.inFrontOf, StateAtoms(x)).hidden;
+  }
   return seen;
 #else
   return std::nullopt;

@@ -381,6 +381,48 @@ TEST_F(KWinPathsX11, TheFullScreenVeilMinimisedThenMovedByAPagerIsFullScreenOnTh
       << qPrintable(describe(veil));
 }
 
+// The full-screen veil sent to another workspace by a pager (KWin takes
+// the panel, kept in front of it, along) and the panel brought back to the
+// user's, then the veil minimised from a task bar: KWin minimises the panel
+// with it; the panel stays shown where the user is.
+TEST_F(KWinPathsX11, TheFullScreenVeilMinimisedOnAnotherWorkspaceLeavesThePanelShown) {
+  ASSERT_NO_FATAL_FAILURE(showVeil());
+  WinTransp &veil = WinTransp::get();
+  WinMain &panel = WinMain::get();
+  ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
+  ASSERT_TRUE(testsupport::waitUntil(
+      [&] { return fullScreenOnScreen() && x.longs(panel.winId(), "WM_TRANSIENT_FOR").value(0) == veil.winId(); },
+      testsupport::kDesktopMs))
+      << "the panel never in front of the full-screen veil";
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  x.sendToRoot(veil.winId(), "_NET_WM_DESKTOP", {2, 2});
+  ASSERT_TRUE(
+      testsupport::waitUntil([&] { return testsupport::desktopOf(x, veil.winId()) == 2; }, testsupport::kDesktopMs));
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  x.sendToRoot(panel.winId(), "_NET_WM_DESKTOP", {0, 2});
+  ASSERT_TRUE(testsupport::waitUntil(
+      [&] { return testsupport::desktopOf(x, panel.winId()) == 0 && testsupport::desktopOf(x, veil.winId()) == 2; },
+      testsupport::kDesktopMs));
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  x.sendToRoot(veil.winId(), "WM_CHANGE_STATE", {3 /* IconicState */});
+  ASSERT_TRUE(
+      testsupport::waitUntil([&] { return x.longs(veil.winId(), "WM_STATE").value(0) == 3; }, testsupport::kDesktopMs))
+      << "KWin never minimised the veil";
+  const auto panelShown = [&] {
+    return panel.isVisible() && x.longs(panel.winId(), "WM_STATE").value(0) == 1 &&
+           !x.hasWmState(panel.winId(), "_NET_WM_STATE_HIDDEN");
+  };
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  EXPECT_TRUE(testsupport::waitUntil(panelShown, testsupport::kDesktopMs))
+      << "the panel: WM_STATE " << x.longs(panel.winId(), "WM_STATE").value(0) << ", hidden "
+      << x.hasWmState(panel.winId(), "_NET_WM_STATE_HIDDEN");
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  QTest::qWait(300);
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  EXPECT_TRUE(panelShown());
+  EXPECT_EQ(testsupport::currentDesktop(x), 0u);
+}
+
 TEST_F(KWinPathsX11, QuickTileIsTakenBackAndNeverTheWindowedRectangle) {
   WinMain &panel = WinMain::get();
   ASSERT_NO_FATAL_FAILURE(showVeil());

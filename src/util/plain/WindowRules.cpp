@@ -115,6 +115,18 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
     r.remove.hidden = seen.states.hidden;
   }
 
+  // A window kept in front of another is shown where the user is while
+  // that one is minimised: a window manager may minimise the windows
+  // transient for a window with it (KWin does, and shows one again on its
+  // activation only), and that one, minimised on another desktop, is shown
+  // again only once the user is there.
+  const bool minimisedWithBehind = wanted.keepsBoxes && wanted.inFrontOf && wanted.shown && seen.behindMinimised &&
+                                   onTheUsersDesktop && (seen.iconic || seen.states.hidden);
+  if (minimisedWithBehind) {
+    r.map = true;
+    r.remove.hidden = seen.states.hidden;
+  }
+
   // Shown where the window manager says it is: a window it has as normal
   // on the user's desktop, yet unmapped, is mapped again, under a window
   // manager that hides a window with the one it is transient for (the
@@ -131,6 +143,7 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
   if (wanted.blocks && wanted.shown && mayActivate(seen) && !seen.iconic && !seen.states.hidden && !seen.active &&
       seen.keyboardOwed)
     r.activate = true;
+  r.activate = r.activate || minimisedWithBehind;
 
   // In front as the server stacks it, which is what a click reaches. A
   // window manager may raise a window over the one kept in front of it

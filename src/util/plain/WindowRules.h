@@ -93,6 +93,8 @@ struct Seen {
   // and as the server stacks the two frames (which is what a click reaches).
   Order listed = Order::Unknown;
   Order stacked = Order::Unknown;
+  // Wanted::inFrontOf is minimised (iconic, or hidden).
+  bool behindMinimised = false;
   bool buttonHeld = false; // a pointer button is down (the user drags a title bar or border)
   bool blocked = false;    // another window of the program blocks it (a modal one is shown)
 };

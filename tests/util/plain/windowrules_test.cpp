@@ -216,6 +216,47 @@ TEST(WindowRules, AWindowSaidShownAndUnmappedIsMappedWhereTheManagerHidesItWithI
 
 // A window that blocks the program and its owner: on the user's desktop,
 // mapped, with the keyboard; nothing activated elsewhere.
+// A window kept in front of another, minimised with it by the window
+// manager, is shown again where the user is; minimised alone, it is the
+// user's.
+TEST(WindowRules, AWindowKeptInFrontIsShownWhileTheOneBehindIsMinimised) {
+  Wanted panel = withBoxes({.close = true, .minimise = true, .onTop = true});
+  panel.inFrontOf = 0x400014;
+  struct Case {
+    const char *name;
+    bool iconic, hidden, behindMinimised;
+    uint32_t desktop;
+    bool map;
+  };
+  const Case cases[] = {
+      {"minimised with the window behind", true, true, true, 1, true},
+      {"iconic with the window behind", true, false, true, 1, true},
+      {"minimised alone", true, true, false, 1, false},
+      {"shown, the window behind minimised", false, false, true, 1, false},
+      {"minimised with it on another desktop", true, true, true, 2, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Seen seen;
+    seen.iconic = c.iconic;
+    seen.states = {.hidden = c.hidden, .above = true};
+    seen.behindMinimised = c.behindMinimised;
+    seen.desktop = c.desktop;
+    seen.currentDesktop = 1;
+    const Requests r = rules::requestsFor(panel, seen, rules::traitsOf(u"KWin"));
+    EXPECT_EQ(r.map, c.map);
+    EXPECT_EQ(r.remove.hidden, c.map && c.hidden);
+    EXPECT_EQ(r.activate, c.map);
+  }
+  Wanted free = panel;
+  free.inFrontOf = 0;
+  Seen minimised;
+  minimised.iconic = true;
+  minimised.behindMinimised = true;
+  minimised.desktop = minimised.currentDesktop = 1;
+  EXPECT_FALSE(rules::requestsFor(free, minimised, rules::traitsOf(u"KWin")).map);
+}
+
 TEST(WindowRules, ABlockedProgramIsNeverOutOfSight) {
   Wanted about = withBoxes({});
   about.blocks = true;

@@ -502,8 +502,7 @@ TEST_P(ModalSentAwayAtOnceX11, TheUserStaysAndTheBlockingWindowComesBack) {
   WinInfos::setModalRunnerForTests([&](WinInfos &about) {
     ran = true;
     const unsigned long id = about.winId();
-    ASSERT_TRUE(testsupport::untilOnTheServer([&] { return x.longs(id, "WM_STATE").value(0) == 1; }))
-        << "About was never shown";
+    ASSERT_TRUE(testsupport::shownOnTheServer(x, id)) << "About was never shown";
     x.sendToRoot(id, "_NET_WM_DESKTOP", {static_cast<long>(home + 1), 2});
     ASSERT_TRUE(testsupport::untilOnTheServer([&] { return desktopOf(id) == home + 1; }))
         << "the pager did not send About away";

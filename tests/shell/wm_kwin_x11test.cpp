@@ -564,8 +564,7 @@ TEST_F(KWinPathsX11, APagersSwitchAsAboutComesUpLeavesTheUserThere) {
   WinInfos::setModalRunnerForTests([&](WinInfos &about) {
     ran = true;
     const unsigned long id = about.winId();
-    ASSERT_TRUE(testsupport::untilOnTheServer([&] { return x.longs(id, "WM_STATE").value(0) == 1; }))
-        << "About was never shown";
+    ASSERT_TRUE(testsupport::shownOnTheServer(x, id)) << "About was never shown";
     x.sendToRoot(x.root(), "_NET_CURRENT_DESKTOP", {static_cast<long>(kAway), 0});
     ASSERT_TRUE(testsupport::untilOnTheServer([&] { return testsupport::currentDesktop(x) == kAway; }));
     const auto withTheUser = [&] {

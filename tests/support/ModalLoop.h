@@ -34,6 +34,12 @@ inline bool untilOnTheServer(const std::function<bool()> &done) {
   return done();
 }
 
+// Once the window manager shows the window (WM_STATE normal), as the server
+// alone says (see untilOnTheServer).
+inline bool shownOnTheServer(XSession &x, unsigned long window) {
+  return untilOnTheServer([&] { return x.longs(window, "WM_STATE").value(0) == 1; });
+}
+
 // Opens the dialog through `open` (which returns once it has closed) and
 // runs `steps` on it from inside its modal loop; `steps` leaves it to be
 // rejected. Gives whether it came up within 20 s (else the modal window

@@ -121,7 +121,7 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
   // activation only), and that one, minimised on another desktop, is shown
   // again only once the user is there.
   const bool minimisedWithBehind = wanted.keepsBoxes && wanted.inFrontOf && wanted.shown && seen.behindMinimised &&
-                                   onTheUsersDesktop && (seen.iconic || seen.states.hidden);
+                                   mayActivate(seen) && (seen.iconic || seen.states.hidden);
   if (minimisedWithBehind) {
     r.map = true;
     r.remove.hidden = seen.states.hidden;

@@ -234,6 +234,7 @@ TEST(WindowRules, AWindowKeptInFrontIsShownWhileTheOneBehindIsMinimised) {
       {"minimised alone", true, true, false, 1, false},
       {"shown, the window behind minimised", false, false, true, 1, false},
       {"minimised with it on another desktop", true, true, true, 2, false},
+      {"minimised with it, on every desktop", true, true, true, rules::kNoDesktop, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 
 namespace {
 AppShell *gShell = nullptr;
@@ -40,6 +41,11 @@ App::App() : postBox_(new Fncts::UiPostBox(this)) {
   Fncts::InstallHelpTagDisplay(this);
   // What is dropped on any window is taken as a copy, never as a move.
   Fncts::InstallDropAnswers(this);
+  connect(this, &App::VeilFullScreenShown, this, [this](QWidget *veil) { fullScreenVeil_ = veil; });
+}
+
+QWidget *App::fullScreenVeil() const {
+  return fullScreenVeil_.data();
 }
 
 App::~App() {

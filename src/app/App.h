@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include "prefs/file/Settings.h"
@@ -167,11 +168,17 @@ signals:
   // windows).
   void VeilFullScreenShown(QWidget *veil);
 
+public:
+  // The veil as VeilFullScreenShown last told of it: shown full screen, or
+  // null. A window kept in front of it that is shown later asks here.
+  QWidget *fullScreenVeil() const;
+
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   Fncts::UiPostBox *postBox_; // the workers' hand-overs, a child of this
+  QPointer<QWidget> fullScreenVeil_;
   mutable std::mutex mailboxMutex_;
   QString thrPt1_, thrPt2_, thrPt3_, thrPf1_;
   std::atomic<qint16> thrPn1_{0};

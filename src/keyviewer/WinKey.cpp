@@ -28,6 +28,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -321,6 +322,12 @@ void WinKey::closeEvent(QCloseEvent *e) {
 
 void WinKey::showEvent(QShowEvent *e) {
   QWidget::showEvent(e);
+  // Mapped transient for the full-screen veil, as the preferences are
+  // (WinPref::event).
+  if (QWindow *handle = windowHandle()) {
+    QWidget *veil = App::get().fullScreenVeil();
+    handle->setTransientParent(veil ? veil->windowHandle() : nullptr);
+  }
   // Shown anew, the viewer is no longer kept above a full-screen veil: asked
   // again once the window system has it.
   QTimer::singleShot(0, this, [] {

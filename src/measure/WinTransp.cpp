@@ -161,8 +161,10 @@ void WinTransp::applyFullScreenState() {
   const bool differs = state.testFlag(Qt::WindowFullScreen) != fullScreen_;
   if (differs || WindowKeeper::of(*this).wanted().fullScreen != fullScreen_)
     WindowBoxes::BeforeStateChange(*this, next);
+  // Without a minimise Qt reads from a window left iconic on another
+  // desktop (rules::statesToShow).
   if (differs)
-    setWindowState(next);
+    setWindowState(rules::statesToShow(WindowKeeper::of(*this).wanted(), next));
 }
 
 bool WinTransp::fullScreenState() const {

@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -167,6 +168,13 @@ void WinPref::Layout() {
       if (isVisible() && active != this && stacking::isOrdinaryWindow(active))
         stacking::keepAbove(*this, active);
     });
+  });
+  // And in front of the veil while it is shown full screen, as the panel: a
+  // window manager may show no other window over a full-screen one than
+  // those transient for it (i3).
+  connect(&App::get(), &App::VeilFullScreenShown, this, [this](QWidget *veil) {
+    if (isVisible() && veil)
+      stacking::keepAbove(*this, veil);
   });
   content_ = new QWidget(this);
   content_->setObjectName(QStringLiteral("WinPrefContent"));
@@ -396,7 +404,25 @@ void WinPref::AffMasqHelpTag(const QString &key, const QString &tag) {
 bool WinPref::event(QEvent *e) {
   if (e->type() == QEvent::WindowActivate)
     Fncts::Guarded("WinPref::Event_Activated", [this] { Event_Activated(); });
-  return QMainWindow::event(e);
+  const bool done = QMainWindow::event(e);
+  if (e->type() == QEvent::Show && windowHandle()) {
+    // Mapped transient for the full-screen veil, the window is one of the
+    // veil's own from the start: a window manager that shows no other
+    // window over a full-screen one takes it for one (i3, which would take
+    // the full screen away as the window is activated, and give the veil
+    // the keyboard as it asks for it again).
+    QWidget *veil = App::get().fullScreenVeil();
+    windowHandle()->setTransientParent(veil ? veil->windowHandle() : nullptr);
+    // Showing the window drops its stacking over the full-screen veil:
+    // asked again once the window system has it.
+    QTimer::singleShot(0, this, [this] {
+      Fncts::Guarded("WinPref::keepInFrontOfTheVeil", [this] {
+        if (QWidget *veil = App::get().fullScreenVeil(); veil && isVisible())
+          stacking::keepAbove(*this, veil);
+      });
+    });
+  }
+  return done;
 }
 
 void WinPref::closeEvent(QCloseEvent *e) {

@@ -3,6 +3,7 @@
 
 #include "platform/Services.h"
 #include "platform/widgets/WidgetServices.h"
+#include "util/WindowKeeper.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -165,7 +166,10 @@ void ShowToFront(QWidget *window) {
     return;
   window->show();
   window->raise();
-  window->activateWindow();
+  // The window manager may give the keyboard to a window shown in front of
+  // a full-screen one itself, and take the full screen away on a request.
+  if (!WindowKeeper::activationLeavesFullScreen(*window))
+    window->activateWindow();
   if (!window->isActiveWindow()) {
     forgetOnFocusChange();
     comingToFront() = window->window();

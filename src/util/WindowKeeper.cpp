@@ -156,6 +156,50 @@ void seeOrder(const Connection &x, uint32_t front, uint32_t behind, rules::Seen 
   seen.stacked = order(stacked.indexOf(x.topLevelOf(front)), stacked.indexOf(x.topLevelOf(behind)));
 }
 
+// The program's other windows shown that a window on top is to be in front
+// of: kept neither on top, nor in front of another window, nor blocking the
+// program.
+QList<uint32_t> belowTheTop(const Connection &x, uint32_t front) {
+  QList<uint32_t> out;
+  for (QWidget *w : QApplication::topLevelWidgets()) {
+    const auto other = static_cast<uint32_t>(w->internalWinId());
+    const WindowKeeper *keeper = WindowKeeper::find(*w);
+    if (other && other != front && w->isVisible() && !w->isModal() && keeper && !keeper->wanted().boxes.onTop &&
+        !keeper->wanted().inFrontOf && !x.unmapped(other))
+      out << other;
+  }
+  return out;
+}
+
+// Of the windows `behind`, one that the window manager's list has behind
+// `front` while the server stacks it over it; 0 for none.
+uint32_t coveringWindow(const Connection &x, uint32_t front, const QList<uint32_t> &behind,
+                        const rules::Traits &traits) {
+  // A list that says nothing of the stacking cannot disagree with the server.
+  if (traits.stackingListInMapOrder || behind.isEmpty())
+    return 0;
+  const QByteArray bytes = x.property(x.root(), x.atom("_NET_CLIENT_LIST_STACKING"));
+  const auto *ids = reinterpret_cast<const uint32_t *>(bytes.constData());
+  const QList<uint32_t> listed(ids, ids + bytes.size() / 4);
+  const qsizetype frontListed = listed.indexOf(front);
+  if (frontListed < 0)
+    return 0;
+  QList<uint32_t> stacked;
+  qsizetype frontStacked = -1;
+  for (const uint32_t other : behind) {
+    const qsizetype otherListed = listed.indexOf(other);
+    if (otherListed < 0 || otherListed > frontListed)
+      continue;
+    if (stacked.isEmpty()) {
+      stacked = x.stackedTopLevels();
+      frontStacked = stacked.indexOf(x.topLevelOf(front));
+    }
+    if (frontStacked >= 0 && stacked.indexOf(x.topLevelOf(other)) > frontStacked)
+      return other;
+  }
+  return 0;
+}
+
 #endif
 
 // Gives the windows that block the program a keeper when they are shown.
@@ -356,6 +400,16 @@ bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message,
       postReview();
       return false;
     }
+  } else if (wanted_.keepsBoxes && (wanted_.boxes.onTop || wanted_.blocks)) {
+    // ... and so does it when another window of the program is taken into
+    // a frame (metacity puts a window back from full screen into a new one,
+    // which it stacks over the window on top, or over a window that blocks
+    // the program).
+    const std::optional<uint32_t> moved = x11::reparentOrMapIn(eventType, message);
+    if (moved && id && *moved != id && QWidget::find(*moved)) {
+      postReview();
+      return false;
+    }
   }
   // Unmapped by the window manager, which may say all the same that it
   // shows the window.
@@ -458,7 +512,10 @@ std::optional<rules::Seen> WindowKeeper::see() {
     seeOrder(x, id, wanted_.inFrontOf, seen, traits_);
     seen.behindMinimised = x.cardinal(wanted_.inFrontOf, atomWmState_, 0) == kIconicState ||
                            netStatesOf(x, wanted_.inFrontOf, StateAtoms(x)).hidden;
-  }
+  } else if (wanted_.keepsBoxes && wanted_.blocks && wanted_.owner)
+    seen.coveredBy = coveringWindow(x, id, {wanted_.owner}, traits_);
+  else if (wanted_.keepsBoxes && wanted_.boxes.onTop)
+    seen.coveredBy = coveringWindow(x, id, belowTheTop(x, id), traits_);
   return seen;
 #else
   return std::nullopt;
@@ -544,13 +601,14 @@ void WindowKeeper::restackInFront() {
 #ifdef QV_HAS_X11_CONNECTION
 void WindowKeeper::restack(const x11::Connection &x, const rules::Requests &r, bool mayRaise) {
   const auto id = static_cast<uint32_t>(window_->winId());
-  if (r.restackInFront) {
-    x.ask(wanted_.inFrontOf, x.atom("_NET_RESTACK_WINDOW"), {kFromPager, id, kAbove});
+  const uint32_t behind = r.restackOver ? r.restackOver : wanted_.inFrontOf;
+  if (r.restackInFront || (r.restackOver && !r.lowerBehind)) {
+    x.ask(behind, x.atom("_NET_RESTACK_WINDOW"), {kFromPager, id, kAbove});
     if (mayRaise)
       window_->raise();
   }
   if (r.lowerBehind && mayRaise)
-    x.stackNextTo(wanted_.inFrontOf, id, false);
+    x.stackNextTo(behind, id, false);
 }
 #endif
 
@@ -923,8 +981,9 @@ void WindowKeeper::reassertFullScreen() {
       const Qt::WindowStates state = window_ ? window_->windowState() : Qt::WindowStates();
       if (!window_ || !wanted_.fullScreen || state.testFlag(Qt::WindowFullScreen))
         return;
-      tell(state | Qt::WindowFullScreen);
-      window_->setWindowState(state | Qt::WindowFullScreen);
+      const Qt::WindowStates asked = rules::statesToShow(wanted_, state | Qt::WindowFullScreen);
+      tell(asked);
+      window_->setWindowState(asked);
     });
   });
 }
@@ -960,6 +1019,20 @@ bool WindowKeeper::onUsersDesktop() const {
   return rules::mayActivate(seen);
 #else
   return true;
+#endif
+}
+
+bool WindowKeeper::activationLeavesFullScreen(const QWidget &window) {
+#ifdef QV_HAS_X11_CONNECTION
+  const QWindow *handle = window.windowHandle();
+  const QWindow *owner = handle ? handle->transientParent() : nullptr;
+  if (!owner || !owner->isVisible() || !owner->windowStates().testFlag(Qt::WindowFullScreen))
+    return false;
+  const Connection x = Connection::open();
+  return x.ok() && rules::traitsOf(x.windowManagerName()).activationLeavesFullScreen;
+#else
+  (void)window;
+  return false;
 #endif
 }
 

@@ -100,6 +100,15 @@ public:
   // when the desktop does not say): only there is it activated or raised.
   bool onUsersDesktop() const;
 
+  // Whether a request of the program to activate the window would take the
+  // full screen away from the window it is shown in front of: the window is
+  // transient for a full-screen window (its transient parent), under a
+  // window manager that takes the full screen away as another window is
+  // activated (rules::Traits::activationLeavesFullScreen), and which gives
+  // the keyboard itself to a window it maps transient for the full-screen
+  // one.
+  static bool activationLeavesFullScreen(const QWidget &window);
+
   bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
 protected:

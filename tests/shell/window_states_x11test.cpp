@@ -150,7 +150,8 @@ protected:
       };
       EXPECT_TRUE(testsupport::waitUntil(asBefore, 20000))
           << "at " << qPrintable(shownRect(w.geometry())) << " (was " << qPrintable(shownRect(before)) << "), holds ["
-          << qPrintable(heldStates(id)) << "], on desktop " << desktopOf(id) << " of " << desktop;
+          << qPrintable(heldStates(id)) << "], on desktop " << desktopOf(id) << " of " << desktop << " (the user on "
+          << currentDesktop() << ")";
       // Whatever came of it, the next request starts from the window as
       // it was.
       if (!asBefore()) {

@@ -7,10 +7,13 @@
 // where the program or the user put it, also in the preferences the quit
 // writes; the key viewer opens again where it was closed; About over the
 // full-screen veil keeps the keyboard, and the veil is full screen again
-// once About is closed; the panel sent to another workspace while About
-// blocks it comes back to the user.
+// once About is closed, and meanwhile the veil is at its windowed
+// rectangle; the preferences opened over the full-screen veil are shown in
+// front of it; the panel sent to another workspace while About blocks it
+// comes back to the user.
 #include "about/WinInfos.h"
 #include "app/App.h"
+#include "app/MenuBar1.h"
 #include "keyviewer/WinKey.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
@@ -20,6 +23,7 @@
 #include "shell/Shell.h"
 #include "util/Fncts.h"
 
+#include "DesktopWalk.h"
 #include "I3Floating.h"
 #include "ModalAnswer.h"
 #include "QtPrint.h"
@@ -27,6 +31,7 @@
 #include "WindowManagerKeys.h"
 #include "panel_wm_fixture.h"
 
+#include <QAction>
 #include <QColorDialog>
 #include <QDir>
 #include <QFile>
@@ -35,6 +40,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,8 +132,24 @@ protected:
   // front and takes the click).
   void showVeilByTheButton() {
     ASSERT_NO_FATAL_FAILURE(clickVeilButton(false));
+    // The click may still be on its way on a busy machine: a window not
+    // shown yet has no exposure to wait for.
+    ASSERT_TRUE(waitUntil([] { return WinTransp::existing() && WinTransp::get().isVisible(); }, kDesktopMs))
+        << "the click did not show the veil";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&WinTransp::get(), kDesktopMs));
     ASSERT_TRUE(waitUntil([] { return WinMain::get().SegButtFront->isChecked(); }, kDesktopMs));
+  }
+
+  // The veil shown by its button, floating at its own size (its windowed
+  // rectangle, given back), then full screen by Shift and the button.
+  void showFloatingVeilThenFullScreen(QRect &windowed) {
+    WinTransp &veil = WinTransp::get();
+    ASSERT_NO_FATAL_FAILURE(showVeilByTheButton());
+    ASSERT_TRUE(waitUntil([&] { return floatsAtItsSize(veil); }, kDesktopMs)) << qPrintable(veilText());
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    windowed = veil.geometry();
+    ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
+    ASSERT_TRUE(waitUntil([&] { return veilFullScreenOnScreen(); }, kDesktopMs)) << qPrintable(veilText());
   }
 
   // What the quit writes.
@@ -238,13 +260,8 @@ TEST_F(I3X11, OnlyShiftAloneOnTheKeyboardMakesAShiftClose) {
 TEST_F(I3X11, FloatingTheFullScreenVeilHiddenAndShownStaysUnderThePanel) {
   ASSERT_NO_FATAL_FAILURE(floatEveryWindowByTheReadmeLine());
   WinTransp &veil = WinTransp::get();
-  ASSERT_NO_FATAL_FAILURE(showVeilByTheButton());
-  ASSERT_TRUE(waitUntil([&] { return floatsAtItsSize(veil); }, kDesktopMs)) << qPrintable(veilText());
-  ASSERT_TRUE(x.windowManagerCaughtUp());
-  const QRect windowed = veil.geometry();
-
-  ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
-  ASSERT_TRUE(waitUntil([&] { return veilFullScreenOnScreen(); }, kDesktopMs)) << qPrintable(veilText());
+  QRect windowed;
+  ASSERT_NO_FATAL_FAILURE(showFloatingVeilThenFullScreen(windowed));
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     ASSERT_NO_FATAL_FAILURE(clickVeilButton(false));
@@ -338,6 +355,99 @@ TEST_F(I3X11, FloatingAboutOverTheFullScreenVeilKeepsTheKeyboardAndTheVeilComesB
   ASSERT_NO_FATAL_FAILURE(clickVeilButton(false));
   EXPECT_TRUE(waitUntil([&] { return !veil.isVisible(); }, kDesktopMs))
       << "the click did not reach the panel: " << qPrintable(veilText());
+}
+
+// i3 shows no window over a full-screen one but those transient for it,
+// and takes the full screen away as another window is activated on
+// request: the preferences and the key viewer, opened from the panel's
+// menu over the full-screen veil, are in front of it, where a click
+// reaches them, with the keyboard, and the veil stays full screen.
+TEST_F(I3X11, FloatingTheWindowsOpenedOverTheFullScreenVeilAreInFrontOfItWithTheKeyboard) {
+  ASSERT_NO_FATAL_FAILURE(floatEveryWindowByTheReadmeLine());
+  Shell::get().AddMenuHandlers();
+  ASSERT_NO_FATAL_FAILURE(showVeilByTheButton());
+  ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
+  ASSERT_TRUE(waitUntil([&] { return veilFullScreenOnScreen(); }, kDesktopMs)) << qPrintable(veilText());
+  fake.keys.shiftDown = false;
+  WinTransp &veil = WinTransp::get();
+  testsupport::DesktopX desk;
+  ASSERT_TRUE(desk.isOpen());
+  const auto active = [&] { return x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0); };
+  struct Row {
+    const char *name;
+    const char *item; // in the panel's menu
+    std::function<QWidget *()> shown;
+  };
+  const Row rows[] = {
+      {"preferences", "ApplePrefs", []() -> QWidget * { return WinPref::existing(); }},
+      {"key viewer", "FichWinKey", []() -> QWidget * { return WinKey::existing(); }},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.name);
+    bool left = false;
+    const auto leftFullScreen = [&] {
+      left = left || !x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN");
+      return left;
+    };
+    // Chosen in the menu (the full-screen veil keeps the keyboard).
+    App::get().menuBar().item(QLatin1String(row.item))->trigger();
+    ASSERT_TRUE(waitUntil([&] { return row.shown() && row.shown()->isVisible(); }, kDesktopMs))
+        << "the menu opened no " << row.name;
+    QWidget &w = *row.shown();
+    // A blank point of the window, left of its controls.
+    const auto blank = [&] { return desk.rect(w.winId()).topLeft() + QPoint(6, w.height() / 2); };
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          return !leftFullScreen() && x.longs(w.winId(), "WM_STATE").value(0) == 1 &&
+                 desk.frameAt(blank()) == desk.frameOf(w.winId()) && x.screenShows(blank()) && active() == w.winId();
+        },
+        kDesktopMs))
+        << "WM_STATE " << x.longs(w.winId(), "WM_STATE").value(0) << ", on top at "
+        << qPrintable(shownRect(QRect(blank(), QSize(1, 1)))) << " " << desk.frameAt(blank()) << ", its frame "
+        << desk.frameOf(w.winId()) << ", the keyboard with " << active() << " (it is " << w.winId()
+        << "); the veil left full screen " << left << ", " << qPrintable(veilText());
+    constexpr int kWatchMs = 1000;
+    EXPECT_FALSE(waitUntil([&] { return leftFullScreen() || active() != w.winId(); }, kWatchMs))
+        << "the keyboard with " << active() << "; " << qPrintable(veilText());
+    EXPECT_TRUE(veilFullScreenOnScreen()) << qPrintable(veilText());
+    w.close();
+    ASSERT_TRUE(waitUntil([&] { return !row.shown() || !row.shown()->isVisible(); }, kDesktopMs));
+  }
+}
+
+// i3 keeps the place of a floating window taken in hand full screen (the
+// veil shown again in full screen) at the screen's size: as About takes
+// the full screen away, the veil is a window at its windowed rectangle,
+// and full screen again once About is closed.
+TEST_F(I3X11, FloatingTheVeilShownAgainInFullScreenIsAtItsWindowedRectangleWhileAboutIsUp) {
+  ASSERT_NO_FATAL_FAILURE(floatEveryWindowByTheReadmeLine());
+  WinTransp &veil = WinTransp::get();
+  QRect windowed;
+  ASSERT_NO_FATAL_FAILURE(showFloatingVeilThenFullScreen(windowed));
+  fake.keys.shiftDown = false;
+  ASSERT_NO_FATAL_FAILURE(clickVeilButton(false));
+  ASSERT_TRUE(waitUntil([&] { return !veil.isVisible(); }, kDesktopMs)) << qPrintable(veilText());
+  ASSERT_NO_FATAL_FAILURE(clickVeilButton(false));
+  ASSERT_TRUE(waitUntil([&] { return veilFullScreenOnScreen(); }, kDesktopMs)) << qPrintable(veilText());
+
+  testsupport::DesktopX desk;
+  ASSERT_TRUE(desk.isOpen());
+  bool ran = false;
+  WinInfos::setModalRunnerForTests([&](WinInfos &about) {
+    ran = true;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about, kDesktopMs));
+    ASSERT_TRUE(waitUntil([&] { return !x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN"); }, kDesktopMs))
+        << "i3 left the veil full screen: " << qPrintable(veilText());
+    EXPECT_TRUE(waitUntil([&] { return desk.rect(veil.winId()) == windowed; }, kDesktopMs))
+        << "the veil at " << qPrintable(shownRect(desk.rect(veil.winId()))) << ", its windowed rectangle "
+        << qPrintable(shownRect(windowed));
+    about.FermeFentr();
+  });
+  WinInfos::get().ShowModal();
+  WinInfos::setModalRunnerForTests(nullptr);
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(waitUntil([&] { return veilFullScreenOnScreen(); }, kDesktopMs)) << qPrintable(veilText());
+  EXPECT_EQ(veil.windowedRect(), windowed);
 }
 
 // i3 moves a window sent to another workspace alone, and changes nothing

@@ -5,7 +5,9 @@
 // full screen) comes back at its windowed rectangle, and the quit writes it;
 // the blocking windows keep the keyboard through a workspace round trip; the
 // first full screen leaves the panel in front of the veil where a click
-// lands.
+// lands, and so do the veil's ways in and out of full screen once the user
+// has been on other workspaces; About stays in front of the panel through a
+// pager's full screen asked for the panel.
 #include "about/WinInfos.h"
 #include "app/App.h"
 #include "keyviewer/WinKey.h"
@@ -15,6 +17,7 @@
 #include "prefs/WinPref.h"
 #include "util/Fncts.h"
 
+#include "DesktopWalk.h"
 #include "ModalAnswer.h"
 #include "QtPrint.h"
 #include "TestSupport.h"
@@ -458,6 +461,133 @@ TEST_F(MetacityFullScreenShownAgain, ThePanelTakesTheClicks) {
     QWidget *window = windowAPressOnThePanelReaches();
     ASSERT_EQ(window, &panel) << qPrintable(reachedText(window));
   }
+}
+
+// metacity, the veil's way between full screen and its window after the user
+// has been on other workspaces: the panel stays shown, and where a click on
+// it lands, over the veil.
+class MetacityVeilAcrossWorkspaces : public UnderGnomeWm {
+protected:
+  MetacityVeilAcrossWorkspaces() : UnderGnomeWm(WindowManager::Metacity) {}
+
+  // A pager's switch, the user staying there.
+  void switchTo(unsigned long desktop) {
+    x.sendToRoot(x.root(), "_NET_CURRENT_DESKTOP", {static_cast<long>(desktop), 0});
+    ASSERT_NO_FATAL_FAILURE(staysOn(desktop, "a pager's switch"));
+  }
+  // The panel shown by the window manager and not hidden, a while after the
+  // last change: a window manager may hide it with the veil.
+  bool panelShown() {
+    WinMain &panel = WinMain::get();
+    return x.windowManagerCaughtUp() && x.windowManagerCaughtUp() && managedOnScreen(panel) &&
+           !x.hasWmState(panel.winId(), "_NET_WM_STATE_HIDDEN");
+  }
+};
+
+// Back from full screen, metacity puts the veil into a new frame; the veil,
+// windowed over the panel's readout, stays behind the panel.
+TEST_F(MetacityVeilAcrossWorkspaces, BackToItsWindowThePanelTakesTheClicks) {
+  ASSERT_NO_FATAL_FAILURE(showVeil());
+  WinTransp &veil = WinTransp::get();
+  QLabel &readout = *WinMain::get().StTextCoordMouse;
+  // Over the readout, its frame on the screen.
+  const QRect screen = QGuiApplication::primaryScreen()->geometry().adjusted(40, 40, -40, -40);
+  QRect over = veil.geometry();
+  over.moveCenter(readout.mapToGlobal(readout.rect().center()));
+  over.moveRight(std::min(over.right(), screen.right()));
+  over.moveTop(std::max(over.top(), screen.top()));
+  veil.setGeometry(over);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return windowedAt(over); }, testsupport::kDesktopMs))
+      << qPrintable(describe(veil));
+  ASSERT_NO_FATAL_FAILURE(shiftClickVeilButton());
+  ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen(); }, testsupport::kDesktopMs))
+      << qPrintable(describe(veil));
+  ASSERT_NO_FATAL_FAILURE(switchTo(2));
+  ASSERT_NO_FATAL_FAILURE(switchTo(0));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreenOnScreen() && panelShown(); }, testsupport::kDesktopMs))
+      << qPrintable(describe(veil));
+
+  ASSERT_NO_FATAL_FAILURE(shiftClickVeilButton());
+  ASSERT_TRUE(
+      testsupport::waitUntil([&] { return windowedAt(over) && !veil.returningToWindow(); }, testsupport::kDesktopMs))
+      << qPrintable(describe(veil)) << ", expected " << qPrintable(shownRect(over));
+  // On top where the server shows it, before any click: one on the veil
+  // would raise the panel over it only as metacity answers it.
+  testsupport::DesktopX desk;
+  const QPoint at = readout.mapToGlobal(readout.rect().center());
+  EXPECT_TRUE(testsupport::waitUntil([&] { return desk.frameAt(at) == desk.frameOf(WinMain::get().winId()); },
+                                     testsupport::kDesktopMs))
+      << "the veil is on top over the panel's readout";
+  QWidget *window = windowAPressOnThePanelReaches();
+  EXPECT_EQ(window, &WinMain::get()) << qPrintable(reachedText(window));
+}
+
+// The user with the panel on another workspace than the veil's, where Qt
+// takes the veil for minimised (metacity has it iconic there): into full
+// screen from the panel, the veil is not minimised with it, nor the panel,
+// kept in front of it, hidden with it.
+TEST_F(MetacityVeilAcrossWorkspaces, FullScreenFromTheWorkspaceOfThePanelLeavesThePanelShown) {
+  ASSERT_NO_FATAL_FAILURE(showVeil());
+  WinMain &panel = WinMain::get();
+  WinTransp &veil = WinTransp::get();
+  x.sendToRoot(panel.winId(), "_NET_WM_DESKTOP", {1, 2}); // as a pager sends it
+  ASSERT_TRUE(testsupport::waitUntil([&] { return desktopOf(panel) == 1; }, testsupport::kDesktopMs));
+  ASSERT_NO_FATAL_FAILURE(switchTo(1));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return panelShown() && veil.isMinimized(); }, testsupport::kDesktopMs))
+      << "panel " << qPrintable(describe(panel)) << "; veil " << qPrintable(describe(veil));
+
+  ASSERT_NO_FATAL_FAILURE(shiftClickVeilButton());
+  ASSERT_TRUE(testsupport::waitUntil([&] { return x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN"); },
+                                     testsupport::kDesktopMs))
+      << qPrintable(describe(veil));
+  EXPECT_TRUE(panelShown()) << qPrintable(describe(panel));
+  EXPECT_FALSE(x.hasWmState(veil.winId(), "_NET_WM_STATE_HIDDEN")) << "the veil was minimised";
+  QWidget *window = windowAPressOnThePanelReaches();
+  EXPECT_EQ(window, &panel) << qPrintable(reachedText(window));
+}
+
+// metacity, About up and a pager's full screen asked for the panel (which
+// it does not keep): metacity takes the panel out of its frame and back into
+// a new one, stacked over About while its list has About in front. About
+// stays in front of the panel where a click lands.
+class MetacityAbout : public UnderGnomeWm {
+protected:
+  MetacityAbout() : UnderGnomeWm(WindowManager::Metacity) {}
+};
+
+TEST_F(MetacityAbout, APagersFullScreenOnThePanelLeavesAboutInFront) {
+  bool ran = false;
+  WinInfos::setModalRunnerForTests([&](WinInfos &about) {
+    ran = true;
+    WinMain &panel = WinMain::get();
+    testsupport::DesktopX desk;
+    Fncts::ShowToFront(&about);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return managedOnScreen(about) && about.isActiveWindow(); },
+                                       testsupport::kDesktopMs));
+    // Over the panel's readout.
+    const QPoint readout = panel.StTextCoordMouse->mapToGlobal(panel.StTextCoordMouse->rect().center());
+    about.move(readout - QPoint(about.width() - 40, 20));
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    const QRect both = desk.rect(about.winId()) & desk.rect(panel.winId());
+    ASSERT_FALSE(both.isEmpty()) << "About " << qPrintable(shownRect(desk.rect(about.winId())));
+    const auto aboutOnTop = [&] { return desk.frameAt(both.center()) == desk.frameOf(about.winId()); };
+    ASSERT_TRUE(testsupport::waitUntil(aboutOnTop, testsupport::kDesktopMs));
+
+    constexpr long kToggle = 2, kFromPager = 2;
+    x.sendToRoot(panel.winId(), "_NET_WM_STATE", {kToggle, long(x.atom("_NET_WM_STATE_FULLSCREEN")), 0, kFromPager});
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+          return x.windowManagerCaughtUp() && !x.hasWmState(panel.winId(), "_NET_WM_STATE_FULLSCREEN") &&
+                 managedOnScreen(panel);
+        },
+        testsupport::kDesktopMs))
+        << "the panel kept the full screen";
+    EXPECT_TRUE(testsupport::waitUntil(aboutOnTop, testsupport::kDesktopMs)) << "the panel is on top over About";
+    about.FermeFentr();
+  });
+  WinInfos::get().ShowModal();
+  WinInfos::setModalRunnerForTests(nullptr);
+  EXPECT_TRUE(ran);
 }
 
 } // namespace

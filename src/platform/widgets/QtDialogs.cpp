@@ -76,7 +76,11 @@ void placeFrame(QWidget &window, const QPoint &frameTopLeft) {
 // Places a dialog on its final size: a message box lays its text out (and
 // wraps it) in its own show event, so the size known before is not the one
 // it comes up with. The dialog's show event is delivered first, then the
-// dialog is centred over its owner, before the window is mapped.
+// dialog is centred over its owner, before the window is mapped. Only the
+// program's show places it: the one Qt sends as the window manager gives
+// the dialog back after a minimise (as it does a box sent to another
+// desktop and brought back) leaves it where the window manager and the
+// user have it.
 class CentreOnShow final : public QObject {
 public:
   CentreOnShow(QWidget &dialog, const QWindow *over) : QObject(&dialog), dialog_(dialog), over_(over) {
@@ -96,7 +100,7 @@ public:
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override {
-    if (watched != &dialog_ || event->type() != QEvent::Show || delivering_)
+    if (watched != &dialog_ || event->type() != QEvent::Show || event->spontaneous() || delivering_)
       return false;
     delivering_ = true;
     QCoreApplication::sendEvent(&dialog_, event);
@@ -111,15 +115,38 @@ private:
   bool delivering_ = false;
 };
 
-// A window just shown is placed by the window manager when it maps it:
-// until then its frame is not where it will come up. Waits for it, bounded,
-// the user's input held back.
+// A window that the window manager frames, shown full screen or without a
+// frame, has none.
+bool takesAFrame(const QWindow &window) {
+  return !(window.flags() & Qt::FramelessWindowHint) && !(window.windowStates() & Qt::WindowFullScreen);
+}
+
+// A window shown and not framed yet, while the program's other windows
+// have their frames: a window manager may frame a window only after it
+// has mapped it (KWin, as it does a window shown again, draws its title
+// bar around it a moment later), and until then the window's frame is
+// neither where nor of the size it comes up with.
+bool frameOwed(const QWindow &window) {
+  if (!takesAFrame(window) || !window.frameMargins().isNull())
+    return false;
+  const QWindowList windows = QGuiApplication::topLevelWindows();
+  return std::any_of(windows.begin(), windows.end(), [&](const QWindow *other) {
+    return other != &window && other->isExposed() && takesAFrame(*other) && !other->frameMargins().isNull();
+  });
+}
+
+// A window just shown is placed by the window manager when it maps and
+// frames it: until then its frame is not where it will come up. Waits for
+// it, bounded, the user's input held back.
 void awaitPlacement(const QWindow *over) {
-  if (!over || !over->isVisible() || over->isExposed() || over->windowState() == Qt::WindowMinimized)
+  if (!over || !over->isVisible() || over->windowState() == Qt::WindowMinimized)
     return;
-  QDeadlineTimer deadline(kPlacementWaitMs);
   QPointer<const QWindow> watched(over);
-  while (watched && watched->isVisible() && !watched->isExposed() && !deadline.hasExpired())
+  const auto placed = [&] {
+    return !watched || !watched->isVisible() || (watched->isExposed() && !frameOwed(*watched));
+  };
+  QDeadlineTimer deadline(kPlacementWaitMs);
+  while (!placed() && !deadline.hasExpired())
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 10);
 }
 

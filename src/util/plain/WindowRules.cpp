@@ -77,6 +77,14 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
     r.add.fullScreen = true;
   if (r.add.fullScreen && r.toDesktop == kNoDesktop)
     r.toDesktop = desktopBeforeFullScreen(seen, traits);
+  // Meanwhile the window is a window at its windowed rectangle, not where
+  // the window manager has it as one: a window it took in hand full screen
+  // (shown again in full screen) it keeps at the screen's size (i3).
+  const bool fullScreenYielded = wanted.keepsBoxes && wanted.fullScreen && wanted.shown && !seen.iconic &&
+                                 seen.blocked && traits.activationLeavesFullScreen && windowed(seen);
+  if (fullScreenYielded && wanted.keepsPlace && wanted.windowed.isValid() && seen.client.isValid() &&
+      seen.client != wanted.windowed && !seen.buttonHeld)
+    r.moveResize = wanted.windowed;
 
   // ... over its whole screen: a window manager may move or resize a
   // full-screen window as a window and keep the state (KWin takes a pager's
@@ -165,6 +173,18 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
   if (r.restackInFront && traits.raiseActivates) {
     r.restackInFront = false;
     r.lowerBehind = true;
+  }
+  // Kept on top of every window, in front of the program's others as the
+  // server stacks them where the list has it so; and so is a window that
+  // blocks the program in front of its owner. A window manager may stack a
+  // window it puts into a frame of its own again over the one on top, or
+  // over the one that blocks the program, while its list says otherwise
+  // (metacity, a window back from full screen), and take a raise of the one
+  // in front for done.
+  if (wanted.keepsBoxes && (wanted.boxes.onTop || wanted.blocks) && !wanted.inFrontOf && wanted.shown &&
+      seen.coveredBy && !seen.buttonHeld) {
+    r.restackOver = seen.coveredBy;
+    r.lowerBehind = traits.raiseActivates;
   }
 
   // Kept on top of every window: the state stays held. A window manager

@@ -95,6 +95,14 @@ struct Seen {
   Order stacked = Order::Unknown;
   // Wanted::inFrontOf is minimised (iconic, or hidden).
   bool behindMinimised = false;
+  // Of a window kept in front of no other (Wanted::inFrontOf) that is on
+  // top of every window, or blocks the program: another window of the
+  // program shown on the screen that it is to be in front of (for the one on
+  // top, one kept neither on top, nor in front of another window, nor
+  // blocking the program; for a blocking window, its owner), that the
+  // window manager's list has behind it while the server stacks it over
+  // it; 0 for none.
+  uint32_t coveredBy = 0;
   bool buttonHeld = false; // a pointer button is down (the user drags a title bar or border)
   bool blocked = false;    // another window of the program blocks it (a modal one is shown)
 };
@@ -123,7 +131,9 @@ struct Traits {
   // workspace is activated, and gives the keyboard to a window it makes
   // full screen (i3): a full screen asked for again while a window blocks
   // the program would take the keyboard from that window, which Qt gives
-  // back to it, which takes the full screen away again, and so on.
+  // back to it, which takes the full screen away again, and so on. The
+  // window then shows where the window manager had it as a window: for one
+  // it took in hand full screen, at the screen's size.
   bool activationLeavesFullScreen = false;
   // Answers a window's own raise (a configure request without a sibling)
   // with an activation, which takes the keyboard from the window the user
@@ -171,9 +181,11 @@ struct Requests {
   // this one raised (which the window manager then really carries out).
   bool restackInFront = false;
   // Instead, where a raise is an activation (Traits::raiseActivates): the
-  // window behind put just below this one, by a configure request naming
-  // this one.
+  // window behind (Wanted::inFrontOf, or restackOver) put just below this
+  // one, by a configure request naming this one.
   bool lowerBehind = false;
+  // As restackInFront, with Seen::coveredBy for the window behind.
+  uint32_t restackOver = 0;
   uint32_t ownerToDesktop = kNoDesktop; // _NET_WM_DESKTOP of Wanted::owner
   bool map = false;                     // de-iconify (ICCCM: map the window again)
   bool activate = false;                // _NET_ACTIVE_WINDOW, only ever on the user's desktop
@@ -248,7 +260,12 @@ bool toolToldUtility(const Traits &traits);
 // manager takes _NET_WM_STATE off a withdrawn window (i3 deletes it, KWin
 // empties it), and Qt passes that on to the hidden widget; shown without
 // it, the window would be one of the screen's size (the veil's limits are
-// pinned to it) stacked over the windows kept in front of it.
+// pinned to it) stacked over the windows kept in front of it. They are the
+// states the program asks of a shown window too: Qt takes a window left
+// iconic on another desktop for minimised, and asked for a state with that
+// minimise in it, it asks the window manager to minimise the window again
+// (which minimises it for good, and hides with it the windows transient
+// for it).
 Qt::WindowStates statesToShow(const Wanted &wanted, Qt::WindowStates states);
 
 // Whether the window holds a _NET_WM_STATE it must not keep (a maximise in

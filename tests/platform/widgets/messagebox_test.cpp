@@ -77,4 +77,29 @@ TEST(MessageBox, EachButtonItsAnswerEscapeAndTheCloseBoxNone) {
     EXPECT_EQ(answer(c.request, c.act), c.expected) << c.what;
 }
 
+// A box moved away from where it came up, then minimised and given back
+// (a window manager leaves a box iconic on another desktop and shows it
+// again as it returns), stays where it was moved to.
+TEST(MessageBox, KeepsThePlaceItWasMovedToThroughAMinimise) {
+  QWidget owner;
+  owner.setGeometry(100, 100, 400, 300);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  platform::MessageRequest request;
+  request.body = "Texte";
+  request.action = "Ok";
+  request.over = owner.windowHandle();
+  QPoint movedTo, after;
+  answer(request, [&](QMessageBox &box) {
+    movedTo = box.pos() + QPoint(300, 200);
+    box.move(movedTo);
+    box.setWindowState(Qt::WindowMinimized);
+    box.setWindowState(Qt::WindowNoState);
+    QCoreApplication::processEvents();
+    after = box.pos();
+    box.close();
+  });
+  EXPECT_EQ(after, movedTo);
+}
+
 } // namespace

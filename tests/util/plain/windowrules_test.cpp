@@ -83,6 +83,15 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
   const Seen onTop = seenStates({.above = true});
   Seen dragged = seenOrder(Order::Behind, Order::Unknown);
   dragged.buttonHeld = true;
+  // Another window of the program over the one on top, on the server only.
+  Seen covered = onTop;
+  covered.coveredBy = 0x400014;
+  Seen coveredWhileDragged = covered;
+  coveredWhileDragged.buttonHeld = true;
+  Requests restackOver;
+  restackOver.restackOver = 0x400014;
+  Wanted panelInFront = panel;
+  panelInFront.inFrontOf = 0x400007;
 
   const std::vector<Case> cases = {
       {"nothing held", panel, onTop, Requests{}},
@@ -136,6 +145,11 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
       {"listed behind while the user drags", inFront, dragged, Requests{}},
       {"order unknown", inFront, seenOrder(Order::Unknown, Order::Unknown), Requests{}},
       {"kept in front of nothing", panel, seenOrder(Order::InFront, Order::Behind), withAbove({})},
+      {"on top, another window over it on the server", panel, covered, restackOver},
+      {"on top, another window over it while the user drags", panel, coveredWhileDragged, Requests{}},
+      {"on top and kept in front, another window over it", panelInFront, covered, Requests{}},
+      {"not on top, another window over it", maximisable, covered, Requests{}},
+      {"blocking, its owner over it on the server", blocking, covered, restackOver},
       // A pager's request, the window manager's key, a toggle: each time.
       {"full screen taken away", fullScreen, Seen{}, addFullScreen},
       {"full screen taken away, maximised instead", fullScreen, seenStates({.maxVert = true, .maxHorz = true}),
@@ -173,6 +187,7 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
     EXPECT_EQ(r.toDesktop, c.expected.toDesktop);
     EXPECT_EQ(r.restackInFront, c.expected.restackInFront);
     EXPECT_EQ(r.lowerBehind, c.expected.lowerBehind);
+    EXPECT_EQ(r.restackOver, c.expected.restackOver);
     EXPECT_EQ(r.ownerToDesktop, c.expected.ownerToDesktop);
     EXPECT_EQ(r.map, c.expected.map);
     EXPECT_EQ(r.activate, c.expected.activate);
@@ -534,29 +549,55 @@ TEST(WindowRules, WhereARaiseIsAnActivationTheWindowBehindIsLowered) {
   Seen dragged = behind;
   dragged.buttonHeld = true;
   EXPECT_FALSE(rules::requestsFor(prefs, dragged, rules::traitsOf(u"Xfwm4")).lowerBehind);
+  // So is a window of the program stacked over the one kept on top.
+  Seen covered;
+  covered.states.above = true;
+  covered.coveredBy = 0x400014;
+  const Wanted panel = withBoxes({.close = true, .minimise = true, .onTop = true});
+  const Requests xfwm4Over = rules::requestsFor(panel, covered, rules::traitsOf(u"Xfwm4"));
+  EXPECT_EQ(xfwm4Over.restackOver, 0x400014u);
+  EXPECT_TRUE(xfwm4Over.lowerBehind);
+  EXPECT_FALSE(rules::requestsFor(panel, covered, rules::traitsOf(u"Openbox")).lowerBehind);
 }
 
 // A full screen taken away while another window blocks the program: asked
 // for again at once, but where the window manager takes it away whenever
-// another window is activated only once that window is gone.
+// another window is activated only once that window is gone; meanwhile
+// the window is at its windowed rectangle, not at the place the window
+// manager keeps for it (the screen's size, for a window it took in hand
+// full screen).
 TEST(WindowRules, AFullScreenTakenAwayForABlockingWindowIsAskedAgainOnceItIsGone) {
   Wanted veil = withBoxes({});
   veil.fullScreen = true;
+  veil.keepsPlace = true;
+  veil.windowed = QRect(1440, 68, 240, 160);
+  const QRect screenSized(1444, 86, 1916, 1060);
   struct Row {
     const char16_t *wm;
-    bool blocked, asked;
+    bool blocked;
+    QRect client;
+    bool held;
+    bool asked;
+    QRect back;
   };
   const Row rows[] = {
-      {u"IceWM", false, true},
-      {u"IceWM", true, true},
-      {u"i3", false, true},
-      {u"i3", true, false},
+      {u"IceWM", false, QRect(), false, true, QRect()},        {u"IceWM", true, QRect(), false, true, QRect()},
+      {u"IceWM", true, screenSized, false, true, QRect()},     {u"i3", false, QRect(), false, true, QRect()},
+      {u"i3", false, screenSized, false, true, QRect()},       {u"i3", true, QRect(), false, false, QRect()},
+      {u"i3", true, screenSized, false, false, veil.windowed}, {u"i3", true, veil.windowed, false, false, QRect()},
+      {u"i3", true, screenSized, true, false, QRect()},
   };
   for (const Row &row : rows) {
-    SCOPED_TRACE(QString::fromUtf16(row.wm).toStdString() + (row.blocked ? ", blocked" : ""));
+    SCOPED_TRACE(QString::fromUtf16(row.wm).toStdString() + (row.blocked ? ", blocked" : "") + ", at " +
+                 std::to_string(row.client.x()) + "," + std::to_string(row.client.width()) +
+                 (row.held ? ", a button held" : ""));
     Seen seen;
     seen.blocked = row.blocked;
-    EXPECT_EQ(rules::requestsFor(veil, seen, rules::traitsOf(row.wm)).add.fullScreen, row.asked);
+    seen.client = row.client;
+    seen.buttonHeld = row.held;
+    const Requests r = rules::requestsFor(veil, seen, rules::traitsOf(row.wm));
+    EXPECT_EQ(r.add.fullScreen, row.asked);
+    EXPECT_EQ(r.moveResize, row.back);
   }
 }
 

@@ -280,6 +280,8 @@ WindowKeeper::WindowKeeper(QWidget &window) : QObject(&window), window_(&window)
     atomCurrentDesktop_ = x.atom("_NET_CURRENT_DESKTOP");
     atomStackingList_ = x.atom("_NET_CLIENT_LIST_STACKING");
     atomWmState_ = x.atom("WM_STATE");
+    atomProtocols_ = x.atom("WM_PROTOCOLS");
+    atomTakeFocus_ = x.atom("WM_TAKE_FOCUS");
   }
 #endif
   quiet_ = new QTimer(this);
@@ -406,6 +408,15 @@ bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message,
 #ifdef QV_HAS_X11_CONNECTION
   if (window_ && atomState_ && lastHeld_.isValid())
     endDragAtStateChange(eventType, message);
+  // Qt asks for the activation of a window that blocks the program once
+  // it is mapped (it asks as it shows the window, and waits for the map),
+  // and as the keyboard comes to or leaves a window it blocks (the user's
+  // switch leaves the panel). On another desktop than the user's, that
+  // activation would take the user there (rules::mayActivate): the window
+  // and its owner are first asked to the user's desktop, which the window
+  // manager carries out before the activation that follows.
+  if (qtActivatesOn(eventType, message))
+    toTheUsersDesktop();
   if (!window_ || reviewPending_ || !atomState_)
     return false;
   const auto id = static_cast<uint32_t>(window_->internalWinId());
@@ -444,13 +455,16 @@ bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message,
       id && e->window == id && (e->atom == atomState_ || e->atom == atomDesktop_ || e->atom == atomWmState_);
   const bool desktops = id && wanted_.keepsBoxes && e->atom == atomCurrentDesktop_;
   const bool stacking = behind_ && e->atom == atomStackingList_;
+  // The window it is kept in front of minimised or shown again.
+  const bool behinds = behind_ && wanted_.inFrontOf && e->window == wanted_.inFrontOf &&
+                       (e->atom == atomWmState_ || e->atom == atomState_);
   // The owner of a window that blocks the program sent to another desktop
   // (i3 moves the owner alone, and says nothing to the window), or given
   // another state (a window manager may move it to another layer, over the
   // window): nothing of the window itself need change with it.
   const bool ownersDesktop = wanted_.keepsBoxes && wanted_.blocks && wanted_.owner && e->window == wanted_.owner &&
                              (e->atom == atomDesktop_ || e->atom == atomState_);
-  if ((ours && wanted_.keepsBoxes) || desktops || stacking || ownersDesktop)
+  if ((ours && wanted_.keepsBoxes) || desktops || stacking || behinds || ownersDesktop)
     postReview();
 #else
   (void)eventType;
@@ -966,6 +980,60 @@ void WindowKeeper::watchExposures() {
 bool WindowKeeper::behindOwedKeyboard() const {
   const WindowKeeper *behind = behind_ ? find(*behind_) : nullptr;
   return behind && behind->keyboardReturns_ > 0;
+}
+
+bool WindowKeeper::qtActivatesOn(const QByteArray &eventType, const void *message) const {
+#ifdef QV_HAS_X11_CONNECTION
+  if (!window_ || !atomProtocols_ || !window_->isModal() || !window_->internalWinId())
+    return false;
+  const auto id = static_cast<uint32_t>(window_->internalWinId());
+  if (const std::optional<uint32_t> mapped = x11::mapIn(eventType, message))
+    return *mapped == id;
+  if (!window_->isVisible() || QApplication::activeModalWidget() != window_)
+    return false;
+  const std::optional<uint32_t> changed = x11::focusChangeIn(eventType, message, atomProtocols_, atomTakeFocus_);
+  if (!changed || *changed == id)
+    return false;
+  // A window of the program's, not one of this window's own (which it
+  // does not block).
+  const QWidget *of = QWidget::find(static_cast<WId>(*changed));
+  if (!of)
+    return false;
+  for (const QWidget *w = of->window(); w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+    if (w == window_)
+      return false;
+  return true;
+#else
+  (void)eventType;
+  (void)message;
+  return false;
+#endif
+}
+
+void WindowKeeper::toTheUsersDesktop() {
+#ifdef QV_HAS_X11_CONNECTION
+  const Connection x = Connection::open();
+  if (!x.ok() || !window_ || !window_->internalWinId())
+    return;
+  const auto id = static_cast<uint32_t>(window_->internalWinId());
+  rules::Wanted wanted = wanted_;
+  wanted.blocks = true;
+  wanted.owner = x.cardinal(id, x11::kAtomWmTransientFor, 0);
+  rules::Seen seen;
+  seen.desktop = x.cardinal(id, atomDesktop_, rules::kNoDesktop);
+  seen.currentDesktop = x.cardinal(x.root(), atomCurrentDesktop_, rules::kNoDesktop);
+  if (rules::mayActivate(seen))
+    return;
+  if (wanted.owner)
+    seen.ownerDesktop = x.cardinal(wanted.owner, atomDesktop_, rules::kNoDesktop);
+  const rules::Requests r = rules::requestsFor(wanted, seen, rules::traitsOf(x.windowManagerName()));
+  if (r.toDesktop != rules::kNoDesktop)
+    x.ask(id, atomDesktop_, {r.toDesktop, kFromApplication});
+  if (r.ownerToDesktop != rules::kNoDesktop)
+    x.ask(wanted.owner, atomDesktop_, {r.ownerToDesktop, kFromApplication});
+  x.flush();
+  keyboardOwed_ = true;
+#endif
 }
 
 bool WindowKeeper::blocked() const {

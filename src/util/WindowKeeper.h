@@ -35,7 +35,10 @@ struct Connection;
 // desktop's conventions alone: _NET_WM_STATE, _NET_WM_DESKTOP (of the
 // window and of the owner of a window that blocks the program),
 // _NET_RESTACK_WINDOW, a map (de-iconify), an activation (only on the
-// user's desktop), the program's own configure requests. Off X11 (offscreen, Wayland) only the Qt
+// user's desktop), the program's own configure requests. Qt asks for the
+// activation of a window that blocks the program on its own (at its map, as
+// the keyboard comes to or leaves a window it blocks): the window and its
+// owner are asked to the user's desktop first. Off X11 (offscreen, Wayland) only the Qt
 // part applies: the states Qt reports that the window does not keep are
 // taken back, the window put back at its place.
 //
@@ -156,6 +159,13 @@ private:
   // The window this one is kept in front of is owed the keyboard the
   // program gave it (keyboardGiven).
   bool behindOwedKeyboard() const;
+  // Whether Qt answers the native event by asking for the activation of
+  // this window, which blocks the program: its map, or a change of the
+  // keyboard focus on a window it blocks.
+  bool qtActivatesOn(const QByteArray &eventType, const void *message) const;
+  // This window and its owner asked to the user's desktop at once, where
+  // they are elsewhere.
+  void toTheUsersDesktop();
 
   // The windowed rectangle's keeping.
   bool showsWindowed() const;
@@ -228,4 +238,5 @@ private:
   bool downWithBehind_ = false; // minimised with the window it is kept in front of (rules::Seen::downWithBehind)
   // The atoms whose changes are looked at; 0 until known (off X, never).
   uint32_t atomState_ = 0, atomDesktop_ = 0, atomCurrentDesktop_ = 0, atomStackingList_ = 0, atomWmState_ = 0;
+  uint32_t atomProtocols_ = 0, atomTakeFocus_ = 0;
 };

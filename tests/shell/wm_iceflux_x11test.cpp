@@ -3,7 +3,8 @@
 // over the full-screen veil, IceWM's own full-screen key on the panel, the
 // veil made full screen on another workspace, and the workspace switches (a
 // plain switch, IceWM's "move to the next workspace" with the window, a
-// pager sending the window away) while a window blocks the program. After each
+// pager sending the window away, even before the program has read that it
+// is shown) while a window blocks the program. After each
 // step the panel is in front of the veil and a real click reaches it, it
 // holds no state it refuses, at its place; a blocking window and its owner
 // are on the workspace the user is on, mapped, and the user stays there.
@@ -520,6 +521,11 @@ protected:
                    {static_cast<long>(desktop + 1), 2});
     else
       ASSERT_NO_FATAL_FAILURE(press(take ? &Keys::takeToNext : back ? &Keys::previousWorkspace : &Keys::nextWorkspace));
+    ASSERT_NO_FATAL_FAILURE(endsWithTheUserOn(modal, desktop));
+  }
+  // Once the window manager and the program are done, the user is on
+  // `desktop` and stays there, the windows with the user.
+  void endsWithTheUserOn(QWidget &modal, unsigned long desktop) {
     ASSERT_NO_FATAL_FAILURE(settled());
     EXPECT_TRUE(testsupport::waitUntil([&] { return currentDesktop() == desktop; }, testsupport::kDesktopMs))
         << qPrintable(describe(modal));
@@ -620,6 +626,32 @@ TEST_P(VeilAwayX11, AVeilMinimisedOnAnotherWorkspaceLeavesTheUserWithTheBlocking
       << qPrintable(windowText("veil", veil)) << ", the user on " << currentDesktop();
 }
 
+// A pager sends About to the next workspace as soon as the window manager
+// shows it, before the program has read anything of its showing (a program
+// busy for a moment, a quick pager): the user stays, and About and the
+// panel come back to the user's workspace.
+class ModalSentAwayAtOnceX11 : public ModalWorkspaceX11 {};
+
+TEST_P(ModalSentAwayAtOnceX11, TheUserStaysAndTheBlockingWindowComesBack) {
+  ASSERT_NO_FATAL_FAILURE(settled());
+  const unsigned long home = currentDesktop();
+  ASSERT_GE(x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0), home + 2);
+  bool ran = false;
+  WinInfos::setModalRunnerForTests([&](WinInfos &about) {
+    ran = true;
+    const unsigned long id = about.winId();
+    ASSERT_TRUE(testsupport::shownOnTheServer(x, id)) << "About was never shown";
+    x.sendToRoot(id, "_NET_WM_DESKTOP", {static_cast<long>(home + 1), 2});
+    ASSERT_TRUE(testsupport::untilOnTheServer([&] { return desktopOf(id) == home + 1; }))
+        << "the pager did not send About away";
+    ASSERT_NO_FATAL_FAILURE(endsWithTheUserOn(about, home));
+    about.FermeFentr();
+  });
+  WinInfos::get().ShowModal();
+  WinInfos::setModalRunnerForTests(nullptr);
+  EXPECT_TRUE(ran);
+}
+
 std::string modalCaseName(const ::testing::TestParamInfo<ModalCase> &info) {
   const ModalCase &c = info.param;
   std::string name = c.wm == WindowManager::IceWm ? "IceWm" : "Fluxbox";
@@ -637,6 +669,8 @@ INSTANTIATE_TEST_SUITE_P(, ModalWorkspaceX11,
                                            ModalCase{WindowManager::Fluxbox, Away::Switch, false},
                                            ModalCase{WindowManager::Fluxbox, Away::Switch, true}),
                          modalCaseName);
+INSTANTIATE_TEST_SUITE_P(, ModalSentAwayAtOnceX11,
+                         ::testing::Values(ModalCase{WindowManager::IceWm, Away::SentByPager, false}), modalCaseName);
 INSTANTIATE_TEST_SUITE_P(, VeilAwayX11,
                          ::testing::Values(ModalCase{WindowManager::IceWm, Away::Switch, false},
                                            ModalCase{WindowManager::Fluxbox, Away::Switch, false}),

@@ -2,7 +2,8 @@
 // a KWin user takes with real input: the veil through full screen, hidden
 // and shown, and back; KWin's quick tile (Meta+Left) on the veil and the
 // panel; a round trip to another desktop (Ctrl+F2, Ctrl+F1) while About or
-// the colour picker is up, then Return; the boxes KWin offers the panel;
+// the colour picker is up, then Return; a pager's switch to another desktop
+// as About comes up; the boxes KWin offers the panel;
 // the key viewer shown through the veil's full screen and back, and where it
 // was closed when it is opened again.
 #include "about/WinInfos.h"
@@ -380,6 +381,48 @@ TEST_F(KWinPathsX11, TheFullScreenVeilMinimisedThenMovedByAPagerIsFullScreenOnTh
       << qPrintable(describe(veil));
 }
 
+// The full-screen veil sent to another workspace by a pager (KWin takes
+// the panel, kept in front of it, along) and the panel brought back to the
+// user's, then the veil minimised from a task bar: KWin minimises the panel
+// with it; the panel stays shown where the user is.
+TEST_F(KWinPathsX11, TheFullScreenVeilMinimisedOnAnotherWorkspaceLeavesThePanelShown) {
+  ASSERT_NO_FATAL_FAILURE(showVeil());
+  WinTransp &veil = WinTransp::get();
+  WinMain &panel = WinMain::get();
+  ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
+  ASSERT_TRUE(testsupport::waitUntil(
+      [&] { return fullScreenOnScreen() && x.longs(panel.winId(), "WM_TRANSIENT_FOR").value(0) == veil.winId(); },
+      testsupport::kDesktopMs))
+      << "the panel never in front of the full-screen veil";
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  x.sendToRoot(veil.winId(), "_NET_WM_DESKTOP", {2, 2});
+  ASSERT_TRUE(
+      testsupport::waitUntil([&] { return testsupport::desktopOf(x, veil.winId()) == 2; }, testsupport::kDesktopMs));
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  x.sendToRoot(panel.winId(), "_NET_WM_DESKTOP", {0, 2});
+  ASSERT_TRUE(testsupport::waitUntil(
+      [&] { return testsupport::desktopOf(x, panel.winId()) == 0 && testsupport::desktopOf(x, veil.winId()) == 2; },
+      testsupport::kDesktopMs));
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  x.sendToRoot(veil.winId(), "WM_CHANGE_STATE", {3 /* IconicState */});
+  ASSERT_TRUE(
+      testsupport::waitUntil([&] { return x.longs(veil.winId(), "WM_STATE").value(0) == 3; }, testsupport::kDesktopMs))
+      << "KWin never minimised the veil";
+  const auto panelShown = [&] {
+    return panel.isVisible() && x.longs(panel.winId(), "WM_STATE").value(0) == 1 &&
+           !x.hasWmState(panel.winId(), "_NET_WM_STATE_HIDDEN");
+  };
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  EXPECT_TRUE(testsupport::waitUntil(panelShown, testsupport::kDesktopMs))
+      << "the panel: WM_STATE " << x.longs(panel.winId(), "WM_STATE").value(0) << ", hidden "
+      << x.hasWmState(panel.winId(), "_NET_WM_STATE_HIDDEN");
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  QTest::qWait(300);
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  EXPECT_TRUE(panelShown());
+  EXPECT_EQ(testsupport::currentDesktop(x), 0u);
+}
+
 TEST_F(KWinPathsX11, QuickTileIsTakenBackAndNeverTheWindowedRectangle) {
   WinMain &panel = WinMain::get();
   ASSERT_NO_FATAL_FAILURE(showVeil());
@@ -500,6 +543,53 @@ TEST_F(KWinPathsX11, AboutHasTheKeyboardAfterADesktopRoundTrip) {
     ran = true;
     const QPointer<WinInfos> shown = &about;
     roundTripThenReturn(about);
+    if (shown && shown->isVisible())
+      shown->FermeFentr();
+  });
+  WinInfos::get().ShowModal();
+  WinInfos::setModalRunnerForTests(nullptr);
+  EXPECT_TRUE(ran);
+}
+
+// A pager takes the user to another desktop as soon as About is shown,
+// before the program has read anything of its showing (a program busy for a
+// moment, a quick pager): the user stays there, About and the panel come
+// along, and Return then reaches About.
+TEST_F(KWinPathsX11, APagersSwitchAsAboutComesUpLeavesTheUserThere) {
+  constexpr unsigned long kAway = 2;
+  ASSERT_GE(x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0), kAway + 1);
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  const unsigned long panel = WinMain::get().winId();
+  bool ran = false;
+  WinInfos::setModalRunnerForTests([&](WinInfos &about) {
+    ran = true;
+    const unsigned long id = about.winId();
+    ASSERT_TRUE(testsupport::shownOnTheServer(x, id)) << "About was never shown";
+    x.sendToRoot(x.root(), "_NET_CURRENT_DESKTOP", {static_cast<long>(kAway), 0});
+    ASSERT_TRUE(testsupport::untilOnTheServer([&] { return testsupport::currentDesktop(x) == kAway; }));
+    const auto withTheUser = [&] {
+      return testsupport::currentDesktop(x) == kAway && testsupport::desktopOf(x, id) == kAway &&
+             testsupport::desktopOf(x, panel) == kAway;
+    };
+    const auto describe = [&] {
+      return QStringLiteral("the user on %1, About on %2, the panel on %3")
+          .arg(static_cast<long>(testsupport::currentDesktop(x)))
+          .arg(static_cast<long>(testsupport::desktopOf(x, id)))
+          .arg(static_cast<long>(testsupport::desktopOf(x, panel)));
+    };
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    EXPECT_TRUE(testsupport::waitUntil(withTheUser, testsupport::kDesktopMs)) << qPrintable(describe());
+    // Nothing takes the user back.
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    QTest::qWait(300);
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    EXPECT_TRUE(withTheUser()) << qPrintable(describe());
+    const QPointer<WinInfos> shown = &about;
+    EXPECT_TRUE(testsupport::waitUntil([&] { return about.isActiveWindow(); }, testsupport::kDesktopMs))
+        << "About never had the keyboard";
+    testsupport::pressChord(x, "Return");
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !shown || !shown->isVisible(); }, testsupport::kDesktopMs))
+        << "Return did nothing";
     if (shown && shown->isVisible())
       shown->FermeFentr();
   });

@@ -6,6 +6,8 @@
 #include "XSession.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -20,6 +22,22 @@ inline unsigned long desktopOf(XSession &x, unsigned long window) {
 inline unsigned long currentDesktop(XSession &x) {
   const QList<unsigned long> d = x.longs(x.root(), "_NET_CURRENT_DESKTOP");
   return d.isEmpty() ? ~0ul : d.first();
+}
+
+// Waits, bounded, for what the server alone says, the program reading none
+// of its events meanwhile (a program busy for a moment as the desktop acts);
+// gives whether it came within the desktop's time.
+inline bool untilOnTheServer(const std::function<bool()> &done) {
+  QDeadlineTimer deadline(kDesktopMs);
+  while (!done() && !deadline.hasExpired())
+    QThread::msleep(5);
+  return done();
+}
+
+// Once the window manager shows the window (WM_STATE normal), as the server
+// alone says (see untilOnTheServer).
+inline bool shownOnTheServer(XSession &x, unsigned long window) {
+  return untilOnTheServer([&] { return x.longs(window, "WM_STATE").value(0) == 1; });
 }
 
 // Opens the dialog through `open` (which returns once it has closed) and

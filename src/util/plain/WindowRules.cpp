@@ -139,9 +139,12 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
   // minimise the veil has no box for is taken back), or at once where that
   // one is on another desktop (its minimise is taken back there once the
   // user comes), on the user's desktop: the user minimised the other, not
-  // this one.
-  if (wanted.inFrontOf && wanted.shown && seen.downWithBehind && (!seen.behindIconic || seen.behindElsewhere) &&
-      mayActivate(seen) && (seen.iconic || seen.states.hidden)) {
+  // this one. It is activated too: KWin shows such a window again on its
+  // activation only.
+  const bool backWithBehind = wanted.inFrontOf && wanted.shown && seen.downWithBehind &&
+                              (!seen.behindIconic || seen.behindElsewhere) && mayActivate(seen) &&
+                              (seen.iconic || seen.states.hidden);
+  if (backWithBehind) {
     r.map = true;
     r.remove.hidden = seen.states.hidden;
   }
@@ -162,6 +165,7 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
   if (wanted.blocks && wanted.shown && mayActivate(seen) && !seen.iconic && !seen.states.hidden && !seen.active &&
       seen.keyboardOwed)
     r.activate = true;
+  r.activate = r.activate || backWithBehind;
 
   // ... and in front of its owner, as the server stacks them, where a click
   // reaches it: a window manager that moves the owner between its layers

@@ -285,6 +285,9 @@ TEST(WindowRules, AWindowMinimisedWithTheOneBehindComesBackWithIt) {
   Seen shown;
   shown.states.above = true;
   shown.downWithBehind = true;
+  Seen everyDesktop = behindElsewhere;
+  everyDesktop.desktop = rules::kNoDesktop;
+  everyDesktop.currentDesktop = 1;
   struct Case {
     std::string name;
     Wanted wanted;
@@ -299,13 +302,18 @@ TEST(WindowRules, AWindowMinimisedWithTheOneBehindComesBackWithIt) {
       {"this one is on another desktop than the user's", panel, elsewhere, false},
       {"this one is shown already", panel, shown, false},
       {"this one is kept in front of none", released, down, false},
+      {"this one is on every desktop", panel, everyDesktop, true},
   };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.name);
-    const Requests r = rules::requestsFor(c.wanted, c.seen, rules::traitsOf(u"Xfwm4"));
-    EXPECT_EQ(r.map, c.map);
-    EXPECT_EQ(r.remove.hidden, c.map);
-  }
+  // Mapped, and activated: KWin shows a window minimised with the one
+  // behind again on its activation only.
+  for (const char16_t *windowManager : {u"Xfwm4", u"KWin"})
+    for (const Case &c : cases) {
+      SCOPED_TRACE(c.name);
+      const Requests r = rules::requestsFor(c.wanted, c.seen, rules::traitsOf(windowManager));
+      EXPECT_EQ(r.map, c.map);
+      EXPECT_EQ(r.remove.hidden, c.map);
+      EXPECT_EQ(r.activate, c.map);
+    }
 }
 
 // A window that blocks the program and its owner: on the user's desktop,

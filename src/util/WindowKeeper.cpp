@@ -280,8 +280,6 @@ WindowKeeper::WindowKeeper(QWidget &window) : QObject(&window), window_(&window)
     atomCurrentDesktop_ = x.atom("_NET_CURRENT_DESKTOP");
     atomStackingList_ = x.atom("_NET_CLIENT_LIST_STACKING");
     atomWmState_ = x.atom("WM_STATE");
-    atomProtocols_ = x.atom("WM_PROTOCOLS");
-    atomTakeFocus_ = x.atom("WM_TAKE_FOCUS");
   }
 #endif
   quiet_ = new QTimer(this);
@@ -409,9 +407,8 @@ bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message,
   if (window_ && atomState_ && lastHeld_.isValid())
     endDragAtStateChange(eventType, message);
   // Qt asks for the activation of a window that blocks the program once
-  // it is mapped (it asks as it shows the window, and waits for the map),
-  // and as the keyboard comes to or leaves a window it blocks (the user's
-  // switch leaves the panel). On another desktop than the user's, that
+  // it is mapped (it asks as it shows the window, and waits for the map).
+  // On another desktop than the user's (a pager sent it there meanwhile), that
   // activation would take the user there (rules::mayActivate): the window
   // and its owner are first asked to the user's desktop, which the window
   // manager carries out before the activation that follows.
@@ -984,25 +981,10 @@ bool WindowKeeper::behindOwedKeyboard() const {
 
 bool WindowKeeper::qtActivatesOn(const QByteArray &eventType, const void *message) const {
 #ifdef QV_HAS_X11_CONNECTION
-  if (!window_ || !atomProtocols_ || !window_->isModal() || !window_->internalWinId())
+  if (!window_ || !window_->isModal() || !window_->internalWinId())
     return false;
-  const auto id = static_cast<uint32_t>(window_->internalWinId());
-  if (const std::optional<uint32_t> mapped = x11::mapIn(eventType, message))
-    return *mapped == id;
-  if (!window_->isVisible() || QApplication::activeModalWidget() != window_)
-    return false;
-  const std::optional<uint32_t> changed = x11::focusChangeIn(eventType, message, atomProtocols_, atomTakeFocus_);
-  if (!changed || *changed == id)
-    return false;
-  // A window of the program's, not one of this window's own (which it
-  // does not block).
-  const QWidget *of = QWidget::find(static_cast<WId>(*changed));
-  if (!of)
-    return false;
-  for (const QWidget *w = of->window(); w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
-    if (w == window_)
-      return false;
-  return true;
+  const std::optional<uint32_t> mapped = x11::mapIn(eventType, message);
+  return mapped && *mapped == static_cast<uint32_t>(window_->internalWinId());
 #else
   (void)eventType;
   (void)message;

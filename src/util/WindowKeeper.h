@@ -160,8 +160,10 @@ private:
   // program gave it (keyboardGiven).
   bool behindOwedKeyboard() const;
   // Whether Qt answers the native event by asking for the activation of
-  // this window, which blocks the program: its map, or a change of the
-  // keyboard focus on a window it blocks.
+  // this window, which blocks the program: its map. (Qt asks again as the
+  // keyboard comes to or leaves a window it blocks; moving the windows at
+  // that moment raced fluxbox's own hand-over of the keyboard, which then
+  // took the user back to the workspace they had just left.)
   bool qtActivatesOn(const QByteArray &eventType, const void *message) const;
   // This window and its owner asked to the user's desktop at once, where
   // they are elsewhere.
@@ -238,5 +240,4 @@ private:
   bool downWithBehind_ = false; // minimised with the window it is kept in front of (rules::Seen::downWithBehind)
   // The atoms whose changes are looked at; 0 until known (off X, never).
   uint32_t atomState_ = 0, atomDesktop_ = 0, atomCurrentDesktop_ = 0, atomStackingList_ = 0, atomWmState_ = 0;
-  uint32_t atomProtocols_ = 0, atomTakeFocus_ = 0;
 };

@@ -400,35 +400,6 @@ std::optional<uint32_t> reparentOrMapIn(const QByteArray &eventType, const void 
   return fields->second;
 }
 
-std::optional<uint32_t> focusChangeIn(const QByteArray &eventType, const void *message, uint32_t protocols,
-                                      uint32_t takeFocus) {
-  if (eventType != "xcb_generic_event_t" || !message)
-    return std::nullopt;
-  // xcb_focus_in_event_t and xcb_client_message_event_t, as far as read.
-  struct Focus {
-    uint8_t responseType, detail;
-    uint16_t sequence;
-    uint32_t window;
-  };
-  struct Message {
-    uint8_t responseType, format;
-    uint16_t sequence;
-    uint32_t window, type, data0;
-  };
-  constexpr uint8_t kFocusIn = 9, kFocusOut = 10, kClientMessage = 33, kNotifyPointer = 5;
-  const uint8_t type = static_cast<const Focus *>(message)->responseType & 0x7f;
-  if (type == kFocusIn || type == kFocusOut) {
-    const auto *e = static_cast<const Focus *>(message);
-    return e->detail == kNotifyPointer ? std::nullopt : std::optional<uint32_t>(e->window);
-  }
-  if (type == kClientMessage) {
-    const auto *e = static_cast<const Message *>(message);
-    if (e->format == 32 && protocols && e->type == protocols && takeFocus && e->data0 == takeFocus)
-      return e->window;
-  }
-  return std::nullopt;
-}
-
 } // namespace x11
 
 #endif

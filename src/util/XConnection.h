@@ -99,14 +99,6 @@ std::optional<uint32_t> reparentOrMapIn(const QByteArray &eventType, const void 
 std::optional<uint32_t> mapIn(const QByteArray &eventType, const void *message);
 // The window a native event reports unmapped; none for another event.
 std::optional<uint32_t> unmapIn(const QByteArray &eventType, const void *message);
-// The window whose keyboard focus a native event reports changed, as Qt's
-// xcb platform takes it: a focus in or out (one only because the pointer
-// is over the window is none), or the window manager's WM_TAKE_FOCUS
-// (`takeFocus`, the atom; `protocols`, WM_PROTOCOLS). Qt hands each of these
-// on a window that a modal one blocks to the modal window, by asking the
-// window manager to activate it. None for another event.
-std::optional<uint32_t> focusChangeIn(const QByteArray &eventType, const void *message, uint32_t protocols,
-                                      uint32_t takeFocus);
 
 constexpr uint32_t kAtomAny = 0;
 constexpr uint32_t kAtomAtom = 4;

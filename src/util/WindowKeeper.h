@@ -36,11 +36,10 @@ struct Connection;
 // window and of the owner of a window that blocks the program),
 // _NET_RESTACK_WINDOW, a map (de-iconify), an activation (only on the
 // user's desktop), the program's own configure requests. Qt asks for the
-// activation of a window that blocks the program on its own (at its map, as
-// the keyboard comes to or leaves a window it blocks): the window and its
-// owner are asked to the user's desktop first. Off X11 (offscreen, Wayland) only the Qt
-// part applies: the states Qt reports that the window does not keep are
-// taken back, the window put back at its place.
+// activation of a window that blocks the program on its own at its map: the
+// window and its owner are asked to the user's desktop first. Off X11
+// (offscreen, Wayland) only the Qt part applies: the states Qt reports that
+// the window does not keep are taken back, the window put back at its place.
 //
 // A window that keeps its place (keepPlace: the panel, the veil) has a
 // windowed rectangle, the client rectangle it has as a window: the last

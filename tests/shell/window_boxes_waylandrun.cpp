@@ -28,6 +28,7 @@
 #include "util/WindowBoxes.h"
 
 #include "TestSupport.h"
+#include "WindowBoxRows.h"
 #include "panel_startup.h"
 
 #include <QEvent>
@@ -120,37 +121,8 @@ protected:
       panel->TimerQuit->stop();
   }
 
-  struct Row {
-    const char *name;
-    std::function<QWidget &()> show;
-    bool close, minimise, maximise;
-  };
-  // Each window with the boxes of its table.
-  static std::vector<Row> rows() {
-    return {
-        {"panel", []() -> QWidget & { return WinMain::get(); }, true, true, false},
-        {"veil",
-         []() -> QWidget & {
-           if (!WinMain::get().SegButtFront->isChecked())
-             QTest::mouseClick(WinMain::get().SegButtFront, Qt::LeftButton);
-           return WinTransp::get();
-         },
-         false, false, false},
-        {"key viewer", []() -> QWidget & { return WinKey::get(); }, true, false, false},
-        {"preferences",
-         []() -> QWidget & {
-           WinPref::get().show();
-           return WinPref::get();
-         },
-         true, false, false},
-        {"capture editor",
-         []() -> QWidget & {
-           WinCapt::get().show();
-           return WinCapt::get();
-         },
-         true, true, true},
-    };
-  }
+  using Row = testsupport::WindowBoxRow;
+  static std::vector<Row> rows() { return testsupport::windowBoxRows(); }
 };
 
 void expectFlags(const char *name, const QWidget &w, bool close, bool minimise, bool maximise) {

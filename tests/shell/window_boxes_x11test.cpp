@@ -18,6 +18,7 @@
 #include "util/WindowBoxes.h"
 
 #include "TestSupport.h"
+#include "WindowBoxRows.h"
 #include "panel_wm_fixture.h"
 
 #include <QApplication>
@@ -62,33 +63,8 @@ protected:
 };
 
 TEST_F(WindowBoxesX11, EachWindowOffersTheBoxesOfItsTable) {
-  struct Row {
-    const char *name;
-    std::function<QWidget &()> show;
-    bool close, minimise, maximise;
-  };
-  const Row rows[] = {
-      {"panel", []() -> QWidget & { return WinMain::get(); }, true, true, false},
-      {"veil",
-       []() -> QWidget & {
-         QTest::mouseClick(WinMain::get().SegButtFront, Qt::LeftButton);
-         return WinTransp::get();
-       },
-       false, false, false},
-      {"key viewer", []() -> QWidget & { return WinKey::get(); }, true, false, false},
-      {"preferences",
-       []() -> QWidget & {
-         WinPref::get().show();
-         return WinPref::get();
-       },
-       true, false, false},
-      {"capture editor",
-       []() -> QWidget & {
-         WinCapt::get().show();
-         return WinCapt::get();
-       },
-       true, true, true},
-  };
+  using Row = testsupport::WindowBoxRow;
+  const std::vector<Row> rows = testsupport::windowBoxRows();
   for (const Row &row : rows) {
     QWidget &w = row.show();
     if (qstrcmp(row.name, "panel") == 0) {

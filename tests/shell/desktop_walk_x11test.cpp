@@ -265,7 +265,22 @@ protected:
     const QList<unsigned long> state = x.longs(w.winId(), "WM_STATE");
     return w.isVisible() && !state.isEmpty() && state.first() == 1;
   }
-  bool settled() { return x.windowManagerCaughtUp() && x.windowManagerCaughtUp(); }
+  // The window manager done with what came before, and the screen showing
+  // the windows on the user's workspace where the server has them, as a
+  // user looks before going on: mutter draws a window it maps growing and
+  // fading in for a moment, and leaves it so, all but unseen and taking a
+  // click only in its middle, when the user's workspace changes meanwhile
+  // (the window of any program). A window the screen never shows (a note
+  // over it) is left as it is.
+  bool settled() {
+    if (!x.windowManagerCaughtUp() || !x.windowManagerCaughtUp())
+      return false;
+    for (QWidget *w : shownWindows())
+      if (managed(*w) && onUsersDesktop(*w))
+        if (const std::optional<QPoint> at = shownPoint(*w))
+          x.waitUntilShown(*at, testsupport::XSession::kShownMs, w->windowOpacity());
+    return true;
+  }
   long desktops() {
     const QList<unsigned long> n = x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS");
     return n.isEmpty() ? 1 : static_cast<long>(n.first());
@@ -416,6 +431,15 @@ protected:
     const QPoint at(f.left() + std::min(40, f.width() / 3), f.top() + titleHeight(w) / 2);
     return windowAt(at) == &w ? std::optional<QPoint>(at) : std::nullopt;
   }
+  // A point where the server has the window on top: of its title bar, else
+  // its middle.
+  std::optional<QPoint> shownPoint(QWidget &w) {
+    if (titleHeight(w) > 0)
+      if (const std::optional<QPoint> title = titleBarPoint(w))
+        return title;
+    const QPoint middle = frame(w).center();
+    return windowAt(middle) == &w ? std::optional<QPoint>(middle) : std::nullopt;
+  }
   // A place drawn in the rectangle (its top-left when it is empty).
   static QPoint anywhereIn(std::mt19937 &r, const QRect &room) {
     return {std::uniform_int_distribution<int>(room.left(), std::max(room.left(), room.right()))(r),
@@ -431,8 +455,7 @@ protected:
   // where the server has it for a moment, and take no click on it
   // meanwhile (mutter, as it slides in the windows of the workspace the
   // user switches to: the click is lost, and one once the windows are in
-  // place reaches them). The veil, which the compositor blends, never
-  // shows its own pixels.
+  // place reaches them).
   void click(QPoint at) {
     press(at);
     x.button(1, false);
@@ -440,8 +463,8 @@ protected:
   void press(QPoint at) {
     if (lastClick_.isValid() && !lastClick_.hasExpired(kClickGapMs))
       QTest::qWait(int(kClickGapMs - lastClick_.elapsed()));
-    if (QWidget *top = windowAt(at); !top || top->windowOpacity() >= 1.0)
-      x.waitUntilShown(at);
+    const QWidget *top = windowAt(at);
+    x.waitUntilShown(at, testsupport::XSession::kShownMs, top ? top->windowOpacity() : 1.0);
     x.moveTo(at);
     x.button(1, true);
     lastClick_.start();

@@ -524,6 +524,13 @@ protected:
              ", the active window " + nameOf(QApplication::activeWindow()) + "); " + stackingText();
     return {};
   }
+  // Whether the middle of the window is under one of the floating tool
+  // windows the program keeps in front of its others (the preferences, the
+  // key viewer), where the user put it or them: a click reaches that one.
+  bool underToolWindow(QWidget &w) {
+    const QWidget *top = windowAt(frame(w).center());
+    return top && (top == WinPref::existing() || top == WinKey::existing());
+  }
   std::string stackingText() {
     std::string out = "server stacking (bottom first):";
     const QList<DesktopX::Window> stack = desk.serverStacking();
@@ -646,13 +653,14 @@ protected:
     return did + (veil.isVisible() ? "shown" : "hidden") + (veil.fullScreenState() ? " full screen" : "");
   }
   // Waits for the blocking window the last act opens; the steps taken
-  // inside its loop have run when this wait ends.
+  // inside its loop have run when this wait ends (or, the walk over, the
+  // walk has closed it).
   // (`before`: the steps done when the act began.)
   std::string opensBlocking(const char *what, const std::function<bool()> &seen, int before) {
     bool up = false;
     testsupport::waitUntil(
         [&] {
-          up = up || seen() || walk_->stepsDone() != before;
+          up = up || seen() || walk_->stepsDone() != before || walk_->closedAtEnd();
           return up;
         },
         testsupport::kDesktopMs);
@@ -1015,7 +1023,8 @@ protected:
                       (veil.fullScreenState() || !GetParam().keepsNoWindowAbove) &&
                       desk.serverIndex(panel->winId()) < desk.serverIndex(veil.winId()))
                     return "the panel is behind the veil; " + stackingText();
-                  return clickReaches(*panel);
+                  const std::string reached = clickReaches(*panel);
+                  return !reached.empty() && underToolWindow(*panel) ? std::string() : reached;
                 },
                 false});
   }

@@ -431,13 +431,11 @@ protected:
     const QPoint at(f.left() + std::min(40, f.width() / 3), f.top() + titleHeight(w) / 2);
     return windowAt(at) == &w ? std::optional<QPoint>(at) : std::nullopt;
   }
-  // A point where the server has the window on top: of its title bar, else
-  // its middle.
+  // The middle of the window, where the server has it on top there (its
+  // own pixels: a window manager's title bar may be the compositor's
+  // drawing, KWin's).
   std::optional<QPoint> shownPoint(QWidget &w) {
-    if (titleHeight(w) > 0)
-      if (const std::optional<QPoint> title = titleBarPoint(w))
-        return title;
-    const QPoint middle = frame(w).center();
+    const QPoint middle = desk.rect(w.winId()).center();
     return windowAt(middle) == &w ? std::optional<QPoint>(middle) : std::nullopt;
   }
   // A place drawn in the rectangle (its top-left when it is empty).
@@ -523,13 +521,6 @@ protected:
                                           : std::string("none")) +
              ", the active window " + nameOf(QApplication::activeWindow()) + "); " + stackingText();
     return {};
-  }
-  // Whether the middle of the window is under one of the floating tool
-  // windows the program keeps in front of its others (the preferences, the
-  // key viewer), where the user put it or them: a click reaches that one.
-  bool underToolWindow(QWidget &w) {
-    const QWidget *top = windowAt(frame(w).center());
-    return top && (top == WinPref::existing() || top == WinKey::existing());
   }
   std::string stackingText() {
     std::string out = "server stacking (bottom first):";
@@ -1023,8 +1014,7 @@ protected:
                       (veil.fullScreenState() || !GetParam().keepsNoWindowAbove) &&
                       desk.serverIndex(panel->winId()) < desk.serverIndex(veil.winId()))
                     return "the panel is behind the veil; " + stackingText();
-                  const std::string reached = clickReaches(*panel);
-                  return !reached.empty() && underToolWindow(*panel) ? std::string() : reached;
+                  return clickReaches(*panel);
                 },
                 false});
   }

@@ -237,6 +237,30 @@ protected:
         << ", the dialog is " << id;
   }
 
+  // The full-screen veil sent to the third workspace by a pager (KWin takes
+  // the panel, kept in front of it, along) and the panel brought back to the
+  // user's.
+  void veilFullScreenOnAnotherWorkspace() {
+    ASSERT_NO_FATAL_FAILURE(showVeil());
+    WinTransp &veil = WinTransp::get();
+    WinMain &panel = WinMain::get();
+    ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return fullScreenOnScreen() && x.longs(panel.winId(), "WM_TRANSIENT_FOR").value(0) == veil.winId(); },
+        testsupport::kDesktopMs))
+        << "the panel never in front of the full-screen veil";
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    x.sendToRoot(veil.winId(), "_NET_WM_DESKTOP", {2, 2});
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return testsupport::desktopOf(x, veil.winId()) == 2; }, testsupport::kDesktopMs));
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    x.sendToRoot(panel.winId(), "_NET_WM_DESKTOP", {0, 2});
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return testsupport::desktopOf(x, panel.winId()) == 0 && testsupport::desktopOf(x, veil.winId()) == 2; },
+        testsupport::kDesktopMs));
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+  }
+
   QRect panelPlace_;
 };
 
@@ -387,24 +411,9 @@ TEST_F(KWinPathsX11, TheFullScreenVeilMinimisedThenMovedByAPagerIsFullScreenOnTh
 // user's, then the veil minimised from a task bar: KWin minimises the panel
 // with it; the panel stays shown where the user is.
 TEST_F(KWinPathsX11, TheFullScreenVeilMinimisedOnAnotherWorkspaceLeavesThePanelShown) {
-  ASSERT_NO_FATAL_FAILURE(showVeil());
+  ASSERT_NO_FATAL_FAILURE(veilFullScreenOnAnotherWorkspace());
   WinTransp &veil = WinTransp::get();
   WinMain &panel = WinMain::get();
-  ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
-  ASSERT_TRUE(testsupport::waitUntil(
-      [&] { return fullScreenOnScreen() && x.longs(panel.winId(), "WM_TRANSIENT_FOR").value(0) == veil.winId(); },
-      testsupport::kDesktopMs))
-      << "the panel never in front of the full-screen veil";
-  ASSERT_TRUE(x.windowManagerCaughtUp());
-  x.sendToRoot(veil.winId(), "_NET_WM_DESKTOP", {2, 2});
-  ASSERT_TRUE(
-      testsupport::waitUntil([&] { return testsupport::desktopOf(x, veil.winId()) == 2; }, testsupport::kDesktopMs));
-  ASSERT_TRUE(x.windowManagerCaughtUp());
-  x.sendToRoot(panel.winId(), "_NET_WM_DESKTOP", {0, 2});
-  ASSERT_TRUE(testsupport::waitUntil(
-      [&] { return testsupport::desktopOf(x, panel.winId()) == 0 && testsupport::desktopOf(x, veil.winId()) == 2; },
-      testsupport::kDesktopMs));
-  ASSERT_TRUE(x.windowManagerCaughtUp());
   x.sendToRoot(veil.winId(), "WM_CHANGE_STATE", {3 /* IconicState */});
   ASSERT_TRUE(
       testsupport::waitUntil([&] { return x.longs(veil.winId(), "WM_STATE").value(0) == 3; }, testsupport::kDesktopMs))
@@ -424,30 +433,12 @@ TEST_F(KWinPathsX11, TheFullScreenVeilMinimisedOnAnotherWorkspaceLeavesThePanelS
   EXPECT_EQ(testsupport::currentDesktop(x), 0u);
 }
 
-// The full-screen veil sent to another workspace by a pager (KWin takes
-// the panel, kept in front of it, along) and the panel brought back to the
-// user's, then the key viewer or the preferences opened from the panel: KWin
-// puts a window mapped transient for another on that one's workspace, and
-// the window shown to the front would take the user there.
+// The full-screen veil on another workspace, the panel on the user's, and
+// the key viewer or the preferences opened from the panel: KWin puts a
+// window mapped transient for another on that one's workspace, and the
+// window shown to the front would take the user there.
 TEST_F(KWinPathsX11, AToolWindowOpenedWhileTheFullScreenVeilIsElsewhereStaysWithTheUser) {
-  ASSERT_NO_FATAL_FAILURE(showVeil());
-  WinTransp &veil = WinTransp::get();
-  WinMain &panel = WinMain::get();
-  ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
-  ASSERT_TRUE(testsupport::waitUntil(
-      [&] { return fullScreenOnScreen() && x.longs(panel.winId(), "WM_TRANSIENT_FOR").value(0) == veil.winId(); },
-      testsupport::kDesktopMs))
-      << "the panel never in front of the full-screen veil";
-  ASSERT_TRUE(x.windowManagerCaughtUp());
-  x.sendToRoot(veil.winId(), "_NET_WM_DESKTOP", {2, 2});
-  ASSERT_TRUE(
-      testsupport::waitUntil([&] { return testsupport::desktopOf(x, veil.winId()) == 2; }, testsupport::kDesktopMs));
-  ASSERT_TRUE(x.windowManagerCaughtUp());
-  x.sendToRoot(panel.winId(), "_NET_WM_DESKTOP", {0, 2});
-  ASSERT_TRUE(testsupport::waitUntil(
-      [&] { return testsupport::desktopOf(x, panel.winId()) == 0 && testsupport::desktopOf(x, veil.winId()) == 2; },
-      testsupport::kDesktopMs));
-  ASSERT_TRUE(x.windowManagerCaughtUp());
+  ASSERT_NO_FATAL_FAILURE(veilFullScreenOnAnotherWorkspace());
   App::get().WKeyAff = true;
   const struct {
     const char *name;

@@ -6,7 +6,8 @@
 // as About comes up; the boxes KWin offers the panel;
 // the key viewer shown through the veil's full screen and back, and where it
 // was closed when it is opened again; a tool window opened while the
-// full-screen veil is on another desktop.
+// full-screen veil is on another desktop, or opened again while it is on
+// another desktop itself.
 #include "about/WinInfos.h"
 #include "app/App.h"
 #include "keyviewer/WinKey.h"
@@ -42,6 +43,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -261,6 +263,44 @@ protected:
     ASSERT_TRUE(x.windowManagerCaughtUp());
   }
 
+  // The tool windows, each opened as the panel's menu opens it.
+  struct ToolWindow {
+    const char *name;
+    std::function<QWidget *()> open;
+  };
+  static std::vector<ToolWindow> toolWindows() {
+    App::get().WKeyAff = true;
+    return {{"the key viewer",
+             [] {
+               WinKey::get().Show();
+               return &WinKey::get();
+             }},
+            {"the preferences", [] {
+               Shell::get().ApplePrefs_Action();
+               return &WinPref::get();
+             }}};
+  }
+  // The window shown on the first workspace, the user's, once KWin is done;
+  // then the user is put back there, whatever happened.
+  void expectWithTheUser(const QPointer<QWidget> &w) {
+    const auto withTheUser = [&] {
+      return testsupport::currentDesktop(x) == 0 && w && testsupport::desktopOf(x, w->winId()) == 0 &&
+             x.longs(w->winId(), "WM_STATE").value(0) == 1;
+    };
+    const auto describe = [&] {
+      return QStringLiteral("the user on %1, the window on %2")
+          .arg(static_cast<long>(testsupport::currentDesktop(x)))
+          .arg(w ? static_cast<long>(testsupport::desktopOf(x, w->winId())) : -2);
+    };
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    EXPECT_TRUE(testsupport::waitUntil(withTheUser, testsupport::kDesktopMs)) << qPrintable(describe());
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    EXPECT_TRUE(withTheUser()) << qPrintable(describe());
+    x.sendToRoot(x.root(), "_NET_CURRENT_DESKTOP", {0, 0});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return testsupport::currentDesktop(x) == 0; }, testsupport::kDesktopMs));
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+  }
+
   QRect panelPlace_;
 };
 
@@ -439,44 +479,35 @@ TEST_F(KWinPathsX11, TheFullScreenVeilMinimisedOnAnotherWorkspaceLeavesThePanelS
 // window shown to the front would take the user there.
 TEST_F(KWinPathsX11, AToolWindowOpenedWhileTheFullScreenVeilIsElsewhereStaysWithTheUser) {
   ASSERT_NO_FATAL_FAILURE(veilFullScreenOnAnotherWorkspace());
-  App::get().WKeyAff = true;
-  const struct {
-    const char *name;
-    std::function<QWidget *()> open;
-  } tools[] = {
-      {"the key viewer",
-       [] {
-         WinKey::get().Show();
-         return &WinKey::get();
-       }},
-      {"the preferences",
-       [] {
-         Shell::get().ApplePrefs_Action();
-         return &WinPref::get();
-       }},
-  };
-  for (const auto &tool : tools) {
+  for (const ToolWindow &tool : toolWindows()) {
     SCOPED_TRACE(tool.name);
     const QPointer<QWidget> w = tool.open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w, testsupport::kDesktopMs));
-    const auto withTheUser = [&] {
-      return testsupport::currentDesktop(x) == 0 && w && testsupport::desktopOf(x, w->winId()) == 0 &&
-             x.longs(w->winId(), "WM_STATE").value(0) == 1;
-    };
-    const auto describe = [&] {
-      return QStringLiteral("the user on %1, the window on %2")
-          .arg(static_cast<long>(testsupport::currentDesktop(x)))
-          .arg(w ? static_cast<long>(testsupport::desktopOf(x, w->winId())) : -2);
-    };
-    ASSERT_TRUE(x.windowManagerCaughtUp());
-    EXPECT_TRUE(testsupport::waitUntil(withTheUser, testsupport::kDesktopMs)) << qPrintable(describe());
-    ASSERT_TRUE(x.windowManagerCaughtUp());
-    EXPECT_TRUE(withTheUser()) << qPrintable(describe());
+    ASSERT_NO_FATAL_FAILURE(expectWithTheUser(w));
     if (w)
       w->close();
-    x.sendToRoot(x.root(), "_NET_CURRENT_DESKTOP", {0, 0});
-    ASSERT_TRUE(testsupport::waitUntil([&] { return testsupport::currentDesktop(x) == 0; }, testsupport::kDesktopMs));
+  }
+}
+
+// A tool window sent to another workspace by a pager, then opened again
+// from the panel: it comes to the user's workspace, and the user stays
+// there (KWin answers the activation of a window on another workspace by
+// going there).
+TEST_F(KWinPathsX11, AToolWindowOnAnotherWorkspaceOpenedAgainComesToTheUser) {
+  for (const ToolWindow &tool : toolWindows()) {
+    SCOPED_TRACE(tool.name);
+    const QPointer<QWidget> w = tool.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, testsupport::kDesktopMs));
     ASSERT_TRUE(x.windowManagerCaughtUp());
+    x.sendToRoot(w->winId(), "_NET_WM_DESKTOP", {2, 2});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w && testsupport::desktopOf(x, w->winId()) == 2; },
+                                       testsupport::kDesktopMs));
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    ASSERT_EQ(testsupport::currentDesktop(x), 0u);
+    tool.open();
+    ASSERT_NO_FATAL_FAILURE(expectWithTheUser(w));
+    if (w)
+      w->close();
   }
 }
 

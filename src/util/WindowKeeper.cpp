@@ -1018,6 +1018,23 @@ void WindowKeeper::toTheUsersDesktop() {
 #endif
 }
 
+void WindowKeeper::beforeShownToFront() {
+  if (!window_ || !window_->isVisible() || onUsersDesktop())
+    return;
+  if (window_->isModal()) {
+    toTheUsersDesktop();
+    return;
+  }
+#ifdef QV_HAS_X11_CONNECTION
+  const Connection x = Connection::open();
+  if (!x.ok() || !window_->internalWinId())
+    return;
+  x.ask(static_cast<uint32_t>(window_->internalWinId()), atomDesktop_,
+        {x.cardinal(x.root(), atomCurrentDesktop_, rules::kNoDesktop), kFromApplication});
+  x.flush();
+#endif
+}
+
 bool WindowKeeper::blocked() const {
   const QWidget *modal = QApplication::activeModalWidget();
   return modal && modal != window_ && !wanted_.blocks;

@@ -109,6 +109,14 @@ public:
   // one.
   static bool activationLeavesFullScreen(const QWidget &window);
 
+  // Before the program shows the window to the front (it activates it):
+  // where the window is on another desktop than the user's, it is asked to
+  // the user's first, which the window manager carries out before the
+  // activation that follows (some answer an activation on another desktop
+  // by going there: KWin); a window that blocks the program brings its
+  // owner along.
+  void beforeShownToFront();
+
   // The program gives the window the keyboard (it shows it to the front):
   // the window is owed it until the user presses a button or a key in a
   // window of the program, or the window is hidden. The keeper of a window

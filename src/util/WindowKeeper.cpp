@@ -452,9 +452,10 @@ bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message,
       id && e->window == id && (e->atom == atomState_ || e->atom == atomDesktop_ || e->atom == atomWmState_);
   const bool desktops = id && wanted_.keepsBoxes && e->atom == atomCurrentDesktop_;
   const bool stacking = behind_ && e->atom == atomStackingList_;
-  // The window it is kept in front of minimised or shown again.
+  // The window it is kept in front of minimised or shown again, or sent
+  // to another desktop.
   const bool behinds = behind_ && wanted_.inFrontOf && e->window == wanted_.inFrontOf &&
-                       (e->atom == atomWmState_ || e->atom == atomState_);
+                       (e->atom == atomWmState_ || e->atom == atomState_ || e->atom == atomDesktop_);
   // The owner of a window that blocks the program sent to another desktop
   // (i3 moves the owner alone, and says nothing to the window), or given
   // another state (a window manager may move it to another layer, over the
@@ -540,6 +541,9 @@ std::optional<rules::Seen> WindowKeeper::see() {
     const uint32_t behindDesktop = x.cardinal(wanted_.inFrontOf, atomDesktop_, rules::kNoDesktop);
     seen.behindElsewhere = behindDesktop != rules::kNoDesktop && seen.currentDesktop != rules::kNoDesktop &&
                            behindDesktop != seen.currentDesktop;
+    seen.apartFromBehind =
+        behindDesktop != rules::kNoDesktop && seen.desktop != rules::kNoDesktop && behindDesktop != seen.desktop;
+    seen.transientForBehind = x.cardinal(id, x11::kAtomWmTransientFor, 0) == wanted_.inFrontOf;
   }
   if (!wanted_.inFrontOf || !(seen.iconic || seen.states.hidden))
     downWithBehind_ = false;
@@ -590,6 +594,10 @@ void WindowKeeper::carryOut(const rules::Requests &r, const rules::Seen &seen) {
     x.map(id);
   change(kRemove, r.remove);
   change(kAdd, r.add);
+  if (r.untieFromBehind)
+    x.remove(id, x11::kAtomWmTransientFor);
+  if (r.tieToBehind)
+    x.set(id, x11::kAtomWmTransientFor, x11::kAtomWindow, 32, &wanted_.inFrontOf, 1);
   restack(x, r, rules::mayActivate(seen));
   if (r.raise)
     window_->raise();
@@ -602,6 +610,9 @@ void WindowKeeper::carryOut(const rules::Requests &r, const rules::Seen &seen) {
     keyboardOwed_ = false;
     window_->activateWindow();
   }
+  // Tied again: in front of the other as keepInFrontOf puts it.
+  if (r.tieToBehind)
+    restackInFront();
 
   if (r.moveResize.isValid() && wanted_.fullScreen) {
     // Full screen, the window's place is the desktop's to give.

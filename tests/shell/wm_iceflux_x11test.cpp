@@ -315,6 +315,39 @@ TEST_P(PanelPathsX11, FullScreenVeilMovedOnAnotherWorkspaceStaysOverTheScreen) {
   EXPECT_TRUE(veil.fullScreenState());
 }
 
+// The panel, in front of the full-screen veil, sent to another workspace by
+// a pager, then the veil minimised from the task bar while it has the
+// keyboard, again and again (taken back: the veil has no minimise box; the
+// window manager minimises the panel with it, on its own workspace): once
+// the user goes to the panel's workspace, the panel is shown there.
+TEST_P(PanelPathsX11, PanelMinimisedWithTheVeilOnAnotherWorkspaceIsShownThere) {
+  ASSERT_NO_FATAL_FAILURE(showFullScreenVeil());
+  WinMain &panel = WinMain::get();
+  WinTransp &veil = WinTransp::get();
+  testsupport::DesktopX desk;
+  const unsigned long home = currentDesktop(), away = home + 1;
+  ASSERT_GE(x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0), away + 1);
+  desk.toDesktop(panel.winId(), static_cast<long>(away));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return desktopOf(panel.winId()) == away; }, testsupport::kDesktopMs));
+  ASSERT_NO_FATAL_FAILURE(veilSettled());
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    desk.activate(veil.winId());
+    ASSERT_NO_FATAL_FAILURE(settled());
+    desk.iconify(veil.winId());
+    ASSERT_NO_FATAL_FAILURE(settled());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return mapped(veil); }, testsupport::kDesktopMs))
+        << qPrintable(windowText("veil", veil));
+    ASSERT_NO_FATAL_FAILURE(settled());
+  }
+  ASSERT_EQ(currentDesktop(), home);
+  desk.switchTo(static_cast<long>(away));
+  ASSERT_NO_FATAL_FAILURE(settled());
+  ASSERT_TRUE(testsupport::waitUntil([&] { return currentDesktop() == away; }, testsupport::kDesktopMs));
+  EXPECT_TRUE(testsupport::waitUntil([&] { return mapped(panel); }, testsupport::kDesktopMs))
+      << qPrintable(windowText("panel", panel));
+}
+
 // About up over the panel, in front of the full-screen veil, and a pager's
 // maximise of the veil (taken back): About stays in front of the panel and
 // the veil, as the server stacks them.

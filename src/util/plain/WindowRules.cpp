@@ -32,6 +32,7 @@ const std::array kTraits = [] {
   Traits fluxbox = row("Fluxbox");
   fluxbox.stackingListInMapOrder = true;
   fluxbox.keyboardToTransientOfActive = true;
+  fluxbox.locksTransientsAway = true;
   Traits icewm = row("IceWM");
   icewm.followsFullScreen = true;
   return std::array{openbox, i3, xfwm4, kwin, metacity, fluxbox, icewm};
@@ -217,6 +218,17 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
   if ((r.restackInFront || r.lowerBehind) && traits.keyboardToTransientOfActive && seen.behindOwedKeyboard &&
       mayActivate(seen))
     r.activateBehind = true;
+
+  // A window manager that locks the way back of a window transient for
+  // one it shows again, where the first is on another desktop, would leave
+  // the window kept in front (the panel, sent to another desktop than the
+  // full-screen veil) minimised there for good at the next minimise of the
+  // other taken back: the window is transient for the one it is kept in
+  // front of only while the two are on one desktop.
+  if (traits.locksTransientsAway && wanted.inFrontOf) {
+    r.untieFromBehind = seen.apartFromBehind && seen.transientForBehind;
+    r.tieToBehind = !seen.apartFromBehind && !seen.transientForBehind;
+  }
 
   // Kept on top of every window: the state stays held. A window manager
   // may drop it on its own (IceWM drops the panel's as the panel, in front

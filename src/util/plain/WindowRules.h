@@ -119,6 +119,11 @@ struct Seen {
   // The program gave Wanted::inFrontOf the keyboard (it showed it to the
   // front), and the user has pressed no button nor key since.
   bool behindOwedKeyboard = false;
+  // Of a window kept in front of another (Wanted::inFrontOf): the two are
+  // on different desktops (both known); the window is transient for that
+  // one (WM_TRANSIENT_FOR names it).
+  bool apartFromBehind = false;
+  bool transientForBehind = false;
 };
 
 // What one window manager does that the rules must allow for.
@@ -184,6 +189,12 @@ struct Traits {
   // to a dialog of the active window: the window kept in front takes the
   // keyboard the program has just given the one behind it (fluxbox).
   bool keyboardToTransientOfActive = false;
+  // Shows a window again (a map, an activation, the task bar) together with
+  // the windows transient for it, and leaves one of those that is on
+  // another desktop than the user's as it is, its own way back locked for
+  // good: minimised there (as it minimises the windows transient for a
+  // window with it), it can never be shown again (fluxbox).
+  bool locksTransientsAway = false;
 };
 
 // The traits of the window manager of that name (case-insensitive, a
@@ -214,6 +225,10 @@ struct Requests {
   bool activate = false;                // _NET_ACTIVE_WINDOW, only ever on the user's desktop
   QRect moveResize;       // back to this client rectangle (the screen's, in full screen); invalid for none
   bool leaveTile = false; // _NET_WM_STATE add then remove the vertical maximise, before moveResize
+  // WM_TRANSIENT_FOR taken off the window, or given it again (naming
+  // Wanted::inFrontOf, which it is then restacked in front of).
+  bool untieFromBehind = false;
+  bool tieToBehind = false;
   bool operator==(const Requests &) const = default;
   bool none() const { return *this == Requests{}; }
 };

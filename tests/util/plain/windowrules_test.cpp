@@ -730,10 +730,12 @@ TEST(WindowRules, FluxboxsStackingListIsNoOrder) {
   for (const char16_t *name : {u"Fluxbox", u"fluxbox"}) {
     EXPECT_TRUE(rules::traitsOf(name).stackingListInMapOrder);
     EXPECT_TRUE(rules::traitsOf(name).keyboardToTransientOfActive);
+    EXPECT_TRUE(rules::traitsOf(name).locksTransientsAway);
   }
   for (const char16_t *name : {u"Openbox", u"IceWM", u"Xfwm4", u"Metacity", u"Mutter", u"KWin", u"i3", u""}) {
     EXPECT_FALSE(rules::traitsOf(name).stackingListInMapOrder) << QString::fromUtf16(name).toStdString();
     EXPECT_FALSE(rules::traitsOf(name).keyboardToTransientOfActive) << QString::fromUtf16(name).toStdString();
+    EXPECT_FALSE(rules::traitsOf(name).locksTransientsAway) << QString::fromUtf16(name).toStdString();
   }
 }
 
@@ -805,6 +807,45 @@ TEST(WindowRules, AKeyboardHandedOnByARestackGoesBackToTheWindowShown) {
     seen.desktop = row.desktop;
     seen.currentDesktop = 0;
     EXPECT_EQ(rules::requestsFor(panel, seen, rules::traitsOf(row.wm)).activateBehind, row.activated);
+  }
+}
+
+// A window kept in front of another, where the window manager locks the
+// way back of a window transient for one it shows again while the first
+// is on another desktop: transient for that one only while the two are on
+// one desktop; elsewhere the tie is left as it is.
+TEST(WindowRules, AWindowKeptInFrontIsTransientForTheOtherOnlyOnItsDesktop) {
+  Wanted panel = withBoxes({.close = true, .minimise = true, .onTop = true});
+  panel.inFrontOf = 0x400012;
+  Wanted alone = panel;
+  alone.inFrontOf = 0;
+  struct Row {
+    const char *name;
+    const char16_t *wm;
+    const Wanted &wanted;
+    bool apart, tied;
+    bool untie, tie;
+  };
+  const Row rows[] = {
+      {"apart and tied", u"Fluxbox", panel, true, true, true, false},
+      {"apart, untied already", u"Fluxbox", panel, true, false, false, false},
+      {"together again, untied", u"Fluxbox", panel, false, false, false, true},
+      {"together and tied", u"Fluxbox", panel, false, true, false, false},
+      {"kept in front of none", u"Fluxbox", alone, true, false, false, false},
+      {"apart and tied where the way back stays", u"IceWM", panel, true, true, false, false},
+      {"together, untied where the way back stays", u"Openbox", panel, false, false, false, false},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.name);
+    Seen seen;
+    seen.states.above = true;
+    seen.desktop = row.apart ? 1 : 0;
+    seen.currentDesktop = 0;
+    seen.apartFromBehind = row.apart;
+    seen.transientForBehind = row.tied;
+    const Requests r = rules::requestsFor(row.wanted, seen, rules::traitsOf(row.wm));
+    EXPECT_EQ(r.untieFromBehind, row.untie);
+    EXPECT_EQ(r.tieToBehind, row.tie);
   }
 }
 

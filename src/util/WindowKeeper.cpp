@@ -139,6 +139,13 @@ rules::Order order(qsizetype front, qsizetype behind) {
   return front > behind ? rules::Order::InFront : rules::Order::Behind;
 }
 
+// The two windows are on different desktops (both known).
+bool apartOnDesktops(const Connection &x, uint32_t one, uint32_t other, uint32_t atomDesktop) {
+  const uint32_t a = x.cardinal(one, atomDesktop, rules::kNoDesktop);
+  const uint32_t b = x.cardinal(other, atomDesktop, rules::kNoDesktop);
+  return a != rules::kNoDesktop && b != rules::kNoDesktop && a != b;
+}
+
 // Where `front` is against `behind` as the server stacks their frames.
 rules::Order serverOrder(const Connection &x, uint32_t front, uint32_t behind) {
   const QList<uint32_t> stacked = x.stackedTopLevels();
@@ -379,7 +386,13 @@ void WindowKeeper::keepInFrontOf(const QWidget *behind) {
       (was.inFrontOf != 0) != (wanted_.inFrontOf != 0))
     tellType(x, *window_, wanted_.boxes, wanted_.inFrontOf != 0, window_->windowState().testFlag(Qt::WindowFullScreen));
   if (behind) {
-    x.set(window, x11::kAtomWmTransientFor, x11::kAtomWindow, 32, &wanted_.inFrontOf, 1);
+    // Transient for it where the rules tie the two (rules::tiedToBehind).
+    rules::Seen seen;
+    seen.apartFromBehind = apartOnDesktops(x, window, wanted_.inFrontOf, atomDesktop_);
+    if (rules::tiedToBehind(seen, rules::traitsOf(x.windowManagerName())))
+      x.set(window, x11::kAtomWmTransientFor, x11::kAtomWindow, 32, &wanted_.inFrontOf, 1);
+    else
+      x.remove(window, x11::kAtomWmTransientFor);
     // A window manager reads the new owner without restacking: the window
     // goes above its owner only when one of the two is raised (or, where a
     // raise is an activation, lowered).
@@ -541,8 +554,7 @@ std::optional<rules::Seen> WindowKeeper::see() {
     const uint32_t behindDesktop = x.cardinal(wanted_.inFrontOf, atomDesktop_, rules::kNoDesktop);
     seen.behindElsewhere = behindDesktop != rules::kNoDesktop && seen.currentDesktop != rules::kNoDesktop &&
                            behindDesktop != seen.currentDesktop;
-    seen.apartFromBehind =
-        behindDesktop != rules::kNoDesktop && seen.desktop != rules::kNoDesktop && behindDesktop != seen.desktop;
+    seen.apartFromBehind = apartOnDesktops(x, id, wanted_.inFrontOf, atomDesktop_);
     seen.transientForBehind = x.cardinal(id, x11::kAtomWmTransientFor, 0) == wanted_.inFrontOf;
   }
   if (!wanted_.inFrontOf || !(seen.iconic || seen.states.hidden))

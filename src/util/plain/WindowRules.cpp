@@ -226,8 +226,8 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
   // other taken back: the window is transient for the one it is kept in
   // front of only while the two are on one desktop.
   if (traits.locksTransientsAway && wanted.inFrontOf) {
-    r.untieFromBehind = seen.apartFromBehind && seen.transientForBehind;
-    r.tieToBehind = !seen.apartFromBehind && !seen.transientForBehind;
+    r.untieFromBehind = seen.transientForBehind && !tiedToBehind(seen, traits);
+    r.tieToBehind = !seen.transientForBehind && tiedToBehind(seen, traits);
   }
 
   // Kept on top of every window: the state stays held. A window manager
@@ -278,6 +278,10 @@ bool windowed(const Seen &seen) {
 bool placeIsTheUsers(const Wanted &wanted, const Seen &seen) {
   const bool resized = wanted.windowed.isValid() && seen.client.size() != wanted.windowed.size();
   return seen.buttonHeld && !wanted.fullScreen && windowed(seen) && !seen.iconic && !(wanted.fixedSize && resized);
+}
+
+bool tiedToBehind(const Seen &seen, const Traits &traits) {
+  return !(traits.locksTransientsAway && seen.apartFromBehind);
 }
 
 bool mayActivate(const Seen &seen) {

@@ -254,6 +254,12 @@ bool windowed(const Seen &seen);
 // its frame, a full screen on its way) is none of the user's.
 bool placeIsTheUsers(const Wanted &wanted, const Seen &seen);
 
+// Whether a window kept in front of another is transient for it
+// (WM_TRANSIENT_FOR): always, but while the two are on different desktops
+// (Seen::apartFromBehind) where the window manager locks the way back of a
+// window transient for one it shows again (Traits::locksTransientsAway).
+bool tiedToBehind(const Seen &seen, const Traits &traits);
+
 // Whether the window may be activated or raised: only on the user's desktop
 // (some window managers answer an activation on another desktop by going
 // there, taking the user away from where they are).

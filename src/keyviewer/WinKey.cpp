@@ -326,7 +326,7 @@ void WinKey::showEvent(QShowEvent *e) {
   // (WinPref::event).
   if (QWindow *handle = windowHandle()) {
     QWidget *veil = App::get().fullScreenVeil();
-    handle->setTransientParent(veil ? veil->windowHandle() : nullptr);
+    handle->setTransientParent(veil && WindowKeeper::mayMapTransientFor(*veil) ? veil->windowHandle() : nullptr);
   }
   // Shown anew, the viewer is no longer kept above a full-screen veil: asked
   // again once the window system has it.

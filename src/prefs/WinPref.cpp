@@ -11,6 +11,7 @@
 #include "util/NamedControls.h"
 #include "util/OneInstance.h"
 #include "util/WindowBoxes.h"
+#include "util/WindowKeeper.h"
 #include "util/WindowStacking.h"
 
 #include <QApplication>
@@ -410,9 +411,12 @@ bool WinPref::event(QEvent *e) {
     // veil's own from the start: a window manager that shows no other
     // window over a full-screen one takes it for one (i3, which would take
     // the full screen away as the window is activated, and give the veil
-    // the keyboard as it asks for it again).
+    // the keyboard as it asks for it again). Not where the window manager
+    // would map it on the veil's desktop, another than the user's, and take
+    // the user there (WindowKeeper::mayMapTransientFor).
     QWidget *veil = App::get().fullScreenVeil();
-    windowHandle()->setTransientParent(veil ? veil->windowHandle() : nullptr);
+    windowHandle()->setTransientParent(veil && WindowKeeper::mayMapTransientFor(*veil) ? veil->windowHandle()
+                                                                                       : nullptr);
     // Showing the window drops its stacking over the full-screen veil:
     // asked again once the window system has it.
     QTimer::singleShot(0, this, [this] {

@@ -139,9 +139,12 @@ rules::Order order(qsizetype front, qsizetype behind) {
   return front > behind ? rules::Order::InFront : rules::Order::Behind;
 }
 
-// The two windows are on different desktops (both known).
+// The two windows are on different desktops (both known; the first, yet
+// to be mapped, on the user's).
 bool apartOnDesktops(const Connection &x, uint32_t one, uint32_t other, uint32_t atomDesktop) {
-  const uint32_t a = x.cardinal(one, atomDesktop, rules::kNoDesktop);
+  uint32_t a = x.cardinal(one, atomDesktop, rules::kNoDesktop);
+  if (a == rules::kNoDesktop && x.unmapped(one))
+    a = x.cardinal(x.root(), x.atom("_NET_CURRENT_DESKTOP"), rules::kNoDesktop);
   const uint32_t b = x.cardinal(other, atomDesktop, rules::kNoDesktop);
   return a != rules::kNoDesktop && b != rules::kNoDesktop && a != b;
 }
@@ -1106,6 +1109,23 @@ bool WindowKeeper::onUsersDesktop() const {
   seen.currentDesktop = x.cardinal(x.root(), atomCurrentDesktop_, rules::kNoDesktop);
   return rules::mayActivate(seen);
 #else
+  return true;
+#endif
+}
+
+bool WindowKeeper::mayMapTransientFor(const QWidget &behind) {
+#ifdef QV_HAS_X11_CONNECTION
+  const Connection x = Connection::open();
+  if (!x.ok() || !behind.internalWinId())
+    return true;
+  const uint32_t desktop = x.atom("_NET_WM_DESKTOP");
+  const uint32_t behindDesktop = x.cardinal(static_cast<uint32_t>(behind.internalWinId()), desktop, rules::kNoDesktop);
+  const uint32_t users = x.cardinal(x.root(), x.atom("_NET_CURRENT_DESKTOP"), rules::kNoDesktop);
+  rules::Seen seen;
+  seen.apartFromBehind = behindDesktop != rules::kNoDesktop && users != rules::kNoDesktop && behindDesktop != users;
+  return rules::tiedToBehind(seen, rules::traitsOf(x.windowManagerName()));
+#else
+  (void)behind;
   return true;
 #endif
 }

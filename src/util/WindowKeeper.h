@@ -101,6 +101,12 @@ public:
   // when the desktop does not say): only there is it activated or raised.
   bool onUsersDesktop() const;
 
+  // Whether a window about to be shown may be mapped transient for
+  // `behind` (rules::tiedToBehind): not, where the window manager keeps the
+  // two apart, while `behind` is on another desktop than the user's, the
+  // one the window is mapped on.
+  static bool mayMapTransientFor(const QWidget &behind);
+
   // Whether a request of the program to activate the window would take the
   // full screen away from the window it is shown in front of: the window is
   // transient for a full-screen window (its transient parent), under a

@@ -33,10 +33,18 @@ const std::array kTraits = [] {
   fluxbox.stackingListInMapOrder = true;
   fluxbox.keyboardToTransientOfActive = true;
   fluxbox.locksTransientsAway = true;
+  fluxbox.mapsTransientsOnOwnersDesktop = true;
   Traits icewm = row("IceWM");
   icewm.followsFullScreen = true;
+  icewm.mapsTransientsOnOwnersDesktop = true;
   return std::array{openbox, i3, xfwm4, kwin, metacity, fluxbox, icewm};
 }();
+
+// The window manager would keep a window transient for another away
+// from the user while the two are on different desktops.
+bool untiesApart(const Traits &traits) {
+  return traits.locksTransientsAway || traits.mapsTransientsOnOwnersDesktop;
+}
 
 // Minimised: said so, or iconic on the user's desktop (a window manager
 // may leave the windows of the other desktops iconic).
@@ -223,9 +231,11 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
   // one it shows again, where the first is on another desktop, would leave
   // the window kept in front (the panel, sent to another desktop than the
   // full-screen veil) minimised there for good at the next minimise of the
-  // other taken back: the window is transient for the one it is kept in
-  // front of only while the two are on one desktop.
-  if (traits.locksTransientsAway && wanted.inFrontOf) {
+  // other taken back; one that maps a window transient for another on that
+  // one's desktop would take it away from the user: the window is
+  // transient for the one it is kept in front of only while the two are on
+  // one desktop (tiedToBehind).
+  if (untiesApart(traits) && wanted.inFrontOf) {
     r.untieFromBehind = seen.transientForBehind && !tiedToBehind(seen, traits);
     r.tieToBehind = !seen.transientForBehind && tiedToBehind(seen, traits);
   }
@@ -281,7 +291,7 @@ bool placeIsTheUsers(const Wanted &wanted, const Seen &seen) {
 }
 
 bool tiedToBehind(const Seen &seen, const Traits &traits) {
-  return !(traits.locksTransientsAway && seen.apartFromBehind);
+  return !(untiesApart(traits) && seen.apartFromBehind);
 }
 
 bool mayActivate(const Seen &seen) {

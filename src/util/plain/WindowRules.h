@@ -195,6 +195,10 @@ struct Traits {
   // good: minimised there (as it minimises the windows transient for a
   // window with it), it can never be shown again (fluxbox).
   bool locksTransientsAway = false;
+  // Maps a window transient for another on that one's desktop, where the
+  // user does not see it (IceWM), or takes the user there to give it the
+  // keyboard (fluxbox).
+  bool mapsTransientsOnOwnersDesktop = false;
 };
 
 // The traits of the window manager of that name (case-insensitive, a
@@ -256,8 +260,10 @@ bool placeIsTheUsers(const Wanted &wanted, const Seen &seen);
 
 // Whether a window kept in front of another is transient for it
 // (WM_TRANSIENT_FOR): always, but while the two are on different desktops
-// (Seen::apartFromBehind) where the window manager locks the way back of a
-// window transient for one it shows again (Traits::locksTransientsAway).
+// (Seen::apartFromBehind; a window yet to be mapped counts as on the
+// user's) where the window manager locks the way back of a window
+// transient for one it shows again (Traits::locksTransientsAway), or maps
+// it on that one's desktop (Traits::mapsTransientsOnOwnersDesktop).
 bool tiedToBehind(const Seen &seen, const Traits &traits);
 
 // Whether the window may be activated or raised: only on the user's desktop

@@ -186,6 +186,17 @@ protected:
     WinInfos::setModalRunnerForTests(nullptr);
     ASSERT_TRUE(ran);
   }
+  // A pager sends the window to the workspace after the user's (`away`),
+  // the user staying on `home`.
+  void sendAwayByPager(QWidget &w, unsigned long &home, unsigned long &away) {
+    home = currentDesktop();
+    away = home + 1;
+    ASSERT_GE(x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0), away + 1);
+    testsupport::DesktopX().toDesktop(w.winId(), static_cast<long>(away));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return desktopOf(w.winId()) == away; }, testsupport::kDesktopMs));
+    ASSERT_NO_FATAL_FAILURE(veilSettled());
+    ASSERT_EQ(currentDesktop(), home);
+  }
   QString stackingText() {
     return QStringLiteral("stacking (bottom first) panel %1, veil %2 of %3; panel states [%4]")
         .arg(x.stacking().indexOf(WinMain::get().winId()))
@@ -328,11 +339,8 @@ TEST_P(PanelPathsX11, PanelMinimisedWithTheVeilOnAnotherWorkspaceIsShownThere) {
   WinMain &panel = WinMain::get();
   WinTransp &veil = WinTransp::get();
   testsupport::DesktopX desk;
-  const unsigned long home = currentDesktop(), away = home + 1;
-  ASSERT_GE(x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0), away + 1);
-  desk.toDesktop(panel.winId(), static_cast<long>(away));
-  ASSERT_TRUE(testsupport::waitUntil([&] { return desktopOf(panel.winId()) == away; }, testsupport::kDesktopMs));
-  ASSERT_NO_FATAL_FAILURE(veilSettled());
+  unsigned long home = 0, away = 0;
+  ASSERT_NO_FATAL_FAILURE(sendAwayByPager(panel, home, away));
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     desk.activate(veil.winId());
@@ -374,12 +382,8 @@ TEST_P(PanelPathsX11, AWindowKeptInFrontOfTheVeilAwayComesUpWithTheUser) {
   ASSERT_NO_FATAL_FAILURE(showFullScreenVeil());
   WinTransp &veil = WinTransp::get();
   testsupport::DesktopX desk;
-  const unsigned long home = currentDesktop(), away = home + 1;
-  ASSERT_GE(x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0), away + 1);
-  desk.toDesktop(veil.winId(), static_cast<long>(away));
-  ASSERT_TRUE(testsupport::waitUntil([&] { return desktopOf(veil.winId()) == away; }, testsupport::kDesktopMs));
-  ASSERT_NO_FATAL_FAILURE(veilSettled());
-  ASSERT_EQ(currentDesktop(), home);
+  unsigned long home = 0, away = 0;
+  ASSERT_NO_FATAL_FAILURE(sendAwayByPager(veil, home, away));
   for (const auto &window : windows) {
     SCOPED_TRACE(window.name);
     QWidget &w = window.show();

@@ -28,7 +28,8 @@ struct Connection;
 // changes of the window's properties and of the root's (_NET_WM_STATE,
 // _NET_WM_DESKTOP, _NET_CURRENT_DESKTOP, _NET_CLIENT_LIST_STACKING), and of
 // its owner's _NET_WM_DESKTOP when it blocks the program (and, of the
-// window it is kept in front of, its map and whether it is minimised). Once
+// window it is kept in front of, its map, its desktop and whether it is
+// minimised). Once
 // the window manager has finished a change (a posted check, one for many
 // changes) it reads what it sees into rules::Seen, asks
 // rules::requestsFor, and carries the requests out (carryOut), with the

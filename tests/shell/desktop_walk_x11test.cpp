@@ -276,7 +276,22 @@ protected:
     const QList<unsigned long> state = x.longs(w.winId(), "WM_STATE");
     return w.isVisible() && !state.isEmpty() && state.first() == 1;
   }
-  bool settled() { return x.windowManagerCaughtUp() && x.windowManagerCaughtUp(); }
+  // The window manager done with what came before, and the screen showing
+  // the windows on the user's workspace where the server has them, as a
+  // user looks before going on: mutter draws a window it maps growing and
+  // fading in for a moment, and leaves it so, all but unseen and taking a
+  // click only in its middle, when the user's workspace changes meanwhile
+  // (the window of any program). A window the screen never shows (a note
+  // over it) is left as it is.
+  bool settled() {
+    if (!x.windowManagerCaughtUp() || !x.windowManagerCaughtUp())
+      return false;
+    for (QWidget *w : shownWindows())
+      if (managed(*w) && onUsersDesktop(*w))
+        if (const std::optional<QPoint> at = shownPoint(*w))
+          x.waitUntilShown(*at, testsupport::XSession::kShownMs, w->windowOpacity());
+    return true;
+  }
   long desktops() {
     const QList<unsigned long> n = x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS");
     return n.isEmpty() ? 1 : static_cast<long>(n.first());
@@ -429,6 +444,13 @@ protected:
                     above ? f.top() + titleHeight(w) - above : f.top() + titleHeight(w) / 2);
     return windowAt(at) == &w ? std::optional<QPoint>(at) : std::nullopt;
   }
+  // The middle of the window, where the server has it on top there (its
+  // own pixels: a window manager's title bar may be the compositor's
+  // drawing, KWin's).
+  std::optional<QPoint> shownPoint(QWidget &w) {
+    const QPoint middle = desk.rect(w.winId()).center();
+    return windowAt(middle) == &w ? std::optional<QPoint>(middle) : std::nullopt;
+  }
   // A place drawn in the rectangle (its top-left when it is empty).
   static QPoint anywhereIn(std::mt19937 &r, const QRect &room) {
     return {std::uniform_int_distribution<int>(room.left(), std::max(room.left(), room.right()))(r),
@@ -444,8 +466,7 @@ protected:
   // where the server has it for a moment, and take no click on it
   // meanwhile (mutter, as it slides in the windows of the workspace the
   // user switches to: the click is lost, and one once the windows are in
-  // place reaches them). The veil, which the compositor blends, never
-  // shows its own pixels.
+  // place reaches them).
   void click(QPoint at) {
     press(at);
     x.button(1, false);
@@ -453,8 +474,8 @@ protected:
   void press(QPoint at) {
     if (lastClick_.isValid() && !lastClick_.hasExpired(kClickGapMs))
       QTest::qWait(int(kClickGapMs - lastClick_.elapsed()));
-    if (QWidget *top = windowAt(at); !top || top->windowOpacity() >= 1.0)
-      x.waitUntilShown(at);
+    const QWidget *top = windowAt(at);
+    x.waitUntilShown(at, testsupport::XSession::kShownMs, top ? top->windowOpacity() : 1.0);
     x.moveTo(at);
     x.button(1, true);
     lastClick_.start();
@@ -655,13 +676,14 @@ protected:
     return did + (veil.isVisible() ? "shown" : "hidden") + (veil.fullScreenState() ? " full screen" : "");
   }
   // Waits for the blocking window the last act opens; the steps taken
-  // inside its loop have run when this wait ends.
+  // inside its loop have run when this wait ends (or, the walk over, the
+  // walk has closed it).
   // (`before`: the steps done when the act began.)
   std::string opensBlocking(const char *what, const std::function<bool()> &seen, int before) {
     bool up = false;
     testsupport::waitUntil(
         [&] {
-          up = up || seen() || walk_->stepsDone() != before;
+          up = up || seen() || walk_->stepsDone() != before || walk_->closedAtEnd();
           return up;
         },
         testsupport::kDesktopMs);

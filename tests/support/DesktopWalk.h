@@ -116,6 +116,9 @@ public:
   const std::string &failure() const { return failure_; }
   std::uint32_t seed() const { return seed_; }
   int stepsDone() const { return done_; }
+  // The walk was over with a window blocking the program up (the last step
+  // opened it), and closed it.
+  bool closedAtEnd() const { return closedAtEnd_; }
   // The seed, what broke and every step before it.
   std::string report() const {
     std::string out = "walk under " + world_ + ", seed " + std::to_string(seed_) + ", " + std::to_string(steps_) +
@@ -189,6 +192,7 @@ private:
       // The walk is over once no window blocks the program any more.
       if (blockingUp_ && blockingUp_() && unblock_) {
         log_.push_back("end: the blocking window closed by the walk");
+        closedAtEnd_ = true;
         unblock_();
         return;
       }
@@ -288,6 +292,7 @@ private:
   std::string failure_;
   int done_ = 0;
   bool over_ = false;
+  bool closedAtEnd_ = false;
   QElapsedTimer clock_;
   QElapsedTimer waitingSince_; // inside a loop whose window is not up yet
 };

@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
 #include <initializer_list>
@@ -147,9 +148,13 @@ public:
   // a moment (mutter slides the windows of a workspace in as the user
   // switches to it, and takes no click on them meanwhile): a user clicks
   // on what they see. A window the compositor blends with what is under it
-  // (one with an opacity) never shows its own pixels. True where the root
-  // itself is on top.
-  bool screenShows(QPoint at, int reach = 12) {
+  // (one with an `opacity` below 1) shows its own pixels blended: each
+  // channel no further from the window's own than what is under it could
+  // take it at that opacity (mutter, drawing a window it maps grow and fade
+  // in, leaves it as it is at that moment, all but unseen, when the
+  // user's workspace changes meanwhile). True where the root itself is on
+  // top.
+  bool screenShows(QPoint at, int reach = 12, double opacity = 1.0) {
     const ErrorHandler previous = SetErrorHandler(ignoreError);
     Window top = root(), child = 0;
     int x = 0, y = 0;
@@ -177,7 +182,7 @@ public:
       same = own != nullptr;
       for (int py = 0; same && py < around.height(); ++py)
         for (int px = 0; same && px < around.width(); ++px)
-          same = ((GetPixel(shown, px, py) ^ GetPixel(own, px, py)) & 0xFFFFFFul) == 0;
+          same = blendOf(GetPixel(shown, px, py), GetPixel(own, px, py), opacity);
       for (void *image : {shown, own})
         if (image)
           DestroyImage(image);
@@ -187,11 +192,23 @@ public:
     return same;
   }
 
+  // Whether the pixel `shown` may be `own` blended over anything at that
+  // opacity (is `own` at 1), a unit of rounding allowed.
+  static bool blendOf(unsigned long shown, unsigned long own, double opacity) {
+    for (int shift : {0, 8, 16}) {
+      const int s = int((shown >> shift) & 0xFF), o = int((own >> shift) & 0xFF);
+      const double reach = (1.0 - opacity) * std::max(o, 255 - o) + (opacity < 1.0 ? 1.0 : 0.0);
+      if (std::abs(s - o) > reach)
+        return false;
+    }
+    return true;
+  }
+
   // Waits, bounded, until the screen shows the window on top at the point
   // (screenShows), as a user looks before clicking; false when it did not
-  // within the bound (a note over it, a window the compositor blends).
-  bool waitUntilShown(QPoint at, int timeoutMs = kShownMs) {
-    return waitUntil([&] { return screenShows(at); }, timeoutMs);
+  // within the bound (a note over it).
+  bool waitUntilShown(QPoint at, int timeoutMs = kShownMs, double opacity = 1.0) {
+    return waitUntil([&] { return screenShows(at, 12, opacity); }, timeoutMs);
   }
   static constexpr int kShownMs = 3000;
 

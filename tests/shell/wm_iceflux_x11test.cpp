@@ -13,6 +13,7 @@
 #include "measure/WinTransp.h"
 #include "platform/widgets/QtDialogs.h"
 #include "util/WindowKeeper.h"
+#include "util/XConnection.h"
 
 #include "DesktopWalk.h"
 #include "ModalLoop.h"
@@ -21,8 +22,10 @@
 #include "WindowManagerKeys.h"
 #include "panel_wm_fixture.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
@@ -30,8 +33,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -75,20 +80,27 @@ private:
   const WindowManager which_;
 };
 
-// Whether a widget was ever given the size of the screen (a full screen
-// the window manager gave, however soon it was taken back).
-class ScreenSizeSeen final : public QObject {
+// Whether the window manager changed the window's _NET_WM_STATE (its answer
+// to one of its keys), however soon the program took the state back: the
+// widget may never be given the size of the screen on the way.
+class StateChangeSeen final : public QAbstractNativeEventFilter {
 public:
-  explicit ScreenSizeSeen(QWidget &w) { w.installEventFilter(this); }
-  bool seen = false;
-
-protected:
-  bool eventFilter(QObject *watched, QEvent *event) override {
-    if (event->type() == QEvent::Resize &&
-        static_cast<QWidget *>(watched)->size() == QGuiApplication::primaryScreen()->size())
-      seen = true;
+  StateChangeSeen(const QWidget &w, uint32_t netWmState)
+      : window_(static_cast<uint32_t>(w.winId())), atom_(netWmState) {
+    QCoreApplication::instance()->installNativeEventFilter(this);
+  }
+  ~StateChangeSeen() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+  StateChangeSeen(const StateChangeSeen &) = delete;
+  StateChangeSeen &operator=(const StateChangeSeen &) = delete;
+  bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override {
+    const std::optional<x11::PropertyChange> e = x11::propertyChangeIn(eventType, message);
+    seen = seen || (e && e->window == window_ && e->atom == atom_);
     return false;
   }
+  bool seen = false;
+
+private:
+  uint32_t window_, atom_;
 };
 
 // ---------------------------------------------------------------------------
@@ -364,9 +376,11 @@ TEST_P(PanelPathsX11, OwnFullScreenKeyOnTheWindowedVeilIsTakenBackEachTime) {
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-a"), veilId}), 0);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return veil.isActiveWindow(); }, testsupport::kDesktopMs));
+    // The window manager's key goes to the window with the keyboard.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return veil.isActiveWindow() && x.inputFocus() == veil.winId(); },
+                                       testsupport::kDesktopMs));
     ASSERT_NO_FATAL_FAILURE(veilSettled());
-    ScreenSizeSeen fullScreen(veil);
+    StateChangeSeen fullScreen(veil, static_cast<uint32_t>(x.atom("_NET_WM_STATE")));
     ASSERT_NO_FATAL_FAILURE(press(&testsupport::WindowManagerKeys::fullScreen));
     ASSERT_NO_FATAL_FAILURE(settled());
     ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreen.seen; }, testsupport::kDesktopMs))
@@ -440,7 +454,7 @@ TEST_P(PanelFullScreenKeyX11, OwnFullScreenKeyOnThePanelIsTakenBackAtItsPlace) {
     ASSERT_TRUE(clickReachesPanel());
     ASSERT_NO_FATAL_FAILURE(settled());
     const QRect before = panel.geometry();
-    ScreenSizeSeen fullScreen(panel);
+    StateChangeSeen fullScreen(panel, static_cast<uint32_t>(x.atom("_NET_WM_STATE")));
     ASSERT_NO_FATAL_FAILURE(press(&testsupport::WindowManagerKeys::fullScreen));
     ASSERT_NO_FATAL_FAILURE(settled());
     ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreen.seen; }, testsupport::kDesktopMs))

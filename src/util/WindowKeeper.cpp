@@ -567,6 +567,7 @@ std::optional<rules::Seen> WindowKeeper::see() {
   seen.downWithBehind = downWithBehind_;
   seen.buttonHeld = heldAtChange_;
   seen.blocked = blocked();
+  seen.qtStates = window_->windowState();
   heldAtChange_ = false;
   placeSeen_ = false;
   if (wanted_.inFrontOf) {
@@ -608,6 +609,16 @@ void WindowKeeper::carryOut(const rules::Requests &r, const rules::Seen &seen) {
   if (r.map)
     x.map(id);
   change(kRemove, r.remove);
+  // Full screen, the window's place is the desktop's to give: asked before
+  // the states (the full screen is asked from that place).
+  const bool desktopsPlace = r.moveResize.isValid() && wanted_.fullScreen;
+  if (desktopsPlace) {
+    constexpr uint32_t kStaticGravity = 10, kXYWH = 0xFu << 8, kSourceApplication = 1u << 12;
+    const QRect &to = r.moveResize;
+    x.ask(id, x.atom("_NET_MOVERESIZE_WINDOW"),
+          {kStaticGravity | kXYWH | kSourceApplication, static_cast<uint32_t>(to.x()), static_cast<uint32_t>(to.y()),
+           static_cast<uint32_t>(to.width()), static_cast<uint32_t>(to.height())});
+  }
   change(kAdd, r.add);
   if (r.untieFromBehind)
     x.remove(id, x11::kAtomWmTransientFor);
@@ -629,22 +640,16 @@ void WindowKeeper::carryOut(const rules::Requests &r, const rules::Seen &seen) {
   if (r.tieToBehind)
     restackInFront();
 
-  if (r.moveResize.isValid() && wanted_.fullScreen) {
-    // Full screen, the window's place is the desktop's to give.
-    constexpr uint32_t kStaticGravity = 10, kXYWH = 0xFu << 8, kSourceApplication = 1u << 12;
-    const QRect &to = r.moveResize;
-    x.ask(id, x.atom("_NET_MOVERESIZE_WINDOW"),
-          {kStaticGravity | kXYWH | kSourceApplication, static_cast<uint32_t>(to.x()), static_cast<uint32_t>(to.y()),
-           static_cast<uint32_t>(to.width()), static_cast<uint32_t>(to.height())});
-    x.flush();
-  } else if (r.moveResize.isValid() && seen.client != gaveUpAt_) {
+  if (desktopsPlace)
+    return;
+  if (r.moveResize.isValid() && seen.client != gaveUpAt_) {
     if (r.leaveTile) {
       x.ask(id, atomState_, {kAdd, a.maxVert, 0, kFromApplication});
       x.ask(id, atomState_, {kRemove, a.maxVert, 0, kFromApplication});
       x.flush();
     }
     bringBack();
-  } else if (r.remove.maxVert || r.remove.maxHorz)
+  } else if (r.remove.maxVert || r.remove.maxHorz || r.remove.fullScreen)
     placeBackFrom(window_->geometry());
   else if (placeBack_ > 0 && window_->windowState() == Qt::WindowNoState)
     toPlace();

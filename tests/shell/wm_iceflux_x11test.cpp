@@ -16,6 +16,7 @@
 #include "prefs/WinPref.h"
 #include "util/Fncts.h"
 #include "util/WindowKeeper.h"
+#include "util/XConnection.h"
 
 #include "DesktopWalk.h"
 #include "ModalLoop.h"
@@ -24,8 +25,10 @@
 #include "WindowManagerKeys.h"
 #include "panel_wm_fixture.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
@@ -33,8 +36,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -78,20 +83,27 @@ private:
   const WindowManager which_;
 };
 
-// Whether a widget was ever given the size of the screen (a full screen
-// the window manager gave, however soon it was taken back).
-class ScreenSizeSeen final : public QObject {
+// Whether the window manager changed the window's _NET_WM_STATE (its answer
+// to one of its keys), however soon the program took the state back: the
+// widget may never be given the size of the screen on the way.
+class StateChangeSeen final : public QAbstractNativeEventFilter {
 public:
-  explicit ScreenSizeSeen(QWidget &w) { w.installEventFilter(this); }
-  bool seen = false;
-
-protected:
-  bool eventFilter(QObject *watched, QEvent *event) override {
-    if (event->type() == QEvent::Resize &&
-        static_cast<QWidget *>(watched)->size() == QGuiApplication::primaryScreen()->size())
-      seen = true;
+  StateChangeSeen(const QWidget &w, uint32_t netWmState)
+      : window_(static_cast<uint32_t>(w.winId())), atom_(netWmState) {
+    QCoreApplication::instance()->installNativeEventFilter(this);
+  }
+  ~StateChangeSeen() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+  StateChangeSeen(const StateChangeSeen &) = delete;
+  StateChangeSeen &operator=(const StateChangeSeen &) = delete;
+  bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override {
+    const std::optional<x11::PropertyChange> e = x11::propertyChangeIn(eventType, message);
+    seen = seen || (e && e->window == window_ && e->atom == atom_);
     return false;
   }
+  bool seen = false;
+
+private:
+  uint32_t window_, atom_;
 };
 
 // ---------------------------------------------------------------------------
@@ -436,6 +448,74 @@ TEST_P(PanelPathsX11, AboutStaysInFrontOfTheFullScreenVeilMaximisedByAPager) {
   }));
 }
 
+// The windowed veil given the keyboard and the window manager's own
+// full-screen key pressed on it, again and again: each full screen is taken
+// back, the veil at its windowed rectangle. (fluxbox deletes _NET_WM_STATE
+// as the last state goes, and Qt, which reads nothing from a deleted
+// property, then takes the same full screen given again for no change.)
+TEST_P(PanelPathsX11, OwnFullScreenKeyOnTheWindowedVeilIsTakenBackEachTime) {
+  QTest::mouseClick(WinMain::get().SegButtFront, Qt::LeftButton);
+  WinTransp &veil = WinTransp::get();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil, testsupport::kDesktopMs));
+  ASSERT_NO_FATAL_FAILURE(veilSettled());
+  const QRect windowed = veil.geometry();
+  const QString veilId = QString::number(veil.winId());
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-a"), veilId}), 0);
+    // The window manager's key goes to the window with the keyboard.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return veil.isActiveWindow() && x.inputFocus() == veil.winId(); },
+                                       testsupport::kDesktopMs));
+    ASSERT_NO_FATAL_FAILURE(veilSettled());
+    StateChangeSeen fullScreen(veil, static_cast<uint32_t>(x.atom("_NET_WM_STATE")));
+    ASSERT_NO_FATAL_FAILURE(press(&testsupport::WindowManagerKeys::fullScreen));
+    ASSERT_NO_FATAL_FAILURE(settled());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreen.seen; }, testsupport::kDesktopMs))
+        << "the key did not reach " << qPrintable(wm.name());
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] {
+          return !x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN") && veil.geometry() == windowed &&
+                 x.origin(veil.winId()) == windowed.topLeft();
+        },
+        testsupport::kDesktopMs))
+        << qPrintable(windowText("veil", veil)) << ", desktop full screen "
+        << x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN") << ", windowed at "
+        << qPrintable(shownRect(windowed));
+    ASSERT_NO_FATAL_FAILURE(veilSettled());
+  }
+}
+
+// The full screen taken from the veil by a pager, as it is, then while About
+// is up: the program asks it again, and the veil is full screen over the
+// whole screen, not a window of the screen's size moved down by a title
+// bar.
+TEST_P(PanelPathsX11, FullScreenTakenByAPagerIsGivenBackOverTheScreen) {
+  ASSERT_NO_FATAL_FAILURE(showFullScreenVeil());
+  WinTransp &veil = WinTransp::get();
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const auto takenAndGivenBack = [&] {
+    x.sendToRoot(veil.winId(), "_NET_WM_STATE",
+                 {0 /* remove */, static_cast<long>(x.atom("_NET_WM_STATE_FULLSCREEN")), 0, 2, 0});
+    ASSERT_NO_FATAL_FAILURE(settled());
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] {
+          return x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN") && veil.geometry() == screen &&
+                 x.origin(veil.winId()) == screen.topLeft();
+        },
+        testsupport::kDesktopMs))
+        << qPrintable(windowText("veil", veil)) << ", on the server at " << x.origin(veil.winId()).x() << ","
+        << x.origin(veil.winId()).y() << ", desktop full screen "
+        << x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN");
+    ASSERT_NO_FATAL_FAILURE(settled());
+  };
+  {
+    SCOPED_TRACE("the program not blocked");
+    ASSERT_NO_FATAL_FAILURE(takenAndGivenBack());
+  }
+  SCOPED_TRACE("About up");
+  ASSERT_NO_FATAL_FAILURE(whileAboutIsUp([&](WinInfos &) { takenAndGivenBack(); }));
+}
+
 // fluxbox is left out: after a drag of the panel, it answers each request
 // that puts the panel back from its own full screen by a move a title bar's
 // height higher (through the screen's size), whatever the request asks; and
@@ -461,7 +541,7 @@ TEST_P(PanelFullScreenKeyX11, OwnFullScreenKeyOnThePanelIsTakenBackAtItsPlace) {
     ASSERT_TRUE(clickReachesPanel());
     ASSERT_NO_FATAL_FAILURE(settled());
     const QRect before = panel.geometry();
-    ScreenSizeSeen fullScreen(panel);
+    StateChangeSeen fullScreen(panel, static_cast<uint32_t>(x.atom("_NET_WM_STATE")));
     ASSERT_NO_FATAL_FAILURE(press(&testsupport::WindowManagerKeys::fullScreen));
     ASSERT_NO_FATAL_FAILURE(settled());
     ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreen.seen; }, testsupport::kDesktopMs))

@@ -74,14 +74,18 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
   // (refusedStates), as off X; but of a window Qt takes for minimised
   // (iconic, as a window manager leaves the windows of another desktop
   // than the user's) Qt reports nothing else, and a maximise asked
-  // meanwhile (a pager's) is taken back here too.
+  // meanwhile (a pager's) is taken back here too; and so is one Qt does
+  // not report (Seen::qtStates).
   const bool qtSeesMinimised = seen.iconic || seen.states.hidden;
-  if (wanted.keepsBoxes && !wanted.boxes.maximise && (seen.states.maxVert != seen.states.maxHorz || qtSeesMinimised)) {
+  const bool qtSeesMaximised = seen.qtStates.testFlag(Qt::WindowMaximized) && !qtSeesMinimised;
+  if (wanted.keepsBoxes && !wanted.boxes.maximise && (seen.states.maxVert || seen.states.maxHorz) &&
+      (seen.states.maxVert != seen.states.maxHorz || !qtSeesMaximised)) {
     r.remove.maxVert = seen.states.maxVert;
     r.remove.maxHorz = seen.states.maxHorz;
   }
   // ... and so is a full screen the program did not ask for.
-  if (wanted.keepsBoxes && !wanted.fullScreen && seen.states.fullScreen && qtSeesMinimised)
+  const bool qtSeesFullScreen = seen.qtStates.testFlag(Qt::WindowFullScreen) && !qtSeesMinimised;
+  if (wanted.keepsBoxes && !wanted.fullScreen && seen.states.fullScreen && !qtSeesFullScreen)
     r.remove.fullScreen = true;
 
   // Full screen is the program's word: one that the window manager takes
@@ -93,6 +97,13 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
     r.add.fullScreen = true;
   if (r.add.fullScreen && r.toDesktop == kNoDesktop)
     r.toDesktop = desktopBeforeFullScreen(seen, traits);
+  // ... from its windowed rectangle, asked first: the window manager makes
+  // a window full screen from the place it has as a window, and a move of
+  // the full-screen window that reached it after the full screen had gone
+  // (the one below) left it a window of the screen's size, which fluxbox
+  // makes full screen a title bar's height down the screen.
+  if (r.add.fullScreen && wanted.keepsPlace && wanted.windowed.isValid())
+    r.moveResize = wanted.windowed;
   // Meanwhile the window is a window at its windowed rectangle, not where
   // the window manager has it as one: a window it took in hand full screen
   // (shown again in full screen) it keeps at the screen's size (i3).

@@ -119,6 +119,11 @@ struct Seen {
   // The program gave Wanted::inFrontOf the keyboard (it showed it to the
   // front), and the user has pressed no button nor key since.
   bool behindOwedKeyboard = false;
+  // The states Qt has passed on to the window. Qt's copy may miss a change:
+  // it reads nothing from a deleted _NET_WM_STATE (fluxbox deletes it as the
+  // last state goes), and then takes the same state given again for no
+  // change, and says nothing of it.
+  Qt::WindowStates qtStates;
   // Of a window kept in front of another (Wanted::inFrontOf): the two are
   // on different desktops (both known); the window is transient for that
   // one (WM_TRANSIENT_FOR names it).

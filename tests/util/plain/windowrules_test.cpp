@@ -124,15 +124,39 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
       {"on top without the box, full screen", fullScreenVeil, seenStates({.fullScreen = true, .above = true}),
        Requests{}},
       {"on top without the box, full screen not asked for yet held", veil,
-       seenStates({.fullScreen = true, .above = true}), Requests{}},
+       [] {
+         Seen s;
+         s.states = {.fullScreen = true, .above = true};
+         s.qtStates = Qt::WindowFullScreen;
+         return s;
+       }(),
+       Requests{}},
       {"on top without the box, kept in front", inFront, onTop, Requests{}},
       {"vertical maximise without a box", panel, seenStates({.maxVert = true, .above = true}),
        removing({.maxVert = true})},
       {"horizontal maximise without a box", panel, seenStates({.maxHorz = true, .above = true}),
        removing({.maxHorz = true})},
-      // Qt's own state, taken back through Qt.
-      {"two-way maximise without a box", panel, seenStates({.maxVert = true, .maxHorz = true, .above = true}),
+      // Qt's own states, taken back through Qt where Qt reports them.
+      {"two-way maximise without a box", panel,
+       [] {
+         Seen s;
+         s.states = {.maxVert = true, .maxHorz = true, .above = true};
+         s.qtStates = Qt::WindowMaximized;
+         return s;
+       }(),
        Requests{}},
+      {"two-way maximise without a box, Qt reporting none", panel,
+       seenStates({.maxVert = true, .maxHorz = true, .above = true}), removing({.maxVert = true, .maxHorz = true})},
+      {"full screen not asked for", veil,
+       [] {
+         Seen s;
+         s.states = {.fullScreen = true};
+         s.qtStates = Qt::WindowFullScreen;
+         return s;
+       }(),
+       Requests{}},
+      {"full screen not asked for, Qt reporting none", veil, seenStates({.fullScreen = true}),
+       removing({.fullScreen = true})},
       // Qt reports nothing of a window it takes for minimised: taken back here.
       {"two-way maximise without a box, on another desktop (iconic)", panel,
        [] {
@@ -181,7 +205,29 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
       {"blocking, its owner over it on the server", blocking, covered, restackOver},
       // A pager's request, the window manager's key, a toggle: each time.
       {"full screen taken away", fullScreen, Seen{}, addFullScreen},
-      {"full screen taken away, maximised instead", fullScreen, seenStates({.maxVert = true, .maxHorz = true}),
+      {"full screen taken away from a window keeping its place: asked from its windowed rectangle",
+       [&] {
+         Wanted w = fullScreenVeil;
+         w.windowed = QRect(1440, 50, 240, 160);
+         return w;
+       }(),
+       [] {
+         Seen s;
+         s.client = QRect(0, 0, 1920, 1080);
+         return s;
+       }(),
+       [&] {
+         Requests r = addFullScreen;
+         r.moveResize = QRect(1440, 50, 240, 160);
+         return r;
+       }()},
+      {"full screen taken away, maximised instead", fullScreen,
+       [] {
+         Seen s;
+         s.states = {.maxVert = true, .maxHorz = true};
+         s.qtStates = Qt::WindowMaximized;
+         return s;
+       }(),
        addFullScreen},
       {"full screen held", fullScreen, seenStates({.fullScreen = true}), Requests{}},
       {"full screen held over the screen", fullScreen,
@@ -606,7 +652,8 @@ TEST(WindowRules, WhereARaiseIsAnActivationTheWindowBehindIsLowered) {
 }
 
 // A full screen taken away while another window blocks the program: asked
-// for again at once, but where the window manager takes it away whenever
+// for again at once (from the windowed rectangle), but where the window
+// manager takes it away whenever
 // another window is activated only once that window is gone; meanwhile
 // the window is at its windowed rectangle, not at the place the window
 // manager keeps for it (the screen's size, for a window it took in hand
@@ -626,10 +673,10 @@ TEST(WindowRules, AFullScreenTakenAwayForABlockingWindowIsAskedAgainOnceItIsGone
     QRect back;
   };
   const Row rows[] = {
-      {u"IceWM", false, QRect(), false, true, QRect()},        {u"IceWM", true, QRect(), false, true, QRect()},
-      {u"IceWM", true, screenSized, false, true, QRect()},     {u"i3", false, QRect(), false, true, QRect()},
-      {u"i3", false, screenSized, false, true, QRect()},       {u"i3", true, QRect(), false, false, QRect()},
-      {u"i3", true, screenSized, false, false, veil.windowed}, {u"i3", true, veil.windowed, false, false, QRect()},
+      {u"IceWM", false, QRect(), false, true, veil.windowed},    {u"IceWM", true, QRect(), false, true, veil.windowed},
+      {u"IceWM", true, screenSized, false, true, veil.windowed}, {u"i3", false, QRect(), false, true, veil.windowed},
+      {u"i3", false, screenSized, false, true, veil.windowed},   {u"i3", true, QRect(), false, false, QRect()},
+      {u"i3", true, screenSized, false, false, veil.windowed},   {u"i3", true, veil.windowed, false, false, QRect()},
       {u"i3", true, screenSized, true, false, QRect()},
   };
   for (const Row &row : rows) {

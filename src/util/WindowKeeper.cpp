@@ -178,17 +178,32 @@ QList<uint32_t> belowTheTop(uint32_t front) {
 }
 
 // Of the windows `behind` shown on the screen, one that the server stacks
-// over `front`, whatever the window manager's list says; 0 for none.
-uint32_t coveringWindow(const Connection &x, uint32_t front, const QList<uint32_t> &behind) {
+// over `front` while the window manager's list does not: it has it behind
+// `front`, or says nothing of the stacking (a list in map order, or none
+// written yet), where the server's order stands alone. One the list has
+// over `front` too is where the window manager means it; 0 for none.
+uint32_t coveringWindow(const Connection &x, uint32_t front, const QList<uint32_t> &behind,
+                        const rules::Traits &traits) {
   if (behind.isEmpty())
+    return 0;
+  QList<uint32_t> listed;
+  if (!traits.stackingListInMapOrder) {
+    const QByteArray bytes = x.property(x.root(), x.atom("_NET_CLIENT_LIST_STACKING"));
+    const auto *ids = reinterpret_cast<const uint32_t *>(bytes.constData());
+    listed = QList<uint32_t>(ids, ids + bytes.size() / 4);
+  }
+  const qsizetype frontListed = listed.indexOf(front);
+  if (!listed.isEmpty() && frontListed < 0)
     return 0;
   const QList<uint32_t> stacked = x.stackedTopLevels();
   const qsizetype frontStacked = stacked.indexOf(x.topLevelOf(front));
   if (frontStacked < 0)
     return 0;
-  for (const uint32_t other : behind)
-    if (!x.unmapped(other) && stacked.indexOf(x.topLevelOf(other)) > frontStacked)
+  for (const uint32_t other : behind) {
+    const bool listedOver = !listed.isEmpty() && listed.indexOf(other) > frontListed;
+    if (!listedOver && !x.unmapped(other) && stacked.indexOf(x.topLevelOf(other)) > frontStacked)
       return other;
+  }
   return 0;
 }
 
@@ -538,9 +553,9 @@ std::optional<rules::Seen> WindowKeeper::see() {
     seeOrder(x, id, wanted_.inFrontOf, seen, traits_);
     seen.behindOwedKeyboard = behindOwedKeyboard();
   } else if (wanted_.keepsBoxes && wanted_.blocks && wanted_.owner) {
-    seen.coveredBy = coveringWindow(x, id, {wanted_.owner});
+    seen.coveredBy = coveringWindow(x, id, {wanted_.owner}, traits_);
   } else if (wanted_.keepsBoxes && wanted_.boxes.onTop) {
-    seen.coveredBy = coveringWindow(x, id, belowTheTop(id));
+    seen.coveredBy = coveringWindow(x, id, belowTheTop(id), traits_);
   }
   return seen;
 #else

@@ -98,8 +98,9 @@ struct Seen {
   // program shown on the screen that it is to be in front of (for the one on
   // top, one kept neither on top, nor in front of another window, nor
   // blocking the program; for a blocking window, its owner), that the
-  // server stacks over it, whatever the window manager's list says (which
-  // is what a click reaches); 0 for none.
+  // server stacks over it (which is what a click reaches) while the window
+  // manager's list has it behind, or says nothing of the stacking; 0 for
+  // none.
   uint32_t coveredBy = 0;
   // The window kept in front of (Wanted::inFrontOf) is minimised or taken
   // off the screen by the window manager; it is on another desktop than the

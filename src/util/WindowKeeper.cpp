@@ -175,42 +175,43 @@ void seeOrder(const Connection &x, uint32_t front, uint32_t behind, rules::Seen 
 // The program's other windows shown that a window on top is to be in front
 // of: kept neither on top, nor in front of another window, nor blocking the
 // program.
-QList<uint32_t> belowTheTop(const Connection &x, uint32_t front) {
+QList<uint32_t> belowTheTop(uint32_t front) {
   QList<uint32_t> out;
   for (QWidget *w : QApplication::topLevelWidgets()) {
     const auto other = static_cast<uint32_t>(w->internalWinId());
     const WindowKeeper *keeper = WindowKeeper::find(*w);
     if (other && other != front && w->isVisible() && !w->isModal() && keeper && !keeper->wanted().boxes.onTop &&
-        !keeper->wanted().inFrontOf && !x.unmapped(other))
+        !keeper->wanted().inFrontOf)
       out << other;
   }
   return out;
 }
 
-// Of the windows `behind`, one that the window manager's list has behind
-// `front` while the server stacks it over it; 0 for none.
+// Of the windows `behind` shown on the screen, one that the server stacks
+// over `front` while the window manager's list does not: it has it behind
+// `front`, or says nothing of the stacking (a list in map order, or none
+// written yet), where the server's order stands alone. One the list has
+// over `front` too is where the window manager means it; 0 for none.
 uint32_t coveringWindow(const Connection &x, uint32_t front, const QList<uint32_t> &behind,
                         const rules::Traits &traits) {
-  // A list that says nothing of the stacking cannot disagree with the server.
-  if (traits.stackingListInMapOrder || behind.isEmpty())
+  if (behind.isEmpty())
     return 0;
-  const QByteArray bytes = x.property(x.root(), x.atom("_NET_CLIENT_LIST_STACKING"));
-  const auto *ids = reinterpret_cast<const uint32_t *>(bytes.constData());
-  const QList<uint32_t> listed(ids, ids + bytes.size() / 4);
+  QList<uint32_t> listed;
+  if (!traits.stackingListInMapOrder) {
+    const QByteArray bytes = x.property(x.root(), x.atom("_NET_CLIENT_LIST_STACKING"));
+    const auto *ids = reinterpret_cast<const uint32_t *>(bytes.constData());
+    listed = QList<uint32_t>(ids, ids + bytes.size() / 4);
+  }
   const qsizetype frontListed = listed.indexOf(front);
-  if (frontListed < 0)
+  if (!listed.isEmpty() && frontListed < 0)
     return 0;
-  QList<uint32_t> stacked;
-  qsizetype frontStacked = -1;
+  const QList<uint32_t> stacked = x.stackedTopLevels();
+  const qsizetype frontStacked = stacked.indexOf(x.topLevelOf(front));
+  if (frontStacked < 0)
+    return 0;
   for (const uint32_t other : behind) {
-    const qsizetype otherListed = listed.indexOf(other);
-    if (otherListed < 0 || otherListed > frontListed)
-      continue;
-    if (stacked.isEmpty()) {
-      stacked = x.stackedTopLevels();
-      frontStacked = stacked.indexOf(x.topLevelOf(front));
-    }
-    if (frontStacked >= 0 && stacked.indexOf(x.topLevelOf(other)) > frontStacked)
+    const bool listedOver = !listed.isEmpty() && listed.indexOf(other) > frontListed;
+    if (!listedOver && !x.unmapped(other) && stacked.indexOf(x.topLevelOf(other)) > frontStacked)
       return other;
   }
   return 0;
@@ -536,10 +537,8 @@ std::optional<rules::Seen> WindowKeeper::see() {
   if (lastUsersDesktop_ != rules::kNoDesktop && seen.currentDesktop != lastUsersDesktop_)
     keyboardOwed_ = true;
   lastUsersDesktop_ = seen.currentDesktop;
-  if (wanted_.owner) {
+  if (wanted_.owner)
     seen.ownerDesktop = x.cardinal(wanted_.owner, atomDesktop_, rules::kNoDesktop);
-    seen.overOwner = serverOrder(x, id, wanted_.owner);
-  }
   seen.active = x.cardinal(x.root(), x.atom("_NET_ACTIVE_WINDOW"), 0) == id;
   if (seen.active)
     keyboardOwed_ = false;
@@ -576,7 +575,7 @@ std::optional<rules::Seen> WindowKeeper::see() {
   } else if (wanted_.keepsBoxes && wanted_.blocks && wanted_.owner) {
     seen.coveredBy = coveringWindow(x, id, {wanted_.owner}, traits_);
   } else if (wanted_.keepsBoxes && wanted_.boxes.onTop) {
-    seen.coveredBy = coveringWindow(x, id, belowTheTop(x, id), traits_);
+    seen.coveredBy = coveringWindow(x, id, belowTheTop(id), traits_);
   }
   return seen;
 #else
@@ -625,8 +624,6 @@ void WindowKeeper::carryOut(const rules::Requests &r, const rules::Seen &seen) {
   if (r.tieToBehind)
     x.set(id, x11::kAtomWmTransientFor, x11::kAtomWindow, 32, &wanted_.inFrontOf, 1);
   restack(x, r, rules::mayActivate(seen));
-  if (r.raise)
-    window_->raise();
   x.flush();
   // A window brought back owes the keyboard until it has been activated
   // there, once.

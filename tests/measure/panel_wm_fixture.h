@@ -59,6 +59,9 @@ protected:
     QTest::qWait(50);
   }
 
+  // The server has the window where Qt has it.
+  bool onScreenAsInQt(QWidget &w) { return this->x.origin(w.winId()) == w.mapToGlobal(QPoint(0, 0)); }
+
   // What the quit writes, once the window manager has handled what came
   // before (a user's quit comes later than that).
   QString writtenAtQuit() {
@@ -101,6 +104,21 @@ protected:
   }
 
   platform::fakes::FakePlatform fake;
+};
+
+// ... and set up once the panel is on the screen where Qt has it: the
+// window manager has placed it.
+template <class Base = ::testing::Test> class PanelPlacedUnderWindowManager : public PanelUnderWindowManager<Base> {
+protected:
+  using PanelUnderWindowManager<Base>::PanelUnderWindowManager;
+
+  void SetUp() override {
+    PanelUnderWindowManager<Base>::SetUp();
+    if (::testing::Test::HasFatalFailure())
+      return;
+    WinMain &panel = WinMain::get();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return this->onScreenAsInQt(panel); }, testsupport::kDesktopMs));
+  }
 };
 
 using PanelUnderOpenbox = PanelUnderWindowManager<>;

@@ -88,8 +88,6 @@ protected:
         .arg(stackIndex(WinTransp::get()))
         .arg(x.stacking().size());
   }
-  // The server has the window where Qt has it.
-  bool onScreenAsInQt(QWidget &w) { return x.origin(w.winId()) == w.mapToGlobal(QPoint(0, 0)); }
   // The user draws on the veil with the real mouse, which makes it the
   // active window: the window manager raises it. The panel shows the size.
   void drawOnVeil(QPoint from, QPoint to) {

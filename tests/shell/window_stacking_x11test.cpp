@@ -57,12 +57,16 @@ protected:
 
   // Position in the window manager's stacking order, bottom first; -1 when
   // the window is not managed. fluxbox's list keeps the order it took the
-  // windows in (as _NET_CLIENT_LIST), never restacked: there the server's
-  // stacking of the frames, which is what a click reaches, is the order.
+  // windows in (as _NET_CLIENT_LIST), never restacked, and xfwm4 writes none
+  // until it first restacks a window (it takes a window in hand, and gives
+  // it the keyboard, without): there the server's stacking of the frames,
+  // which is what a click reaches, is the order, of the windows the window
+  // manager lists as its clients.
   qsizetype stackIndex(const QWidget &w) {
-    if (GetParam() == WindowManager::Fluxbox)
-      return x.stacking().contains(w.winId()) ? desk.serverIndex(w.winId()) : -1;
-    return x.stacking().indexOf(w.winId());
+    const QList<unsigned long> listed = x.stacking();
+    if (GetParam() == WindowManager::Fluxbox || listed.isEmpty())
+      return x.longs(x.root(), "_NET_CLIENT_LIST").contains(w.winId()) ? desk.serverIndex(w.winId()) : -1;
+    return listed.indexOf(w.winId());
   }
   bool inFront(const QWidget &front, const QWidget &behind) {
     const qsizetype f = stackIndex(front), b = stackIndex(behind);

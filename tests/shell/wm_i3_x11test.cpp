@@ -91,7 +91,6 @@ protected:
   bool floatsAtItsSize(QWidget &w) {
     return floats(w) && w.width() <= w.maximumWidth() && w.height() <= w.maximumHeight() && onScreenAsInQt(w);
   }
-  bool onScreenAsInQt(QWidget &w) { return x.origin(w.winId()) == w.mapToGlobal(QPoint(0, 0)); }
   QString describe(QWidget &w) {
     return QStringLiteral("%1 at %2 on the server %3,%4, floating %5")
         .arg(w.objectName(), shownRect(w.geometry()))

@@ -106,17 +106,15 @@ bool stateChangeTo(const QEvent &e, const QWidget &w, Qt::WindowState state) {
   return e.type() == QEvent::WindowStateChange && w.windowState().testFlag(state);
 }
 
-class KWinPathsX11 : public PanelUnderWindowManager<> {
+class KWinPathsX11 : public PanelPlacedUnderWindowManager<> {
 protected:
-  KWinPathsX11() : PanelUnderWindowManager<>(testsupport::WindowManager::KWin) {}
+  KWinPathsX11() : PanelPlacedUnderWindowManager<>(testsupport::WindowManager::KWin) {}
 
   void SetUp() override {
-    PanelUnderWindowManager<>::SetUp();
+    PanelPlacedUnderWindowManager<>::SetUp();
     if (HasFatalFailure())
       return;
-    WinMain &panel = WinMain::get();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return onScreenAsInQt(panel); }, testsupport::kDesktopMs));
-    panelPlace_ = panel.geometry();
+    panelPlace_ = WinMain::get().geometry();
   }
 
   // One of KWin's own keys until it has done what it does, as a user
@@ -138,8 +136,6 @@ protected:
   bool activeForKWin(QWidget &w) {
     return w.isActiveWindow() && x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0) == w.winId();
   }
-  // The server has the window where Qt has it.
-  bool onScreenAsInQt(QWidget &w) { return x.origin(w.winId()) == w.mapToGlobal(QPoint(0, 0)); }
   // Once the window manager has handled what came before, the veil's
   // activation guard is over: the user's next click counts.
   void settle() {

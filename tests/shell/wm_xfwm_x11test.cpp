@@ -33,16 +33,15 @@ namespace {
 
 using testsupport::WindowManager;
 
-class VeilUnderWm : public PanelUnderWindowManager<>, public ::testing::WithParamInterface<WindowManager> {
+class VeilUnderWm : public PanelPlacedUnderWindowManager<>, public ::testing::WithParamInterface<WindowManager> {
 protected:
-  VeilUnderWm() : PanelUnderWindowManager<>(GetParam()) {}
+  VeilUnderWm() : PanelPlacedUnderWindowManager<>(GetParam()) {}
 
   void SetUp() override {
-    PanelUnderWindowManager<>::SetUp();
+    PanelPlacedUnderWindowManager<>::SetUp();
     if (HasFatalFailure())
       return;
     WinMain &panel = WinMain::get();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return onScreenAsInQt(panel); }, testsupport::kDesktopMs));
     button_ = panel.SegButtFront->mapToGlobal(panel.SegButtFront->rect().center());
     ASSERT_NO_FATAL_FAILURE(click(false)); // shows the veil
     WinTransp &veil = WinTransp::get();
@@ -153,8 +152,6 @@ protected:
   static QString rectText(const QRect &r) {
     return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
   }
-
-  bool onScreenAsInQt(QWidget &w) { return x.origin(w.winId()) == w.mapToGlobal(QPoint(0, 0)); }
 
   // A window dragged by its title bar with the real mouse, at a user's pace.
   void dragByTitle(QWidget &w, QPoint by) {

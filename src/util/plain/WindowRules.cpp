@@ -187,15 +187,6 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
     r.activate = true;
   r.activate = r.activate || backWithBehind;
 
-  // ... and in front of its owner, as the server stacks them, where a click
-  // reaches it: a window manager that moves the owner between its layers
-  // may leave the window behind (fluxbox lifts the panel, in front of the
-  // full-screen veil, over the window that blocks it as the veil's layer
-  // changes with a pager's maximise of it).
-  if (wanted.blocks && wanted.owner && wanted.shown && seen.overOwner == Order::Behind && mayActivate(seen) &&
-      !minimised(seen))
-    r.raise = true;
-
   // In front as the server stacks it, which is what a click reaches. A
   // window manager may raise a window over the one kept in front of it
   // while its own list says otherwise (IceWM): a raise then changes
@@ -218,14 +209,19 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
     r.lowerBehind = true;
   }
   // Kept on top of every window, in front of the program's others as the
-  // server stacks them where the list has it so; and so is a window that
+  // server stacks them, where a click reaches it; and so is a window that
   // blocks the program in front of its owner. A window manager may stack a
   // window it puts into a frame of its own again over the one on top, or
   // over the one that blocks the program, while its list says otherwise
   // (metacity, a window back from full screen), and take a raise of the one
-  // in front for done.
-  if (wanted.keepsBoxes && (wanted.boxes.onTop || wanted.blocks) && !wanted.inFrontOf && wanted.shown &&
-      seen.coveredBy && !seen.buttonHeld) {
+  // in front for done: the other is restacked over it first. Or it moves
+  // the owner between its layers and leaves the window behind it, with a
+  // list that says nothing of the stacking (fluxbox lifts the panel, in
+  // front of the full-screen veil, over the window that blocks it as a
+  // pager's maximise of the veil changes the veil's layer). Only on the
+  // user's desktop, of a window shown there.
+  if (wanted.keepsBoxes && (wanted.boxes.onTop || (wanted.blocks && wanted.owner)) && !wanted.inFrontOf &&
+      wanted.shown && seen.coveredBy && !seen.buttonHeld && mayActivate(seen) && !minimised(seen)) {
     r.restackOver = seen.coveredBy;
     r.lowerBehind = traits.raiseActivates;
   }

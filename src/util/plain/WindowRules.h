@@ -98,8 +98,9 @@ struct Seen {
   // program shown on the screen that it is to be in front of (for the one on
   // top, one kept neither on top, nor in front of another window, nor
   // blocking the program; for a blocking window, its owner), that the
-  // window manager's list has behind it while the server stacks it over
-  // it; 0 for none.
+  // server stacks over it (which is what a click reaches) while the window
+  // manager's list has it behind, or says nothing of the stacking; 0 for
+  // none.
   uint32_t coveredBy = 0;
   // The window kept in front of (Wanted::inFrontOf) is minimised or taken
   // off the screen by the window manager; it is on another desktop than the
@@ -113,9 +114,6 @@ struct Seen {
   bool downWithBehind = false;
   bool buttonHeld = false; // a pointer button is down (the user drags a title bar or border)
   bool blocked = false;    // another window of the program blocks it (a modal one is shown)
-  // In front of Wanted::owner, as the server stacks the two frames (a window
-  // that blocks the program).
-  Order overOwner = Order::Unknown;
   // The program gave Wanted::inFrontOf the keyboard (it showed it to the
   // front), and the user has pressed no button nor key since.
   bool behindOwedKeyboard = false;
@@ -230,7 +228,6 @@ struct Requests {
   bool activateBehind = false;
   uint32_t ownerToDesktop = kNoDesktop; // _NET_WM_DESKTOP of Wanted::owner
   bool map = false;                     // de-iconify (ICCCM: map the window again)
-  bool raise = false;                   // a raise of the window's own (a configure request)
   bool activate = false;                // _NET_ACTIVE_WINDOW, only ever on the user's desktop
   QRect moveResize;       // back to this client rectangle (the screen's, in full screen); invalid for none
   bool leaveTile = false; // _NET_WM_STATE add then remove the vertical maximise, before moveResize

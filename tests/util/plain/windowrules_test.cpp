@@ -112,6 +112,8 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
   restackOver.restackOver = 0x400014;
   Wanted panelInFront = panel;
   panelInFront.inFrontOf = 0x400007;
+  Wanted blockingOwned = blocking;
+  blockingOwned.owner = 0x400014;
 
   const std::vector<Case> cases = {
       {"nothing held", panel, onTop, Requests{}},
@@ -202,7 +204,7 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
       {"on top, another window over it while the user drags", panel, coveredWhileDragged, Requests{}},
       {"on top and kept in front, another window over it", panelInFront, covered, Requests{}},
       {"not on top, another window over it", maximisable, covered, Requests{}},
-      {"blocking, its owner over it on the server", blocking, covered, restackOver},
+      {"blocking, its owner over it on the server", blockingOwned, covered, restackOver},
       // A pager's request, the window manager's key, a toggle: each time.
       {"full screen taken away", fullScreen, Seen{}, addFullScreen},
       {"full screen taken away from a window keeping its place: asked from its windowed rectangle",
@@ -788,9 +790,11 @@ TEST(WindowRules, FluxboxsStackingListIsNoOrder) {
   }
 }
 
-// A window that blocks the program, stacked behind its owner by the server:
-// raised, only on the user's desktop and shown.
-TEST(WindowRules, ABlockingWindowBehindItsOwnerIsRaised) {
+// A window that blocks the program, stacked behind its owner by the server
+// (whatever the window manager's list says, or where it says nothing of the
+// stacking): its owner restacked behind it, only on the user's desktop and
+// shown; lowered where a raise is an activation.
+TEST(WindowRules, ABlockingWindowBehindItsOwnerIsRestackedOverIt) {
   Wanted about = withBoxes({});
   about.blocks = true;
   about.owner = 0x400010;
@@ -799,28 +803,37 @@ TEST(WindowRules, ABlockingWindowBehindItsOwnerIsRaised) {
   struct Row {
     const char *name;
     const Wanted &wanted;
-    Order overOwner;
+    uint32_t coveredBy;
     uint32_t desktop;
     bool iconic;
-    bool raised;
+    bool buttonHeld;
+    bool restacked;
   };
   const Row rows[] = {
-      {"behind its owner", about, Order::Behind, 0, false, true},
-      {"in front of its owner", about, Order::InFront, 0, false, false},
-      {"order unknown", about, Order::Unknown, 0, false, false},
-      {"behind its owner on another desktop", about, Order::Behind, 1, false, false},
-      {"behind its owner, minimised", about, Order::Behind, 0, true, false},
-      {"owned by none", ownerless, Order::Behind, 0, false, false},
+      {"behind its owner", about, about.owner, 0, false, false, true},
+      {"in front of its owner", about, 0, 0, false, false, false},
+      {"order unknown", about, 0, 0, false, false, false},
+      {"behind its owner on another desktop", about, about.owner, 1, false, false, false},
+      {"behind its owner, minimised", about, about.owner, 0, true, false, false},
+      {"behind its owner while the user drags", about, about.owner, 0, false, true, false},
+      {"owned by none", ownerless, 0x400010, 0, false, false, false},
   };
-  for (const Row &row : rows) {
-    SCOPED_TRACE(row.name);
-    Seen seen;
-    seen.overOwner = row.overOwner;
-    seen.desktop = row.desktop;
-    seen.currentDesktop = seen.ownerDesktop = 0;
-    seen.iconic = row.iconic;
-    seen.active = true;
-    EXPECT_EQ(rules::requestsFor(row.wanted, seen, rules::traitsOf(u"Fluxbox")).raise, row.raised);
+  for (const char16_t *world : {u"Fluxbox", u"Metacity", u"Xfwm4"}) {
+    const rules::Traits traits = rules::traitsOf(world);
+    for (const Row &row : rows) {
+      SCOPED_TRACE(QString::fromUtf16(world).toStdString() + ": " + row.name);
+      Seen seen;
+      seen.coveredBy = row.coveredBy;
+      seen.desktop = row.desktop;
+      seen.currentDesktop = seen.ownerDesktop = 0;
+      seen.iconic = row.iconic;
+      seen.buttonHeld = row.buttonHeld;
+      seen.active = true;
+      const Requests r = rules::requestsFor(row.wanted, seen, traits);
+      EXPECT_EQ(r.restackOver, row.restacked ? row.coveredBy : 0u);
+      EXPECT_EQ(r.lowerBehind, row.restacked && traits.raiseActivates);
+      EXPECT_FALSE(r.restackInFront);
+    }
   }
 }
 

@@ -260,6 +260,50 @@ TEST(WindowRules, AWindowSaidShownAndUnmappedIsMappedWhereTheManagerHidesItWithI
   }
 }
 
+// A window without a minimise box minimised on another desktop than the
+// user's is mapped back at once where a map there is the way back without
+// the user going there; elsewhere once the user is there.
+TEST(WindowRules, AMinimiseOnAnotherDesktopIsTakenBackThereWhereAMapStaysThere) {
+  const Wanted prefs = withBoxes({.close = true});
+  Wanted hidden = prefs;
+  hidden.shown = false;
+  const Wanted panel = withBoxes({.close = true, .minimise = true, .onTop = true});
+  Wanted about = withBoxes({});
+  about.blocks = true;
+  Seen elsewhere;
+  elsewhere.iconic = true;
+  elsewhere.states.hidden = true;
+  elsewhere.states.above = true; // the panel's own
+  elsewhere.desktop = 2;
+  elsewhere.currentDesktop = 1;
+  Seen here = elsewhere;
+  here.currentDesktop = 2;
+  struct Case {
+    std::string name;
+    const char *wm;
+    Wanted wanted;
+    Seen seen;
+    bool map;
+  };
+  const std::vector<Case> cases = {
+      {"xfwm4, on another desktop", "Xfwm4", prefs, elsewhere, true},
+      {"xfwm4, on the user's desktop", "Xfwm4", prefs, here, true},
+      {"xfwm4, hidden by the program", "Xfwm4", hidden, elsewhere, false},
+      {"xfwm4, with a minimise box", "Xfwm4", panel, elsewhere, false},
+      // Brought to the user's desktop first, mapped there.
+      {"xfwm4, blocking the program", "Xfwm4", about, elsewhere, false},
+      // fluxbox would take the user to a window mapped there.
+      {"fluxbox, on another desktop", "Fluxbox", prefs, elsewhere, false},
+      {"fluxbox, on the user's desktop", "Fluxbox", prefs, here, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const Requests r = rules::requestsFor(c.wanted, c.seen, rules::traitsOf(QString::fromLatin1(c.wm)));
+    EXPECT_EQ(r.map, c.map);
+    EXPECT_EQ(r.remove.hidden, c.map);
+  }
+}
+
 // A window kept in front of another that the window manager minimised with
 // it comes back once that one is back, on the user's desktop; one the user
 // minimised alone stays so.

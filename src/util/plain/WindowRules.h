@@ -184,12 +184,13 @@ struct Traits {
   // to a dialog of the active window: the window kept in front takes the
   // keyboard the program has just given the one behind it (fluxbox).
   bool keyboardToTransientOfActive = false;
-  // Takes the map of a window minimised on a desktop the user is not on
-  // for its way back there, without taking the user there; left minimised,
-  // the window is shown as the user comes, with the window it is transient
-  // for, while the window manager still has it minimised, which no map nor
-  // activation ends any more (xfwm4).
-  bool mapsBackOnAnyDesktop = false;
+  // Shows a window transient for another with that one as the user comes
+  // to their desktop, even one minimised there, and still has it minimised
+  // (WM_STATE iconic), which no map nor activation ends any more; and takes
+  // the map of a window minimised on a desktop the user is not on for its
+  // way back there, without taking the user there, and with it the windows
+  // transient for it (xfwm4).
+  bool showsMinimisedTransientWithOwner = false;
 };
 
 // The traits of the window manager of that name (case-insensitive, a

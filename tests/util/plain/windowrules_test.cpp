@@ -260,11 +260,15 @@ TEST(WindowRules, AWindowSaidShownAndUnmappedIsMappedWhereTheManagerHidesItWithI
   }
 }
 
-// A window without a minimise box minimised on another desktop than the
-// user's is mapped back at once where a map there is the way back without
-// the user going there; elsewhere once the user is there.
+// A window without a minimise box kept in front of another, minimised on
+// another desktop than the user's, is mapped back at once where the window
+// manager would show it minimised with the other as the user comes and a
+// map there is the way back; elsewhere once the user is there.
 TEST(WindowRules, AMinimiseOnAnotherDesktopIsTakenBackThereWhereAMapStaysThere) {
-  const Wanted prefs = withBoxes({.close = true});
+  Wanted prefs = withBoxes({.close = true});
+  prefs.inFrontOf = 0x400007;
+  Wanted alone = prefs; // kept in front of none: the veil, which others are kept in front of
+  alone.inFrontOf = 0;
   Wanted hidden = prefs;
   hidden.shown = false;
   const Wanted panel = withBoxes({.close = true, .minimise = true, .onTop = true});
@@ -289,6 +293,8 @@ TEST(WindowRules, AMinimiseOnAnotherDesktopIsTakenBackThereWhereAMapStaysThere) 
       {"xfwm4, on another desktop", "Xfwm4", prefs, elsewhere, true},
       {"xfwm4, on the user's desktop", "Xfwm4", prefs, here, true},
       {"xfwm4, hidden by the program", "Xfwm4", hidden, elsewhere, false},
+      {"xfwm4, on another desktop, kept in front of none", "Xfwm4", alone, elsewhere, false},
+      {"xfwm4, on the user's desktop, kept in front of none", "Xfwm4", alone, here, true},
       {"xfwm4, with a minimise box", "Xfwm4", panel, elsewhere, false},
       // Brought to the user's desktop first, mapped there.
       {"xfwm4, blocking the program", "Xfwm4", about, elsewhere, false},

@@ -7,6 +7,7 @@
 // the user had. And under xfwm4, the preferences kept in front of the
 // window the user clicks leave that window the keyboard.
 #include "capture/WinCapt.h"
+#include "keyviewer/WinKey.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
 #include "prefs/WinPref.h"
@@ -27,6 +28,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -301,6 +303,61 @@ TEST_P(VeilUnderWm, PanelTakenToTheNextWorkspaceIsShownThere) {
       << "the key did not take the panel and the user to another workspace";
   ASSERT_NO_FATAL_FAILURE(click(false)); // hides the veil, if the click reaches the panel
   EXPECT_FALSE(WinTransp::get().isVisible());
+}
+
+// The key viewer and the preferences, kept in front of the full-screen
+// veil, minimised from a task bar while the user is on another workspace
+// (they have no minimise box): as the user comes back, each is shown and
+// not minimised (xfwm4 showed the minimised window with the veil as the
+// user came, while it still had it minimised, which no map nor activation
+// ended any more).
+TEST_P(VeilUnderWm, AToolMinimisedOnAnotherWorkspaceIsShownAsTheUserComes) {
+  ASSERT_NO_FATAL_FAILURE(click(true));
+  ASSERT_NO_FATAL_FAILURE(expectAsTheProgramSays(QStringLiteral("full screen")));
+  struct Tool {
+    const char *name;
+    std::function<QWidget &()> show;
+  };
+  const Tool tools[] = {
+      {"the key viewer",
+       []() -> QWidget & {
+         Shell::get().FichWinKey_Action();
+         return WinKey::get();
+       }},
+      {"the preferences",
+       []() -> QWidget & {
+         Shell::get().ApplePrefs_Action();
+         return WinPref::get();
+       }},
+  };
+  const auto wmState = [&](const QWidget &w) { return x.longs(w.winId(), "WM_STATE").value(0); };
+  const auto shown = [&](QWidget &w) {
+    return w.isVisible() && wmState(w) == 1 && !x.hasWmState(w.winId(), "_NET_WM_STATE_HIDDEN") &&
+           x.screenShows(w.mapToGlobal(w.rect().center()));
+  };
+  const long home = static_cast<long>(testsupport::currentDesktop(x));
+  for (const Tool &tool : tools) {
+    SCOPED_TRACE(tool.name);
+    QWidget &w = tool.show();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shown(w); }, testsupport::kDesktopMs));
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    x.sendToRoot(x.root(), "_NET_CURRENT_DESKTOP", {home + 1, 0});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return static_cast<long>(testsupport::currentDesktop(x)) == home + 1; },
+                                       testsupport::kDesktopMs));
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    x.sendToRoot(w.winId(), "WM_CHANGE_STATE", {3 /* IconicState */});
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    ASSERT_EQ(static_cast<long>(testsupport::currentDesktop(x)), home + 1) << "the user was taken away";
+    x.sendToRoot(x.root(), "_NET_CURRENT_DESKTOP", {home, 0});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return static_cast<long>(testsupport::currentDesktop(x)) == home; },
+                                       testsupport::kDesktopMs));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return shown(w); }, testsupport::kDesktopMs))
+        << "WM_STATE " << wmState(w) << ", hidden " << x.hasWmState(w.winId(), "_NET_WM_STATE_HIDDEN");
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    EXPECT_TRUE(shown(w)) << "once settled";
+    EXPECT_EQ(static_cast<long>(testsupport::currentDesktop(x)), home) << "the user was taken away";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(, VeilUnderWm, ::testing::Values(WindowManager::Xfwm4, WindowManager::Openbox),

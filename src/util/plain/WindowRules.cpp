@@ -24,6 +24,7 @@ const std::array kTraits = [] {
   xfwm4.layerFollowsOwner = true;
   xfwm4.raiseActivates = true;
   xfwm4.hidesTransientWithOwner = true;
+  xfwm4.showsMinimisedTransientWithOwner = true;
   Traits kwin = row("KWin");
   kwin.tileTakesNoMoves = true;
   kwin.hidesInactiveUtilities = true;
@@ -145,9 +146,17 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
   // there, not where the window manager leaves the windows of another
   // desktop iconic (fluxbox does, and Qt reports them minimised); a window
   // minimised there is not shown by the window manager as the user comes.
+  // But a window kept in front of another (transient for it), under a
+  // window manager that would show it minimised with that one as the user
+  // comes and leave it so, is mapped at once, wherever it is: a map there is
+  // the way back without the user going there. (Not a window others are
+  // transient for: the map would take them along to its desktop, away from
+  // the user.)
   const bool onTheUsersDesktop = seen.desktop != kNoDesktop && seen.desktop == seen.currentDesktop;
-  const bool mapsBack =
-      wanted.blocks ? mayActivate(seen) : wanted.keepsBoxes && !wanted.boxes.minimise && onTheUsersDesktop;
+  const bool mapsBack = wanted.blocks
+                            ? mayActivate(seen)
+                            : wanted.keepsBoxes && !wanted.boxes.minimise &&
+                                  (onTheUsersDesktop || (traits.showsMinimisedTransientWithOwner && wanted.inFrontOf));
   if (mapsBack && wanted.shown && (seen.iconic || seen.states.hidden)) {
     r.map = true;
     r.remove.hidden = seen.states.hidden;

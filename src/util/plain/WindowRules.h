@@ -192,6 +192,13 @@ struct Traits {
   // to a dialog of the active window: the window kept in front takes the
   // keyboard the program has just given the one behind it (fluxbox).
   bool keyboardToTransientOfActive = false;
+  // Shows a window transient for another with that one as the user comes
+  // to their desktop, even one minimised there, and still has it minimised
+  // (WM_STATE iconic), which no map nor activation ends any more; and takes
+  // the map of a window minimised on a desktop the user is not on for its
+  // way back there, without taking the user there, and with it the windows
+  // transient for it (xfwm4).
+  bool showsMinimisedTransientWithOwner = false;
   // Shows a window again (a map, an activation, the task bar) together with
   // the windows transient for it, and leaves one of those that is on
   // another desktop than the user's as it is, its own way back locked for

@@ -276,7 +276,11 @@ TEST(WindowRules, EachRuleAsksWhatBringsTheWindowBack) {
 
 // A window said shown by the window manager and unmapped: mapped again
 // under one that hides a window with the one it is transient for, on the
-// user's desktop only.
+// user's desktop only. And a window without a minimise box kept in front of
+// another, minimised on another desktop than the user's, is mapped back at
+// once where the window manager would show it minimised with the other as
+// the user comes and a map there is the way back; elsewhere once the user
+// is there.
 TEST(WindowRules, AWindowSaidShownAndUnmappedIsMappedWhereTheManagerHidesItWithItsOwner) {
   Wanted panel = withBoxes({.close = true, .minimise = true, .onTop = true});
   panel.inFrontOf = 0x400007;
@@ -288,6 +292,22 @@ TEST(WindowRules, AWindowSaidShownAndUnmappedIsMappedWhereTheManagerHidesItWithI
   Seen elsewhere = unmapped;
   elsewhere.desktop = 2;
   elsewhere.currentDesktop = 0;
+  Wanted prefs = withBoxes({.close = true});
+  prefs.inFrontOf = 0x400007;
+  Wanted alone = prefs; // kept in front of none: the veil, which others are kept in front of
+  alone.inFrontOf = 0;
+  Wanted prefsHidden = prefs;
+  prefsHidden.shown = false;
+  Wanted about = withBoxes({});
+  about.blocks = true;
+  Seen minimisedElsewhere;
+  minimisedElsewhere.iconic = true;
+  minimisedElsewhere.states.hidden = true;
+  minimisedElsewhere.states.above = true; // the panel's own
+  minimisedElsewhere.desktop = 2;
+  minimisedElsewhere.currentDesktop = 1;
+  Seen minimisedHere = minimisedElsewhere;
+  minimisedHere.currentDesktop = 2;
   struct Case {
     std::string name;
     const char *wm;
@@ -301,10 +321,23 @@ TEST(WindowRules, AWindowSaidShownAndUnmappedIsMappedWhereTheManagerHidesItWithI
       {"xfwm4, hidden by the program", "Xfwm4", hidden, unmapped, false},
       // A passing look of a workspace switch.
       {"mutter, on the user's desktop", "Mutter", panel, unmapped, false},
+      {"xfwm4, minimised on another desktop", "Xfwm4", prefs, minimisedElsewhere, true},
+      {"xfwm4, minimised on the user's desktop", "Xfwm4", prefs, minimisedHere, true},
+      {"xfwm4, minimised, hidden by the program", "Xfwm4", prefsHidden, minimisedElsewhere, false},
+      {"xfwm4, minimised on another desktop, kept in front of none", "Xfwm4", alone, minimisedElsewhere, false},
+      {"xfwm4, minimised on the user's desktop, kept in front of none", "Xfwm4", alone, minimisedHere, true},
+      {"xfwm4, minimised with a minimise box", "Xfwm4", panel, minimisedElsewhere, false},
+      // Brought to the user's desktop first, mapped there.
+      {"xfwm4, minimised, blocking the program", "Xfwm4", about, minimisedElsewhere, false},
+      // fluxbox would take the user to a window mapped there.
+      {"fluxbox, minimised on another desktop", "Fluxbox", prefs, minimisedElsewhere, false},
+      {"fluxbox, minimised on the user's desktop", "Fluxbox", prefs, minimisedHere, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(rules::requestsFor(c.wanted, c.seen, rules::traitsOf(QString::fromLatin1(c.wm))).map, c.map);
+    const Requests r = rules::requestsFor(c.wanted, c.seen, rules::traitsOf(QString::fromLatin1(c.wm)));
+    EXPECT_EQ(r.map, c.map);
+    EXPECT_EQ(r.remove.hidden, c.map && c.seen.states.hidden);
   }
 }
 

@@ -952,7 +952,7 @@ void WindowKeeper::bringBackStep(bool quiet) {
 // report would have given it.
 void WindowKeeper::adoptWindowGeometry() {
   QWindow *window = window_ ? window_->windowHandle() : nullptr;
-  if (!window || !window_->isVisible() || !wanted_.keepsPlace)
+  if (!window || !window_->isVisible())
     return;
   const QRect actual = window->geometry();
   if (actual == window_->geometry())
@@ -1157,6 +1157,13 @@ void WindowKeeper::record(const QRect &place) {
 
 void WindowKeeper::placeBackFrom(const QRect &now) {
   if (wanted_.keepsPlace) {
+    // A state taken back is a new answer of the window manager's, with a
+    // way back of its own: one still waiting for the desktop to be quiet
+    // after an earlier answer would leave it too few tries (fluxbox puts
+    // the window back a title bar or a pixel off once it has left the
+    // state, after the program's first try).
+    bringTries_ = 0;
+    gaveUpAt_ = {};
     bringBack();
     return;
   }
@@ -1187,6 +1194,11 @@ void WindowKeeper::postToPlace() {
 void WindowKeeper::toPlace() {
   if (!window_ || placeBack_ <= 0 || window_->windowState() != Qt::WindowNoState || !place_.isValid())
     return;
+  // What the window has, first: after a report the widget never heard of
+  // (a window manager's own notice of the size the window had in the
+  // state, as fluxbox sends it on the way out), Qt would ask a move of the
+  // widget with the window's size, the state's.
+  adoptWindowGeometry();
   if (window_->geometry() == place_) {
     placeBack_ = 0;
     return;

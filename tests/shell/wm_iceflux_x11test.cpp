@@ -1,7 +1,8 @@
 // Under IceWM and fluxbox, the paths their users take with the window
 // managers' own ways in, with real input: the panel dragged by its title
-// over the full-screen veil, IceWM's own full-screen key on the panel, the
-// veil made full screen on another workspace, and the workspace switches (a
+// over the full-screen veil, IceWM's own full-screen key on the panel, a
+// pager's refused maximises and full screen one after another, the veil
+// made full screen on another workspace, and the workspace switches (a
 // plain switch, IceWM's "move to the next workspace" with the window, a
 // pager sending the window away, even before the program has read that it
 // is shown) while a window blocks the program. After each
@@ -392,6 +393,59 @@ TEST_P(PanelFullScreenKeyX11, OwnFullScreenKeyOnThePanelIsTakenBackAtItsPlace) {
     const QList<unsigned long> extents = x.longs(panel.winId(), "_NET_FRAME_EXTENTS");
     EXPECT_GE(x.origin(panel.winId()).y() - static_cast<int>(extents.value(2)), 0);
   }
+}
+
+// A pager's (or a toggle key's) maximises and full screen, which neither
+// the panel nor About has a box for, one after another, each sent as soon
+// as the window shows back at its place: the window manager's answer to the
+// program's way back from one comes as the next is asked. Each window ends
+// at its place and size, holding none of the states, and stays there once
+// the window manager has answered everything.
+TEST_P(PanelPathsX11, RefusedStatesOneAfterAnotherLeaveEachWindowAtItsPlace) {
+  const auto oneAfterAnother = [&](QWidget &w) {
+    ASSERT_NO_FATAL_FAILURE(settled());
+    const unsigned long id = w.winId();
+    const QRect place = w.geometry();
+    // Where the server has it, for the failure's message: under IceWM, About
+    // is 2,2 off where Qt has it until the program moves it.
+    const QPoint shown = x.origin(id);
+    const auto atPlace = [&] {
+      for (const char *state :
+           {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN"})
+        if (x.hasWmState(id, state))
+          return false;
+      return w.windowState() == Qt::WindowNoState && w.geometry() == place;
+    };
+    const auto where = [&] {
+      return QStringLiteral("at %1 (the server has it at %2,%3), was %4 (%5,%6)")
+          .arg(shownRect(w.geometry()))
+          .arg(x.origin(id).x())
+          .arg(x.origin(id).y())
+          .arg(shownRect(place))
+          .arg(shown.x())
+          .arg(shown.y());
+    };
+    for (const char *request :
+         {"add,maximized_vert,maximized_horz", "add,maximized_vert", "add,maximized_horz", "add,fullscreen"}) {
+      SCOPED_TRACE(request);
+      ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"),
+                                     {QStringLiteral("-i"), QStringLiteral("-r"), QString::number(id),
+                                      QStringLiteral("-b"), QString::fromLatin1(request)}),
+                0);
+      ASSERT_TRUE(x.windowManagerCaughtUp());
+      EXPECT_TRUE(testsupport::waitUntil(atPlace, testsupport::kDesktopMs)) << qPrintable(where());
+    }
+    ASSERT_NO_FATAL_FAILURE(settled());
+    EXPECT_TRUE(testsupport::waitUntil(atPlace, testsupport::kDesktopMs)) << qPrintable(where());
+    ASSERT_NO_FATAL_FAILURE(settled());
+    EXPECT_TRUE(atPlace()) << qPrintable(where());
+  };
+  {
+    SCOPED_TRACE("panel");
+    oneAfterAnother(WinMain::get());
+  }
+  SCOPED_TRACE("About");
+  whileAboutIsUp([&](WinInfos &about) { oneAfterAnother(about); });
 }
 
 // The veil on another workspace than the user's, where a pager sent it, and

@@ -1173,7 +1173,15 @@ void WindowKeeper::placeBackFrom(const QRect &now) {
     return screen && (r.left() == screen->geometry().left() || r.top() == screen->geometry().top() ||
                       r.left() == screen->availableGeometry().left() || r.top() == screen->availableGeometry().top());
   };
-  if (now == place_ && atEdge(place_) && previousPlace_.isValid() && placeAge_.isValid() &&
+  // Nor is one just taken a pixel or two off the one before, of its size:
+  // a window manager taking its border away as a full screen starts
+  // (fluxbox moves the window a pixel up and left before it resizes it and
+  // says which state it is for).
+  constexpr int kBorderStep = 2;
+  const QPoint step = place_.topLeft() - previousPlace_.topLeft();
+  const bool borderStep = place_.size() == previousPlace_.size() && !step.isNull() && qAbs(step.x()) <= kBorderStep &&
+                          qAbs(step.y()) <= kBorderStep;
+  if (((now == place_ && atEdge(place_)) || borderStep) && previousPlace_.isValid() && placeAge_.isValid() &&
       placeAge_.elapsed() < kStateMoveMs)
     place_ = previousPlace_;
   placeBack_ = kPlaceTries;

@@ -13,6 +13,8 @@
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
 #include "platform/widgets/QtDialogs.h"
+#include "prefs/WinPref.h"
+#include "util/WindowBoxes.h"
 #include "util/WindowKeeper.h"
 
 #include "DesktopWalk.h"
@@ -395,12 +397,13 @@ TEST_P(PanelFullScreenKeyX11, OwnFullScreenKeyOnThePanelIsTakenBackAtItsPlace) {
   }
 }
 
-// A pager's (or a toggle key's) maximises and full screen, which neither
-// the panel nor About has a box for, one after another, each sent as soon
-// as the window shows back at its place: the window manager's answer to the
-// program's way back from one comes as the next is asked. Each window ends
-// at its place and size, holding none of the states, and stays there once
-// the window manager has answered everything.
+// A pager's (or a toggle key's) maximises and full screen that a window
+// has no box for (the panel and About none, the preferences the full
+// screen), one after another, twice over, each sent as soon as the window
+// shows back at its place: the window manager's answer to the program's way
+// back from one comes as the next is asked. Each window ends at its place
+// and size, holding none of the states, and stays there once the window
+// manager has answered everything.
 TEST_P(PanelPathsX11, RefusedStatesOneAfterAnotherLeaveEachWindowAtItsPlace) {
   const auto oneAfterAnother = [&](QWidget &w) {
     ASSERT_NO_FATAL_FAILURE(settled());
@@ -425,16 +428,20 @@ TEST_P(PanelPathsX11, RefusedStatesOneAfterAnotherLeaveEachWindowAtItsPlace) {
           .arg(shown.x())
           .arg(shown.y());
     };
-    for (const char *request :
-         {"add,maximized_vert,maximized_horz", "add,maximized_vert", "add,maximized_horz", "add,fullscreen"}) {
-      SCOPED_TRACE(request);
-      ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"),
-                                     {QStringLiteral("-i"), QStringLiteral("-r"), QString::number(id),
-                                      QStringLiteral("-b"), QString::fromLatin1(request)}),
-                0);
-      ASSERT_TRUE(x.windowManagerCaughtUp());
-      EXPECT_TRUE(testsupport::waitUntil(atPlace, testsupport::kDesktopMs)) << qPrintable(where());
-    }
+    const bool maximises = WindowBoxes::BoxesOf(w).maximise;
+    for (int round = 0; round < 2; ++round)
+      for (const char *request :
+           {"add,maximized_vert,maximized_horz", "add,maximized_vert", "add,maximized_horz", "add,fullscreen"}) {
+        if (maximises && QByteArray(request).contains("maximized"))
+          continue;
+        SCOPED_TRACE(request);
+        ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"),
+                                       {QStringLiteral("-i"), QStringLiteral("-r"), QString::number(id),
+                                        QStringLiteral("-b"), QString::fromLatin1(request)}),
+                  0);
+        ASSERT_TRUE(x.windowManagerCaughtUp());
+        EXPECT_TRUE(testsupport::waitUntil(atPlace, testsupport::kDesktopMs)) << qPrintable(where());
+      }
     ASSERT_NO_FATAL_FAILURE(settled());
     EXPECT_TRUE(testsupport::waitUntil(atPlace, testsupport::kDesktopMs)) << qPrintable(where());
     ASSERT_NO_FATAL_FAILURE(settled());
@@ -443,6 +450,13 @@ TEST_P(PanelPathsX11, RefusedStatesOneAfterAnotherLeaveEachWindowAtItsPlace) {
   {
     SCOPED_TRACE("panel");
     oneAfterAnother(WinMain::get());
+  }
+  {
+    SCOPED_TRACE("preferences");
+    WinPref::get().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&WinPref::get(), testsupport::kDesktopMs));
+    oneAfterAnother(WinPref::get());
+    WinPref::get().hide();
   }
   SCOPED_TRACE("About");
   whileAboutIsUp([&](WinInfos &about) { oneAfterAnother(about); });

@@ -290,9 +290,7 @@ TEST_P(WindowStatesX11, ABlockingWindowAndItsOwnerStayWithTheUser) {
     ASSERT_TRUE(x.windowManagerCaughtUp());
     ASSERT_TRUE(x.windowManagerCaughtUp());
     // A pager sends a window to the desktop the user is not on; a switch
-    // takes the user to `to`. A send of the owner leaves the user where
-    // they are under every window manager (fluxbox hides About with the
-    // panel there, and the program brings both back).
+    // takes the user to `to`.
     const struct {
       const char *name;
       unsigned long sent; // the window the pager sends; 0: the user switches
@@ -309,6 +307,15 @@ TEST_P(WindowStatesX11, ABlockingWindowAndItsOwnerStayWithTheUser) {
       const unsigned long from = currentDesktop();
       const unsigned long away = from == start ? other : start;
       const unsigned long userOn = s.sent == id ? userAfterSend(from, away) : s.sent ? from : s.to;
+      // Where the window manager takes the user along with a blocking window
+      // sent away, a send of its owner leaves the user on either desktop:
+      // fluxbox hides About with the panel there and takes the user along,
+      // unless the program has brought both back first.
+      const bool eitherDesktop = s.sent == owner && userAfterSend(from, away) == away;
+      const auto withTheUser = [&] {
+        const unsigned long user = currentDesktop();
+        return eitherDesktop ? (user == from || user == away) && together(user) : together(userOn);
+      };
       ASSERT_EQ(
           testsupport::runTool(QStringLiteral("wmctrl"),
                                s.sent ? QStringList{QStringLiteral("-i"), QStringLiteral("-r"), QString::number(s.sent),
@@ -316,8 +323,7 @@ TEST_P(WindowStatesX11, ABlockingWindowAndItsOwnerStayWithTheUser) {
                                       : QStringList{QStringLiteral("-s"), QString::number(s.to)}),
           0);
       ASSERT_TRUE(x.windowManagerCaughtUp());
-      EXPECT_TRUE(testsupport::waitUntil([&] { return together(userOn); }, testsupport::kDesktopMs))
-          << qPrintable(where());
+      EXPECT_TRUE(testsupport::waitUntil(withTheUser, testsupport::kDesktopMs)) << qPrintable(where());
       // And there they stay once the window manager has handled what the
       // program asked on the way (the next request comes after the program's
       // answer, as a user's would: a window activated just as it is sent
@@ -325,7 +331,7 @@ TEST_P(WindowStatesX11, ABlockingWindowAndItsOwnerStayWithTheUser) {
       // program ask, once more for the window manager to have answered.
       ASSERT_TRUE(x.windowManagerCaughtUp());
       ASSERT_TRUE(x.windowManagerCaughtUp());
-      EXPECT_TRUE(together(userOn)) << qPrintable(where());
+      EXPECT_TRUE(withTheUser()) << qPrintable(where());
       if (s.keyboard) {
         EXPECT_TRUE(testsupport::waitUntil(hasKeyboard, testsupport::kDesktopMs)) << qPrintable(where());
       }

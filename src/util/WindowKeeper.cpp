@@ -1145,8 +1145,7 @@ void WindowKeeper::watchWaylandStates() {
 }
 
 // A window manager may move the window before it says which state the
-// move is for (IceWM): a place just taken at an edge of the screen or of
-// its work area, where such a state puts a window, is not the window's.
+// move is for (rules::placeBeforeState): the place before is kept too.
 void WindowKeeper::record(const QRect &place) {
   if (place == place_)
     return;
@@ -1167,23 +1166,9 @@ void WindowKeeper::placeBackFrom(const QRect &now) {
     bringBack();
     return;
   }
-  constexpr int kStateMoveMs = 2000;
-  const QScreen *screen = window_->screen();
-  const auto atEdge = [screen](const QRect &r) {
-    return screen && (r.left() == screen->geometry().left() || r.top() == screen->geometry().top() ||
-                      r.left() == screen->availableGeometry().left() || r.top() == screen->availableGeometry().top());
-  };
-  // Nor is one just taken a pixel or two off the one before, of its size:
-  // a window manager taking its border away as a full screen starts
-  // (fluxbox moves the window a pixel up and left before it resizes it and
-  // says which state it is for).
-  constexpr int kBorderStep = 2;
-  const QPoint step = place_.topLeft() - previousPlace_.topLeft();
-  const bool borderStep = place_.size() == previousPlace_.size() && !step.isNull() && qAbs(step.x()) <= kBorderStep &&
-                          qAbs(step.y()) <= kBorderStep;
-  if (((now == place_ && atEdge(place_)) || borderStep) && previousPlace_.isValid() && placeAge_.isValid() &&
-      placeAge_.elapsed() < kStateMoveMs)
-    place_ = previousPlace_;
+  if (const QScreen *screen = window_->screen())
+    place_ = rules::placeBeforeState(place_, previousPlace_, placeAge_.isValid() ? placeAge_.elapsed() : -1, now,
+                                     screen->geometry(), screen->availableGeometry());
   placeBack_ = kPlaceTries;
 }
 

@@ -808,4 +808,34 @@ TEST(WindowRules, AKeyboardHandedOnByARestackGoesBackToTheWindowShown) {
   }
 }
 
+// The place a dialog goes back to from a state it may not keep: a window
+// manager's move that is the state's first step is not the dialog's.
+TEST(WindowRules, TheStatesFirstStepIsNoPlaceToGoBackTo) {
+  const QRect screen(0, 0, 1920, 1080), workArea(0, 0, 1920, 1041), fullScreen = screen;
+  const QRect was(746, 320, 430, 480);
+  const struct {
+    const char *name;
+    QRect place, previous;
+    qint64 ageMs;
+    QRect now;
+    QRect expected;
+  } rows[] = {
+      // fluxbox takes its border away: the window a pixel up and left.
+      {"a pixel off, just before", was.translated(-1, -1), was, 20, fullScreen, was},
+      {"two pixels off, just before", was.translated(2, -2), was, 20, fullScreen, was},
+      {"a pixel off, long before", was.translated(-1, -1), was, 5000, fullScreen, was.translated(-1, -1)},
+      {"three pixels off: a move of its own", was.translated(-3, 0), was, 20, fullScreen, was.translated(-3, 0)},
+      {"a pixel off, resized", QRect(745, 319, 431, 480), was, 20, fullScreen, QRect(745, 319, 431, 480)},
+      // IceWM moves the window to where the state puts it first.
+      {"at the work area's top, the state's place", QRect(746, 0, 430, 480), was, 20, QRect(746, 0, 430, 480), was},
+      {"at the top, the state elsewhere", QRect(746, 0, 430, 480), was, 20, fullScreen, QRect(746, 0, 430, 480)},
+      {"moved far, just before", QRect(100, 100, 430, 480), was, 20, fullScreen, QRect(100, 100, 430, 480)},
+      {"nothing before", was.translated(-1, -1), QRect(), 20, fullScreen, was.translated(-1, -1)},
+      {"where it was", was, QRect(10, 10, 430, 480), 20, fullScreen, was},
+  };
+  for (const auto &row : rows)
+    EXPECT_EQ(rules::placeBeforeState(row.place, row.previous, row.ageMs, row.now, screen, workArea), row.expected)
+        << row.name;
+}
+
 } // namespace

@@ -1149,8 +1149,10 @@ void WindowKeeper::watchWaylandStates() {
 void WindowKeeper::record(const QRect &place) {
   if (place == place_)
     return;
+  earlierPlace_ = previousPlace_;
   previousPlace_ = place_;
   place_ = place;
+  previousPlaceAge_ = placeAge_;
   placeAge_.start();
 }
 
@@ -1168,7 +1170,8 @@ void WindowKeeper::placeBackFrom(const QRect &now) {
   }
   if (const QScreen *screen = window_->screen())
     place_ = rules::placeBeforeState(place_, previousPlace_, placeAge_.isValid() ? placeAge_.elapsed() : -1, now,
-                                     screen->geometry(), screen->availableGeometry());
+                                     screen->geometry(), screen->availableGeometry(), earlierPlace_,
+                                     previousPlaceAge_.isValid() ? previousPlaceAge_.elapsed() : -1);
   placeBack_ = kPlaceTries;
 }
 

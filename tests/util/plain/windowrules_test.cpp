@@ -812,7 +812,7 @@ TEST(WindowRules, AKeyboardHandedOnByARestackGoesBackToTheWindowShown) {
 // manager's move that is the state's first step is not the dialog's.
 TEST(WindowRules, TheStatesFirstStepIsNoPlaceToGoBackTo) {
   const QRect screen(0, 0, 1920, 1080), workArea(0, 0, 1920, 1041), fullScreen = screen;
-  const QRect was(746, 320, 430, 480);
+  const QRect was(746, 320, 430, 480), pixelOff = was.translated(-1, -1);
   const struct {
     const char *name;
     QRect place, previous;
@@ -835,6 +835,26 @@ TEST(WindowRules, TheStatesFirstStepIsNoPlaceToGoBackTo) {
   };
   for (const auto &row : rows)
     EXPECT_EQ(rules::placeBeforeState(row.place, row.previous, row.ageMs, row.now, screen, workArea), row.expected)
+        << row.name;
+  // fluxbox's second step: the window resized where it is to the state's
+  // size, before it says which state.
+  const QRect grown(745, 319, 1920, 1080);
+  const struct {
+    const char *name;
+    QRect place, previous, earlier;
+    qint64 ageMs, previousAgeMs;
+    QRect expected;
+  } twoSteps[] = {
+      {"a pixel off, then grown", grown, pixelOff, was, 5, 20, was},
+      {"grown where it was", QRect(746, 320, 1920, 1080), was, QRect(10, 10, 430, 480), 5, 900, was},
+      {"a pixel off long before, then grown", grown, pixelOff, was, 5, 5000, pixelOff},
+      {"grown long before", grown, pixelOff, was, 5000, 20, grown},
+      {"grown to another size", QRect(745, 319, 800, 600), pixelOff, was, 5, 20, QRect(745, 319, 800, 600)},
+  };
+  for (const auto &row : twoSteps)
+    EXPECT_EQ(rules::placeBeforeState(row.place, row.previous, row.ageMs, fullScreen, screen, workArea, row.earlier,
+                                      row.previousAgeMs),
+              row.expected)
         << row.name;
 }
 

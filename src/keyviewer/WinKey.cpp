@@ -126,7 +126,7 @@ WinKey::WinKey() : QWidget(nullptr) {
   // and let go with it.
   connect(&App::get(), &App::VeilFullScreenShown, this, [this](QWidget *veil) {
     if (isVisible())
-      stacking::keepAbove(*this, veil);
+      stacking::keepAbove(*this, stacking::behindOnUsersDesktop(veil));
   });
 }
 
@@ -325,7 +325,7 @@ void WinKey::showEvent(QShowEvent *e) {
   // Mapped transient for the full-screen veil, as the preferences are
   // (WinPref::event).
   if (QWindow *handle = windowHandle()) {
-    QWidget *veil = App::get().fullScreenVeil();
+    const QWidget *veil = stacking::behindOnUsersDesktop(App::get().fullScreenVeil());
     handle->setTransientParent(veil ? veil->windowHandle() : nullptr);
   }
   // Shown anew, the viewer is no longer kept above a full-screen veil: asked

@@ -173,8 +173,8 @@ void WinPref::Layout() {
   // window manager may show no other window over a full-screen one than
   // those transient for it (i3).
   connect(&App::get(), &App::VeilFullScreenShown, this, [this](QWidget *veil) {
-    if (isVisible() && veil)
-      stacking::keepAbove(*this, veil);
+    if (const QWidget *here = stacking::behindOnUsersDesktop(veil); isVisible() && here)
+      stacking::keepAbove(*this, here);
   });
   content_ = new QWidget(this);
   content_->setObjectName(QStringLiteral("WinPrefContent"));
@@ -411,13 +411,13 @@ bool WinPref::event(QEvent *e) {
     // window over a full-screen one takes it for one (i3, which would take
     // the full screen away as the window is activated, and give the veil
     // the keyboard as it asks for it again).
-    QWidget *veil = App::get().fullScreenVeil();
+    const QWidget *veil = stacking::behindOnUsersDesktop(App::get().fullScreenVeil());
     windowHandle()->setTransientParent(veil ? veil->windowHandle() : nullptr);
     // Showing the window drops its stacking over the full-screen veil:
     // asked again once the window system has it.
     QTimer::singleShot(0, this, [this] {
       Fncts::Guarded("WinPref::keepInFrontOfTheVeil", [this] {
-        if (QWidget *veil = App::get().fullScreenVeil(); veil && isVisible())
+        if (const QWidget *veil = stacking::behindOnUsersDesktop(App::get().fullScreenVeil()); veil && isVisible())
           stacking::keepAbove(*this, veil);
       });
     });

@@ -165,6 +165,8 @@ void ShowToFront(QWidget *window) {
   if (!window)
     return;
   window->show();
+  if (WindowKeeper *keeper = WindowKeeper::find(*window))
+    keeper->beforeShownToFront();
   window->raise();
   // The window manager may give the keyboard to a window shown in front of
   // a full-screen one itself, and take the full screen away on a request.

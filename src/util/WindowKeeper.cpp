@@ -139,6 +139,16 @@ rules::Order order(qsizetype front, qsizetype behind) {
   return front > behind ? rules::Order::InFront : rules::Order::Behind;
 }
 
+// The two windows are on different desktops (both known; the first, yet
+// to be mapped, on the user's).
+bool apartOnDesktops(const Connection &x, uint32_t one, uint32_t other, uint32_t atomDesktop) {
+  uint32_t a = x.cardinal(one, atomDesktop, rules::kNoDesktop);
+  if (a == rules::kNoDesktop && x.unmapped(one))
+    a = x.cardinal(x.root(), x.atom("_NET_CURRENT_DESKTOP"), rules::kNoDesktop);
+  const uint32_t b = x.cardinal(other, atomDesktop, rules::kNoDesktop);
+  return a != rules::kNoDesktop && b != rules::kNoDesktop && a != b;
+}
+
 // Where `front` is against `behind` as the server stacks their frames.
 rules::Order serverOrder(const Connection &x, uint32_t front, uint32_t behind) {
   const QList<uint32_t> stacked = x.stackedTopLevels();
@@ -379,7 +389,13 @@ void WindowKeeper::keepInFrontOf(const QWidget *behind) {
       (was.inFrontOf != 0) != (wanted_.inFrontOf != 0))
     tellType(x, *window_, wanted_.boxes, wanted_.inFrontOf != 0, window_->windowState().testFlag(Qt::WindowFullScreen));
   if (behind) {
-    x.set(window, x11::kAtomWmTransientFor, x11::kAtomWindow, 32, &wanted_.inFrontOf, 1);
+    // Transient for it where the rules tie the two (rules::tiedToBehind).
+    rules::Seen seen;
+    seen.apartFromBehind = apartOnDesktops(x, window, wanted_.inFrontOf, atomDesktop_);
+    if (rules::tiedToBehind(seen, rules::traitsOf(x.windowManagerName())))
+      x.set(window, x11::kAtomWmTransientFor, x11::kAtomWindow, 32, &wanted_.inFrontOf, 1);
+    else
+      x.remove(window, x11::kAtomWmTransientFor);
     // A window manager reads the new owner without restacking: the window
     // goes above its owner only when one of the two is raised (or, where a
     // raise is an activation, lowered).
@@ -452,9 +468,10 @@ bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message,
       id && e->window == id && (e->atom == atomState_ || e->atom == atomDesktop_ || e->atom == atomWmState_);
   const bool desktops = id && wanted_.keepsBoxes && e->atom == atomCurrentDesktop_;
   const bool stacking = behind_ && e->atom == atomStackingList_;
-  // The window it is kept in front of minimised or shown again.
+  // The window it is kept in front of minimised or shown again, or sent
+  // to another desktop.
   const bool behinds = behind_ && wanted_.inFrontOf && e->window == wanted_.inFrontOf &&
-                       (e->atom == atomWmState_ || e->atom == atomState_);
+                       (e->atom == atomWmState_ || e->atom == atomState_ || e->atom == atomDesktop_);
   // The owner of a window that blocks the program sent to another desktop
   // (i3 moves the owner alone, and says nothing to the window), or given
   // another state (a window manager may move it to another layer, over the
@@ -540,6 +557,8 @@ std::optional<rules::Seen> WindowKeeper::see() {
     const uint32_t behindDesktop = x.cardinal(wanted_.inFrontOf, atomDesktop_, rules::kNoDesktop);
     seen.behindElsewhere = behindDesktop != rules::kNoDesktop && seen.currentDesktop != rules::kNoDesktop &&
                            behindDesktop != seen.currentDesktop;
+    seen.apartFromBehind = apartOnDesktops(x, id, wanted_.inFrontOf, atomDesktop_);
+    seen.transientForBehind = x.cardinal(id, x11::kAtomWmTransientFor, 0) == wanted_.inFrontOf;
   }
   if (!wanted_.inFrontOf || !(seen.iconic || seen.states.hidden))
     downWithBehind_ = false;
@@ -590,6 +609,10 @@ void WindowKeeper::carryOut(const rules::Requests &r, const rules::Seen &seen) {
     x.map(id);
   change(kRemove, r.remove);
   change(kAdd, r.add);
+  if (r.untieFromBehind)
+    x.remove(id, x11::kAtomWmTransientFor);
+  if (r.tieToBehind)
+    x.set(id, x11::kAtomWmTransientFor, x11::kAtomWindow, 32, &wanted_.inFrontOf, 1);
   restack(x, r, rules::mayActivate(seen));
   if (r.raise)
     window_->raise();
@@ -602,6 +625,9 @@ void WindowKeeper::carryOut(const rules::Requests &r, const rules::Seen &seen) {
     keyboardOwed_ = false;
     window_->activateWindow();
   }
+  // Tied again: in front of the other as keepInFrontOf puts it.
+  if (r.tieToBehind)
+    restackInFront();
 
   if (r.moveResize.isValid() && wanted_.fullScreen) {
     // Full screen, the window's place is the desktop's to give.
@@ -1015,6 +1041,23 @@ void WindowKeeper::toTheUsersDesktop() {
     x.ask(wanted.owner, atomDesktop_, {r.ownerToDesktop, kFromApplication});
   x.flush();
   keyboardOwed_ = true;
+#endif
+}
+
+void WindowKeeper::beforeShownToFront() {
+  if (!window_ || !window_->isVisible() || onUsersDesktop())
+    return;
+  if (window_->isModal()) {
+    toTheUsersDesktop();
+    return;
+  }
+#ifdef QV_HAS_X11_CONNECTION
+  const Connection x = Connection::open();
+  if (!x.ok() || !window_->internalWinId())
+    return;
+  x.ask(static_cast<uint32_t>(window_->internalWinId()), atomDesktop_,
+        {x.cardinal(x.root(), atomCurrentDesktop_, rules::kNoDesktop), kFromApplication});
+  x.flush();
 #endif
 }
 

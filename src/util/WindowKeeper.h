@@ -28,7 +28,8 @@ struct Connection;
 // changes of the window's properties and of the root's (_NET_WM_STATE,
 // _NET_WM_DESKTOP, _NET_CURRENT_DESKTOP, _NET_CLIENT_LIST_STACKING), and of
 // its owner's _NET_WM_DESKTOP when it blocks the program (and, of the
-// window it is kept in front of, its map and whether it is minimised). Once
+// window it is kept in front of, its map, its desktop and whether it is
+// minimised). Once
 // the window manager has finished a change (a posted check, one for many
 // changes) it reads what it sees into rules::Seen, asks
 // rules::requestsFor, and carries the requests out (carryOut), with the
@@ -108,6 +109,14 @@ public:
   // the keyboard itself to a window it maps transient for the full-screen
   // one.
   static bool activationLeavesFullScreen(const QWidget &window);
+
+  // Before the program shows the window to the front (it activates it):
+  // where the window is on another desktop than the user's, it is asked to
+  // the user's first, which the window manager carries out before the
+  // activation that follows (some answer an activation on another desktop
+  // by going there: KWin); a window that blocks the program brings its
+  // owner along.
+  void beforeShownToFront();
 
   // The program gives the window the keyboard (it shows it to the front):
   // the window is owed it until the user presses a button or a key in a

@@ -10,6 +10,11 @@ void keepAbove(QWidget &front, const QWidget *behind) {
   WindowKeeper::of(front).keepInFrontOf(behind);
 }
 
+const QWidget *behindOnUsersDesktop(const QWidget *behind) {
+  const WindowKeeper *keeper = behind ? WindowKeeper::find(*behind) : nullptr;
+  return keeper && !keeper->onUsersDesktop() ? nullptr : behind;
+}
+
 bool isOrdinaryWindow(const QWidget *window) {
   return window && window->isWindow() && window->isVisible() && window->windowType() == Qt::Window &&
          !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);

@@ -17,6 +17,14 @@ namespace stacking {
 // (showing a window clears it).
 void keepAbove(QWidget &front, const QWidget *behind);
 
+// The window a tool window is kept in front of, and mapped transient for,
+// where it would be `behind`: `behind` where it is on the desktop the user
+// is on, else none. A window manager puts a window transient for another
+// on that one's desktop (KWin), and the window, shown to the front there,
+// takes the user there (the key viewer opened while the full-screen veil
+// is on another desktop).
+const QWidget *behindOnUsersDesktop(const QWidget *behind);
+
 // The windows that a window kept in front of the program's ordinary
 // windows (the preferences) follows: a shown window of the program that is
 // neither a tool, a dialog nor kept on top of every window (the capture

@@ -88,8 +88,19 @@ struct World {
   bool fullScreenYieldsToBlocking = false;
   // The window manager itself takes the user to a window of another
   // workspace that a pager makes full screen (IceWM, with any program's
-  // window). The workspace it goes to is then the user's.
+  // window; KWin, with a minimised one, which it shows again). The
+  // workspace it goes to is then the user's.
   bool followsFullScreen = false;
+  // Where a title bar is clicked or grabbed: this many pixels above the
+  // window's top, below the boxes the window manager draws (0: the title
+  // bar's middle). KWin's title bars (Breeze, as installed) have boxes down
+  // the middle of the whole bar of a narrow window: the window menu and "on
+  // all desktops" on the left, minimise, maximise and close on the right. A
+  // click there is a box's: "on all desktops" neither activates the window
+  // nor starts a drag, and a key of the window manager then acts on the
+  // window that was active before (the panel, minimised by the key pressed
+  // "on" the key viewer).
+  int titleGrabAboveClient = 0;
 };
 
 // Each trait by its name: a trait added to World shifts no other.
@@ -100,7 +111,7 @@ const World kWorlds[] = {
     {.wm = WindowManager::Fluxbox, .name = "Fluxbox", .seeds = {1, 2}, .followsModalWindow = true},
     {.wm = WindowManager::Metacity, .name = "Metacity", .seeds = {1, 2}},
     {.wm = WindowManager::Mutter, .name = "Mutter", .seeds = {1, 2}},
-    {.wm = WindowManager::KWin, .name = "KWin", .seeds = {1, 2}},
+    {.wm = WindowManager::KWin, .name = "KWin", .seeds = {1, 2}, .followsFullScreen = true, .titleGrabAboveClient = 3},
     {.wm = WindowManager::I3,
      .name = "I3",
      .seeds = {1, 2},
@@ -413,7 +424,9 @@ protected:
   // server shows it on top.
   std::optional<QPoint> titleBarPoint(QWidget &w) {
     const QRect f = frame(w);
-    const QPoint at(f.left() + std::min(40, f.width() / 3), f.top() + titleHeight(w) / 2);
+    const int above = GetParam().titleGrabAboveClient;
+    const QPoint at(f.left() + std::min(40, f.width() / 3),
+                    above ? f.top() + titleHeight(w) - above : f.top() + titleHeight(w) / 2);
     return windowAt(at) == &w ? std::optional<QPoint>(at) : std::nullopt;
   }
   // A place drawn in the rectangle (its top-left when it is empty).
@@ -500,6 +513,25 @@ protected:
                                           : std::string("none")) +
              ", the active window " + nameOf(QApplication::activeWindow()) + "); " + stackingText();
     return {};
+  }
+  // What covers the window, where it is covered, is only the tool windows
+  // the program keeps in front of the others (the preferences, the key
+  // viewer), where the user or a pager put one (a title bar dragged, a
+  // pager's move): the user moves or closes it to reach the window. A point
+  // under any other window, or none of the program's, is not; nor is a
+  // window with no point on the screen.
+  bool coveredOnlyByToolWindows(const QWidget &w) {
+    const QRect inside = desk.rect(w.winId());
+    bool covered = false;
+    for (int yy = inside.top(); yy <= inside.bottom(); yy += 8)
+      for (int xx = inside.left(); xx <= inside.right(); xx += 8)
+        if (const QPoint at(xx, yy); screen().contains(at)) {
+          const QWidget *top = windowAt(at);
+          if (top != &w && (!top || (top != WinPref::existing() && top != WinKey::existing())))
+            return false;
+          covered = covered || top != &w;
+        }
+    return covered;
   }
   std::string stackingText() {
     std::string out = "server stacking (bottom first):";
@@ -992,6 +1024,8 @@ protected:
                       (veil.fullScreenState() || !GetParam().keepsNoWindowAbove) &&
                       desk.serverIndex(panel->winId()) < desk.serverIndex(veil.winId()))
                     return "the panel is behind the veil; " + stackingText();
+                  if (!harmlessPoint(*panel) && coveredOnlyByToolWindows(*panel))
+                    return {};
                   return clickReaches(*panel);
                 },
                 false});

@@ -10,10 +10,12 @@
 // holds no state it refuses, at its place; a blocking window and its owner
 // are on the workspace the user is on, mapped, and the user stays there.
 #include "about/WinInfos.h"
+#include "keyviewer/WinKey.h"
 #include "measure/WinMain.h"
 #include "measure/WinTransp.h"
 #include "platform/widgets/QtDialogs.h"
 #include "prefs/WinPref.h"
+#include "util/Fncts.h"
 #include "util/WindowBoxes.h"
 #include "util/WindowKeeper.h"
 
@@ -186,6 +188,17 @@ protected:
     WinInfos::setModalRunnerForTests(nullptr);
     ASSERT_TRUE(ran);
   }
+  // A pager sends the window to the workspace after the user's (`away`),
+  // the user staying on `home`.
+  void sendAwayByPager(QWidget &w, unsigned long &home, unsigned long &away) {
+    home = currentDesktop();
+    away = home + 1;
+    ASSERT_GE(x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0), away + 1);
+    testsupport::DesktopX().toDesktop(w.winId(), static_cast<long>(away));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return desktopOf(w.winId()) == away; }, testsupport::kDesktopMs));
+    ASSERT_NO_FATAL_FAILURE(veilSettled());
+    ASSERT_EQ(currentDesktop(), home);
+  }
   QString stackingText() {
     return QStringLiteral("stacking (bottom first) panel %1, veil %2 of %3; panel states [%4]")
         .arg(x.stacking().indexOf(WinMain::get().winId()))
@@ -316,6 +329,79 @@ TEST_P(PanelPathsX11, FullScreenVeilMovedOnAnotherWorkspaceStaysOverTheScreen) {
       << qPrintable(windowText("veil", veil));
   EXPECT_EQ(currentDesktop(), home);
   EXPECT_TRUE(veil.fullScreenState());
+}
+
+// The panel, in front of the full-screen veil, sent to another workspace by
+// a pager, then the veil minimised from the task bar while it has the
+// keyboard, again and again (taken back: the veil has no minimise box; the
+// window manager minimises the panel with it, on its own workspace): once
+// the user goes to the panel's workspace, the panel is shown there.
+TEST_P(PanelPathsX11, PanelMinimisedWithTheVeilOnAnotherWorkspaceIsShownThere) {
+  ASSERT_NO_FATAL_FAILURE(showFullScreenVeil());
+  WinMain &panel = WinMain::get();
+  WinTransp &veil = WinTransp::get();
+  testsupport::DesktopX desk;
+  unsigned long home = 0, away = 0;
+  ASSERT_NO_FATAL_FAILURE(sendAwayByPager(panel, home, away));
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    desk.activate(veil.winId());
+    ASSERT_NO_FATAL_FAILURE(settled());
+    desk.iconify(veil.winId());
+    ASSERT_NO_FATAL_FAILURE(settled());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return mapped(veil); }, testsupport::kDesktopMs))
+        << qPrintable(windowText("veil", veil));
+    ASSERT_NO_FATAL_FAILURE(settled());
+  }
+  ASSERT_EQ(currentDesktop(), home);
+  desk.switchTo(static_cast<long>(away));
+  ASSERT_NO_FATAL_FAILURE(settled());
+  ASSERT_TRUE(testsupport::waitUntil([&] { return currentDesktop() == away; }, testsupport::kDesktopMs));
+  EXPECT_TRUE(testsupport::waitUntil([&] { return mapped(panel); }, testsupport::kDesktopMs))
+      << qPrintable(windowText("panel", panel));
+}
+
+// The full-screen veil sent to another workspace by a pager, then the key
+// viewer or the preferences shown from the panel (kept in front of the
+// full-screen veil): the window comes up on the user's workspace, and the
+// user stays there.
+TEST_P(PanelPathsX11, AWindowKeptInFrontOfTheVeilAwayComesUpWithTheUser) {
+  const struct {
+    const char *name;
+    std::function<QWidget &()> show;
+  } windows[] = {
+      {"the key viewer",
+       [] {
+         WinKey::get().Show();
+         return std::ref(static_cast<QWidget &>(WinKey::get()));
+       }},
+      {"the preferences",
+       [] {
+         Fncts::ShowToFront(&WinPref::get());
+         return std::ref(static_cast<QWidget &>(WinPref::get()));
+       }},
+  };
+  ASSERT_NO_FATAL_FAILURE(showFullScreenVeil());
+  WinTransp &veil = WinTransp::get();
+  testsupport::DesktopX desk;
+  unsigned long home = 0, away = 0;
+  ASSERT_NO_FATAL_FAILURE(sendAwayByPager(veil, home, away));
+  for (const auto &window : windows) {
+    SCOPED_TRACE(window.name);
+    QWidget &w = window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, testsupport::kDesktopMs)) << qPrintable(windowText(window.name, w));
+    ASSERT_NO_FATAL_FAILURE(settled());
+    QTest::qWait(300);
+    ASSERT_NO_FATAL_FAILURE(settled());
+    EXPECT_EQ(currentDesktop(), home) << window.name << " on desktop " << desktopOf(w.winId());
+    EXPECT_TRUE(desktopOf(w.winId()) == home && mapped(w)) << qPrintable(windowText(window.name, w));
+    w.close();
+    ASSERT_NO_FATAL_FAILURE(settled());
+    if (currentDesktop() != home) {
+      desk.switchTo(static_cast<long>(home));
+      ASSERT_NO_FATAL_FAILURE(settled());
+    }
+  }
 }
 
 // About up over the panel, in front of the full-screen veil, and a pager's

@@ -5,7 +5,9 @@
 // the colour picker is up, then Return; a pager's switch to another desktop
 // as About comes up; the boxes KWin offers the panel;
 // the key viewer shown through the veil's full screen and back, and where it
-// was closed when it is opened again.
+// was closed when it is opened again; a tool window opened while the
+// full-screen veil is on another desktop, or opened again while it is on
+// another desktop itself.
 #include "about/WinInfos.h"
 #include "app/App.h"
 #include "keyviewer/WinKey.h"
@@ -41,6 +43,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -236,6 +239,68 @@ protected:
         << ", the dialog is " << id;
   }
 
+  // The full-screen veil sent to the third workspace by a pager (KWin takes
+  // the panel, kept in front of it, along) and the panel brought back to the
+  // user's.
+  void veilFullScreenOnAnotherWorkspace() {
+    ASSERT_NO_FATAL_FAILURE(showVeil());
+    WinTransp &veil = WinTransp::get();
+    WinMain &panel = WinMain::get();
+    ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return fullScreenOnScreen() && x.longs(panel.winId(), "WM_TRANSIENT_FOR").value(0) == veil.winId(); },
+        testsupport::kDesktopMs))
+        << "the panel never in front of the full-screen veil";
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    x.sendToRoot(veil.winId(), "_NET_WM_DESKTOP", {2, 2});
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return testsupport::desktopOf(x, veil.winId()) == 2; }, testsupport::kDesktopMs));
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    x.sendToRoot(panel.winId(), "_NET_WM_DESKTOP", {0, 2});
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return testsupport::desktopOf(x, panel.winId()) == 0 && testsupport::desktopOf(x, veil.winId()) == 2; },
+        testsupport::kDesktopMs));
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+  }
+
+  // The tool windows, each opened as the panel's menu opens it.
+  struct ToolWindow {
+    const char *name;
+    std::function<QWidget *()> open;
+  };
+  static std::vector<ToolWindow> toolWindows() {
+    App::get().WKeyAff = true;
+    return {{"the key viewer",
+             [] {
+               WinKey::get().Show();
+               return &WinKey::get();
+             }},
+            {"the preferences", [] {
+               Shell::get().ApplePrefs_Action();
+               return &WinPref::get();
+             }}};
+  }
+  // The window shown on the first workspace, the user's, once KWin is done;
+  // then the user is put back there, whatever happened.
+  void expectWithTheUser(const QPointer<QWidget> &w) {
+    const auto withTheUser = [&] {
+      return testsupport::currentDesktop(x) == 0 && w && testsupport::desktopOf(x, w->winId()) == 0 &&
+             x.longs(w->winId(), "WM_STATE").value(0) == 1;
+    };
+    const auto describe = [&] {
+      return QStringLiteral("the user on %1, the window on %2")
+          .arg(static_cast<long>(testsupport::currentDesktop(x)))
+          .arg(w ? static_cast<long>(testsupport::desktopOf(x, w->winId())) : -2);
+    };
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    EXPECT_TRUE(testsupport::waitUntil(withTheUser, testsupport::kDesktopMs)) << qPrintable(describe());
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    EXPECT_TRUE(withTheUser()) << qPrintable(describe());
+    x.sendToRoot(x.root(), "_NET_CURRENT_DESKTOP", {0, 0});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return testsupport::currentDesktop(x) == 0; }, testsupport::kDesktopMs));
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+  }
+
   QRect panelPlace_;
 };
 
@@ -386,24 +451,9 @@ TEST_F(KWinPathsX11, TheFullScreenVeilMinimisedThenMovedByAPagerIsFullScreenOnTh
 // user's, then the veil minimised from a task bar: KWin minimises the panel
 // with it; the panel stays shown where the user is.
 TEST_F(KWinPathsX11, TheFullScreenVeilMinimisedOnAnotherWorkspaceLeavesThePanelShown) {
-  ASSERT_NO_FATAL_FAILURE(showVeil());
+  ASSERT_NO_FATAL_FAILURE(veilFullScreenOnAnotherWorkspace());
   WinTransp &veil = WinTransp::get();
   WinMain &panel = WinMain::get();
-  ASSERT_NO_FATAL_FAILURE(clickVeilButton(true));
-  ASSERT_TRUE(testsupport::waitUntil(
-      [&] { return fullScreenOnScreen() && x.longs(panel.winId(), "WM_TRANSIENT_FOR").value(0) == veil.winId(); },
-      testsupport::kDesktopMs))
-      << "the panel never in front of the full-screen veil";
-  ASSERT_TRUE(x.windowManagerCaughtUp());
-  x.sendToRoot(veil.winId(), "_NET_WM_DESKTOP", {2, 2});
-  ASSERT_TRUE(
-      testsupport::waitUntil([&] { return testsupport::desktopOf(x, veil.winId()) == 2; }, testsupport::kDesktopMs));
-  ASSERT_TRUE(x.windowManagerCaughtUp());
-  x.sendToRoot(panel.winId(), "_NET_WM_DESKTOP", {0, 2});
-  ASSERT_TRUE(testsupport::waitUntil(
-      [&] { return testsupport::desktopOf(x, panel.winId()) == 0 && testsupport::desktopOf(x, veil.winId()) == 2; },
-      testsupport::kDesktopMs));
-  ASSERT_TRUE(x.windowManagerCaughtUp());
   x.sendToRoot(veil.winId(), "WM_CHANGE_STATE", {3 /* IconicState */});
   ASSERT_TRUE(
       testsupport::waitUntil([&] { return x.longs(veil.winId(), "WM_STATE").value(0) == 3; }, testsupport::kDesktopMs))
@@ -421,6 +471,44 @@ TEST_F(KWinPathsX11, TheFullScreenVeilMinimisedOnAnotherWorkspaceLeavesThePanelS
   ASSERT_TRUE(x.windowManagerCaughtUp());
   EXPECT_TRUE(panelShown());
   EXPECT_EQ(testsupport::currentDesktop(x), 0u);
+}
+
+// The full-screen veil on another workspace, the panel on the user's, and
+// the key viewer or the preferences opened from the panel: KWin puts a
+// window mapped transient for another on that one's workspace, and the
+// window shown to the front would take the user there.
+TEST_F(KWinPathsX11, AToolWindowOpenedWhileTheFullScreenVeilIsElsewhereStaysWithTheUser) {
+  ASSERT_NO_FATAL_FAILURE(veilFullScreenOnAnotherWorkspace());
+  for (const ToolWindow &tool : toolWindows()) {
+    SCOPED_TRACE(tool.name);
+    const QPointer<QWidget> w = tool.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, testsupport::kDesktopMs));
+    ASSERT_NO_FATAL_FAILURE(expectWithTheUser(w));
+    if (w)
+      w->close();
+  }
+}
+
+// A tool window sent to another workspace by a pager, then opened again
+// from the panel: it comes to the user's workspace, and the user stays
+// there (KWin answers the activation of a window on another workspace by
+// going there).
+TEST_F(KWinPathsX11, AToolWindowOnAnotherWorkspaceOpenedAgainComesToTheUser) {
+  for (const ToolWindow &tool : toolWindows()) {
+    SCOPED_TRACE(tool.name);
+    const QPointer<QWidget> w = tool.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, testsupport::kDesktopMs));
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    x.sendToRoot(w->winId(), "_NET_WM_DESKTOP", {2, 2});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w && testsupport::desktopOf(x, w->winId()) == 2; },
+                                       testsupport::kDesktopMs));
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    ASSERT_EQ(testsupport::currentDesktop(x), 0u);
+    tool.open();
+    ASSERT_NO_FATAL_FAILURE(expectWithTheUser(w));
+    if (w)
+      w->close();
+  }
 }
 
 TEST_F(KWinPathsX11, QuickTileIsTakenBackAndNeverTheWindowedRectangle) {

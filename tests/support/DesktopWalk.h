@@ -195,6 +195,16 @@ private:
       over_ = true;
       return;
     }
+    // The desktop done with what came before: a step taken inside a loop a
+    // step opened follows that window's map at once, and a window manager
+    // may still be taking the window in hand (fluxbox gives a window it maps
+    // the keyboard as it sees the map done, and goes to the window's
+    // workspace if the user has left it meanwhile), which no user is quick
+    // enough to come between.
+    if (settle_ && !settle_()) {
+      fail("before step " + std::to_string(done_ + 1) + ": the desktop did not answer");
+      return;
+    }
     std::vector<const Command *> open;
     int total = 0;
     for (const Command &c : commands_)

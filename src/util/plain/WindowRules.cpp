@@ -32,10 +32,19 @@ const std::array kTraits = [] {
   Traits fluxbox = row("Fluxbox");
   fluxbox.stackingListInMapOrder = true;
   fluxbox.keyboardToTransientOfActive = true;
+  fluxbox.locksTransientsAway = true;
+  fluxbox.mapsTransientsOnOwnersDesktop = true;
   Traits icewm = row("IceWM");
   icewm.followsFullScreen = true;
+  icewm.mapsTransientsOnOwnersDesktop = true;
   return std::array{openbox, i3, xfwm4, kwin, metacity, fluxbox, icewm};
 }();
+
+// The window manager would keep a window transient for another away
+// from the user while the two are on different desktops.
+bool untiesApart(const Traits &traits) {
+  return traits.locksTransientsAway || traits.mapsTransientsOnOwnersDesktop;
+}
 
 // Minimised: said so, or iconic on the user's desktop (a window manager
 // may leave the windows of the other desktops iconic).
@@ -218,6 +227,19 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
       mayActivate(seen))
     r.activateBehind = true;
 
+  // A window manager that locks the way back of a window transient for
+  // one it shows again, where the first is on another desktop, would leave
+  // the window kept in front (the panel, sent to another desktop than the
+  // full-screen veil) minimised there for good at the next minimise of the
+  // other taken back; one that maps a window transient for another on that
+  // one's desktop would take it away from the user: the window is
+  // transient for the one it is kept in front of only while the two are on
+  // one desktop (tiedToBehind).
+  if (untiesApart(traits) && wanted.inFrontOf) {
+    r.untieFromBehind = seen.transientForBehind && !tiedToBehind(seen, traits);
+    r.tieToBehind = !seen.transientForBehind && tiedToBehind(seen, traits);
+  }
+
   // Kept on top of every window: the state stays held. A window manager
   // may drop it on its own (IceWM drops the panel's as the panel, in front
   // of the full-screen veil, is dragged by its title bar), and the panel
@@ -266,6 +288,10 @@ bool windowed(const Seen &seen) {
 bool placeIsTheUsers(const Wanted &wanted, const Seen &seen) {
   const bool resized = wanted.windowed.isValid() && seen.client.size() != wanted.windowed.size();
   return seen.buttonHeld && !wanted.fullScreen && windowed(seen) && !seen.iconic && !(wanted.fixedSize && resized);
+}
+
+bool tiedToBehind(const Seen &seen, const Traits &traits) {
+  return !(untiesApart(traits) && seen.apartFromBehind);
 }
 
 bool mayActivate(const Seen &seen) {

@@ -119,6 +119,11 @@ struct Seen {
   // The program gave Wanted::inFrontOf the keyboard (it showed it to the
   // front), and the user has pressed no button nor key since.
   bool behindOwedKeyboard = false;
+  // Of a window kept in front of another (Wanted::inFrontOf): the two are
+  // on different desktops (both known); the window is transient for that
+  // one (WM_TRANSIENT_FOR names it).
+  bool apartFromBehind = false;
+  bool transientForBehind = false;
 };
 
 // What one window manager does that the rules must allow for.
@@ -184,6 +189,16 @@ struct Traits {
   // to a dialog of the active window: the window kept in front takes the
   // keyboard the program has just given the one behind it (fluxbox).
   bool keyboardToTransientOfActive = false;
+  // Shows a window again (a map, an activation, the task bar) together with
+  // the windows transient for it, and leaves one of those that is on
+  // another desktop than the user's as it is, its own way back locked for
+  // good: minimised there (as it minimises the windows transient for a
+  // window with it), it can never be shown again (fluxbox).
+  bool locksTransientsAway = false;
+  // Maps a window transient for another on that one's desktop, where the
+  // user does not see it (IceWM), or takes the user there to give it the
+  // keyboard (fluxbox).
+  bool mapsTransientsOnOwnersDesktop = false;
 };
 
 // The traits of the window manager of that name (case-insensitive, a
@@ -214,6 +229,10 @@ struct Requests {
   bool activate = false;                // _NET_ACTIVE_WINDOW, only ever on the user's desktop
   QRect moveResize;       // back to this client rectangle (the screen's, in full screen); invalid for none
   bool leaveTile = false; // _NET_WM_STATE add then remove the vertical maximise, before moveResize
+  // WM_TRANSIENT_FOR taken off the window, or given it again (naming
+  // Wanted::inFrontOf, which it is then restacked in front of).
+  bool untieFromBehind = false;
+  bool tieToBehind = false;
   bool operator==(const Requests &) const = default;
   bool none() const { return *this == Requests{}; }
 };
@@ -238,6 +257,14 @@ bool windowed(const Seen &seen);
 // window manager's tiling, a maximise, a quick tile, a re-map moving it by
 // its frame, a full screen on its way) is none of the user's.
 bool placeIsTheUsers(const Wanted &wanted, const Seen &seen);
+
+// Whether a window kept in front of another is transient for it
+// (WM_TRANSIENT_FOR): always, but while the two are on different desktops
+// (Seen::apartFromBehind; a window yet to be mapped counts as on the
+// user's) where the window manager locks the way back of a window
+// transient for one it shows again (Traits::locksTransientsAway), or maps
+// it on that one's desktop (Traits::mapsTransientsOnOwnersDesktop).
+bool tiedToBehind(const Seen &seen, const Traits &traits);
 
 // Whether the window may be activated or raised: only on the user's desktop
 // (some window managers answer an activation on another desktop by going

@@ -692,22 +692,23 @@ TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
   struct Row {
     const char16_t *name;
     bool boxesFollowWindowType, tilesOrdinaryWindows, layerFollowsOwner, tileTakesNoMoves, activationLeavesFullScreen,
-        raiseActivates, hidesTransientWithOwner, followsFullScreen, hidesInactiveUtilities, ownersLayerForHelpersOnly;
+        raiseActivates, hidesTransientWithOwner, followsFullScreen, hidesInactiveUtilities, ownersLayerForHelpersOnly,
+        mapsTransientsOnOwnersDesktop;
   };
   const Row rows[] = {
-      {u"Openbox", true, false, false, false, false, false, false, false, false, false},
-      {u"openbox", true, false, false, false, false, false, false, false, false, false},
-      {u"IceWM", false, false, false, false, false, false, false, true, false, false},
-      {u"IceWM 3.3.1 (Linux/x86_64)", false, false, false, false, false, false, false, true, false, false},
-      {u"IceWMx", false, false, false, false, false, false, false, false, false, false},
-      {u"Xfwm4", false, false, true, false, false, true, true, false, false, false},
-      {u"Fluxbox", false, false, false, false, false, false, false, false, false, false},
-      {u"Metacity", false, false, false, false, false, false, false, false, false, true},
-      {u"metacity", false, false, false, false, false, false, false, false, false, true},
-      {u"Mutter", false, false, false, false, false, false, false, false, false, false},
-      {u"KWin", false, false, false, true, false, false, false, false, true, false},
-      {u"i3", false, true, false, false, true, false, false, false, false, false},
-      {u"", false, false, false, false, false, false, false, false, false, false},
+      {u"Openbox", true, false, false, false, false, false, false, false, false, false, false},
+      {u"openbox", true, false, false, false, false, false, false, false, false, false, false},
+      {u"IceWM", false, false, false, false, false, false, false, true, false, false, true},
+      {u"IceWM 3.3.1 (Linux/x86_64)", false, false, false, false, false, false, false, true, false, false, true},
+      {u"IceWMx", false, false, false, false, false, false, false, false, false, false, false},
+      {u"Xfwm4", false, false, true, false, false, true, true, false, false, false, false},
+      {u"Fluxbox", false, false, false, false, false, false, false, false, false, false, true},
+      {u"Metacity", false, false, false, false, false, false, false, false, false, true, false},
+      {u"metacity", false, false, false, false, false, false, false, false, false, true, false},
+      {u"Mutter", false, false, false, false, false, false, false, false, false, false, false},
+      {u"KWin", false, false, false, true, false, false, false, false, true, false, false},
+      {u"i3", false, true, false, false, true, false, false, false, false, false, false},
+      {u"", false, false, false, false, false, false, false, false, false, false, false},
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(QString::fromUtf16(row.name).toStdString());
@@ -722,6 +723,7 @@ TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
     EXPECT_EQ(t.followsFullScreen, row.followsFullScreen);
     EXPECT_EQ(t.hidesInactiveUtilities, row.hidesInactiveUtilities);
     EXPECT_EQ(t.ownersLayerForHelpersOnly, row.ownersLayerForHelpersOnly);
+    EXPECT_EQ(t.mapsTransientsOnOwnersDesktop, row.mapsTransientsOnOwnersDesktop);
   }
 }
 
@@ -730,10 +732,12 @@ TEST(WindowRules, FluxboxsStackingListIsNoOrder) {
   for (const char16_t *name : {u"Fluxbox", u"fluxbox"}) {
     EXPECT_TRUE(rules::traitsOf(name).stackingListInMapOrder);
     EXPECT_TRUE(rules::traitsOf(name).keyboardToTransientOfActive);
+    EXPECT_TRUE(rules::traitsOf(name).locksTransientsAway);
   }
   for (const char16_t *name : {u"Openbox", u"IceWM", u"Xfwm4", u"Metacity", u"Mutter", u"KWin", u"i3", u""}) {
     EXPECT_FALSE(rules::traitsOf(name).stackingListInMapOrder) << QString::fromUtf16(name).toStdString();
     EXPECT_FALSE(rules::traitsOf(name).keyboardToTransientOfActive) << QString::fromUtf16(name).toStdString();
+    EXPECT_FALSE(rules::traitsOf(name).locksTransientsAway) << QString::fromUtf16(name).toStdString();
   }
 }
 
@@ -856,6 +860,48 @@ TEST(WindowRules, TheStatesFirstStepIsNoPlaceToGoBackTo) {
                                       row.previousAgeMs),
               row.expected)
         << row.name;
+}
+
+// A window kept in front of another, where the window manager locks the
+// way back of a window transient for one it shows again while the first
+// is on another desktop, or maps a transient window on its owner's
+// desktop: transient for that one only while the two are on one desktop;
+// elsewhere the tie is left as it is.
+TEST(WindowRules, AWindowKeptInFrontIsTransientForTheOtherOnlyOnItsDesktop) {
+  Wanted panel = withBoxes({.close = true, .minimise = true, .onTop = true});
+  panel.inFrontOf = 0x400012;
+  Wanted alone = panel;
+  alone.inFrontOf = 0;
+  struct Row {
+    const char *name;
+    const char16_t *wm;
+    const Wanted &wanted;
+    bool apart, tied;
+    bool untie, tie;
+  };
+  const Row rows[] = {
+      {"apart and tied", u"Fluxbox", panel, true, true, true, false},
+      {"apart, untied already", u"Fluxbox", panel, true, false, false, false},
+      {"together again, untied", u"Fluxbox", panel, false, false, false, true},
+      {"together and tied", u"Fluxbox", panel, false, true, false, false},
+      {"kept in front of none", u"Fluxbox", alone, true, false, false, false},
+      {"apart and tied where a transient is mapped on its owner's desktop", u"IceWM", panel, true, true, true, false},
+      {"together again, untied, there", u"IceWM", panel, false, false, false, true},
+      {"apart and tied where the two may be apart", u"Openbox", panel, true, true, false, false},
+      {"together, untied, there", u"Openbox", panel, false, false, false, false},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.name);
+    Seen seen;
+    seen.states.above = true;
+    seen.desktop = row.apart ? 1 : 0;
+    seen.currentDesktop = 0;
+    seen.apartFromBehind = row.apart;
+    seen.transientForBehind = row.tied;
+    const Requests r = rules::requestsFor(row.wanted, seen, rules::traitsOf(row.wm));
+    EXPECT_EQ(r.untieFromBehind, row.untie);
+    EXPECT_EQ(r.tieToBehind, row.tie);
+  }
 }
 
 } // namespace

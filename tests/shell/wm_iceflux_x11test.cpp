@@ -495,15 +495,18 @@ TEST_P(PanelPathsX11, RefusedStatesOneAfterAnotherLeaveEachWindowAtItsPlace) {
     ASSERT_NO_FATAL_FAILURE(settled());
     const unsigned long id = w.winId();
     const QRect place = w.geometry();
-    // Where the server has it, for the failure's message: under IceWM, About
-    // is 2,2 off where Qt has it until the program moves it.
+    // Where the server has it: under IceWM, About is 2,2 off where Qt has
+    // it until the program moves it.
     const QPoint shown = x.origin(id);
     const auto atPlace = [&] {
       for (const char *state :
            {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN"})
         if (x.hasWmState(id, state))
           return false;
-      return w.windowState() == Qt::WindowNoState && w.geometry() == place;
+      // Where it was as Qt has it, or as the screen shows it: under IceWM
+      // Qt may take the server's place for About's on the way.
+      return w.windowState() == Qt::WindowNoState && w.size() == place.size() &&
+             (w.geometry().topLeft() == place.topLeft() || x.origin(id) == shown);
     };
     const auto where = [&] {
       return QStringLiteral("at %1 (the server has it at %2,%3), was %4 (%5,%6)")

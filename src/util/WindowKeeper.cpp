@@ -980,7 +980,7 @@ void WindowKeeper::bringBackStep(bool quiet) {
 // report would have given it.
 void WindowKeeper::adoptWindowGeometry() {
   QWindow *window = window_ ? window_->windowHandle() : nullptr;
-  if (!window || !window_->isVisible() || !wanted_.keepsPlace)
+  if (!window || !window_->isVisible())
     return;
   const QRect actual = window->geometry();
   if (actual == window_->geometry())
@@ -1190,30 +1190,33 @@ void WindowKeeper::watchWaylandStates() {
 }
 
 // A window manager may move the window before it says which state the
-// move is for (IceWM): a place just taken at an edge of the screen or of
-// its work area, where such a state puts a window, is not the window's.
+// move is for (rules::placeBeforeState): the place before is kept too.
 void WindowKeeper::record(const QRect &place) {
   if (place == place_)
     return;
+  earlierPlace_ = previousPlace_;
   previousPlace_ = place_;
   place_ = place;
+  previousPlaceAge_ = placeAge_;
   placeAge_.start();
 }
 
 void WindowKeeper::placeBackFrom(const QRect &now) {
   if (wanted_.keepsPlace) {
+    // A state taken back is a new answer of the window manager's, with a
+    // way back of its own: one still waiting for the desktop to be quiet
+    // after an earlier answer would leave it too few tries (fluxbox puts
+    // the window back a title bar or a pixel off once it has left the
+    // state, after the program's first try).
+    bringTries_ = 0;
+    gaveUpAt_ = {};
     bringBack();
     return;
   }
-  constexpr int kStateMoveMs = 2000;
-  const QScreen *screen = window_->screen();
-  const auto atEdge = [screen](const QRect &r) {
-    return screen && (r.left() == screen->geometry().left() || r.top() == screen->geometry().top() ||
-                      r.left() == screen->availableGeometry().left() || r.top() == screen->availableGeometry().top());
-  };
-  if (now == place_ && atEdge(place_) && previousPlace_.isValid() && placeAge_.isValid() &&
-      placeAge_.elapsed() < kStateMoveMs)
-    place_ = previousPlace_;
+  if (const QScreen *screen = window_->screen())
+    place_ = rules::placeBeforeState(place_, previousPlace_, placeAge_.isValid() ? placeAge_.elapsed() : -1, now,
+                                     screen->geometry(), screen->availableGeometry(), earlierPlace_,
+                                     previousPlaceAge_.isValid() ? previousPlaceAge_.elapsed() : -1);
   placeBack_ = kPlaceTries;
 }
 
@@ -1232,6 +1235,11 @@ void WindowKeeper::postToPlace() {
 void WindowKeeper::toPlace() {
   if (!window_ || placeBack_ <= 0 || window_->windowState() != Qt::WindowNoState || !place_.isValid())
     return;
+  // What the window has, first: after a report the widget never heard of
+  // (a window manager's own notice of the size the window had in the
+  // state, as fluxbox sends it on the way out), Qt would ask a move of the
+  // widget with the window's size, the state's.
+  adoptWindowGeometry();
   if (window_->geometry() == place_) {
     placeBack_ = 0;
     return;

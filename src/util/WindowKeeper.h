@@ -210,8 +210,8 @@ private:
   bool tellsDesktop_ = false;
   bool toldFullScreen_ = false;
   bool reviewPending_ = false;
-  QRect place_, previousPlace_;
-  QElapsedTimer placeAge_;
+  QRect place_, previousPlace_, earlierPlace_;
+  QElapsedTimer placeAge_, previousPlaceAge_;
   // Tries left to put the window back at place_: the window manager may
   // answer each with a place of its own.
   static constexpr int kPlaceTries = 3;

@@ -3,8 +3,8 @@
 // cases): a maximise (both ways, vertical, horizontal), a full
 // screen or a minimise that the window has no box for is taken back, the
 // window back at its place and size; a window that blocks the program
-// stays with its owner on the desktop the user is on, shown, with the
-// keyboard.
+// stays with its owner on the desktop the user is on (or the one the
+// window manager takes the user to with it), shown, with the keyboard.
 #include "about/WinInfos.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
@@ -60,7 +60,8 @@ const Request kRequests[] = {
      false,
      true},
     {"minimise", {}, {"_NET_WM_STATE_HIDDEN"}, false, false, true},
-    {"send to another desktop", {QStringLiteral("-t"), QStringLiteral("1")}, {}, false, false, false, true},
+    // To the desktop the user is not on.
+    {"send to another desktop", {QStringLiteral("-t")}, {}, false, false, false, true},
 };
 
 class WindowStatesX11 : public PanelUnderOpenbox, public ::testing::WithParamInterface<WindowManager> {
@@ -90,6 +91,32 @@ protected:
   unsigned long currentDesktop() {
     const QList<unsigned long> d = x.longs(x.root(), "_NET_CURRENT_DESKTOP");
     return d.isEmpty() ? ~0ul : d.first();
+  }
+  // Shown by the window manager: ICCCM's normal state.
+  bool mappedByTheWm(unsigned long window) {
+    const QList<unsigned long> state = x.longs(window, "WM_STATE");
+    return !state.isEmpty() && state.first() == 1;
+  }
+  // The window of the program that a window blocking it belongs to
+  // (WM_TRANSIENT_FOR), or 0 where it names none of them (a dialog of Qt's
+  // own without a parent names Qt's hidden leader window).
+  unsigned long ownerOf(unsigned long window) {
+    const unsigned long owner = x.longs(window, "WM_TRANSIENT_FOR").value(0);
+    const QWidget *w = owner ? QWidget::find(owner) : nullptr;
+    return w && w->isWindow() && w->isVisible() ? owner : 0;
+  }
+  // A window that blocks the program and its owner are on `desktop`, the
+  // user there too, both shown.
+  bool togetherOn(unsigned long window, unsigned long desktop) {
+    const unsigned long owner = ownerOf(window);
+    return currentDesktop() == desktop && desktopOf(window) == desktop && mappedByTheWm(window) &&
+           (!owner || (desktopOf(owner) == desktop && mappedByTheWm(owner)));
+  }
+  // The desktop a pager's send of a window that blocks the program to `to`
+  // leaves the user on, the user being on `from`: the window manager's
+  // (testsupport::WindowManagerWorld::followsModalWindow).
+  unsigned long userAfterSend(unsigned long from, unsigned long to) const {
+    return testsupport::worldOf(GetParam())->followsModalWindow ? to : from;
   }
   // The window manager has the window: it says what the window may do
   // (_NET_WM_ALLOWED_ACTIONS) where it supports saying so, as most do; one
@@ -125,6 +152,9 @@ protected:
         continue;
       SCOPED_TRACE(r.name);
       const unsigned long desktop = currentDesktop();
+      const unsigned long away = desktop == 0 ? 1 : 0;
+      // Where the window and its owner are to be once it is answered.
+      const unsigned long kept = r.desktop ? userAfterSend(desktop, away) : desktop;
       if (r.desktop && x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0) < 2) {
         ADD_FAILURE() << "one desktop only";
         continue;
@@ -134,9 +164,10 @@ protected:
       // says so after it says what the window may do).
       ASSERT_TRUE(x.windowManagerCaughtUp());
       const QRect before = w.geometry();
-      const QStringList args =
-          r.minimise ? QStringList{QStringLiteral("windowminimize"), QString::number(id)}
-                     : QStringList{QStringLiteral("-i"), QStringLiteral("-r"), QString::number(id)} + r.wmctrl;
+      const QStringList args = r.minimise
+                                   ? QStringList{QStringLiteral("windowminimize"), QString::number(id)}
+                                   : QStringList{QStringLiteral("-i"), QStringLiteral("-r"), QString::number(id)} +
+                                         r.wmctrl + (r.desktop ? QStringList{QString::number(away)} : QStringList{});
       ASSERT_EQ(testsupport::runTool(r.minimise ? QStringLiteral("xdotool") : QStringLiteral("wmctrl"), args), 0);
       // The window manager has handled the request: what it gave is in the
       // window's properties now, and what it refused never comes.
@@ -146,12 +177,19 @@ protected:
           if (x.hasWmState(id, s))
             return false;
         return w.isVisible() && !w.isMinimized() && !w.isMaximized() && !w.isFullScreen() && w.geometry() == before &&
-               (!blocks || desktopOf(id) == desktop);
+               (!blocks || togetherOn(id, kept));
       };
-      EXPECT_TRUE(testsupport::waitUntil(asBefore, 20000))
+      // ... and stays so once the window manager has answered what the
+      // program asked on the way back (its answer may come after the
+      // program's own request has shown the window back in place): once to
+      // let the program ask, once more for the window manager to answer.
+      const auto settledAsBefore = [&] {
+        return asBefore() && x.windowManagerCaughtUp() && x.windowManagerCaughtUp() && asBefore();
+      };
+      EXPECT_TRUE(testsupport::waitUntil(settledAsBefore, 20000))
           << "at " << qPrintable(shownRect(w.geometry())) << " (was " << qPrintable(shownRect(before)) << "), holds ["
-          << qPrintable(heldStates(id)) << "], on desktop " << desktopOf(id) << " of " << desktop << " (the user on "
-          << currentDesktop() << ")";
+          << qPrintable(heldStates(id)) << "], on desktop " << desktopOf(id) << " of " << kept << " (the user on "
+          << currentDesktop() << ", its owner on " << desktopOf(ownerOf(id)) << ")";
       // Whatever came of it, the next request starts from the window as
       // it was.
       if (!asBefore()) {
@@ -213,10 +251,13 @@ TEST_P(WindowStatesX11, EachWindowTakesBackWhatItsBoxesRefuse) {
 }
 
 // About blocks the program: it and the panel, its owner, go to whichever
-// desktop the user goes to, and come back there when the desktop sends
-// either elsewhere; minimised, About is shown again; back on a desktop,
-// it has the keyboard.
-TEST_P(WindowStatesX11, ABlockingWindowAndItsOwnerStayWithTheUser) {
+// desktop the user goes to, and come back there when a pager sends either
+// elsewhere (where the window manager takes the user along with About,
+// the two are kept together there, with the user); minimised, About is
+// shown again; back on a desktop, it has the keyboard.
+class BlockingWindowStatesX11 : public WindowStatesX11 {};
+
+TEST_P(BlockingWindowStatesX11, ABlockingWindowAndItsOwnerStayWithTheUser) {
   if (x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0) < 2)
     GTEST_SKIP() << "one desktop only";
   WinMain &panel = WinMain::get();
@@ -227,21 +268,18 @@ TEST_P(WindowStatesX11, ABlockingWindowAndItsOwnerStayWithTheUser) {
     ran = true;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about, testsupport::kDesktopMs));
     const unsigned long id = about.winId(), owner = panel.winId();
-    const auto managedOnScreen = [&](unsigned long window) {
-      const QList<unsigned long> state = x.longs(window, "WM_STATE");
-      return !state.isEmpty() && state.first() == 1;
-    };
-    ASSERT_TRUE(testsupport::waitUntil([&] { return managedOnScreen(id); }, testsupport::kDesktopMs));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return mappedByTheWm(id); }, testsupport::kDesktopMs));
+    ASSERT_EQ(ownerOf(id), owner);
     const auto together = [&](unsigned long desktop) {
-      return currentDesktop() == desktop && desktopOf(id) == desktop && desktopOf(owner) == desktop &&
-             managedOnScreen(id) && about.isVisible() && !about.isMinimized();
+      return togetherOn(id, desktop) && about.isVisible() && !about.isMinimized();
     };
     const auto where = [&] {
-      return QStringLiteral("user on %1, About on %2 (state %3), panel on %4")
+      return QStringLiteral("user on %1, About on %2 (state %3), panel on %4 (state %5)")
           .arg(currentDesktop())
           .arg(desktopOf(id))
           .arg(x.longs(id, "WM_STATE").value(0))
-          .arg(desktopOf(owner));
+          .arg(desktopOf(owner))
+          .arg(x.longs(owner, "WM_STATE").value(0));
     };
     const auto hasKeyboard = [&] {
       return x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0) == id && QApplication::activeWindow() == &about;
@@ -253,39 +291,41 @@ TEST_P(WindowStatesX11, ABlockingWindowAndItsOwnerStayWithTheUser) {
     ASSERT_TRUE(testsupport::waitUntil(hasKeyboard, testsupport::kDesktopMs)) << qPrintable(where());
     ASSERT_TRUE(x.windowManagerCaughtUp());
     ASSERT_TRUE(x.windowManagerCaughtUp());
+    // A pager sends a window to the desktop the user is not on; a switch
+    // takes the user to `to`.
     const struct {
       const char *name;
-      QStringList args; // wmctrl's, %about for About's window
-      unsigned long userOn;
+      unsigned long sent; // the window the pager sends; 0: the user switches
+      unsigned long to;
       bool keyboard;
     } steps[] = {
-        {"the user goes to another desktop", {QStringLiteral("-s"), QString::number(other)}, other, true},
-        {"About sent to another desktop",
-         {QStringLiteral("%about"), QStringLiteral("-t"), QString::number(start)},
-         other,
-         false},
-        {"the panel sent to another desktop",
-         {QStringLiteral("%panel"), QStringLiteral("-t"), QString::number(start)},
-         other,
-         false},
-        {"the user comes back", {QStringLiteral("-s"), QString::number(start)}, start, true},
+        {"the user goes to another desktop", 0, other, true},
+        {"About sent to another desktop", id, 0, false},
+        {"the panel sent to another desktop", owner, 0, false},
+        {"the user comes back", 0, start, true},
     };
     for (const auto &s : steps) {
       SCOPED_TRACE(s.name);
-      QStringList args = s.args;
-      if (args.first() == QLatin1String("%about") || args.first() == QLatin1String("%panel")) {
-        const unsigned long target = args.first() == QLatin1String("%about") ? id : owner;
-        args.removeFirst();
-        ASSERT_EQ(testsupport::runTool(
-                      QStringLiteral("wmctrl"),
-                      QStringList{QStringLiteral("-i"), QStringLiteral("-r"), QString::number(target)} + args),
-                  0);
-      } else {
-        ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"), args), 0);
-      }
+      const unsigned long from = currentDesktop();
+      const unsigned long away = from == start ? other : start;
+      const unsigned long userOn = s.sent == id ? userAfterSend(from, away) : s.sent ? from : s.to;
+      // Where the window manager takes the user along with a blocking window
+      // sent away, a send of its owner leaves the user on either desktop:
+      // fluxbox hides About with the panel there and takes the user along,
+      // unless the program has brought both back first.
+      const bool eitherDesktop = s.sent == owner && userAfterSend(from, away) == away;
+      const auto withTheUser = [&] {
+        const unsigned long user = currentDesktop();
+        return eitherDesktop ? (user == from || user == away) && together(user) : together(userOn);
+      };
+      ASSERT_EQ(
+          testsupport::runTool(QStringLiteral("wmctrl"),
+                               s.sent ? QStringList{QStringLiteral("-i"), QStringLiteral("-r"), QString::number(s.sent),
+                                                    QStringLiteral("-t"), QString::number(away)}
+                                      : QStringList{QStringLiteral("-s"), QString::number(s.to)}),
+          0);
       ASSERT_TRUE(x.windowManagerCaughtUp());
-      EXPECT_TRUE(testsupport::waitUntil([&] { return together(s.userOn); }, testsupport::kDesktopMs))
-          << qPrintable(where());
+      EXPECT_TRUE(testsupport::waitUntil(withTheUser, testsupport::kDesktopMs)) << qPrintable(where());
       // And there they stay once the window manager has handled what the
       // program asked on the way (the next request comes after the program's
       // answer, as a user's would: a window activated just as it is sent
@@ -293,7 +333,7 @@ TEST_P(WindowStatesX11, ABlockingWindowAndItsOwnerStayWithTheUser) {
       // program ask, once more for the window manager to have answered.
       ASSERT_TRUE(x.windowManagerCaughtUp());
       ASSERT_TRUE(x.windowManagerCaughtUp());
-      EXPECT_TRUE(together(s.userOn)) << qPrintable(where());
+      EXPECT_TRUE(withTheUser()) << qPrintable(where());
       if (s.keyboard) {
         EXPECT_TRUE(testsupport::waitUntil(hasKeyboard, testsupport::kDesktopMs)) << qPrintable(where());
       }
@@ -351,18 +391,16 @@ TEST_P(WindowStatesX11, APagersMaximiseOnAnotherDesktopIsTakenBack) {
       << qPrintable(heldStates(id)) << "]";
 }
 
-// Left out: fluxbox. A window that blocks the program (About, the colour
-// dialog), sent by a pager to another workspace, is asked back to the
-// user's; fluxbox, taking it out of the other workspace, passes the
-// keyboard to its owner, and a window with a modal one passes it on to
-// that one, still on the other workspace, where fluxbox then takes the
-// user (its focus follows the active window there): the user is taken
-// away, or the window stays where the pager sent it. And a refused full
-// screen or maximise is taken back, now and then, with the window a pixel
-// or a title bar off its place (the panel at 1709,19 or 1710,20 for
-// 1710,50, the capture editor at 29,49 for 30,50).
+const auto worldName = [](const auto &info) { return std::string(testsupport::worldOf(info.param)->name); };
+// Left out: fluxbox. Each case holds there on a quiet machine (About and
+// the panel together with the user wherever fluxbox takes the user), but
+// beside `ctest -j 8` about 1 run in 10 fails: a window back from a refused
+// full screen keeps the screen's size at its place (the capture editor at
+// 30,50 1920x1080), and About has not always got the keyboard back once the
+// user is back on its workspace.
 INSTANTIATE_TEST_SUITE_P(, WindowStatesX11,
-                         ::testing::ValuesIn(testsupport::everyWindowManagerBut({WindowManager::Fluxbox})),
-                         [](const auto &info) { return std::string(testsupport::worldOf(info.param)->name); });
+                         ::testing::ValuesIn(testsupport::everyWindowManagerBut({WindowManager::Fluxbox})), worldName);
+INSTANTIATE_TEST_SUITE_P(, BlockingWindowStatesX11,
+                         ::testing::ValuesIn(testsupport::everyWindowManagerBut({WindowManager::Fluxbox})), worldName);
 
 } // namespace

@@ -1,7 +1,8 @@
 // Under IceWM and fluxbox, the paths their users take with the window
 // managers' own ways in, with real input: the panel dragged by its title
-// over the full-screen veil, IceWM's own full-screen key on the panel, the
-// veil made full screen on another workspace, and the workspace switches (a
+// over the full-screen veil, IceWM's own full-screen key on the panel, a
+// pager's refused maximises and full screen one after another, the veil
+// made full screen on another workspace, and the workspace switches (a
 // plain switch, IceWM's "move to the next workspace" with the window, a
 // pager sending the window away, even before the program has read that it
 // is shown) while a window blocks the program. After each
@@ -15,6 +16,7 @@
 #include "platform/widgets/QtDialogs.h"
 #include "prefs/WinPref.h"
 #include "util/Fncts.h"
+#include "util/WindowBoxes.h"
 #include "util/WindowKeeper.h"
 #include "util/XConnection.h"
 
@@ -559,6 +561,74 @@ TEST_P(PanelFullScreenKeyX11, OwnFullScreenKeyOnThePanelIsTakenBackAtItsPlace) {
     const QList<unsigned long> extents = x.longs(panel.winId(), "_NET_FRAME_EXTENTS");
     EXPECT_GE(x.origin(panel.winId()).y() - static_cast<int>(extents.value(2)), 0);
   }
+}
+
+// A pager's (or a toggle key's) maximises and full screen that a window
+// has no box for (the panel and About none, the preferences the full
+// screen), one after another, twice over, each sent as soon as the window
+// shows back at its place: the window manager's answer to the program's way
+// back from one comes as the next is asked. Each window ends at its place
+// and size, holding none of the states, and stays there once the window
+// manager has answered everything.
+TEST_P(PanelPathsX11, RefusedStatesOneAfterAnotherLeaveEachWindowAtItsPlace) {
+  const auto oneAfterAnother = [&](QWidget &w) {
+    ASSERT_NO_FATAL_FAILURE(settled());
+    const unsigned long id = w.winId();
+    const QRect place = w.geometry();
+    // Where the server has it: under IceWM, About is 2,2 off where Qt has
+    // it until the program moves it.
+    const QPoint shown = x.origin(id);
+    const auto atPlace = [&] {
+      for (const char *state :
+           {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN"})
+        if (x.hasWmState(id, state))
+          return false;
+      // Where it was as Qt has it, or as the screen shows it: under IceWM
+      // Qt may take the server's place for About's on the way.
+      return w.windowState() == Qt::WindowNoState && w.size() == place.size() &&
+             (w.geometry().topLeft() == place.topLeft() || x.origin(id) == shown);
+    };
+    const auto where = [&] {
+      return QStringLiteral("at %1 (the server has it at %2,%3), was %4 (%5,%6)")
+          .arg(shownRect(w.geometry()))
+          .arg(x.origin(id).x())
+          .arg(x.origin(id).y())
+          .arg(shownRect(place))
+          .arg(shown.x())
+          .arg(shown.y());
+    };
+    const bool maximises = WindowBoxes::BoxesOf(w).maximise;
+    for (int round = 0; round < 2; ++round)
+      for (const char *request :
+           {"add,maximized_vert,maximized_horz", "add,maximized_vert", "add,maximized_horz", "add,fullscreen"}) {
+        if (maximises && QByteArray(request).contains("maximized"))
+          continue;
+        SCOPED_TRACE(request);
+        ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"),
+                                       {QStringLiteral("-i"), QStringLiteral("-r"), QString::number(id),
+                                        QStringLiteral("-b"), QString::fromLatin1(request)}),
+                  0);
+        ASSERT_TRUE(x.windowManagerCaughtUp());
+        EXPECT_TRUE(testsupport::waitUntil(atPlace, testsupport::kDesktopMs)) << qPrintable(where());
+      }
+    ASSERT_NO_FATAL_FAILURE(settled());
+    EXPECT_TRUE(testsupport::waitUntil(atPlace, testsupport::kDesktopMs)) << qPrintable(where());
+    ASSERT_NO_FATAL_FAILURE(settled());
+    EXPECT_TRUE(atPlace()) << qPrintable(where());
+  };
+  {
+    SCOPED_TRACE("panel");
+    oneAfterAnother(WinMain::get());
+  }
+  {
+    SCOPED_TRACE("preferences");
+    WinPref::get().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&WinPref::get(), testsupport::kDesktopMs));
+    oneAfterAnother(WinPref::get());
+    WinPref::get().hide();
+  }
+  SCOPED_TRACE("About");
+  whileAboutIsUp([&](WinInfos &about) { oneAfterAnother(about); });
 }
 
 // The veil on another workspace than the user's, where a pager sent it, and

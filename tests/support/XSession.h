@@ -586,6 +586,11 @@ struct WindowManagerWorld {
   // nothing (KWin's key daemon, xfwm4's settings).
   const char *keysDaemon;
   std::array<WindowManagerFile, 2> files;
+  // It takes the user to the workspace a pager, or its own send key, sends
+  // a window that blocks the program to (the README says so of fluxbox):
+  // the window and its owner are to be together there, with the user,
+  // rather than back on the workspace the user was on.
+  bool followsModalWindow = false;
 };
 
 inline constexpr WindowManagerWorld kWindowManagerWorlds[] = {
@@ -595,7 +600,13 @@ inline constexpr WindowManagerWorld kWindowManagerWorlds[] = {
     {WindowManager::Xfwm4, "Xfwm4", "xfwm4", {"--replace"}, "/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd", {}},
     // Without a style overlay, fluxbox's style sets the root's picture
     // through fbsetbg, which opens a message window when it cannot.
-    {WindowManager::Fluxbox, "Fluxbox", "fluxbox", {}, nullptr, {{{".fluxbox/overlay", "background: none\n"}}}},
+    {.which = WindowManager::Fluxbox,
+     .name = "Fluxbox",
+     .program = "fluxbox",
+     .args = {},
+     .keysDaemon = nullptr,
+     .files = {{{".fluxbox/overlay", "background: none\n"}}},
+     .followsModalWindow = true},
     {WindowManager::Metacity, "Metacity", "metacity", {"--replace"}, nullptr, {}},
     {WindowManager::Mutter, "Mutter", "mutter", {"--x11", "--replace"}, nullptr, {}},
     // KWin has a single desktop and draws no title bars unless told.

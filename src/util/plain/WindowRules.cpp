@@ -347,6 +347,23 @@ Qt::WindowStates statesToShow(const Wanted &wanted, Qt::WindowStates states) {
   return states;
 }
 
+QRect placeBeforeState(const QRect &place, const QRect &previous, qint64 ageMs, const QRect &now, const QRect &screen,
+                       const QRect &workArea, const QRect &earlier, qint64 previousAgeMs) {
+  constexpr qint64 kStateMoveMs = 2000;
+  if (!previous.isValid() || ageMs < 0 || ageMs >= kStateMoveMs)
+    return place;
+  if (place.topLeft() == previous.topLeft() && place.size() != previous.size() && place.size() == now.size() &&
+      earlier.isValid())
+    return placeBeforeState(previous, earlier, previousAgeMs, now, screen, workArea);
+  const bool atEdge = place.left() == screen.left() || place.top() == screen.top() || place.left() == workArea.left() ||
+                      place.top() == workArea.top();
+  constexpr int kBorderStep = 2;
+  const QPoint step = place.topLeft() - previous.topLeft();
+  const bool borderStep = place.size() == previous.size() && !step.isNull() && qAbs(step.x()) <= kBorderStep &&
+                          qAbs(step.y()) <= kBorderStep;
+  return (now == place && atEdge) || borderStep ? previous : place;
+}
+
 bool holdsRefusedState(const Wanted &wanted, const NetStates &states) {
   if (!wanted.keepsBoxes)
     return false;

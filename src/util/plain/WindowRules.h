@@ -327,6 +327,20 @@ bool toolToldUtility(const Traits &traits);
 // for it).
 Qt::WindowStates statesToShow(const Wanted &wanted, Qt::WindowStates states);
 
+// The place a window that keeps none of its own (a dialog, the editor)
+// goes back to once a state it may not keep is taken back: the last place
+// it was seen at (`place`), unless the window manager moved it there
+// `ageMs` before, from `previous`, as the first step of the state, before
+// it said which state the move was for: to an edge of the screen or of its
+// work area, where the state puts the window (`now`: IceWM), or a pixel or
+// two off, at its size (fluxbox takes its border away as a full screen
+// starts, moving the window a pixel up and left). Then `previous`; and
+// where `place` is `previous` resized where it is to the state's size (the
+// next step fluxbox may make before it says which state),
+// `previousAgeMs` before, the same for `previous` and `earlier`.
+QRect placeBeforeState(const QRect &place, const QRect &previous, qint64 ageMs, const QRect &now, const QRect &screen,
+                       const QRect &workArea, const QRect &earlier = {}, qint64 previousAgeMs = -1);
+
 // Whether the window holds a _NET_WM_STATE it must not keep (a maximise in
 // either direction without a maximise box, a full screen not asked for):
 // its place then is not its own.

@@ -905,6 +905,56 @@ TEST(WindowRules, AKeyboardHandedOnByARestackGoesBackToTheWindowShown) {
   }
 }
 
+// The place a dialog goes back to from a state it may not keep: a window
+// manager's move that is the state's first step is not the dialog's.
+TEST(WindowRules, TheStatesFirstStepIsNoPlaceToGoBackTo) {
+  const QRect screen(0, 0, 1920, 1080), workArea(0, 0, 1920, 1041), fullScreen = screen;
+  const QRect was(746, 320, 430, 480), pixelOff = was.translated(-1, -1);
+  const struct {
+    const char *name;
+    QRect place, previous;
+    qint64 ageMs;
+    QRect now;
+    QRect expected;
+  } rows[] = {
+      // fluxbox takes its border away: the window a pixel up and left.
+      {"a pixel off, just before", was.translated(-1, -1), was, 20, fullScreen, was},
+      {"two pixels off, just before", was.translated(2, -2), was, 20, fullScreen, was},
+      {"a pixel off, long before", was.translated(-1, -1), was, 5000, fullScreen, was.translated(-1, -1)},
+      {"three pixels off: a move of its own", was.translated(-3, 0), was, 20, fullScreen, was.translated(-3, 0)},
+      {"a pixel off, resized", QRect(745, 319, 431, 480), was, 20, fullScreen, QRect(745, 319, 431, 480)},
+      // IceWM moves the window to where the state puts it first.
+      {"at the work area's top, the state's place", QRect(746, 0, 430, 480), was, 20, QRect(746, 0, 430, 480), was},
+      {"at the top, the state elsewhere", QRect(746, 0, 430, 480), was, 20, fullScreen, QRect(746, 0, 430, 480)},
+      {"moved far, just before", QRect(100, 100, 430, 480), was, 20, fullScreen, QRect(100, 100, 430, 480)},
+      {"nothing before", was.translated(-1, -1), QRect(), 20, fullScreen, was.translated(-1, -1)},
+      {"where it was", was, QRect(10, 10, 430, 480), 20, fullScreen, was},
+  };
+  for (const auto &row : rows)
+    EXPECT_EQ(rules::placeBeforeState(row.place, row.previous, row.ageMs, row.now, screen, workArea), row.expected)
+        << row.name;
+  // fluxbox's second step: the window resized where it is to the state's
+  // size, before it says which state.
+  const QRect grown(745, 319, 1920, 1080);
+  const struct {
+    const char *name;
+    QRect place, previous, earlier;
+    qint64 ageMs, previousAgeMs;
+    QRect expected;
+  } twoSteps[] = {
+      {"a pixel off, then grown", grown, pixelOff, was, 5, 20, was},
+      {"grown where it was", QRect(746, 320, 1920, 1080), was, QRect(10, 10, 430, 480), 5, 900, was},
+      {"a pixel off long before, then grown", grown, pixelOff, was, 5, 5000, pixelOff},
+      {"grown long before", grown, pixelOff, was, 5000, 20, grown},
+      {"grown to another size", QRect(745, 319, 800, 600), pixelOff, was, 5, 20, QRect(745, 319, 800, 600)},
+  };
+  for (const auto &row : twoSteps)
+    EXPECT_EQ(rules::placeBeforeState(row.place, row.previous, row.ageMs, fullScreen, screen, workArea, row.earlier,
+                                      row.previousAgeMs),
+              row.expected)
+        << row.name;
+}
+
 // A window kept in front of another, where the window manager locks the
 // way back of a window transient for one it shows again while the first
 // is on another desktop, or maps a transient window on its owner's

@@ -518,11 +518,8 @@ TEST_P(PanelPathsX11, FullScreenTakenByAPagerIsGivenBackOverTheScreen) {
   ASSERT_NO_FATAL_FAILURE(whileAboutIsUp([&](WinInfos &) { takenAndGivenBack(); }));
 }
 
-// fluxbox is left out: after a drag of the panel, it answers each request
-// that puts the panel back from its own full screen by a move a title bar's
-// height higher (through the screen's size), whatever the request asks; and
-// even the panel as started is put back a pixel off now and then, a place
-// the program then keeps as its own.
+// The window manager's own full-screen key on the panel, as started and
+// after a drag: taken back each time, the panel at its place.
 class PanelFullScreenKeyX11 : public PanelPathsX11 {};
 
 TEST_P(PanelFullScreenKeyX11, OwnFullScreenKeyOnThePanelIsTakenBackAtItsPlace) {

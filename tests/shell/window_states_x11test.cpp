@@ -254,7 +254,7 @@ TEST_P(WindowStatesX11, EachWindowTakesBackWhatItsBoxesRefuse) {
 // desktop the user goes to, and come back there when a pager sends either
 // elsewhere (where the window manager takes the user along with About,
 // the two are kept together there, with the user); minimised, About is
-// shown again; back on a desktop, it has the keyboard.
+// shown again; back on a desktop or shown again, it has the keyboard.
 class BlockingWindowStatesX11 : public WindowStatesX11 {};
 
 TEST_P(BlockingWindowStatesX11, ABlockingWindowAndItsOwnerStayWithTheUser) {
@@ -274,12 +274,20 @@ TEST_P(BlockingWindowStatesX11, ABlockingWindowAndItsOwnerStayWithTheUser) {
       return togetherOn(id, desktop) && about.isVisible() && !about.isMinimized();
     };
     const auto where = [&] {
-      return QStringLiteral("user on %1, About on %2 (state %3), panel on %4 (state %5)")
+      const unsigned long active = x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0);
+      const QWidget *qtActive = QApplication::activeWindow();
+      return QStringLiteral("user on %1, About on %2 (state %3), panel on %4 (state %5), keyboard on %6 (Qt: %7)")
           .arg(currentDesktop())
           .arg(desktopOf(id))
           .arg(x.longs(id, "WM_STATE").value(0))
           .arg(desktopOf(owner))
-          .arg(x.longs(owner, "WM_STATE").value(0));
+          .arg(x.longs(owner, "WM_STATE").value(0))
+          .arg(active == id      ? QStringLiteral("About")
+               : active == owner ? QStringLiteral("the panel")
+                                 : QString::number(active, 16))
+          .arg(qtActive == &about ? QStringLiteral("About")
+               : qtActive         ? QString::fromLatin1(qtActive->metaObject()->className())
+                                  : QStringLiteral("none"));
     };
     const auto hasKeyboard = [&] {
       return x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0) == id && QApplication::activeWindow() == &about;
@@ -300,8 +308,8 @@ TEST_P(BlockingWindowStatesX11, ABlockingWindowAndItsOwnerStayWithTheUser) {
       bool keyboard;
     } steps[] = {
         {"the user goes to another desktop", 0, other, true},
-        {"About sent to another desktop", id, 0, false},
-        {"the panel sent to another desktop", owner, 0, false},
+        {"About sent to another desktop", id, 0, true},
+        {"the panel sent to another desktop", owner, 0, true},
         {"the user comes back", 0, start, true},
     };
     for (const auto &s : steps) {
@@ -345,6 +353,7 @@ TEST_P(BlockingWindowStatesX11, ABlockingWindowAndItsOwnerStayWithTheUser) {
     EXPECT_TRUE(testsupport::waitUntil([&] { return together(start) && !x.hasWmState(id, "_NET_WM_STATE_HIDDEN"); },
                                        testsupport::kDesktopMs))
         << qPrintable(where());
+    EXPECT_TRUE(testsupport::waitUntil(hasKeyboard, testsupport::kDesktopMs)) << qPrintable(where());
     about.FermeFentr();
   });
   WinInfos::get().ShowModal();
@@ -398,9 +407,7 @@ const auto worldName = [](const auto &info) { return std::string(testsupport::wo
 // full screen keeps the screen's size at its place (the capture editor at
 // 30,50 1920x1080), and About has not always got the keyboard back once the
 // user is back on its workspace.
-INSTANTIATE_TEST_SUITE_P(, WindowStatesX11,
-                         ::testing::ValuesIn(testsupport::everyWindowManagerBut({WindowManager::Fluxbox})), worldName);
-INSTANTIATE_TEST_SUITE_P(, BlockingWindowStatesX11,
-                         ::testing::ValuesIn(testsupport::everyWindowManagerBut({WindowManager::Fluxbox})), worldName);
+INSTANTIATE_TEST_SUITE_P(, WindowStatesX11, ::testing::ValuesIn(testsupport::everyWindowManager()), worldName);
+INSTANTIATE_TEST_SUITE_P(, BlockingWindowStatesX11, ::testing::ValuesIn(testsupport::everyWindowManager()), worldName);
 
 } // namespace

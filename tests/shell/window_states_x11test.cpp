@@ -1,10 +1,10 @@
 // What the desktop asks of each window against the window's boxes, under
-// each window manager the tests start (those left out are named below the
-// cases): a maximise (both ways, vertical, horizontal), a full
-// screen or a minimise that the window has no box for is taken back, the
-// window back at its place and size; a window that blocks the program
-// stays with its owner on the desktop the user is on (or the one the
-// window manager takes the user to with it), shown, with the keyboard.
+// each window manager the tests start: a maximise (both ways, vertical,
+// horizontal), a full screen or a minimise that the window has no box for
+// is taken back, the window back at its place and size; a window that
+// blocks the program stays with its owner on the desktop the user is on
+// (or the one the window manager takes the user to with it), shown, with
+// the keyboard.
 #include "about/WinInfos.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
@@ -254,7 +254,7 @@ TEST_P(WindowStatesX11, EachWindowTakesBackWhatItsBoxesRefuse) {
 // desktop the user goes to, and come back there when a pager sends either
 // elsewhere (where the window manager takes the user along with About,
 // the two are kept together there, with the user); minimised, About is
-// shown again; back on a desktop or shown again, it has the keyboard.
+// shown again; after each, it has the keyboard.
 class BlockingWindowStatesX11 : public WindowStatesX11 {};
 
 TEST_P(BlockingWindowStatesX11, ABlockingWindowAndItsOwnerStayWithTheUser) {
@@ -305,12 +305,11 @@ TEST_P(BlockingWindowStatesX11, ABlockingWindowAndItsOwnerStayWithTheUser) {
       const char *name;
       unsigned long sent; // the window the pager sends; 0: the user switches
       unsigned long to;
-      bool keyboard;
     } steps[] = {
-        {"the user goes to another desktop", 0, other, true},
-        {"About sent to another desktop", id, 0, true},
-        {"the panel sent to another desktop", owner, 0, true},
-        {"the user comes back", 0, start, true},
+        {"the user goes to another desktop", 0, other},
+        {"About sent to another desktop", id, 0},
+        {"the panel sent to another desktop", owner, 0},
+        {"the user comes back", 0, start},
     };
     for (const auto &s : steps) {
       SCOPED_TRACE(s.name);
@@ -342,9 +341,7 @@ TEST_P(BlockingWindowStatesX11, ABlockingWindowAndItsOwnerStayWithTheUser) {
       ASSERT_TRUE(x.windowManagerCaughtUp());
       ASSERT_TRUE(x.windowManagerCaughtUp());
       EXPECT_TRUE(withTheUser()) << qPrintable(where());
-      if (s.keyboard) {
-        EXPECT_TRUE(testsupport::waitUntil(hasKeyboard, testsupport::kDesktopMs)) << qPrintable(where());
-      }
+      EXPECT_TRUE(testsupport::waitUntil(hasKeyboard, testsupport::kDesktopMs)) << qPrintable(where());
     }
 
     ASSERT_EQ(testsupport::runTool(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(id)}),
@@ -401,12 +398,6 @@ TEST_P(WindowStatesX11, APagersMaximiseOnAnotherDesktopIsTakenBack) {
 }
 
 const auto worldName = [](const auto &info) { return std::string(testsupport::worldOf(info.param)->name); };
-// Left out: fluxbox. Each case holds there on a quiet machine (About and
-// the panel together with the user wherever fluxbox takes the user), but
-// beside `ctest -j 8` about 1 run in 10 fails: a window back from a refused
-// full screen keeps the screen's size at its place (the capture editor at
-// 30,50 1920x1080), and About has not always got the keyboard back once the
-// user is back on its workspace.
 INSTANTIATE_TEST_SUITE_P(, WindowStatesX11, ::testing::ValuesIn(testsupport::everyWindowManager()), worldName);
 INSTANTIATE_TEST_SUITE_P(, BlockingWindowStatesX11, ::testing::ValuesIn(testsupport::everyWindowManager()), worldName);
 

@@ -402,7 +402,10 @@ const auto worldName = [](const auto &info) { return std::string(testsupport::wo
 // but beside `ctest -j 6` of the plain suites about 1 run in 15 fails: a
 // window that blocks the program (About, the message box) is back from a
 // refused full screen at its size but at 0,0, the full screen's corner
-// (never seen with the keeper's moves logged).
+// (never seen with the keeper's moves logged); or, from a refused vertical
+// maximise, at the state's place (fluxbox grows the window, then moves it,
+// both before it says which state: the move is taken for the place to go
+// back to).
 INSTANTIATE_TEST_SUITE_P(, WindowStatesX11,
                          ::testing::ValuesIn(testsupport::everyWindowManagerBut({WindowManager::Fluxbox})), worldName);
 INSTANTIATE_TEST_SUITE_P(, BlockingWindowStatesX11, ::testing::ValuesIn(testsupport::everyWindowManager()), worldName);

@@ -290,6 +290,7 @@ WindowKeeper::WindowKeeper(QWidget &window) : QObject(&window), window_(&window)
     atomDesktop_ = x.atom("_NET_WM_DESKTOP");
     atomCurrentDesktop_ = x.atom("_NET_CURRENT_DESKTOP");
     atomStackingList_ = x.atom("_NET_CLIENT_LIST_STACKING");
+    atomActiveWindow_ = x.atom("_NET_ACTIVE_WINDOW");
     atomWmState_ = x.atom("WM_STATE");
   }
 #endif
@@ -479,7 +480,10 @@ bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message,
   // window): nothing of the window itself need change with it.
   const bool ownersDesktop = wanted_.keepsBoxes && wanted_.blocks && wanted_.owner && e->window == wanted_.owner &&
                              (e->atom == atomDesktop_ || e->atom == atomState_);
-  if ((ours && wanted_.keepsBoxes) || desktops || stacking || behinds || ownersDesktop)
+  // The keyboard taken from a window that blocks the program, which the
+  // keeper gave it.
+  const bool keyboard = id && wanted_.blocks && hadKeyboard_ && keyboardRetakes_ > 0 && e->atom == atomActiveWindow_;
+  if ((ours && wanted_.keepsBoxes) || desktops || stacking || behinds || ownersDesktop || keyboard)
     postReview();
 #else
   (void)eventType;
@@ -539,9 +543,19 @@ std::optional<rules::Seen> WindowKeeper::see() {
   lastUsersDesktop_ = seen.currentDesktop;
   if (wanted_.owner)
     seen.ownerDesktop = x.cardinal(wanted_.owner, atomDesktop_, rules::kNoDesktop);
-  seen.active = x.cardinal(x.root(), x.atom("_NET_ACTIVE_WINDOW"), 0) == id;
+  const uint32_t active = x.cardinal(x.root(), x.atom("_NET_ACTIVE_WINDOW"), 0);
+  seen.active = active == id;
+  // The keyboard the keeper gave a window that blocks the program handed
+  // on to no window, the user having done nothing since (fluxbox does as
+  // it ends a move of the window or of its owner between desktops): owed
+  // again, a few times at most.
+  if (wanted_.blocks && hadKeyboard_ && !active && keyboardRetakes_ > 0) {
+    --keyboardRetakes_;
+    keyboardOwed_ = retakingKeyboard_ = true;
+  }
+  hadKeyboard_ = seen.active;
   if (seen.active)
-    keyboardOwed_ = false;
+    keyboardOwed_ = retakingKeyboard_ = false;
   seen.keyboardOwed = keyboardOwed_;
   constexpr uint32_t kNormalState = 1, kIconicState = 3;
   const uint32_t wmState = x.cardinal(id, atomWmState_, 0);
@@ -631,6 +645,9 @@ void WindowKeeper::carryOut(const rules::Requests &r, const rules::Seen &seen) {
     keyboardOwed_ = true;
   if (r.activate) {
     keyboardOwed_ = false;
+    if (!retakingKeyboard_)
+      keyboardRetakes_ = kKeyboardReturns;
+    retakingKeyboard_ = false;
     window_->activateWindow();
   }
   // Tied again: in front of the other as keepInFrontOf puts it.
@@ -1300,6 +1317,11 @@ void WindowKeeper::takeBackRefusedState() {
           if (WindowKeeper *front = find(*top); front && front != this && front->behind_ == w)
             front->behindBroughtBack();
       if (refused.testFlag(Qt::WindowMinimized) && w->isVisible() && onUsersDesktop()) {
+        // Brought back: owed the keyboard until a look sees it active. A
+        // window manager drops an activation that comes before it has shown
+        // the window again (fluxbox, which minimises a window that blocks
+        // the program with its owner sent away).
+        keyboardOwed_ = true;
         w->raise();
         w->activateWindow();
       }

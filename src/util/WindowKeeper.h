@@ -241,6 +241,11 @@ private:
   int fullScreenReasserts_ = 0;
   uint32_t lastUsersDesktop_ = rules::kNoDesktop;
   bool keyboardOwed_ = false; // a window that blocks the program, brought back, to be activated once there
+  bool hadKeyboard_ = false;  // the desktop's active window at the last look
+  // Activations left to take the keyboard back from no window after the
+  // keeper gave it (see()); whether the one owed is such a one.
+  int keyboardRetakes_ = 0;
+  bool retakingKeyboard_ = false;
   // The keyboard the program gave the window (keyboardGiven): activations
   // left to give it back, and what ends it at the user's first input.
   static constexpr int kKeyboardReturns = 3;
@@ -249,5 +254,6 @@ private:
   void forgetKeyboardGiven();
   bool downWithBehind_ = false; // minimised with the window it is kept in front of (rules::Seen::downWithBehind)
   // The atoms whose changes are looked at; 0 until known (off X, never).
-  uint32_t atomState_ = 0, atomDesktop_ = 0, atomCurrentDesktop_ = 0, atomStackingList_ = 0, atomWmState_ = 0;
+  uint32_t atomState_ = 0, atomDesktop_ = 0, atomCurrentDesktop_ = 0, atomStackingList_ = 0, atomWmState_ = 0,
+           atomActiveWindow_ = 0;
 };

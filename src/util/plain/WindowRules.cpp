@@ -356,8 +356,7 @@ QRect placeBeforeState(const QRect &place, const QRect &previous, qint64 ageMs, 
   constexpr qint64 kStateMoveMs = 2000;
   if (!previous.isValid() || ageMs < 0 || ageMs >= kStateMoveMs)
     return place;
-  if (place.topLeft() == previous.topLeft() && place.size() != previous.size() && place.size() == now.size() &&
-      earlier.isValid())
+  if (place.topLeft() == previous.topLeft() && place.size() != previous.size() && place.size() == now.size())
     return placeBeforeState(previous, earlier, previousAgeMs, now, screen, workArea);
   const bool atEdge = place.left() == screen.left() || place.top() == screen.top() || place.left() == workArea.left() ||
                       place.top() == workArea.top();

@@ -346,8 +346,9 @@ Qt::WindowStates statesToShow(const Wanted &wanted, Qt::WindowStates states);
 // two off, at its size (fluxbox takes its border away as a full screen
 // starts, moving the window a pixel up and left). Then `previous`; and
 // where `place` is `previous` resized where it is to the state's size (the
-// next step fluxbox may make before it says which state),
-// `previousAgeMs` before, the same for `previous` and `earlier`.
+// next step fluxbox may make before it says which state, or its first),
+// `previousAgeMs` before, the same for `previous` and `earlier` (none: the
+// first place the window was seen at).
 QRect placeBeforeState(const QRect &place, const QRect &previous, qint64 ageMs, const QRect &now, const QRect &screen,
                        const QRect &workArea, const QRect &earlier = {}, qint64 previousAgeMs = -1);
 

@@ -971,6 +971,7 @@ TEST(WindowRules, TheStatesFirstStepIsNoPlaceToGoBackTo) {
   } twoSteps[] = {
       {"a pixel off, then grown", grown, pixelOff, was, 5, 20, was},
       {"grown where it was", QRect(746, 320, 1920, 1080), was, QRect(10, 10, 430, 480), 5, 900, was},
+      {"grown where it was first seen", QRect(746, 320, 1920, 1080), was, QRect(), 5, -1, was},
       {"a pixel off long before, then grown", grown, pixelOff, was, 5, 5000, pixelOff},
       {"grown long before", grown, pixelOff, was, 5000, 20, grown},
       {"grown to another size", QRect(745, 319, 800, 600), pixelOff, was, 5, 20, QRect(745, 319, 800, 600)},

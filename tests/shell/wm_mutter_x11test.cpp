@@ -134,10 +134,17 @@ protected:
   QWidget *windowAPressOnThePanelReaches() {
     if (!x.windowManagerCaughtUp() || !x.windowManagerCaughtUp())
       return nullptr;
+    // A click of its own, not the second of a double click.
+    if (lastClick_.isValid() && lastClick_.elapsed() <= QApplication::doubleClickInterval())
+      QTest::qWait(QApplication::doubleClickInterval() + 1 - static_cast<int>(lastClick_.elapsed()));
+    lastClick_.start();
     QWidget *reached = nullptr;
     ReleaseWatch watch(&reached, QEvent::MouseButtonPress);
     qApp->installEventFilter(&watch);
     QLabel &readout = *WinMain::get().StTextCoordMouse;
+    // Once the screen shows what is there, as a user sees it (mutter draws
+    // a window it maps away from its place for a moment).
+    x.waitUntilShown(readout.mapToGlobal(readout.rect().center()));
     x.click(readout.mapToGlobal(readout.rect().center()));
     testsupport::waitUntil([&] { return reached != nullptr; }, testsupport::kDesktopMs);
     qApp->removeEventFilter(&watch);
@@ -561,27 +568,36 @@ protected:
 TEST_P(GnomeWmPreferencesOverThePanel, AClickOnThePanelReachesIt) {
   WinMain &panel = WinMain::get();
   WinPref &prefs = WinPref::get();
-  Fncts::ShowToFront(&prefs);
-  ASSERT_TRUE(
-      testsupport::waitUntil([&] { return managedOnScreen(prefs) && prefs.isActiveWindow(); }, testsupport::kDesktopMs))
-      << qPrintable(describe(prefs));
-  // Over the panel's readout, as the user may have left it.
   QLabel &readout = *panel.StTextCoordMouse;
   const QPoint at = readout.mapToGlobal(readout.rect().center());
-  QRect over = prefs.geometry();
-  over.moveCenter(at);
-  prefs.move(over.topLeft());
   testsupport::DesktopX desk;
-  ASSERT_TRUE(testsupport::waitUntil([&] { return x.windowManagerCaughtUp() && desk.rect(prefs.winId()).contains(at); },
-                                     testsupport::kDesktopMs))
-      << qPrintable(describe(prefs));
   const auto panelOnTop = [&] { return desk.frameAt(at) == desk.frameOf(panel.winId()); };
-  EXPECT_TRUE(testsupport::waitUntil(panelOnTop, testsupport::kDesktopMs)) << "the preferences are over the panel";
-  QWidget *window = windowAPressOnThePanelReaches();
-  EXPECT_EQ(window, &panel) << qPrintable(reachedText(window));
-  EXPECT_TRUE(
-      testsupport::waitUntil([&] { return x.windowManagerCaughtUp() && panelOnTop(); }, testsupport::kDesktopMs))
-      << "the click on the panel put the preferences over it";
+  // Opened, then closed and opened again where it was.
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    Fncts::ShowToFront(&prefs);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return managedOnScreen(prefs) && prefs.isActiveWindow(); },
+                                       testsupport::kDesktopMs))
+        << qPrintable(describe(prefs));
+    if (round == 1) {
+      // Over the panel's readout, as the user may have left it.
+      QRect over = prefs.geometry();
+      over.moveCenter(at);
+      prefs.move(over.topLeft());
+    }
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return x.windowManagerCaughtUp() && desk.rect(prefs.winId()).contains(at); }, testsupport::kDesktopMs))
+        << qPrintable(describe(prefs));
+    EXPECT_TRUE(testsupport::waitUntil(panelOnTop, testsupport::kDesktopMs)) << "the preferences are over the panel";
+    QWidget *window = windowAPressOnThePanelReaches();
+    EXPECT_EQ(window, &panel) << qPrintable(reachedText(window));
+    EXPECT_TRUE(
+        testsupport::waitUntil([&] { return x.windowManagerCaughtUp() && panelOnTop(); }, testsupport::kDesktopMs))
+        << "the click on the panel put the preferences over it";
+    prefs.close();
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return !prefs.isVisible() && !managedOnScreen(prefs); }, testsupport::kDesktopMs));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(, GnomeWmPreferencesOverThePanel,

@@ -35,6 +35,17 @@ constexpr uint32_t kMwmFuncResize = 2, kMwmFuncMove = 4, kMwmFuncMinimize = 8, k
 constexpr uint32_t kMwmDecorBorder = 2, kMwmDecorResizeH = 4, kMwmDecorTitle = 8, kMwmDecorMenu = 16,
                    kMwmDecorMinimize = 32, kMwmDecorMaximize = 64;
 
+// The window alone in its window group (ICCCM's WM_HINTS window_group).
+void giveGroupOfItsOwn(const Connection &x, uint32_t id) {
+  QByteArray hints = x.property(id, x11::kAtomWmHints);
+  if (hints.size() < 9 * 4)
+    hints.append(QByteArray(9 * 4 - hints.size(), '\0'));
+  auto *h = reinterpret_cast<uint32_t *>(hints.data());
+  h[0] |= kWindowGroupHint;
+  h[8] = id;
+  x.set(id, x11::kAtomWmHints, x11::kAtomWmHints, 32, h, 9);
+}
+
 // The window's type, for its boxes and its state.
 void tellType(const Connection &x, QWidget &window, rules::Boxes b, bool keptInFront, bool fullScreen) {
   const auto id = static_cast<uint32_t>(window.winId());
@@ -48,16 +59,15 @@ void tellType(const Connection &x, QWidget &window, rules::Boxes b, bool keptInF
     // of its group, stacked above them all: an ordinary window (the veil)
     // is given a group of its own, so that it stays an ordinary window
     // among the program's others.
-    if (kind == Qt::Window) {
-      QByteArray hints = x.property(id, x11::kAtomWmHints);
-      if (hints.size() < 9 * 4)
-        hints.append(QByteArray(9 * 4 - hints.size(), '\0'));
-      auto *h = reinterpret_cast<uint32_t *>(hints.data());
-      h[0] |= kWindowGroupHint;
-      h[8] = id;
-      x.set(id, x11::kAtomWmHints, x11::kAtomWmHints, 32, h, 9);
-    }
+    if (kind == Qt::Window)
+      giveGroupOfItsOwn(x, id);
   }
+  // Where a helper transient for no window in particular is lifted into the
+  // highest layer of its group (rules::Traits::liftsGroupTransients), a
+  // tool window (the preferences) is given a group of its own: else it goes
+  // over the panel, kept on top of all, as the panel is clicked.
+  if (kind == Qt::Tool && traits.liftsGroupTransients)
+    giveGroupOfItsOwn(x, id);
   if (kind == Qt::Dialog)
     types << x.atom("_NET_WM_WINDOW_TYPE_DIALOG");
   else if ((kind == Qt::Tool && rules::toolToldUtility(traits)) ||

@@ -30,6 +30,9 @@ const std::array kTraits = [] {
   kwin.hidesInactiveUtilities = true;
   Traits metacity = row("Metacity");
   metacity.ownersLayerForHelpersOnly = true;
+  metacity.liftsGroupTransients = true;
+  Traits mutter = row("Mutter");
+  mutter.liftsGroupTransients = true;
   Traits fluxbox = row("Fluxbox");
   fluxbox.stackingListInMapOrder = true;
   fluxbox.keyboardToTransientOfActive = true;
@@ -38,7 +41,7 @@ const std::array kTraits = [] {
   Traits icewm = row("IceWM");
   icewm.followsFullScreen = true;
   icewm.mapsTransientsOnOwnersDesktop = true;
-  return std::array{openbox, i3, xfwm4, kwin, metacity, fluxbox, icewm};
+  return std::array{openbox, i3, xfwm4, kwin, metacity, mutter, fluxbox, icewm};
 }();
 
 // The window manager would keep a window transient for another away

@@ -209,6 +209,14 @@ struct Traits {
   // user does not see it (IceWM), or takes the user there to give it the
   // keyboard (fluxbox).
   bool mapsTransientsOnOwnersDesktop = false;
+  // Lifts a helper window (a utility, a dialog) transient for no window in
+  // particular (Qt makes a tool window without an owner transient for its
+  // client leader, or the program takes that away) into the layer of the
+  // highest window of its group, and stacks it over every window of the
+  // group as one of them is raised: the preferences over the panel kept on
+  // top of all, as the panel is clicked (metacity, mutter). A tool window is
+  // given a group of its own there.
+  bool liftsGroupTransients = false;
 };
 
 // The traits of the window manager of that name (case-insensitive, a

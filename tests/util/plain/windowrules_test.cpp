@@ -1025,4 +1025,14 @@ TEST(WindowRules, AWindowKeptInFrontIsTransientForTheOtherOnlyOnItsDesktop) {
   }
 }
 
+// The window managers that lift a helper of the program's group over the
+// panel kept on top of all, whose tool windows are given a group of their
+// own.
+TEST(WindowRules, TheGroupsHelpersAreLiftedUnderMetacityAndMutterOnly) {
+  for (const char16_t *name : {u"Metacity", u"metacity", u"Mutter"})
+    EXPECT_TRUE(rules::traitsOf(name).liftsGroupTransients) << QString::fromUtf16(name).toStdString();
+  for (const char16_t *name : {u"Openbox", u"IceWM", u"Xfwm4", u"Fluxbox", u"KWin", u"i3", u""})
+    EXPECT_FALSE(rules::traitsOf(name).liftsGroupTransients) << QString::fromUtf16(name).toStdString();
+}
+
 } // namespace

@@ -3,11 +3,13 @@
 // window of the program shown holds, and so does the way back after one of
 // them was moved on with the user; the veil hidden and shown (windowed or in
 // full screen) comes back at its windowed rectangle, and the quit writes it;
-// the blocking windows keep the keyboard through a workspace round trip; the
-// first full screen leaves the panel in front of the veil where a click
-// lands, and so do the veil's ways in and out of full screen once the user
-// has been on other workspaces; About stays in front of the panel through a
-// pager's full screen asked for the panel.
+// where a drag of its title bar leaves it is kept, even when the program
+// reads the drag only once it is over; the blocking windows keep the
+// keyboard through a workspace round trip; the first full screen leaves the
+// panel in front of the veil where a click lands, and so do the veil's ways
+// in and out of full screen once the user has been on other workspaces;
+// About stays in front of the panel through a pager's full screen asked for
+// the panel.
 #include "about/WinInfos.h"
 #include "app/App.h"
 #include "keyviewer/WinKey.h"
@@ -26,6 +28,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
@@ -33,6 +36,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
@@ -328,6 +332,53 @@ TEST_F(MutterVeil, ThePanelClosedByItsCommandIsWrittenWhereItWas) {
   App::get().MngFenetr(QString(), 0, false, true);
   ASSERT_TRUE(testsupport::waitUntil([&] { return !panel.isVisible(); }, testsupport::kDesktopMs));
   EXPECT_TRUE(writtenAtQuit().contains(panelLine(place))) << "the panel now at " << qPrintable(describe(panel));
+}
+
+// A drag of the title bar over before the program reads a thing of it, as
+// on a busy machine: the press, each move (mutter has moved the window
+// along before the next) and the release, the program's events not handled
+// meanwhile. The place the user left the veil at is its windowed
+// rectangle, and the quit writes it.
+TEST_F(MutterVeil, AFlickOfItsTitleBarLeavesItWhereTheUserPutIt) {
+  ASSERT_NO_FATAL_FAILURE(showVeil());
+  WinTransp &veil = WinTransp::get();
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  const QRect windowed = veil.geometry();
+  ASSERT_TRUE(windowedAt(windowed)) << qPrintable(describe(veil));
+  const QList<unsigned long> extents = x.longs(veil.winId(), "_NET_FRAME_EXTENTS");
+  ASSERT_EQ(extents.size(), 4);
+  const QPoint title = windowed.topLeft() + QPoint(windowed.width() / 2, -static_cast<int>(extents[2]) / 2);
+  const QPoint by(-400, 300);
+  // Where the server has the veil, asked without the program's event loop.
+  const auto serverHasItAt = [&](QPoint at) {
+    const QDeadlineTimer deadline(testsupport::kDesktopMs);
+    while (x.origin(veil.winId()) != at && !deadline.hasExpired())
+      QThread::msleep(5);
+    return x.origin(veil.winId()) == at;
+  };
+  // As a user's press comes: once the screen shows the title bar (mutter
+  // drops a press on a window it is still fading in), apart from the click
+  // before.
+  if (lastClick_.isValid() && lastClick_.elapsed() <= QApplication::doubleClickInterval())
+    QTest::qWait(QApplication::doubleClickInterval() + 1 - static_cast<int>(lastClick_.elapsed()));
+  ASSERT_TRUE(x.waitUntilShown(title, testsupport::XSession::kShownMs, veil.windowOpacity()));
+  x.moveTo(title);
+  x.button(1, true);
+  constexpr int kSteps = 4;
+  for (int step = 1; step <= kSteps; ++step) {
+    x.moveTo(title + by * step / kSteps);
+    ASSERT_TRUE(serverHasItAt(windowed.topLeft() + by * step / kSteps))
+        << "mutter left the veil at " << x.origin(veil.winId()).x() << "," << x.origin(veil.winId()).y();
+  }
+  x.button(1, false);
+
+  const QRect dragged = windowed.translated(by);
+  EXPECT_TRUE(testsupport::waitUntil([&] { return windowedAt(dragged) && veil.windowedRect() == dragged; },
+                                     testsupport::kDesktopMs))
+      << qPrintable(describe(veil)) << ", expected " << qPrintable(shownRect(dragged));
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  EXPECT_TRUE(windowedAt(dragged)) << qPrintable(describe(veil));
+  EXPECT_TRUE(writtenAtQuit().contains(veilRectLine(dragged))) << qPrintable(describe(veil));
 }
 
 TEST_F(MutterVeil, FullScreenHiddenShownThenBackIsItsWindowAgain) {

@@ -21,6 +21,7 @@
 
 #include "DesktopWalk.h"
 #include "ModalAnswer.h"
+#include "ModalLoop.h"
 #include "QtPrint.h"
 #include "TestSupport.h"
 #include "WindowManagerKeys.h"
@@ -28,7 +29,6 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
@@ -36,7 +36,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
-#include <QThread>
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
@@ -197,10 +196,6 @@ protected:
            x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN") &&
            veil.geometry() == QGuiApplication::primaryScreen()->geometry();
   }
-
-  static QString panelLine(const QPoint &p) {
-    return QStringLiteral("Fenetre WinMain :@: %1,%2\n").arg(p.x()).arg(p.y());
-  }
 };
 
 // The windows the program keeps in front, each shown as the user shows it.
@@ -349,13 +344,6 @@ TEST_F(MutterVeil, AFlickOfItsTitleBarLeavesItWhereTheUserPutIt) {
   ASSERT_EQ(extents.size(), 4);
   const QPoint title = windowed.topLeft() + QPoint(windowed.width() / 2, -static_cast<int>(extents[2]) / 2);
   const QPoint by(-400, 300);
-  // Where the server has the veil, asked without the program's event loop.
-  const auto serverHasItAt = [&](QPoint at) {
-    const QDeadlineTimer deadline(testsupport::kDesktopMs);
-    while (x.origin(veil.winId()) != at && !deadline.hasExpired())
-      QThread::msleep(5);
-    return x.origin(veil.winId()) == at;
-  };
   // As a user's press comes: once the screen shows the title bar (mutter
   // drops a press on a window it is still fading in), apart from the click
   // before.
@@ -367,8 +355,10 @@ TEST_F(MutterVeil, AFlickOfItsTitleBarLeavesItWhereTheUserPutIt) {
   constexpr int kSteps = 4;
   for (int step = 1; step <= kSteps; ++step) {
     x.moveTo(title + by * step / kSteps);
-    ASSERT_TRUE(serverHasItAt(windowed.topLeft() + by * step / kSteps))
-        << "mutter left the veil at " << x.origin(veil.winId()).x() << "," << x.origin(veil.winId()).y();
+    ASSERT_TRUE(testsupport::untilOnTheServer([&] {
+      return x.origin(veil.winId()) == windowed.topLeft() + by * step / kSteps;
+    })) << "mutter left the veil at "
+        << x.origin(veil.winId()).x() << "," << x.origin(veil.winId()).y();
   }
   x.button(1, false);
 

@@ -1,7 +1,8 @@
 // Under IceWM and fluxbox, the paths their users take with the window
 // managers' own ways in, with real input: the panel dragged by its title
-// over the full-screen veil, IceWM's own full-screen key on the panel, a
-// pager's refused maximises and full screen one after another, the veil
+// over the full-screen veil, or while the program is busy, IceWM's own
+// full-screen key on the panel, a pager's refused maximises and full
+// screen one after another, the veil
 // made full screen on another workspace, and the workspace switches (a
 // plain switch, IceWM's "move to the next workspace" with the window, a
 // pager sending the window away, even before the program has read that it

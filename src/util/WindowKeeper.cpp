@@ -619,6 +619,13 @@ void WindowKeeper::carryOut(const rules::Requests &r, const rules::Seen &seen) {
     x.ask(id, x.atom("_NET_MOVERESIZE_WINDOW"),
           {kStaticGravity | kXYWH | kSourceApplication, static_cast<uint32_t>(to.x()), static_cast<uint32_t>(to.y()),
            static_cast<uint32_t>(to.width()), static_cast<uint32_t>(to.height())});
+    // The window manager may answer the move by stacking the window over
+    // the one kept in front of it again, whose keeper restacks that one,
+    // which (fluxbox) takes the keyboard with it: while the window is owed
+    // the keyboard the program gave it, each such request of the program's
+    // own earns one more return of the keyboard.
+    if (inputWatch_ && keyboardReturns_ < kKeyboardReturns)
+      ++keyboardReturns_;
   }
   change(kAdd, r.add);
   if (r.untieFromBehind)

@@ -432,6 +432,8 @@ void WindowKeeper::keepInFrontOf(const QWidget *behind) {
 
 bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) {
 #ifdef QV_HAS_X11_CONNECTION
+  if (window_ && inputOpcode_)
+    inputSeen(eventType, message);
   if (window_ && atomState_ && lastHeld_.isValid())
     endDragAtStateChange(eventType, message);
   // Qt asks for the activation of a window that blocks the program once
@@ -641,6 +643,13 @@ void WindowKeeper::carryOut(const rules::Requests &r, const rules::Seen &seen) {
     x.ask(id, x.atom("_NET_MOVERESIZE_WINDOW"),
           {kStaticGravity | kXYWH | kSourceApplication, static_cast<uint32_t>(to.x()), static_cast<uint32_t>(to.y()),
            static_cast<uint32_t>(to.width()), static_cast<uint32_t>(to.height())});
+    // The window manager may answer the move by stacking the window over
+    // the one kept in front of it again, whose keeper restacks that one,
+    // which (fluxbox) takes the keyboard with it: while the window is owed
+    // the keyboard the program gave it, each such request of the program's
+    // own earns one more return of the keyboard.
+    if (inputWatch_ && keyboardReturns_ < kKeyboardReturns)
+      ++keyboardReturns_;
   }
   change(kAdd, r.add);
   if (r.untieFromBehind)
@@ -866,9 +875,14 @@ void WindowKeeper::placeChanged(bool byProgram, bool resized) {
     // The window manager's: the user's only while a pointer button is held
     // (looked at now, the drag may be over by the time of the review).
 #ifdef QV_HAS_X11_CONNECTION
-    lookAtPointer();
-    if (lastHeld_.isValid() && lastHeld_.elapsed() <= kDragTailMs)
-      heldAtChange_ = true;
+    if (inputOpcode_) {
+      if (heldAtConfigure_)
+        heldAtChange_ = true;
+    } else {
+      lookAtPointer();
+      if (lastHeld_.isValid() && lastHeld_.elapsed() <= kDragTailMs)
+        heldAtChange_ = true;
+    }
 #endif
     placeSeen_ = true;
     if (!reviewPending_)
@@ -917,6 +931,52 @@ void WindowKeeper::lookAtPointer() {
 #endif
 }
 
+// Where the server tells the program of the user's input, a drag is known
+// from the events themselves, in their order, however late the program reads
+// them (a poll of the pointer misses a drag shorter than its period, and a
+// window manager may move the window only after the button is let go): a
+// press that no window of the program gets (on a frame, or anywhere with the
+// window manager's move modifier) begins a drag, which goes on until the
+// last button is let go, then has its tail until the user's next key.
+void WindowKeeper::inputSeen(const QByteArray &eventType, const void *message) {
+#ifdef QV_HAS_X11_CONNECTION
+  if (const std::optional<x11::Input> in = x11::inputIn(eventType, message, inputOpcode_)) {
+    switch (in->kind) {
+    case x11::Input::ButtonDown:
+      if (buttonsDown_++ == 0)
+        dragging_ = in->time != programPressTime_;
+      pressTime_ = in->time;
+      break;
+    case x11::Input::PressInProgram:
+      // The program's own click (a button of the panel) moves nothing;
+      // the server tells it before or after the raw press, at its time.
+      programPressTime_ = in->time;
+      if (buttonsDown_ > 0 && in->time == pressTime_)
+        dragging_ = false;
+      break;
+    case x11::Input::ButtonUp:
+      if (buttonsDown_ > 0 && --buttonsDown_ == 0) {
+        if (dragging_)
+          lastHeld_.start();
+        dragging_ = false;
+      }
+      break;
+    case x11::Input::KeyDown:
+      if (buttonsDown_ == 0)
+        lastHeld_.invalidate();
+      break;
+    }
+    return;
+  }
+  if (const std::optional<uint32_t> configured = x11::configureIn(eventType, message);
+      configured && *configured == static_cast<uint32_t>(window_->internalWinId()))
+    heldAtConfigure_ = dragging_ || (lastHeld_.isValid() && lastHeld_.elapsed() <= kDragTailMs);
+#else
+  (void)eventType;
+  (void)message;
+#endif
+}
+
 // A state the window manager gives the window or takes from it ends the
 // tail of a drag once the button is up: the moves that come with it are
 // the window manager's answer (to one of its keys pressed just after the
@@ -926,7 +986,7 @@ void WindowKeeper::endDragAtStateChange(const QByteArray &eventType, const void 
   const std::optional<x11::PropertyChange> e = x11::propertyChangeIn(eventType, message);
   if (!e || e->atom != atomState_ || e->window != static_cast<uint32_t>(window_->internalWinId()))
     return;
-  if (const Connection x = Connection::open(); x.ok() && !x.pointer().held) {
+  if (const Connection x = Connection::open(); x.ok() && (inputOpcode_ ? buttonsDown_ == 0 : !x.pointer().held)) {
     dragging_ = false;
     heldAtChange_ = false;
     lastHeld_.invalidate();
@@ -940,6 +1000,11 @@ void WindowKeeper::endDragAtStateChange(const QByteArray &eventType, const void 
 void WindowKeeper::watchPointer(bool shown) {
 #ifdef QV_HAS_X11_CONNECTION
   if (!wanted_.keepsPlace || !atomState_)
+    return;
+  if (!inputOpcode_ && !pointerWatch_)
+    if (const Connection x = Connection::open(); x.ok())
+      inputOpcode_ = x.watchInput();
+  if (inputOpcode_)
     return;
   if (!pointerWatch_) {
     constexpr int kPointerLookMs = 100;

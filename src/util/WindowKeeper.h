@@ -191,6 +191,9 @@ private:
   // report the window's geometry is the one to believe.
   void adoptWindowGeometry();
   void lookAtPointer();
+  // The user's input and the window's configure notices, in the order the
+  // server sent them (x11::Connection::watchInput).
+  void inputSeen(const QByteArray &eventType, const void *message);
   void endDragAtStateChange(const QByteArray &eventType, const void *message);
   void watchPointer(bool shown);
 
@@ -234,8 +237,17 @@ private:
   bool heldAtChange_ = false; // a pointer button was held at a change of place since the last look
   bool placeSeen_ = false;    // a change of place made by the window manager since the last look
   bool dragging_ = false;     // a button pressed on the frame is still held
-  QElapsedTimer lastHeld_;    // since a pointer button was last seen held over the window's frame
+  QElapsedTimer lastHeld_;    // since a button was last seen held over the frame (or a drag's last one let go)
   QTimer *pointerWatch_ = nullptr;
+  // The user's input told by the server (watchInput): XInput's opcode, 0
+  // where the pointer is looked at instead; the buttons down, the time of
+  // the last press, the time of the last press a window of the program
+  // got, and whether the last configure notice of the window came while a
+  // drag of a frame went on (or in its tail).
+  uint8_t inputOpcode_ = 0;
+  int buttonsDown_ = 0;
+  uint32_t pressTime_ = 0, programPressTime_ = 0;
+  bool heldAtConfigure_ = false;
   // How long after a button held over the frame a move is still the drag's.
   static constexpr int kDragTailMs = 500;
   int fullScreenReasserts_ = 0;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <iterator>
+#include <sys/uio.h>
 #include <type_traits>
 #include <utility>
 
@@ -110,6 +111,22 @@ struct Calls {
   };
   Cookie (*getWindowAttributes)(xcb_connection_t *, uint32_t) = nullptr;
   AttributesReply *(*getWindowAttributesReply)(xcb_connection_t *, Cookie, void **) = nullptr;
+  struct ExtensionReply {
+    uint8_t responseType, pad0;
+    uint16_t sequence;
+    uint32_t length;
+    uint8_t present, majorOpcode, firstEvent, firstError;
+  };
+  Cookie (*queryExtension)(xcb_connection_t *, uint16_t, const char *) = nullptr;
+  ExtensionReply *(*queryExtensionReply)(xcb_connection_t *, Cookie, void **) = nullptr;
+  // A request of an extension libxcb itself does not spell (xcbext.h).
+  struct ProtocolRequest {
+    size_t count;
+    void *ext;
+    uint8_t opcode, isVoid;
+  };
+  unsigned int (*sendRequest)(xcb_connection_t *, int, struct iovec *, const ProtocolRequest *) = nullptr;
+  void *(*requestCheck)(xcb_connection_t *, Cookie) = nullptr;
 
   static const Calls *get() {
     static const Calls calls = [] {
@@ -147,6 +164,10 @@ struct Calls {
         sym("xcb_translate_coordinates_reply", x.translateCoordinatesReply);
         sym("xcb_get_window_attributes", x.getWindowAttributes);
         sym("xcb_get_window_attributes_reply", x.getWindowAttributesReply);
+        sym("xcb_query_extension", x.queryExtension);
+        sym("xcb_query_extension_reply", x.queryExtensionReply);
+        sym("xcb_send_request", x.sendRequest);
+        sym("xcb_request_check", x.requestCheck);
       }
       return x;
     }();
@@ -158,7 +179,8 @@ struct Calls {
                           calls.mapWindow && calls.queryKeymap && calls.queryKeymapReply && calls.getModifierMapping &&
                           calls.getModifierMappingReply && calls.getGeometry && calls.getGeometryReply &&
                           calls.translateCoordinates && calls.translateCoordinatesReply && calls.getWindowAttributes &&
-                          calls.getWindowAttributesReply;
+                          calls.getWindowAttributesReply && calls.queryExtension && calls.queryExtensionReply &&
+                          calls.sendRequest && calls.requestCheck;
     return complete ? &calls : nullptr;
   }
 };
@@ -273,6 +295,43 @@ Connection::Pointer Connection::pointer() const {
                     (reply->mask & (kMod1 | kMod4)) != 0};
   std::free(reply);
   return out;
+}
+
+uint8_t Connection::watchInput() const {
+  constexpr char kName[] = "XInputExtension";
+  Calls::ExtensionReply *reply = xcb->queryExtensionReply(c, xcb->queryExtension(c, sizeof kName - 1, kName), nullptr);
+  const uint8_t opcode = reply && reply->present ? reply->majorOpcode : 0;
+  std::free(reply);
+  if (!opcode)
+    return 0;
+  // XISelectEvents on the root for the master devices (Qt's own selection
+  // there is for every device, a mask of its own, left as it is).
+  constexpr uint8_t kSelectEvents = 46;
+  constexpr uint16_t kAllMasterDevices = 1;
+  constexpr uint32_t kRawKeyPress = 1u << 13, kRawButtonPress = 1u << 15, kRawButtonRelease = 1u << 16;
+  struct {
+    uint8_t major, minor;
+    uint16_t length;
+    uint32_t window;
+    uint16_t masks, pad0;
+    uint16_t device, maskLength;
+    uint32_t mask;
+  } request{
+      0, kSelectEvents, 0, root(), 1, 0, kAllMasterDevices, 1, kRawKeyPress | kRawButtonPress | kRawButtonRelease};
+  // libxcb writes the opcode and the length, and needs two free slots
+  // before the request's parts.
+  struct iovec parts[3] = {};
+  parts[2].iov_base = &request;
+  parts[2].iov_len = sizeof request;
+  const Calls::ProtocolRequest header{1, nullptr, opcode, 1};
+  constexpr int kChecked = 1;
+  const Calls::Cookie cookie{xcb->sendRequest(c, kChecked, parts + 2, &header)};
+  // Checked here: a server that refuses it (no XInput 2 announced) tells
+  // the program, not Qt.
+  void *error = cookie.sequence ? xcb->requestCheck(c, cookie) : nullptr;
+  const bool watched = cookie.sequence && !error;
+  std::free(error);
+  return watched ? opcode : 0;
 }
 
 void Connection::map(uint32_t window) const {
@@ -390,6 +449,50 @@ std::optional<uint32_t> mapIn(const QByteArray &eventType, const void *message) 
   if (!fields)
     return std::nullopt;
   return fields->second;
+}
+
+std::optional<uint32_t> configureIn(const QByteArray &eventType, const void *message) {
+  constexpr uint8_t kConfigureNotify = 22;
+  const auto fields = eventFields(eventType, message, {kConfigureNotify});
+  if (!fields)
+    return std::nullopt;
+  return fields->second;
+}
+
+std::optional<Input> inputIn(const QByteArray &eventType, const void *message, uint8_t opcode) {
+  if (eventType != "xcb_generic_event_t" || !message)
+    return std::nullopt;
+  constexpr uint8_t kButtonPress = 4, kGenericEvent = 35;
+  const auto *bytes = static_cast<const uint8_t *>(message);
+  const auto at = [bytes](int offset) {
+    uint32_t v = 0;
+    std::memcpy(&v, bytes + offset, sizeof v);
+    return v;
+  };
+  const uint8_t type = bytes[0] & 0x7f;
+  // The core press Qt asks for where it has no XInput 2.
+  if (type == kButtonPress)
+    return Input{Input::PressInProgram, at(4)};
+  if (type != kGenericEvent || !opcode || bytes[1] != opcode)
+    return std::nullopt;
+  uint16_t xiType = 0;
+  std::memcpy(&xiType, bytes + 8, sizeof xiType);
+  constexpr uint16_t kXiButtonPress = 4, kRawKeyPress = 13, kRawButtonPress = 15, kRawButtonRelease = 16;
+  const uint32_t time = at(12), detail = at(16);
+  // The pointer's buttons, not the wheel's steps (buttons 4 to 7).
+  const bool button = detail >= 1 && detail <= 3;
+  switch (xiType) {
+  case kXiButtonPress:
+    return Input{Input::PressInProgram, time};
+  case kRawKeyPress:
+    return Input{Input::KeyDown, time};
+  case kRawButtonPress:
+    return button ? std::optional<Input>(Input{Input::ButtonDown, time}) : std::nullopt;
+  case kRawButtonRelease:
+    return button ? std::optional<Input>(Input{Input::ButtonUp, time}) : std::nullopt;
+  default:
+    return std::nullopt;
+  }
 }
 
 std::optional<uint32_t> reparentOrMapIn(const QByteArray &eventType, const void *message) {

@@ -63,6 +63,12 @@ struct Connection {
     bool moveModifier = false;
   };
   Pointer pointer() const;
+  // Has the server tell the program of the user's presses and releases of
+  // a pointer button and presses of a key, wherever they go (XInput 2's raw
+  // events, which no client's grab holds back: not the window manager's
+  // while it drags a window by its title bar), in their order among the
+  // other events (inputIn); XInput's opcode, or 0 when the server cannot.
+  uint8_t watchInput() const;
   // Maps the window (ICCCM: a window manager takes an iconic window's map
   // request for a de-iconify).
   void map(uint32_t window) const;
@@ -95,6 +101,20 @@ std::optional<PropertyChange> propertyChangeIn(const QByteArray &eventType, cons
 // one) or mapped; none for another event. A reparent puts the window on top
 // of its new parent's children, whatever the window manager's list says.
 std::optional<uint32_t> reparentOrMapIn(const QByteArray &eventType, const void *message);
+// The window a native event reports configured (moved, resized or
+// restacked; the window manager's own notice too); none for another event.
+std::optional<uint32_t> configureIn(const QByteArray &eventType, const void *message);
+
+// The user's input a native event reports (what watchInput asks for, with
+// XInput's `opcode`), with the server's time of it: a pointer button
+// pressed or let go anywhere, a key pressed, or a press that reached a window
+// of the program; none for another event.
+struct Input {
+  enum Kind { ButtonDown, ButtonUp, KeyDown, PressInProgram } kind;
+  uint32_t time;
+};
+std::optional<Input> inputIn(const QByteArray &eventType, const void *message, uint8_t opcode);
+
 // The window a native event reports mapped; none for another event.
 std::optional<uint32_t> mapIn(const QByteArray &eventType, const void *message);
 // The window a native event reports unmapped; none for another event.

@@ -75,6 +75,10 @@ protected:
   static QString veilRectLine(const QRect &r) {
     return QStringLiteral("Fenetre WinTransp :@: %1,%2,%3,%4\n").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
   }
+  // The line the quit writes for the panel's place.
+  static QString panelLine(const QPoint &p) {
+    return QStringLiteral("Fenetre WinMain :@: %1,%2\n").arg(p.x()).arg(p.y());
+  }
 
   // The key viewer opened, closed and opened again, a few times: each time
   // it shows where the program first opened it, and its closing stores that

@@ -1,7 +1,8 @@
 // Under IceWM and fluxbox, the paths their users take with the window
 // managers' own ways in, with real input: the panel dragged by its title
-// over the full-screen veil, IceWM's own full-screen key on the panel, a
-// pager's refused maximises and full screen one after another, the veil
+// over the full-screen veil, or while the program is busy, IceWM's own
+// full-screen key on the panel, a pager's refused maximises and full
+// screen one after another, the veil
 // made full screen on another workspace, and the workspace switches (a
 // plain switch, IceWM's "move to the next workspace" with the window, a
 // pager sending the window away, even before the program has read that it
@@ -36,6 +37,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <cstdint>
@@ -159,21 +161,35 @@ protected:
       QTest::qWait(int(kClickGapMs - lastPress_.elapsed()));
     lastPress_.start();
   }
-  // The real mouse drags the panel by its title bar, in steps.
-  void dragByTitle(QPoint by) {
+  // The real mouse drags the panel by its title bar, in steps. With
+  // `programBusy`, the program reads none of it, nor the window manager's
+  // answer, until the window manager has handled the release (as on a busy
+  // machine).
+  void dragByTitle(QPoint by, bool programBusy = false) {
     const QPoint from = onTitle();
     x.moveTo(from);
     QTest::qWait(100);
     apartFromLastPress();
     x.button(1, true);
-    QTest::qWait(100);
+    // At a hand's pace, with the program's events read or left unread.
+    const auto pause = [&](int ms) {
+      if (programBusy)
+        QThread::msleep(static_cast<unsigned long>(ms));
+      else
+        QTest::qWait(ms);
+    };
+    pause(100);
     constexpr int kSteps = 10;
     for (int i = 1; i <= kSteps; ++i) {
       x.moveTo(from + by * i / kSteps);
-      QTest::qWait(30);
+      pause(30);
     }
-    QTest::qWait(100);
+    pause(100);
     x.button(1, false);
+    if (programBusy) {
+      ASSERT_TRUE(x.windowManagerCaughtUp(testsupport::kDesktopMs, false))
+          << "no answer from " << qPrintable(wm.name());
+    }
   }
   // A real click on the panel, in the empty corner below its read-outs,
   // reaches the panel: the window manager makes it the active window.
@@ -239,6 +255,23 @@ TEST_P(PanelPathsX11, PanelDraggedOverTheFullScreenVeilStaysInFrontOfIt) {
     EXPECT_TRUE(WinTransp::get().isFullScreen());
     ASSERT_NO_FATAL_FAILURE(veilSettled());
   }
+}
+
+// The panel dragged by its title bar while the program is busy: it reads
+// the press, the moves and the release only once the drag is over (fluxbox
+// moves an outline, and the window only at the release). Where the user
+// left the panel is its place, kept, and the quit writes it.
+TEST_P(PanelPathsX11, PanelDraggedWhileTheProgramIsBusyStaysWhereTheUserLeftIt) {
+  WinMain &panel = WinMain::get();
+  ASSERT_NO_FATAL_FAILURE(settled());
+  const QPoint before = x.origin(panel.winId());
+  ASSERT_NO_FATAL_FAILURE(dragByTitle({-300, 200}, true));
+  const QPoint left = x.origin(panel.winId());
+  ASSERT_NE(left, before) << "the drag did not move the panel";
+  ASSERT_NO_FATAL_FAILURE(settled());
+  EXPECT_EQ(x.origin(panel.winId()), left) << qPrintable(shownRect(panel.geometry()));
+  EXPECT_EQ(panel.geometry().topLeft(), left) << qPrintable(shownRect(panel.geometry()));
+  EXPECT_TRUE(writtenAtQuit().contains(panelLine(left))) << qPrintable(shownRect(panel.geometry()));
 }
 
 // The panel, in front of the full-screen veil, sent to another workspace by

@@ -3,12 +3,14 @@
 // window of the program shown holds, and so does the way back after one of
 // them was moved on with the user; the veil hidden and shown (windowed or in
 // full screen) comes back at its windowed rectangle, and the quit writes it;
-// the blocking windows keep the keyboard through a workspace round trip; the
-// first full screen leaves the panel in front of the veil where a click
-// lands, and so do the veil's ways in and out of full screen once the user
-// has been on other workspaces; About stays in front of the panel through a
-// pager's full screen asked for the panel; the preferences opened over the
-// panel leave it in front, where a click on it lands.
+// where a drag of its title bar leaves it is kept, even when the program
+// reads the drag only once it is over; the blocking windows keep the
+// keyboard through a workspace round trip; the first full screen leaves the
+// panel in front of the veil where a click lands, and so do the veil's ways
+// in and out of full screen once the user has been on other workspaces;
+// About stays in front of the panel through a pager's full screen asked for
+// the panel; the preferences opened over the panel leave it in front, where
+// a click on it lands.
 #include "about/WinInfos.h"
 #include "app/App.h"
 #include "keyviewer/WinKey.h"
@@ -20,6 +22,7 @@
 
 #include "DesktopWalk.h"
 #include "ModalAnswer.h"
+#include "ModalLoop.h"
 #include "QtPrint.h"
 #include "TestSupport.h"
 #include "WindowManagerKeys.h"
@@ -201,10 +204,6 @@ protected:
            x.hasWmState(veil.winId(), "_NET_WM_STATE_FULLSCREEN") &&
            veil.geometry() == QGuiApplication::primaryScreen()->geometry();
   }
-
-  static QString panelLine(const QPoint &p) {
-    return QStringLiteral("Fenetre WinMain :@: %1,%2\n").arg(p.x()).arg(p.y());
-  }
 };
 
 // The windows the program keeps in front, each shown as the user shows it.
@@ -336,6 +335,48 @@ TEST_F(MutterVeil, ThePanelClosedByItsCommandIsWrittenWhereItWas) {
   App::get().MngFenetr(QString(), 0, false, true);
   ASSERT_TRUE(testsupport::waitUntil([&] { return !panel.isVisible(); }, testsupport::kDesktopMs));
   EXPECT_TRUE(writtenAtQuit().contains(panelLine(place))) << "the panel now at " << qPrintable(describe(panel));
+}
+
+// A drag of the title bar over before the program reads a thing of it, as
+// on a busy machine: the press, each move (mutter has moved the window
+// along before the next) and the release, the program's events not handled
+// meanwhile. The place the user left the veil at is its windowed
+// rectangle, and the quit writes it.
+TEST_F(MutterVeil, AFlickOfItsTitleBarLeavesItWhereTheUserPutIt) {
+  ASSERT_NO_FATAL_FAILURE(showVeil());
+  WinTransp &veil = WinTransp::get();
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  const QRect windowed = veil.geometry();
+  ASSERT_TRUE(windowedAt(windowed)) << qPrintable(describe(veil));
+  const QList<unsigned long> extents = x.longs(veil.winId(), "_NET_FRAME_EXTENTS");
+  ASSERT_EQ(extents.size(), 4);
+  const QPoint title = windowed.topLeft() + QPoint(windowed.width() / 2, -static_cast<int>(extents[2]) / 2);
+  const QPoint by(-400, 300);
+  // As a user's press comes: once the screen shows the title bar (mutter
+  // drops a press on a window it is still fading in), apart from the click
+  // before.
+  if (lastClick_.isValid() && lastClick_.elapsed() <= QApplication::doubleClickInterval())
+    QTest::qWait(QApplication::doubleClickInterval() + 1 - static_cast<int>(lastClick_.elapsed()));
+  ASSERT_TRUE(x.waitUntilShown(title, testsupport::XSession::kShownMs, veil.windowOpacity()));
+  x.moveTo(title);
+  x.button(1, true);
+  constexpr int kSteps = 4;
+  for (int step = 1; step <= kSteps; ++step) {
+    x.moveTo(title + by * step / kSteps);
+    ASSERT_TRUE(testsupport::untilOnTheServer([&] {
+      return x.origin(veil.winId()) == windowed.topLeft() + by * step / kSteps;
+    })) << "mutter left the veil at "
+        << x.origin(veil.winId()).x() << "," << x.origin(veil.winId()).y();
+  }
+  x.button(1, false);
+
+  const QRect dragged = windowed.translated(by);
+  EXPECT_TRUE(testsupport::waitUntil([&] { return windowedAt(dragged) && veil.windowedRect() == dragged; },
+                                     testsupport::kDesktopMs))
+      << qPrintable(describe(veil)) << ", expected " << qPrintable(shownRect(dragged));
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  EXPECT_TRUE(windowedAt(dragged)) << qPrintable(describe(veil));
+  EXPECT_TRUE(writtenAtQuit().contains(veilRectLine(dragged))) << qPrintable(describe(veil));
 }
 
 TEST_F(MutterVeil, FullScreenHiddenShownThenBackIsItsWindowAgain) {

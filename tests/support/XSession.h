@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -382,8 +383,12 @@ public:
   // before: the program's and those of a tool that has ended (its
   // connection's close waits for the server). A state that it has not given
   // then is one it refused. False when no answer came within the bound.
-  bool windowManagerCaughtUp(int timeoutMs = kDesktopMs) {
-    programCaughtUp();
+  // With `programReads` false, the program reads none of its events
+  // meanwhile (a program busy while the desktop acts): the window manager
+  // alone is waited for.
+  bool windowManagerCaughtUp(int timeoutMs = kDesktopMs, bool programReads = true) {
+    if (programReads)
+      programCaughtUp();
     if (!probe_)
       probe_ = CreateSimpleWindow(dpy_, root(), kProbeAt.x(), kProbeAt.y(), 1, 1, 0, 0, 0);
     DeleteProperty(dpy_, probe_, atom("_NET_FRAME_EXTENTS"));
@@ -391,8 +396,14 @@ public:
     const QPoint to = origin(probe_) == kProbeAt ? kProbeAt - QPoint(1, 0) : kProbeAt;
     MoveWindow(dpy_, probe_, to.x(), to.y());
     Sync(dpy_, 0);
-    const bool answered =
-        waitUntil([&] { return longs(probe_, "_NET_FRAME_EXTENTS").size() == 4 || origin(probe_) == to; }, timeoutMs);
+    const auto answer = [&] { return longs(probe_, "_NET_FRAME_EXTENTS").size() == 4 || origin(probe_) == to; };
+    if (!programReads) {
+      const QDeadlineTimer deadline(timeoutMs);
+      while (!answer() && !deadline.hasExpired())
+        QThread::msleep(5);
+      return answer();
+    }
+    const bool answered = waitUntil(answer, timeoutMs);
     programCaughtUp();
     return answered;
   }

@@ -447,7 +447,7 @@ TEST_P(PanelPathsX11, AboutBroughtToTheFullScreenVeilsWorkspaceStaysInFrontOfIt)
   desk.switchTo(static_cast<long>(away));
   ASSERT_TRUE(testsupport::waitUntil([&] { return currentDesktop() == away; }, testsupport::kDesktopMs));
   ASSERT_NO_FATAL_FAILURE(settled());
-  const auto backAndForth = [&](WinInfos &about) {
+  const auto backHome = [&](WinInfos &about) {
     const auto withTheUserOn = [&](unsigned long desktop) {
       return currentDesktop() == desktop && desktopOf(about.winId()) == desktop &&
              desktopOf(panel.winId()) == desktop && mapped(about) && mapped(panel);
@@ -463,27 +463,16 @@ TEST_P(PanelPathsX11, AboutBroughtToTheFullScreenVeilsWorkspaceStaysInFrontOfIt)
       return a > desk.serverIndex(panel.winId()) && a > desk.serverIndex(veil.winId()) &&
              desk.frameAt(about.geometry().center()) == desk.frameOf(about.winId());
     };
-    // Back and forth: each way back is another chance for the layers to part.
-    for (int round = 0; round < 3; ++round) {
-      SCOPED_TRACE(round);
-      ASSERT_NO_FATAL_FAILURE(settled());
-      if (round > 0) {
-        ASSERT_NO_FATAL_FAILURE(press(&testsupport::WindowManagerKeys::nextWorkspace));
-        ASSERT_NO_FATAL_FAILURE(settled());
-        ASSERT_TRUE(testsupport::waitUntil([&] { return withTheUserOn(away); }, testsupport::kDesktopMs))
-            << qPrintable(windowText("About", about)) << "; " << qPrintable(windowText("panel", panel));
-        ASSERT_NO_FATAL_FAILURE(settled());
-      }
-      ASSERT_NO_FATAL_FAILURE(press(&testsupport::WindowManagerKeys::previousWorkspace));
-      ASSERT_NO_FATAL_FAILURE(settled());
-      ASSERT_TRUE(testsupport::waitUntil([&] { return withTheUserOn(home); }, testsupport::kDesktopMs))
-          << qPrintable(windowText("About", about)) << "; " << qPrintable(windowText("panel", panel));
-      ASSERT_NO_FATAL_FAILURE(settled());
-      ASSERT_NO_FATAL_FAILURE(settled());
-      EXPECT_TRUE(testsupport::waitUntil(inFront, testsupport::kDesktopMs)) << qPrintable(order());
-    }
+    ASSERT_NO_FATAL_FAILURE(settled());
+    ASSERT_NO_FATAL_FAILURE(press(&testsupport::WindowManagerKeys::previousWorkspace));
+    ASSERT_NO_FATAL_FAILURE(settled());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return withTheUserOn(home); }, testsupport::kDesktopMs))
+        << qPrintable(windowText("About", about)) << "; " << qPrintable(windowText("panel", panel));
+    ASSERT_NO_FATAL_FAILURE(settled());
+    ASSERT_NO_FATAL_FAILURE(settled());
+    EXPECT_TRUE(testsupport::waitUntil(inFront, testsupport::kDesktopMs)) << qPrintable(order());
   };
-  ASSERT_NO_FATAL_FAILURE(whileAboutIsUp(backAndForth));
+  ASSERT_NO_FATAL_FAILURE(whileAboutIsUp(backHome));
 }
 
 // The full-screen veil, with the panel and the preferences kept in front

@@ -149,14 +149,10 @@ rules::Order order(qsizetype front, qsizetype behind) {
   return front > behind ? rules::Order::InFront : rules::Order::Behind;
 }
 
-// The two windows are on different desktops (both known; the first, yet
-// to be mapped, on the user's).
-bool apartOnDesktops(const Connection &x, uint32_t one, uint32_t other, uint32_t atomDesktop) {
-  uint32_t a = x.cardinal(one, atomDesktop, rules::kNoDesktop);
-  if (a == rules::kNoDesktop && x.unmapped(one))
-    a = x.cardinal(x.root(), x.atom("_NET_CURRENT_DESKTOP"), rules::kNoDesktop);
-  const uint32_t b = x.cardinal(other, atomDesktop, rules::kNoDesktop);
-  return a != rules::kNoDesktop && b != rules::kNoDesktop && a != b;
+// The window's desktop, `desktop` as read; for a window yet to be mapped,
+// which has none yet, the user's (`usersDesktop`), where it comes up.
+uint32_t desktopOrUsers(const Connection &x, uint32_t id, uint32_t desktop, uint32_t usersDesktop) {
+  return desktop == rules::kNoDesktop && x.unmapped(id) ? usersDesktop : desktop;
 }
 
 // Where `front` is against `behind` as the server stacks their frames.
@@ -403,7 +399,10 @@ void WindowKeeper::keepInFrontOf(const QWidget *behind) {
   if (behind) {
     // Transient for it where the rules tie the two (rules::tiedToBehind).
     rules::Seen seen;
-    seen.apartFromBehind = apartOnDesktops(x, window, wanted_.inFrontOf, atomDesktop_);
+    seen.apartFromBehind =
+        rules::apartOnDesktops(desktopOrUsers(x, window, x.cardinal(window, atomDesktop_, rules::kNoDesktop),
+                                              x.cardinal(x.root(), atomCurrentDesktop_, rules::kNoDesktop)),
+                               x.cardinal(wanted_.inFrontOf, atomDesktop_, rules::kNoDesktop));
     if (rules::tiedToBehind(seen, rules::traitsOf(x.windowManagerName())))
       x.set(window, x11::kAtomWmTransientFor, x11::kAtomWindow, 32, &wanted_.inFrontOf, 1);
     else
@@ -488,10 +487,11 @@ bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message,
                        (e->atom == atomWmState_ || e->atom == atomState_ || e->atom == atomDesktop_);
   // The owner of a window that blocks the program sent to another desktop
   // (i3 moves the owner alone, and says nothing to the window), or given
-  // another state (a window manager may move it to another layer, over the
-  // window): nothing of the window itself need change with it.
+  // another state or made transient for another window or no longer (a
+  // window manager may move it to another layer, over the window): nothing
+  // of the window itself need change with it.
   const bool ownersDesktop = wanted_.keepsBoxes && wanted_.blocks && wanted_.owner && e->window == wanted_.owner &&
-                             (e->atom == atomDesktop_ || e->atom == atomState_);
+                             (e->atom == atomDesktop_ || e->atom == atomState_ || e->atom == x11::kAtomWmTransientFor);
   // The keyboard taken from a window that blocks the program, which the
   // keeper gave it.
   const bool keyboard = id && wanted_.blocks && hadKeyboard_ && keyboardRetakes_ > 0 && e->atom == atomActiveWindow_;
@@ -539,7 +539,7 @@ std::optional<rules::Seen> WindowKeeper::see() {
   wanted_.blocks = window_->isModal();
   wanted_.shown = true;
   wanted_.fixedSize = window_->minimumSize() == window_->maximumSize();
-  wanted_.owner = wanted_.blocks ? x.cardinal(id, x11::kAtomWmTransientFor, 0) : 0;
+  wanted_.owner = wanted_.blocks ? ownerOf(x) : 0;
   if (behind_ && !behind_->isVisible())
     wanted_.inFrontOf = 0;
   else if (behind_)
@@ -580,9 +580,9 @@ std::optional<rules::Seen> WindowKeeper::see() {
     const uint32_t behindState = x.cardinal(wanted_.inFrontOf, atomWmState_, 0);
     seen.behindIconic = behindState == kIconicState || netStatesOf(x, wanted_.inFrontOf, StateAtoms(x)).hidden;
     const uint32_t behindDesktop = x.cardinal(wanted_.inFrontOf, atomDesktop_, rules::kNoDesktop);
-    seen.behindElsewhere = behindDesktop != rules::kNoDesktop && seen.currentDesktop != rules::kNoDesktop &&
-                           behindDesktop != seen.currentDesktop;
-    seen.apartFromBehind = apartOnDesktops(x, id, wanted_.inFrontOf, atomDesktop_);
+    seen.behindElsewhere = rules::apartOnDesktops(behindDesktop, seen.currentDesktop);
+    seen.apartFromBehind =
+        rules::apartOnDesktops(desktopOrUsers(x, id, seen.desktop, seen.currentDesktop), behindDesktop);
     seen.transientForBehind = x.cardinal(id, x11::kAtomWmTransientFor, 0) == wanted_.inFrontOf;
   }
   if (!wanted_.inFrontOf || !(seen.iconic || seen.states.hidden))
@@ -600,6 +600,8 @@ std::optional<rules::Seen> WindowKeeper::see() {
     seen.behindOwedKeyboard = behindOwedKeyboard();
   } else if (wanted_.keepsBoxes && wanted_.blocks && wanted_.owner) {
     seen.coveredBy = coveringWindow(x, id, {wanted_.owner}, traits_);
+    seen.ownerAbove = netStatesOf(x, wanted_.owner, StateAtoms(x)).above;
+    seen.transientForOwner = x.cardinal(id, x11::kAtomWmTransientFor, 0) == wanted_.owner;
   } else if (wanted_.keepsBoxes && wanted_.boxes.onTop) {
     seen.coveredBy = coveringWindow(x, id, belowTheTop(id), traits_);
   }
@@ -633,6 +635,10 @@ void WindowKeeper::carryOut(const rules::Requests &r, const rules::Seen &seen) {
     x.ask(wanted_.owner, atomDesktop_, {r.ownerToDesktop, kFromApplication});
   if (r.map)
     x.map(id);
+  if (r.untieFromOwner) {
+    untiedOwner_ = wanted_.owner;
+    x.remove(id, x11::kAtomWmTransientFor);
+  }
   change(kRemove, r.remove);
   // Full screen, the window's place is the desktop's to give: asked before
   // the states (the full screen is asked from that place).
@@ -656,6 +662,10 @@ void WindowKeeper::carryOut(const rules::Requests &r, const rules::Seen &seen) {
     x.remove(id, x11::kAtomWmTransientFor);
   if (r.tieToBehind)
     x.set(id, x11::kAtomWmTransientFor, x11::kAtomWindow, 32, &wanted_.inFrontOf, 1);
+  if (r.tieToOwner) {
+    x.set(id, x11::kAtomWmTransientFor, x11::kAtomWindow, 32, &wanted_.owner, 1);
+    untiedOwner_ = 0;
+  }
   restack(x, r, rules::mayRaise(seen));
   x.flush();
   // A window brought back owes the keyboard until it has been activated
@@ -740,8 +750,10 @@ bool WindowKeeper::eventFilter(QObject *watched, QEvent *event) {
   // the widget never heard of.
   if (watched == exposeWatched_ && exposeWatched_ && event->type() == QEvent::Expose)
     QTimer::singleShot(0, this, [this] { Fncts::Guarded("WindowKeeper exposure", [&] { adoptWindowGeometry(); }); });
-  if (watched == window_ && event->type() == QEvent::Hide)
+  if (watched == window_ && event->type() == QEvent::Hide) {
     forgetKeyboardGiven();
+    untiedOwner_ = 0; // Qt names the owner again as it shows the window
+  }
   if (watched != window_ || !wanted_.keepsBoxes)
     return false;
   // The show event comes before the window is mapped: the desktop reads
@@ -1120,7 +1132,7 @@ void WindowKeeper::toTheUsersDesktop() {
   const auto id = static_cast<uint32_t>(window_->internalWinId());
   rules::Wanted wanted = wanted_;
   wanted.blocks = true;
-  wanted.owner = x.cardinal(id, x11::kAtomWmTransientFor, 0);
+  wanted.owner = ownerOf(x);
   rules::Seen seen;
   seen.desktop = x.cardinal(id, atomDesktop_, rules::kNoDesktop);
   seen.currentDesktop = x.cardinal(x.root(), atomCurrentDesktop_, rules::kNoDesktop);
@@ -1154,6 +1166,13 @@ void WindowKeeper::beforeShownToFront() {
   x.flush();
 #endif
 }
+
+#ifdef QV_HAS_X11_CONNECTION
+uint32_t WindowKeeper::ownerOf(const x11::Connection &x) const {
+  const uint32_t named = x.cardinal(static_cast<uint32_t>(window_->internalWinId()), x11::kAtomWmTransientFor, 0);
+  return named ? named : untiedOwner_;
+}
+#endif
 
 bool WindowKeeper::blocked() const {
   const QWidget *modal = QApplication::activeModalWidget();

@@ -178,6 +178,9 @@ private:
   // This window and its owner asked to the user's desktop at once, where
   // they are elsewhere.
   void toTheUsersDesktop();
+  // The window this one belongs to: the one WM_TRANSIENT_FOR names, or the
+  // one it named before the keeper took it off (rules::Requests::untieFromOwner).
+  uint32_t ownerOf(const x11::Connection &x) const;
 
   // The windowed rectangle's keeping.
   bool showsWindowed() const;
@@ -265,6 +268,7 @@ private:
   QPointer<QObject> inputWatch_;
   void forgetKeyboardGiven();
   bool downWithBehind_ = false; // minimised with the window it is kept in front of (rules::Seen::downWithBehind)
+  uint32_t untiedOwner_ = 0;    // the owner whose WM_TRANSIENT_FOR the keeper took off, until given again
   // The atoms whose changes are looked at; 0 until known (off X, never).
   uint32_t atomState_ = 0, atomDesktop_ = 0, atomCurrentDesktop_ = 0, atomStackingList_ = 0, atomWmState_ = 0,
            atomActiveWindow_ = 0;

@@ -449,6 +449,65 @@ TEST_P(PanelPathsX11, AWindowKeptInFrontOfTheVeilAwayComesUpWithTheUser) {
   }
 }
 
+// The panel made full screen by a pager while the full-screen veil has the
+// keyboard (taken back), then sent to another workspace by a pager and the
+// user gone there, About opened over it, and the user back on the veil's
+// workspace by the window manager's own key: About and the panel come
+// along, and About is in front of the panel and the veil, where a real
+// click reaches it. (fluxbox moves a window whose full screen went while
+// another had the keyboard into the layer of each window that takes the
+// keyboard from then on, with the windows transient for it but not with
+// theirs: About, transient for the panel transient for the veil again,
+// stays under the two.)
+TEST_P(PanelPathsX11, AboutBroughtToTheFullScreenVeilsWorkspaceStaysInFrontOfIt) {
+  ASSERT_NO_FATAL_FAILURE(showFullScreenVeil());
+  WinMain &panel = WinMain::get();
+  WinTransp &veil = WinTransp::get();
+  testsupport::DesktopX desk;
+  desk.activate(veil.winId());
+  ASSERT_NO_FATAL_FAILURE(settled());
+  {
+    StateChangeSeen changed(panel, static_cast<uint32_t>(x.atom("_NET_WM_STATE")));
+    x.sendToRoot(panel.winId(), "_NET_WM_STATE", {1, static_cast<long>(x.atom("_NET_WM_STATE_FULLSCREEN")), 0, 2});
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return changed.seen && !x.hasWmState(panel.winId(), "_NET_WM_STATE_FULLSCREEN"); },
+                               testsupport::kDesktopMs))
+        << "the pager's full screen of the panel was not taken back";
+  }
+  ASSERT_NO_FATAL_FAILURE(veilSettled());
+  unsigned long home = 0, away = 0;
+  ASSERT_NO_FATAL_FAILURE(sendAwayByPager(panel, home, away));
+  desk.switchTo(static_cast<long>(away));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return currentDesktop() == away; }, testsupport::kDesktopMs));
+  ASSERT_NO_FATAL_FAILURE(settled());
+  const auto backHome = [&](WinInfos &about) {
+    const auto withTheUserOn = [&](unsigned long desktop) {
+      return currentDesktop() == desktop && desktopOf(about.winId()) == desktop &&
+             desktopOf(panel.winId()) == desktop && mapped(about) && mapped(panel);
+    };
+    const auto order = [&] {
+      return QStringLiteral("server stacking: About %1, panel %2, veil %3")
+          .arg(desk.serverIndex(about.winId()))
+          .arg(desk.serverIndex(panel.winId()))
+          .arg(desk.serverIndex(veil.winId()));
+    };
+    const auto inFront = [&] {
+      const qsizetype a = desk.serverIndex(about.winId());
+      return a > desk.serverIndex(panel.winId()) && a > desk.serverIndex(veil.winId()) &&
+             desk.frameAt(about.geometry().center()) == desk.frameOf(about.winId());
+    };
+    ASSERT_NO_FATAL_FAILURE(settled());
+    ASSERT_NO_FATAL_FAILURE(press(&testsupport::WindowManagerKeys::previousWorkspace));
+    ASSERT_NO_FATAL_FAILURE(settled());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return withTheUserOn(home); }, testsupport::kDesktopMs))
+        << qPrintable(windowText("About", about)) << "; " << qPrintable(windowText("panel", panel));
+    ASSERT_NO_FATAL_FAILURE(settled());
+    ASSERT_NO_FATAL_FAILURE(settled());
+    EXPECT_TRUE(testsupport::waitUntil(inFront, testsupport::kDesktopMs)) << qPrintable(order());
+  };
+  ASSERT_NO_FATAL_FAILURE(whileAboutIsUp(backHome));
+}
+
 // The full-screen veil, with the panel and the preferences kept in front
 // of it, left by the user for the next workspace (the window manager's
 // key, a pager's switch), then sent on to another workspace by a pager

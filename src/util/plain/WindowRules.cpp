@@ -37,18 +37,11 @@ const std::array kTraits = [] {
   fluxbox.stackingListInMapOrder = true;
   fluxbox.keyboardToTransientOfActive = true;
   fluxbox.locksTransientsAway = true;
-  fluxbox.mapsTransientsOnOwnersDesktop = true;
+  fluxbox.layersReachOneTransientDown = true;
   Traits icewm = row("IceWM");
   icewm.followsFullScreen = true;
-  icewm.mapsTransientsOnOwnersDesktop = true;
   return std::array{openbox, i3, xfwm4, kwin, metacity, mutter, fluxbox, icewm};
 }();
-
-// The window manager would keep a window transient for another away
-// from the user while the two are on different desktops.
-bool untiesApart(const Traits &traits) {
-  return traits.locksTransientsAway || traits.mapsTransientsOnOwnersDesktop;
-}
 
 // Minimised: said so, or iconic on the user's desktop (a window manager
 // may leave the windows of the other desktops iconic).
@@ -237,6 +230,23 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
     r.restackOver = seen.coveredBy;
     r.lowerBehind = traits.raiseActivates;
   }
+  // ... and where a window that blocks the program may be left in a layer
+  // under its owner's (the owner moved into another with the window it is
+  // transient for: the panel, tied to the full-screen veil, with the
+  // veil), where no restack reaches it, the blocking window is first given
+  // its owner's layer (_NET_WM_STATE_ABOVE as the owner holds it), asked
+  // while it is transient for no window: asked of a window transient for
+  // one transient for a third, a layer moves the other two. It is made
+  // transient for its owner again once it has the owner's layer.
+  if (traits.layersReachOneTransientDown && wanted.keepsBoxes && wanted.blocks && wanted.owner && wanted.shown) {
+    const bool ownersLayer = seen.ownerAbove == seen.states.above;
+    if (!ownersLayer && (r.restackOver == wanted.owner || !seen.transientForOwner)) {
+      r.untieFromOwner = seen.transientForOwner;
+      r.add.above = seen.ownerAbove;
+      r.remove.above = !seen.ownerAbove;
+    }
+    r.tieToOwner = ownersLayer && !seen.transientForOwner;
+  }
   // A window manager that hands the keyboard of a window on to the window
   // transient for it as it restacks the two would take it from the window
   // the program has just shown to the front (the veil shown again, with the
@@ -250,11 +260,9 @@ Requests requestsFor(const Wanted &wanted, const Seen &seen, const Traits &trait
   // one it shows again, where the first is on another desktop, would leave
   // the window kept in front (the panel, sent to another desktop than the
   // full-screen veil) minimised there for good at the next minimise of the
-  // other taken back; one that maps a window transient for another on that
-  // one's desktop would take it away from the user: the window is
-  // transient for the one it is kept in front of only while the two are on
-  // one desktop (tiedToBehind).
-  if (untiesApart(traits) && wanted.inFrontOf) {
+  // other taken back: the window is transient for the one it is kept in
+  // front of only while the two are on one desktop (tiedToBehind).
+  if (traits.locksTransientsAway && wanted.inFrontOf) {
     r.untieFromBehind = seen.transientForBehind && !tiedToBehind(seen, traits);
     r.tieToBehind = !seen.transientForBehind && tiedToBehind(seen, traits);
   }
@@ -310,7 +318,11 @@ bool placeIsTheUsers(const Wanted &wanted, const Seen &seen) {
 }
 
 bool tiedToBehind(const Seen &seen, const Traits &traits) {
-  return !(untiesApart(traits) && seen.apartFromBehind);
+  return !(traits.locksTransientsAway && seen.apartFromBehind);
+}
+
+bool apartOnDesktops(uint32_t desktop, uint32_t otherDesktop) {
+  return desktop != kNoDesktop && otherDesktop != kNoDesktop && desktop != otherDesktop;
 }
 
 bool mayActivate(const Seen &seen) {

@@ -127,6 +127,11 @@ struct Seen {
   // one (WM_TRANSIENT_FOR names it).
   bool apartFromBehind = false;
   bool transientForBehind = false;
+  // Of a window that blocks the program: Wanted::owner holds
+  // _NET_WM_STATE_ABOVE (a window manager's layer over the ordinary
+  // windows); the window is transient for it (WM_TRANSIENT_FOR names it).
+  bool ownerAbove = false;
+  bool transientForOwner = false;
 };
 
 // What one window manager does that the rules must allow for.
@@ -205,10 +210,6 @@ struct Traits {
   // good: minimised there (as it minimises the windows transient for a
   // window with it), it can never be shown again (fluxbox).
   bool locksTransientsAway = false;
-  // Maps a window transient for another on that one's desktop, where the
-  // user does not see it (IceWM), or takes the user there to give it the
-  // keyboard (fluxbox).
-  bool mapsTransientsOnOwnersDesktop = false;
   // Lifts a helper window (a utility, a dialog) transient for no window in
   // particular (Qt makes a tool window without an owner transient for its
   // client leader, or the program takes that away) into the layer of the
@@ -217,6 +218,14 @@ struct Traits {
   // top of all, as the panel is clicked (metacity, mutter). A tool window is
   // given a group of its own there.
   bool liftsGroupTransients = false;
+  // Moves a window into another stacking layer together with the windows
+  // transient for it, but not with the windows transient for those; and
+  // gives a window that becomes transient for another that one's layer,
+  // alone. A window transient for one that is itself transient for a third
+  // (a window that blocks the panel, while the panel is transient for the
+  // full-screen veil) is left in a layer of its own as the two change
+  // theirs, under them, where no restack reaches it (fluxbox).
+  bool layersReachOneTransientDown = false;
 };
 
 // The traits of the window manager of that name (case-insensitive, a
@@ -250,6 +259,10 @@ struct Requests {
   // Wanted::inFrontOf, which it is then restacked in front of).
   bool untieFromBehind = false;
   bool tieToBehind = false;
+  // WM_TRANSIENT_FOR taken off the window, or given it again (naming
+  // Wanted::owner).
+  bool untieFromOwner = false;
+  bool tieToOwner = false;
   bool operator==(const Requests &) const = default;
   bool none() const { return *this == Requests{}; }
 };
@@ -279,9 +292,12 @@ bool placeIsTheUsers(const Wanted &wanted, const Seen &seen);
 // (WM_TRANSIENT_FOR): always, but while the two are on different desktops
 // (Seen::apartFromBehind; a window yet to be mapped counts as on the
 // user's) where the window manager locks the way back of a window
-// transient for one it shows again (Traits::locksTransientsAway), or maps
-// it on that one's desktop (Traits::mapsTransientsOnOwnersDesktop).
+// transient for one it shows again (Traits::locksTransientsAway).
 bool tiedToBehind(const Seen &seen, const Traits &traits);
+
+// Whether two windows are on different desktops: both known, and not the
+// same.
+bool apartOnDesktops(uint32_t desktop, uint32_t otherDesktop);
 
 // Whether the window may be activated or raised: only on the user's desktop
 // (some window managers answer an activation on another desktop by going

@@ -802,13 +802,13 @@ TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
     const char16_t *name;
     bool boxesFollowWindowType, tilesOrdinaryWindows, layerFollowsOwner, tileTakesNoMoves, activationLeavesFullScreen,
         raiseActivates, hidesTransientWithOwner, followsFullScreen, hidesInactiveUtilities, ownersLayerForHelpersOnly,
-        mapsTransientsOnOwnersDesktop;
+        layersReachOneTransientDown;
   };
   const Row rows[] = {
       {u"Openbox", true, false, false, false, false, false, false, false, false, false, false},
       {u"openbox", true, false, false, false, false, false, false, false, false, false, false},
-      {u"IceWM", false, false, false, false, false, false, false, true, false, false, true},
-      {u"IceWM 3.3.1 (Linux/x86_64)", false, false, false, false, false, false, false, true, false, false, true},
+      {u"IceWM", false, false, false, false, false, false, false, true, false, false, false},
+      {u"IceWM 3.3.1 (Linux/x86_64)", false, false, false, false, false, false, false, true, false, false, false},
       {u"IceWMx", false, false, false, false, false, false, false, false, false, false, false},
       {u"Xfwm4", false, false, true, false, false, true, true, false, false, false, false},
       {u"Fluxbox", false, false, false, false, false, false, false, false, false, false, true},
@@ -832,7 +832,7 @@ TEST(WindowRules, TraitsAreFoundByTheWindowManagersName) {
     EXPECT_EQ(t.followsFullScreen, row.followsFullScreen);
     EXPECT_EQ(t.hidesInactiveUtilities, row.hidesInactiveUtilities);
     EXPECT_EQ(t.ownersLayerForHelpersOnly, row.ownersLayerForHelpersOnly);
-    EXPECT_EQ(t.mapsTransientsOnOwnersDesktop, row.mapsTransientsOnOwnersDesktop);
+    EXPECT_EQ(t.layersReachOneTransientDown, row.layersReachOneTransientDown);
   }
 }
 
@@ -894,6 +894,50 @@ TEST(WindowRules, ABlockingWindowBehindItsOwnerIsRestackedOverIt) {
       EXPECT_EQ(r.lowerBehind, row.restacked && traits.raiseActivates);
       EXPECT_FALSE(r.restackInFront);
     }
+  }
+}
+
+// A window that blocks the program covered by its owner, where the window
+// manager may have left it in a layer under its owner's: given its owner's
+// layer while transient for no window, then made transient for its owner
+// again once it has that layer; elsewhere, and when it has its owner's
+// layer, only restacked.
+TEST(WindowRules, ABlockingWindowCoveredByItsOwnerTakesItsOwnersLayerAlone) {
+  Wanted about = withBoxes({.close = true});
+  about.blocks = true;
+  about.owner = 0x400006;
+  about.shown = true;
+  struct Row {
+    const char *name;
+    const char16_t *wm;
+    bool covered, ownerAbove, above, transient;
+    bool untie, add, remove, tie;
+  };
+  const Row rows[] = {
+      {"covered, under its owner's layer", u"Fluxbox", true, true, false, true, true, true, false, false},
+      {"covered, over its owner's layer", u"Fluxbox", true, false, true, true, true, false, true, false},
+      {"covered, in its owner's layer", u"Fluxbox", true, true, true, true, false, false, false, false},
+      {"not covered, under its owner's layer", u"Fluxbox", false, true, false, true, false, false, false, false},
+      {"untied, its layer asked still to come", u"Fluxbox", false, true, false, false, false, true, false, false},
+      {"untied, in its owner's layer now", u"Fluxbox", false, true, true, false, false, false, false, true},
+      {"covered, under its owner's layer, where layers reach every transient", u"Openbox", true, true, false, true,
+       false, false, false, false},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.name);
+    Seen seen;
+    seen.desktop = seen.currentDesktop = seen.ownerDesktop = 0;
+    seen.active = true;
+    seen.coveredBy = row.covered ? about.owner : 0;
+    seen.ownerAbove = row.ownerAbove;
+    seen.states.above = row.above;
+    seen.transientForOwner = row.transient;
+    const Requests r = rules::requestsFor(about, seen, rules::traitsOf(row.wm));
+    EXPECT_EQ(r.untieFromOwner, row.untie);
+    EXPECT_EQ(r.add.above, row.add);
+    EXPECT_EQ(r.remove.above, row.remove);
+    EXPECT_EQ(r.tieToOwner, row.tie);
+    EXPECT_EQ(r.restackOver, row.covered ? about.owner : 0u);
   }
 }
 
@@ -985,9 +1029,8 @@ TEST(WindowRules, TheStatesFirstStepIsNoPlaceToGoBackTo) {
 
 // A window kept in front of another, where the window manager locks the
 // way back of a window transient for one it shows again while the first
-// is on another desktop, or maps a transient window on its owner's
-// desktop: transient for that one only while the two are on one desktop;
-// elsewhere the tie is left as it is.
+// is on another desktop: transient for that one only while the two are on
+// one desktop; elsewhere the tie is left as it is.
 TEST(WindowRules, AWindowKeptInFrontIsTransientForTheOtherOnlyOnItsDesktop) {
   Wanted panel = withBoxes({.close = true, .minimise = true, .onTop = true});
   panel.inFrontOf = 0x400012;
@@ -1006,8 +1049,7 @@ TEST(WindowRules, AWindowKeptInFrontIsTransientForTheOtherOnlyOnItsDesktop) {
       {"together again, untied", u"Fluxbox", panel, false, false, false, true},
       {"together and tied", u"Fluxbox", panel, false, true, false, false},
       {"kept in front of none", u"Fluxbox", alone, true, false, false, false},
-      {"apart and tied where a transient is mapped on its owner's desktop", u"IceWM", panel, true, true, true, false},
-      {"together again, untied, there", u"IceWM", panel, false, false, false, true},
+      {"apart and tied where the way back stays open", u"IceWM", panel, true, true, false, false},
       {"apart and tied where the two may be apart", u"Openbox", panel, true, true, false, false},
       {"together, untied, there", u"Openbox", panel, false, false, false, false},
   };

@@ -7,7 +7,8 @@
 // desktop the user ends on, and its send of About away from there; the
 // boxes KWin offers the panel;
 // the key viewer shown through the veil's full screen and back, and where it
-// was closed when it is opened again; a tool window opened while the
+// was closed when it is opened again, and its closing by a task bar while
+// it is minimised on another desktop; a tool window opened while the
 // full-screen veil is on another desktop, or opened again while it is on
 // another desktop itself.
 #include "about/WinInfos.h"
@@ -507,6 +508,48 @@ TEST_F(KWinPathsX11, AToolWindowOnAnotherWorkspaceOpenedAgainComesToTheUser) {
     if (w)
       w->close();
   }
+}
+
+// The key viewer sent to another workspace by a pager and minimised there
+// from a task bar (its minimise is taken back only once the user comes
+// there), then closed from the task bar: it closes where it is, never shown
+// again on the way (KWin may answer the map of a window minimised on another
+// workspace by going there), the user stays where they are, and its place is
+// kept for the next opening.
+TEST_F(KWinPathsX11, TheKeyViewerMinimisedOnAnotherWorkspaceIsClosedThereByATaskBar) {
+  App &app = App::get();
+  app.WKeyAff = true;
+  const QPointer<WinKey> viewer = &WinKey::get();
+  viewer->Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer, testsupport::kDesktopMs));
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  const QPoint place = viewer->geometry().topLeft();
+  const unsigned long id = viewer->winId();
+  x.sendToRoot(id, "_NET_WM_DESKTOP", {2, 2});
+  ASSERT_TRUE(testsupport::waitUntil([&] { return testsupport::desktopOf(x, id) == 2; }, testsupport::kDesktopMs));
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  x.sendToRoot(id, "WM_CHANGE_STATE", {3 /* IconicState */});
+  ASSERT_TRUE(testsupport::waitUntil([&] { return viewer && viewer->isMinimized(); }, testsupport::kDesktopMs))
+      << "the key viewer never minimised: WM_STATE " << x.longs(id, "WM_STATE").value(0);
+  // The user at work in the panel.
+  WinMain &panel = WinMain::get();
+  panel.activateWindow();
+  ASSERT_TRUE(testsupport::waitUntil([&] { return activeForKWin(panel); }, testsupport::kDesktopMs));
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  ASSERT_EQ(testsupport::currentDesktop(x), 0u);
+  const EventSeen shownAgain(*viewer, [&](const QEvent &e) {
+    return e.type() == QEvent::WindowStateChange && viewer && !viewer->isMinimized();
+  });
+  x.sendToRoot(id, "_NET_CLOSE_WINDOW", {0, 2});
+  ASSERT_TRUE(testsupport::waitUntil([&] { return !viewer; }, testsupport::kDesktopMs))
+      << "the key viewer never closed";
+  EXPECT_FALSE(shownAgain.seen) << "the key viewer was shown again on the other workspace as it closed";
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  QTest::qWait(300);
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  EXPECT_EQ(testsupport::currentDesktop(x), 0u) << "the user was taken away";
+  EXPECT_FALSE(app.WKeyAff);
+  EXPECT_EQ(QPoint(app.WinKeyC[0], app.WinKeyC[1]), place) << "stored at the closing";
 }
 
 TEST_F(KWinPathsX11, QuickTileIsTakenBackAndNeverTheWindowedRectangle) {

@@ -238,6 +238,38 @@ protected:
         << ", the dialog is " << id;
   }
 
+  // Once KWin is done: the user on `desktop`, About and the panel there
+  // too, and nothing takes the user away afterwards; About has the keyboard,
+  // and Return, pressed then, closes it.
+  void aboutWithTheUserOn(WinInfos &about, unsigned long desktop) {
+    const unsigned long id = about.winId(), panel = WinMain::get().winId();
+    const auto withTheUser = [&] {
+      return testsupport::currentDesktop(x) == desktop && testsupport::desktopOf(x, id) == desktop &&
+             testsupport::desktopOf(x, panel) == desktop;
+    };
+    const auto describe = [&] {
+      return QStringLiteral("the user on %1, About on %2, the panel on %3")
+          .arg(static_cast<long>(testsupport::currentDesktop(x)))
+          .arg(static_cast<long>(testsupport::desktopOf(x, id)))
+          .arg(static_cast<long>(testsupport::desktopOf(x, panel)));
+    };
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    EXPECT_TRUE(testsupport::waitUntil(withTheUser, testsupport::kDesktopMs)) << qPrintable(describe());
+    // Nothing takes the user away afterwards.
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    QTest::qWait(300);
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    EXPECT_TRUE(withTheUser()) << qPrintable(describe());
+    const QPointer<WinInfos> shown = &about;
+    EXPECT_TRUE(testsupport::waitUntil([&] { return shown && shown->isActiveWindow(); }, testsupport::kDesktopMs))
+        << "About never had the keyboard";
+    testsupport::pressChord(x, "Return");
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !shown || !shown->isVisible(); }, testsupport::kDesktopMs))
+        << "Return did nothing";
+    if (shown && shown->isVisible())
+      shown->FermeFentr();
+  }
+
   // The full-screen veil sent to the third workspace by a pager (KWin takes
   // the panel, kept in front of it, along) and the panel brought back to the
   // user's.
@@ -688,39 +720,13 @@ TEST_F(KWinPathsX11, APagersSwitchAsAboutComesUpLeavesTheUserThere) {
   constexpr unsigned long kAway = 2;
   ASSERT_GE(x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0), kAway + 1);
   ASSERT_TRUE(x.windowManagerCaughtUp());
-  const unsigned long panel = WinMain::get().winId();
   bool ran = false;
   WinInfos::setModalRunnerForTests([&](WinInfos &about) {
     ran = true;
-    const unsigned long id = about.winId();
-    ASSERT_TRUE(testsupport::shownOnTheServer(x, id)) << "About was never shown";
+    ASSERT_TRUE(testsupport::shownOnTheServer(x, about.winId())) << "About was never shown";
     x.sendToRoot(x.root(), "_NET_CURRENT_DESKTOP", {static_cast<long>(kAway), 0});
     ASSERT_TRUE(testsupport::untilOnTheServer([&] { return testsupport::currentDesktop(x) == kAway; }));
-    const auto withTheUser = [&] {
-      return testsupport::currentDesktop(x) == kAway && testsupport::desktopOf(x, id) == kAway &&
-             testsupport::desktopOf(x, panel) == kAway;
-    };
-    const auto describe = [&] {
-      return QStringLiteral("the user on %1, About on %2, the panel on %3")
-          .arg(static_cast<long>(testsupport::currentDesktop(x)))
-          .arg(static_cast<long>(testsupport::desktopOf(x, id)))
-          .arg(static_cast<long>(testsupport::desktopOf(x, panel)));
-    };
-    ASSERT_TRUE(x.windowManagerCaughtUp());
-    EXPECT_TRUE(testsupport::waitUntil(withTheUser, testsupport::kDesktopMs)) << qPrintable(describe());
-    // Nothing takes the user back.
-    ASSERT_TRUE(x.windowManagerCaughtUp());
-    QTest::qWait(300);
-    ASSERT_TRUE(x.windowManagerCaughtUp());
-    EXPECT_TRUE(withTheUser()) << qPrintable(describe());
-    const QPointer<WinInfos> shown = &about;
-    EXPECT_TRUE(testsupport::waitUntil([&] { return about.isActiveWindow(); }, testsupport::kDesktopMs))
-        << "About never had the keyboard";
-    testsupport::pressChord(x, "Return");
-    EXPECT_TRUE(testsupport::waitUntil([&] { return !shown || !shown->isVisible(); }, testsupport::kDesktopMs))
-        << "Return did nothing";
-    if (shown && shown->isVisible())
-      shown->FermeFentr();
+    ASSERT_NO_FATAL_FAILURE(aboutWithTheUserOn(about, kAway));
   });
   WinInfos::get().ShowModal();
   WinInfos::setModalRunnerForTests(nullptr);
@@ -768,31 +774,7 @@ TEST_F(KWinPathsX11, APagersRequestWhileAboutIsUpLeavesTheUserWithTheKeyViewer) 
         x.sendToRoot(x.root(), "_NET_CURRENT_DESKTOP", {static_cast<long>(c.userEndsOn), 0});
       else
         x.sendToRoot(id, "_NET_WM_DESKTOP", {static_cast<long>(kAway), 2});
-      const auto withTheUser = [&] {
-        return testsupport::currentDesktop(x) == c.userEndsOn && testsupport::desktopOf(x, id) == c.userEndsOn &&
-               testsupport::desktopOf(x, panel) == c.userEndsOn;
-      };
-      const auto describe = [&] {
-        return QStringLiteral("the user on %1, About on %2, the panel on %3")
-            .arg(static_cast<long>(testsupport::currentDesktop(x)))
-            .arg(static_cast<long>(testsupport::desktopOf(x, id)))
-            .arg(static_cast<long>(testsupport::desktopOf(x, panel)));
-      };
-      ASSERT_TRUE(x.windowManagerCaughtUp());
-      EXPECT_TRUE(testsupport::waitUntil(withTheUser, testsupport::kDesktopMs)) << qPrintable(describe());
-      // Nothing takes the user away afterwards.
-      ASSERT_TRUE(x.windowManagerCaughtUp());
-      QTest::qWait(300);
-      ASSERT_TRUE(x.windowManagerCaughtUp());
-      EXPECT_TRUE(withTheUser()) << qPrintable(describe());
-      const QPointer<WinInfos> shown = &about;
-      EXPECT_TRUE(testsupport::waitUntil([&] { return shown && shown->isActiveWindow(); }, testsupport::kDesktopMs))
-          << "About never had the keyboard back";
-      testsupport::pressChord(x, "Return");
-      EXPECT_TRUE(testsupport::waitUntil([&] { return !shown || !shown->isVisible(); }, testsupport::kDesktopMs))
-          << "Return did nothing";
-      if (shown && shown->isVisible())
-        shown->FermeFentr();
+      ASSERT_NO_FATAL_FAILURE(aboutWithTheUserOn(about, c.userEndsOn));
     });
     WinInfos::get().ShowModal();
     WinInfos::setModalRunnerForTests(nullptr);

@@ -35,6 +35,17 @@ constexpr uint32_t kMwmFuncResize = 2, kMwmFuncMove = 4, kMwmFuncMinimize = 8, k
 constexpr uint32_t kMwmDecorBorder = 2, kMwmDecorResizeH = 4, kMwmDecorTitle = 8, kMwmDecorMenu = 16,
                    kMwmDecorMinimize = 32, kMwmDecorMaximize = 64;
 
+// The window alone in its window group (ICCCM's WM_HINTS window_group).
+void giveGroupOfItsOwn(const Connection &x, uint32_t id) {
+  QByteArray hints = x.property(id, x11::kAtomWmHints);
+  if (hints.size() < 9 * 4)
+    hints.append(QByteArray(9 * 4 - hints.size(), '\0'));
+  auto *h = reinterpret_cast<uint32_t *>(hints.data());
+  h[0] |= kWindowGroupHint;
+  h[8] = id;
+  x.set(id, x11::kAtomWmHints, x11::kAtomWmHints, 32, h, 9);
+}
+
 // The window's type, for its boxes and its state.
 void tellType(const Connection &x, QWidget &window, rules::Boxes b, bool keptInFront, bool fullScreen) {
   const auto id = static_cast<uint32_t>(window.winId());
@@ -48,16 +59,15 @@ void tellType(const Connection &x, QWidget &window, rules::Boxes b, bool keptInF
     // of its group, stacked above them all: an ordinary window (the veil)
     // is given a group of its own, so that it stays an ordinary window
     // among the program's others.
-    if (kind == Qt::Window) {
-      QByteArray hints = x.property(id, x11::kAtomWmHints);
-      if (hints.size() < 9 * 4)
-        hints.append(QByteArray(9 * 4 - hints.size(), '\0'));
-      auto *h = reinterpret_cast<uint32_t *>(hints.data());
-      h[0] |= kWindowGroupHint;
-      h[8] = id;
-      x.set(id, x11::kAtomWmHints, x11::kAtomWmHints, 32, h, 9);
-    }
+    if (kind == Qt::Window)
+      giveGroupOfItsOwn(x, id);
   }
+  // Where a helper transient for no window in particular is lifted into the
+  // highest layer of its group (rules::Traits::liftsGroupTransients), a
+  // tool window (the preferences) is given a group of its own: else it goes
+  // over the panel, kept on top of all, as the panel is clicked.
+  if (kind == Qt::Tool && traits.liftsGroupTransients)
+    giveGroupOfItsOwn(x, id);
   if (kind == Qt::Dialog)
     types << x.atom("_NET_WM_WINDOW_TYPE_DIALOG");
   else if ((kind == Qt::Tool && rules::toolToldUtility(traits)) ||
@@ -290,6 +300,7 @@ WindowKeeper::WindowKeeper(QWidget &window) : QObject(&window), window_(&window)
     atomDesktop_ = x.atom("_NET_WM_DESKTOP");
     atomCurrentDesktop_ = x.atom("_NET_CURRENT_DESKTOP");
     atomStackingList_ = x.atom("_NET_CLIENT_LIST_STACKING");
+    atomActiveWindow_ = x.atom("_NET_ACTIVE_WINDOW");
     atomWmState_ = x.atom("WM_STATE");
     atomProtocols_ = x.atom("WM_PROTOCOLS");
     atomTakeFocus_ = x.atom("WM_TAKE_FOCUS");
@@ -402,7 +413,7 @@ void WindowKeeper::keepInFrontOf(const QWidget *behind) {
     // A window manager reads the new owner without restacking: the window
     // goes above its owner only when one of the two is raised (or, where a
     // raise is an activation, lowered).
-    if (onUsersDesktop() && !rules::traitsOf(x.windowManagerName()).raiseActivates)
+    if (mayBeRaised() && !rules::traitsOf(x.windowManagerName()).raiseActivates)
       window_->raise();
     restackInFront();
   } else {
@@ -492,7 +503,10 @@ bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message,
   // window): nothing of the window itself need change with it.
   const bool ownersDesktop = wanted_.keepsBoxes && wanted_.blocks && wanted_.owner && e->window == wanted_.owner &&
                              (e->atom == atomDesktop_ || e->atom == atomState_);
-  if ((ours && wanted_.keepsBoxes) || desktops || stacking || behinds || ownersDesktop)
+  // The keyboard taken from a window that blocks the program, which the
+  // keeper gave it.
+  const bool keyboard = id && wanted_.blocks && hadKeyboard_ && keyboardRetakes_ > 0 && e->atom == atomActiveWindow_;
+  if ((ours && wanted_.keepsBoxes) || desktops || stacking || behinds || ownersDesktop || keyboard)
     postReview();
 #else
   (void)eventType;
@@ -552,9 +566,19 @@ std::optional<rules::Seen> WindowKeeper::see() {
   lastUsersDesktop_ = seen.currentDesktop;
   if (wanted_.owner)
     seen.ownerDesktop = x.cardinal(wanted_.owner, atomDesktop_, rules::kNoDesktop);
-  seen.active = x.cardinal(x.root(), x.atom("_NET_ACTIVE_WINDOW"), 0) == id;
+  const uint32_t active = x.cardinal(x.root(), x.atom("_NET_ACTIVE_WINDOW"), 0);
+  seen.active = active == id;
+  // The keyboard the keeper gave a window that blocks the program handed
+  // on to no window, the user having done nothing since (fluxbox does as
+  // it ends a move of the window or of its owner between desktops): owed
+  // again, a few times at most.
+  if (wanted_.blocks && hadKeyboard_ && !active && keyboardRetakes_ > 0) {
+    --keyboardRetakes_;
+    keyboardOwed_ = retakingKeyboard_ = true;
+  }
+  hadKeyboard_ = seen.active;
   if (seen.active)
-    keyboardOwed_ = false;
+    keyboardOwed_ = retakingKeyboard_ = false;
   seen.keyboardOwed = keyboardOwed_;
   constexpr uint32_t kNormalState = 1, kIconicState = 3;
   const uint32_t wmState = x.cardinal(id, atomWmState_, 0);
@@ -636,7 +660,7 @@ void WindowKeeper::carryOut(const rules::Requests &r, const rules::Seen &seen) {
     x.remove(id, x11::kAtomWmTransientFor);
   if (r.tieToBehind)
     x.set(id, x11::kAtomWmTransientFor, x11::kAtomWindow, 32, &wanted_.inFrontOf, 1);
-  restack(x, r, rules::mayActivate(seen));
+  restack(x, r, rules::mayRaise(seen));
   x.flush();
   // A window brought back owes the keyboard until it has been activated
   // there, once.
@@ -644,6 +668,9 @@ void WindowKeeper::carryOut(const rules::Requests &r, const rules::Seen &seen) {
     keyboardOwed_ = true;
   if (r.activate) {
     keyboardOwed_ = false;
+    if (!retakingKeyboard_)
+      keyboardRetakes_ = kKeyboardReturns;
+    retakingKeyboard_ = false;
     window_->activateWindow();
   }
   // Tied again: in front of the other as keepInFrontOf puts it.
@@ -679,7 +706,7 @@ void WindowKeeper::restackInFront() {
   const rules::Traits traits = rules::traitsOf(x.windowManagerName());
   seeOrder(x, id, wanted_.inFrontOf, seen, traits);
   seen.behindOwedKeyboard = behindOwedKeyboard();
-  restack(x, rules::requestsFor(wanted_, seen, traits), onUsersDesktop());
+  restack(x, rules::requestsFor(wanted_, seen, traits), mayBeRaised());
   x.flush();
 #endif
 }
@@ -1166,6 +1193,24 @@ bool WindowKeeper::onUsersDesktop() const {
 #endif
 }
 
+bool WindowKeeper::mayBeRaised() const {
+#ifdef QV_HAS_X11_CONNECTION
+  const Connection x = Connection::open();
+  if (!x.ok() || !window_ || !window_->internalWinId())
+    return true;
+  const auto id = static_cast<uint32_t>(window_->internalWinId());
+  constexpr uint32_t kIconicState = 3;
+  rules::Seen seen;
+  seen.desktop = x.cardinal(id, atomDesktop_, rules::kNoDesktop);
+  seen.currentDesktop = x.cardinal(x.root(), atomCurrentDesktop_, rules::kNoDesktop);
+  seen.iconic = x.cardinal(id, atomWmState_, 0) == kIconicState;
+  seen.behindIconic = wanted_.inFrontOf && x.cardinal(wanted_.inFrontOf, atomWmState_, 0) == kIconicState;
+  return rules::mayRaise(seen);
+#else
+  return true;
+#endif
+}
+
 bool WindowKeeper::activationLeavesFullScreen(const QWidget &window) {
 #ifdef QV_HAS_X11_CONNECTION
   const QWindow *handle = window.windowHandle();
@@ -1316,6 +1361,11 @@ void WindowKeeper::takeBackRefusedState() {
           if (WindowKeeper *front = find(*top); front && front != this && front->behind_ == w)
             front->behindBroughtBack();
       if (refused.testFlag(Qt::WindowMinimized) && w->isVisible() && onUsersDesktop()) {
+        // Brought back: owed the keyboard until a look sees it active. A
+        // window manager drops an activation that comes before it has shown
+        // the window again (fluxbox, which minimises a window that blocks
+        // the program with its owner sent away).
+        keyboardOwed_ = true;
         w->raise();
         w->activateWindow();
       }

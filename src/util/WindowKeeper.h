@@ -151,8 +151,10 @@ private:
   // Restacks the window in front of the one it is kept in front of, where
   // the server and the window manager's list disagree.
   void restackInFront();
+  // Whether the window may be raised now (rules::mayRaise).
+  bool mayBeRaised() const;
   // What the rules ask of the stacking (rules::Requests::restackInFront,
-  // lowerBehind); a raise or a lowering only on the user's desktop
+  // lowerBehind); a raise or a lowering only where rules::mayRaise allows
   // (`mayRaise`).
   void restack(const x11::Connection &x, const rules::Requests &r, bool mayRaise);
   void takeBackRefusedState();
@@ -247,6 +249,11 @@ private:
   int fullScreenReasserts_ = 0;
   uint32_t lastUsersDesktop_ = rules::kNoDesktop;
   bool keyboardOwed_ = false; // a window that blocks the program, brought back, to be activated once there
+  bool hadKeyboard_ = false;  // the desktop's active window at the last look
+  // Activations left to take the keyboard back from no window after the
+  // keeper gave it (see()); whether the one owed is such a one.
+  int keyboardRetakes_ = 0;
+  bool retakingKeyboard_ = false;
   // The keyboard the program gave the window (keyboardGiven): activations
   // left to give it back, and what ends it at the user's first input.
   static constexpr int kKeyboardReturns = 3;
@@ -256,5 +263,5 @@ private:
   bool downWithBehind_ = false; // minimised with the window it is kept in front of (rules::Seen::downWithBehind)
   // The atoms whose changes are looked at; 0 until known (off X, never).
   uint32_t atomState_ = 0, atomDesktop_ = 0, atomCurrentDesktop_ = 0, atomStackingList_ = 0, atomWmState_ = 0,
-           atomProtocols_ = 0, atomTakeFocus_ = 0;
+           atomProtocols_ = 0, atomTakeFocus_ = 0, atomActiveWindow_ = 0;
 };

@@ -1,10 +1,10 @@
 // What the desktop asks of each window against the window's boxes, under
-// each window manager the tests start (those left out are named below the
-// cases): a maximise (both ways, vertical, horizontal), a full
-// screen or a minimise that the window has no box for is taken back, the
-// window back at its place and size; a window that blocks the program
-// stays with its owner on the desktop the user is on (or the one the
-// window manager takes the user to with it), shown, with the keyboard.
+// each window manager the tests start (one left out is named below the
+// cases): a maximise (both ways, vertical, horizontal), a full screen or a
+// minimise that the window has no box for is taken back, the window back
+// at its place and size; a window that blocks the program stays with its
+// owner on the desktop the user is on (or the one the window manager takes
+// the user to with it), shown, with the keyboard.
 #include "about/WinInfos.h"
 #include "capture/WinCapt.h"
 #include "gallery/window/WinGalr.h"
@@ -254,7 +254,7 @@ TEST_P(WindowStatesX11, EachWindowTakesBackWhatItsBoxesRefuse) {
 // desktop the user goes to, and come back there when a pager sends either
 // elsewhere (where the window manager takes the user along with About,
 // the two are kept together there, with the user); minimised, About is
-// shown again; back on a desktop, it has the keyboard.
+// shown again; after each, it has the keyboard.
 class BlockingWindowStatesX11 : public WindowStatesX11 {};
 
 TEST_P(BlockingWindowStatesX11, ABlockingWindowAndItsOwnerStayWithTheUser) {
@@ -274,12 +274,20 @@ TEST_P(BlockingWindowStatesX11, ABlockingWindowAndItsOwnerStayWithTheUser) {
       return togetherOn(id, desktop) && about.isVisible() && !about.isMinimized();
     };
     const auto where = [&] {
-      return QStringLiteral("user on %1, About on %2 (state %3), panel on %4 (state %5)")
+      const unsigned long active = x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0);
+      const QWidget *qtActive = QApplication::activeWindow();
+      return QStringLiteral("user on %1, About on %2 (state %3), panel on %4 (state %5), keyboard on %6 (Qt: %7)")
           .arg(currentDesktop())
           .arg(desktopOf(id))
           .arg(x.longs(id, "WM_STATE").value(0))
           .arg(desktopOf(owner))
-          .arg(x.longs(owner, "WM_STATE").value(0));
+          .arg(x.longs(owner, "WM_STATE").value(0))
+          .arg(active == id      ? QStringLiteral("About")
+               : active == owner ? QStringLiteral("the panel")
+                                 : QString::number(active, 16))
+          .arg(qtActive == &about ? QStringLiteral("About")
+               : qtActive         ? QString::fromLatin1(qtActive->metaObject()->className())
+                                  : QStringLiteral("none"));
     };
     const auto hasKeyboard = [&] {
       return x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0) == id && QApplication::activeWindow() == &about;
@@ -297,12 +305,11 @@ TEST_P(BlockingWindowStatesX11, ABlockingWindowAndItsOwnerStayWithTheUser) {
       const char *name;
       unsigned long sent; // the window the pager sends; 0: the user switches
       unsigned long to;
-      bool keyboard;
     } steps[] = {
-        {"the user goes to another desktop", 0, other, true},
-        {"About sent to another desktop", id, 0, false},
-        {"the panel sent to another desktop", owner, 0, false},
-        {"the user comes back", 0, start, true},
+        {"the user goes to another desktop", 0, other},
+        {"About sent to another desktop", id, 0},
+        {"the panel sent to another desktop", owner, 0},
+        {"the user comes back", 0, start},
     };
     for (const auto &s : steps) {
       SCOPED_TRACE(s.name);
@@ -334,9 +341,7 @@ TEST_P(BlockingWindowStatesX11, ABlockingWindowAndItsOwnerStayWithTheUser) {
       ASSERT_TRUE(x.windowManagerCaughtUp());
       ASSERT_TRUE(x.windowManagerCaughtUp());
       EXPECT_TRUE(withTheUser()) << qPrintable(where());
-      if (s.keyboard) {
-        EXPECT_TRUE(testsupport::waitUntil(hasKeyboard, testsupport::kDesktopMs)) << qPrintable(where());
-      }
+      EXPECT_TRUE(testsupport::waitUntil(hasKeyboard, testsupport::kDesktopMs)) << qPrintable(where());
     }
 
     ASSERT_EQ(testsupport::runTool(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(id)}),
@@ -345,6 +350,7 @@ TEST_P(BlockingWindowStatesX11, ABlockingWindowAndItsOwnerStayWithTheUser) {
     EXPECT_TRUE(testsupport::waitUntil([&] { return together(start) && !x.hasWmState(id, "_NET_WM_STATE_HIDDEN"); },
                                        testsupport::kDesktopMs))
         << qPrintable(where());
+    EXPECT_TRUE(testsupport::waitUntil(hasKeyboard, testsupport::kDesktopMs)) << qPrintable(where());
     about.FermeFentr();
   });
   WinInfos::get().ShowModal();
@@ -392,15 +398,16 @@ TEST_P(WindowStatesX11, APagersMaximiseOnAnotherDesktopIsTakenBack) {
 }
 
 const auto worldName = [](const auto &info) { return std::string(testsupport::worldOf(info.param)->name); };
-// Left out: fluxbox. Each case holds there on a quiet machine (About and
-// the panel together with the user wherever fluxbox takes the user), but
-// beside `ctest -j 8` about 1 run in 10 fails: a window back from a refused
-// full screen keeps the screen's size at its place (the capture editor at
-// 30,50 1920x1080), and About has not always got the keyboard back once the
-// user is back on its workspace.
+// Left out of the first: fluxbox. Its cases hold there on a quiet machine,
+// but beside `ctest -j 6` of the plain suites about 1 run in 15 fails: a
+// window that blocks the program (About, the message box) is back from a
+// refused full screen at its size but at 0,0, the full screen's corner
+// (never seen with the keeper's moves logged); or, from a refused vertical
+// maximise, at the state's place (fluxbox grows the window, then moves it,
+// both before it says which state: the move is taken for the place to go
+// back to).
 INSTANTIATE_TEST_SUITE_P(, WindowStatesX11,
                          ::testing::ValuesIn(testsupport::everyWindowManagerBut({WindowManager::Fluxbox})), worldName);
-INSTANTIATE_TEST_SUITE_P(, BlockingWindowStatesX11,
-                         ::testing::ValuesIn(testsupport::everyWindowManagerBut({WindowManager::Fluxbox})), worldName);
+INSTANTIATE_TEST_SUITE_P(, BlockingWindowStatesX11, ::testing::ValuesIn(testsupport::everyWindowManager()), worldName);
 
 } // namespace

@@ -7,7 +7,8 @@
 // first full screen leaves the panel in front of the veil where a click
 // lands, and so do the veil's ways in and out of full screen once the user
 // has been on other workspaces; About stays in front of the panel through a
-// pager's full screen asked for the panel.
+// pager's full screen asked for the panel; the preferences opened over the
+// panel leave it in front, where a click on it lands.
 #include "about/WinInfos.h"
 #include "app/App.h"
 #include "keyviewer/WinKey.h"
@@ -133,10 +134,17 @@ protected:
   QWidget *windowAPressOnThePanelReaches() {
     if (!x.windowManagerCaughtUp() || !x.windowManagerCaughtUp())
       return nullptr;
+    // A click of its own, not the second of a double click.
+    if (lastClick_.isValid() && lastClick_.elapsed() <= QApplication::doubleClickInterval())
+      QTest::qWait(QApplication::doubleClickInterval() + 1 - static_cast<int>(lastClick_.elapsed()));
+    lastClick_.start();
     QWidget *reached = nullptr;
     ReleaseWatch watch(&reached, QEvent::MouseButtonPress);
     qApp->installEventFilter(&watch);
     QLabel &readout = *WinMain::get().StTextCoordMouse;
+    // Once the screen shows what is there, as a user sees it (mutter draws
+    // a window it maps away from its place for a moment).
+    x.waitUntilShown(readout.mapToGlobal(readout.rect().center()));
     x.click(readout.mapToGlobal(readout.rect().center()));
     testsupport::waitUntil([&] { return reached != nullptr; }, testsupport::kDesktopMs);
     qApp->removeEventFilter(&watch);
@@ -545,6 +553,58 @@ TEST_F(MetacityVeilAcrossWorkspaces, FullScreenFromTheWorkspaceOfThePanelLeavesT
   QWidget *window = windowAPressOnThePanelReaches();
   EXPECT_EQ(window, &panel) << qPrintable(reachedText(window));
 }
+
+// The preferences opened over the panel with no ordinary window of the
+// program active (the veil hidden): Qt makes a tool window without an owner
+// transient for the program's group, which metacity lifts into the layer of
+// the program's highest window (the panel's, on top of all) and stacks over
+// each window of the program as one is raised. The panel stays in front of
+// the preferences where a click lands, before the click and after it.
+class GnomeWmPreferencesOverThePanel : public UnderGnomeWm, public ::testing::WithParamInterface<WindowManager> {
+protected:
+  GnomeWmPreferencesOverThePanel() : UnderGnomeWm(GetParam()) {}
+};
+
+TEST_P(GnomeWmPreferencesOverThePanel, AClickOnThePanelReachesIt) {
+  WinMain &panel = WinMain::get();
+  WinPref &prefs = WinPref::get();
+  QLabel &readout = *panel.StTextCoordMouse;
+  const QPoint at = readout.mapToGlobal(readout.rect().center());
+  testsupport::DesktopX desk;
+  const auto panelOnTop = [&] { return desk.frameAt(at) == desk.frameOf(panel.winId()); };
+  // Opened, then closed and opened again where it was.
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    Fncts::ShowToFront(&prefs);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return managedOnScreen(prefs) && prefs.isActiveWindow(); },
+                                       testsupport::kDesktopMs))
+        << qPrintable(describe(prefs));
+    if (round == 1) {
+      // Over the panel's readout, as the user may have left it.
+      QRect over = prefs.geometry();
+      over.moveCenter(at);
+      prefs.move(over.topLeft());
+    }
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return x.windowManagerCaughtUp() && desk.rect(prefs.winId()).contains(at); }, testsupport::kDesktopMs))
+        << qPrintable(describe(prefs));
+    EXPECT_TRUE(testsupport::waitUntil(panelOnTop, testsupport::kDesktopMs)) << "the preferences are over the panel";
+    QWidget *window = windowAPressOnThePanelReaches();
+    EXPECT_EQ(window, &panel) << qPrintable(reachedText(window));
+    EXPECT_TRUE(
+        testsupport::waitUntil([&] { return x.windowManagerCaughtUp() && panelOnTop(); }, testsupport::kDesktopMs))
+        << "the click on the panel put the preferences over it";
+    prefs.close();
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return !prefs.isVisible() && !managedOnScreen(prefs); }, testsupport::kDesktopMs));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, GnomeWmPreferencesOverThePanel,
+                         ::testing::Values(WindowManager::Metacity, WindowManager::Mutter),
+                         [](const ::testing::TestParamInfo<WindowManager> &info) {
+                           return std::string(testsupport::worldOf(info.param)->name);
+                         });
 
 // metacity, About up and a pager's full screen asked for the panel (which
 // it does not keep): metacity takes the panel out of its frame and back into

@@ -30,6 +30,9 @@ const std::array kTraits = [] {
   kwin.hidesInactiveUtilities = true;
   Traits metacity = row("Metacity");
   metacity.ownersLayerForHelpersOnly = true;
+  metacity.liftsGroupTransients = true;
+  Traits mutter = row("Mutter");
+  mutter.liftsGroupTransients = true;
   Traits fluxbox = row("Fluxbox");
   fluxbox.stackingListInMapOrder = true;
   fluxbox.keyboardToTransientOfActive = true;
@@ -38,7 +41,7 @@ const std::array kTraits = [] {
   Traits icewm = row("IceWM");
   icewm.followsFullScreen = true;
   icewm.mapsTransientsOnOwnersDesktop = true;
-  return std::array{openbox, i3, xfwm4, kwin, metacity, fluxbox, icewm};
+  return std::array{openbox, i3, xfwm4, kwin, metacity, mutter, fluxbox, icewm};
 }();
 
 // The window manager would keep a window transient for another away
@@ -314,6 +317,10 @@ bool mayActivate(const Seen &seen) {
   return seen.desktop == kNoDesktop || seen.currentDesktop == kNoDesktop || seen.desktop == seen.currentDesktop;
 }
 
+bool mayRaise(const Seen &seen) {
+  return mayActivate(seen) && !seen.iconic && !seen.behindIconic;
+}
+
 uint32_t desktopBeforeFullScreen(const Seen &seen, const Traits &traits) {
   return traits.followsFullScreen && !mayActivate(seen) ? seen.currentDesktop : kNoDesktop;
 }
@@ -352,8 +359,7 @@ QRect placeBeforeState(const QRect &place, const QRect &previous, qint64 ageMs, 
   constexpr qint64 kStateMoveMs = 2000;
   if (!previous.isValid() || ageMs < 0 || ageMs >= kStateMoveMs)
     return place;
-  if (place.topLeft() == previous.topLeft() && place.size() != previous.size() && place.size() == now.size() &&
-      earlier.isValid())
+  if (place.topLeft() == previous.topLeft() && place.size() != previous.size() && place.size() == now.size())
     return placeBeforeState(previous, earlier, previousAgeMs, now, screen, workArea);
   const bool atEdge = place.left() == screen.left() || place.top() == screen.top() || place.left() == workArea.left() ||
                       place.top() == workArea.top();

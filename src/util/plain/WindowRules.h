@@ -209,6 +209,14 @@ struct Traits {
   // user does not see it (IceWM), or takes the user there to give it the
   // keyboard (fluxbox).
   bool mapsTransientsOnOwnersDesktop = false;
+  // Lifts a helper window (a utility, a dialog) transient for no window in
+  // particular (Qt makes a tool window without an owner transient for its
+  // client leader, or the program takes that away) into the layer of the
+  // highest window of its group, and stacks it over every window of the
+  // group as one of them is raised: the preferences over the panel kept on
+  // top of all, as the panel is clicked (metacity, mutter). A tool window is
+  // given a group of its own there.
+  bool liftsGroupTransients = false;
 };
 
 // The traits of the window manager of that name (case-insensitive, a
@@ -280,6 +288,16 @@ bool tiedToBehind(const Seen &seen, const Traits &traits);
 // there, taking the user away from where they are).
 bool mayActivate(const Seen &seen);
 
+// Whether the window may be raised (in front of Wanted::inFrontOf, or of a
+// window covering it): on the user's desktop (mayActivate), with neither
+// it nor the window kept behind it iconic. A window the window manager has
+// just taken off the screen may be on a desktop the user is leaving: fluxbox
+// makes the windows of that desktop iconic before it names the desktop the
+// user goes to, and answers a raise of a window on another desktop, while
+// no window has the keyboard (the user's new desktop is empty), by taking
+// the user there. The raise is asked again once the window is shown.
+bool mayRaise(const Seen &seen);
+
 // The desktop a window is put on just before the full screen is asked for
 // it (by the program's word, or again once the window manager took it
 // away): the user's, where the window is on another and the window manager
@@ -336,8 +354,9 @@ Qt::WindowStates statesToShow(const Wanted &wanted, Qt::WindowStates states);
 // two off, at its size (fluxbox takes its border away as a full screen
 // starts, moving the window a pixel up and left). Then `previous`; and
 // where `place` is `previous` resized where it is to the state's size (the
-// next step fluxbox may make before it says which state),
-// `previousAgeMs` before, the same for `previous` and `earlier`.
+// next step fluxbox may make before it says which state, or its first),
+// `previousAgeMs` before, the same for `previous` and `earlier` (none: the
+// first place the window was seen at).
 QRect placeBeforeState(const QRect &place, const QRect &previous, qint64 ageMs, const QRect &now, const QRect &screen,
                        const QRect &workArea, const QRect &earlier = {}, qint64 previousAgeMs = -1);
 

@@ -484,6 +484,33 @@ TEST(WindowRules, ABlockedProgramIsNeverOutOfSight) {
   EXPECT_FALSE(rules::mayActivate(seen(0, 0, 1)));
 }
 
+// A window is raised on the user's desktop only, and only while neither it
+// nor the window it is kept in front of is iconic: fluxbox makes the windows
+// of the desktop the user leaves iconic before it names the new one, and
+// answers a raise of one of them by taking the user back there.
+TEST(WindowRules, AWindowTakenOffTheScreenIsNotRaised) {
+  const struct {
+    const char *what;
+    uint32_t desktop, user;
+    bool iconic, behindIconic, raised;
+  } rows[] = {
+      {"shown on the user's desktop", 1, 1, false, false, true},
+      {"on every desktop", rules::kNoDesktop, 1, false, false, true},
+      {"on another desktop", 2, 1, false, false, false},
+      {"iconic, the desktop the user leaves not yet named", 1, 1, true, false, false},
+      {"the window behind iconic, the desktop not yet named", 1, 1, false, true, false},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.what);
+    Seen seen;
+    seen.desktop = row.desktop;
+    seen.currentDesktop = row.user;
+    seen.iconic = row.iconic;
+    seen.behindIconic = row.behindIconic;
+    EXPECT_EQ(rules::mayRaise(seen), row.raised);
+  }
+}
+
 // The windowed rectangle is the program's or the user's: a place the
 // window manager gives a window is taken back, one the user drags it to
 // is taken.
@@ -944,6 +971,7 @@ TEST(WindowRules, TheStatesFirstStepIsNoPlaceToGoBackTo) {
   } twoSteps[] = {
       {"a pixel off, then grown", grown, pixelOff, was, 5, 20, was},
       {"grown where it was", QRect(746, 320, 1920, 1080), was, QRect(10, 10, 430, 480), 5, 900, was},
+      {"grown where it was first seen", QRect(746, 320, 1920, 1080), was, QRect(), 5, -1, was},
       {"a pixel off long before, then grown", grown, pixelOff, was, 5, 5000, pixelOff},
       {"grown long before", grown, pixelOff, was, 5000, 20, grown},
       {"grown to another size", QRect(745, 319, 800, 600), pixelOff, was, 5, 20, QRect(745, 319, 800, 600)},
@@ -995,6 +1023,16 @@ TEST(WindowRules, AWindowKeptInFrontIsTransientForTheOtherOnlyOnItsDesktop) {
     EXPECT_EQ(r.untieFromBehind, row.untie);
     EXPECT_EQ(r.tieToBehind, row.tie);
   }
+}
+
+// The window managers that lift a helper of the program's group over the
+// panel kept on top of all, whose tool windows are given a group of their
+// own.
+TEST(WindowRules, TheGroupsHelpersAreLiftedUnderMetacityAndMutterOnly) {
+  for (const char16_t *name : {u"Metacity", u"metacity", u"Mutter"})
+    EXPECT_TRUE(rules::traitsOf(name).liftsGroupTransients) << QString::fromUtf16(name).toStdString();
+  for (const char16_t *name : {u"Openbox", u"IceWM", u"Xfwm4", u"Fluxbox", u"KWin", u"i3", u""})
+    EXPECT_FALSE(rules::traitsOf(name).liftsGroupTransients) << QString::fromUtf16(name).toStdString();
 }
 
 } // namespace

@@ -292,8 +292,9 @@ void WinKey::Event_Opening() {
 bool WinKey::Event_CancelClosing(bool) {
   App &app = App::get();
   app.WKeyAff = false;
-  if (isMinimized())
-    showNormal();
+  // The windowed place, whatever the window shows now: a minimised window is
+  // not shown again to be read (on another desktop, a window manager may
+  // answer that by going there: KWin).
   const QRect g = WindowKeeper::of(*this).windowedRect();
   app.WinKeyC = {static_cast<qint16>(g.x()), static_cast<qint16>(g.y())};
   Fncts::WAcrashWinClose(this);

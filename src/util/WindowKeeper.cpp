@@ -298,6 +298,8 @@ WindowKeeper::WindowKeeper(QWidget &window) : QObject(&window), window_(&window)
     atomStackingList_ = x.atom("_NET_CLIENT_LIST_STACKING");
     atomActiveWindow_ = x.atom("_NET_ACTIVE_WINDOW");
     atomWmState_ = x.atom("WM_STATE");
+    atomProtocols_ = x.atom("WM_PROTOCOLS");
+    atomTakeFocus_ = x.atom("WM_TAKE_FOCUS");
   }
 #endif
   quiet_ = new QTimer(this);
@@ -443,6 +445,17 @@ bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message,
   // manager carries out before the activation that follows.
   if (qtActivatesOn(eventType, message))
     toTheUsersDesktop();
+  // So does Qt as the keyboard comes to, leaves or is offered to a window
+  // this one blocks (the window manager gives it to a window of the program
+  // on the desktop a pager took the user to, or left as it sent this one
+  // away): from another desktop than the user's, that activation would take
+  // the user back there (KWin answers it so), before the review has brought
+  // this window to the user. Qt is not given the event; the review brings
+  // the window and its owner to the user's desktop, and activates it there.
+  if (qtHandsKeyboardOn(eventType, message) && !onUsersDesktop()) {
+    postReview();
+    return true;
+  }
   if (!window_ || reviewPending_ || !atomState_)
     return false;
   const auto id = static_cast<uint32_t>(window_->internalWinId());
@@ -1117,6 +1130,27 @@ bool WindowKeeper::qtActivatesOn(const QByteArray &eventType, const void *messag
     return false;
   const std::optional<uint32_t> mapped = x11::mapIn(eventType, message);
   return mapped && *mapped == static_cast<uint32_t>(window_->internalWinId());
+#else
+  (void)eventType;
+  (void)message;
+  return false;
+#endif
+}
+
+bool WindowKeeper::qtHandsKeyboardOn(const QByteArray &eventType, const void *message) const {
+#ifdef QV_HAS_X11_CONNECTION
+  if (!window_ || !window_->isVisible() || QApplication::activeModalWidget() != window_)
+    return false;
+  const std::optional<uint32_t> focused = x11::keyboardChangeIn(eventType, message, atomProtocols_, atomTakeFocus_);
+  const QWidget *other = focused ? QWidget::find(*focused) : nullptr;
+  other = other ? other->window() : nullptr;
+  if (!other || other == window_)
+    return false;
+  // A window of this one's own (transient for it) is not blocked by it.
+  for (const QWindow *w = other->windowHandle(); w; w = w->transientParent())
+    if (w == window_->windowHandle())
+      return false;
+  return true;
 #else
   (void)eventType;
   (void)message;

@@ -38,7 +38,10 @@ struct Connection;
 // _NET_RESTACK_WINDOW, a map (de-iconify), an activation (only on the
 // user's desktop), the program's own configure requests. Qt asks for the
 // activation of a window that blocks the program on its own at its map: the
-// window and its owner are asked to the user's desktop first. Off X11
+// window and its owner are asked to the user's desktop first; and as the
+// keyboard comes to, leaves or is offered to a window it blocks, wherever
+// the blocking window is: off the user's desktop, Qt is not given that
+// event (the review brings the window over, then activates it). Off X11
 // (offscreen, Wayland) only the Qt part applies: the states Qt reports that
 // the window does not keep are taken back, the window put back at its place.
 //
@@ -175,6 +178,11 @@ private:
   // that moment raced fluxbox's own hand-over of the keyboard, which then
   // took the user back to the workspace they had just left.)
   bool qtActivatesOn(const QByteArray &eventType, const void *message) const;
+  // Whether Qt answers the native event by asking for the activation of
+  // this window, which blocks the program, wherever it is: the keyboard
+  // coming to, leaving or offered to another window of the program that
+  // this one blocks (Qt hands it on to the window that blocks it).
+  bool qtHandsKeyboardOn(const QByteArray &eventType, const void *message) const;
   // This window and its owner asked to the user's desktop at once, where
   // they are elsewhere.
   void toTheUsersDesktop();
@@ -271,5 +279,5 @@ private:
   uint32_t untiedOwner_ = 0;    // the owner whose WM_TRANSIENT_FOR the keeper took off, until given again
   // The atoms whose changes are looked at; 0 until known (off X, never).
   uint32_t atomState_ = 0, atomDesktop_ = 0, atomCurrentDesktop_ = 0, atomStackingList_ = 0, atomWmState_ = 0,
-           atomActiveWindow_ = 0;
+           atomProtocols_ = 0, atomTakeFocus_ = 0, atomActiveWindow_ = 0;
 };

@@ -409,7 +409,9 @@ namespace {
 
 // The first two 32-bit fields of an X event that Qt's xcb platform passes
 // on, when its type is one of `types` (PropertyNotify: the window and the
-// atom; MapNotify and ReparentNotify: the window told and the window).
+// atom; MapNotify and ReparentNotify: the window told and the window;
+// FocusIn and FocusOut: the window, then the mode; ClientMessage: the
+// window and the message's type).
 std::optional<std::pair<uint32_t, uint32_t>> eventFields(const QByteArray &eventType, const void *message,
                                                          std::initializer_list<uint8_t> types) {
   if (eventType != "xcb_generic_event_t" || !message)
@@ -493,6 +495,21 @@ std::optional<Input> inputIn(const QByteArray &eventType, const void *message, u
   default:
     return std::nullopt;
   }
+}
+
+std::optional<uint32_t> keyboardChangeIn(const QByteArray &eventType, const void *message, uint32_t wmProtocols,
+                                         uint32_t wmTakeFocus) {
+  constexpr uint8_t kFocusIn = 9, kFocusOut = 10, kClientMessage = 33, kNotifyPointer = 5;
+  const auto fields = eventFields(eventType, message, {kFocusIn, kFocusOut, kClientMessage});
+  if (!fields)
+    return std::nullopt;
+  const auto *bytes = static_cast<const uint8_t *>(message);
+  if ((bytes[0] & 0x7f) != kClientMessage)
+    return bytes[1] == kNotifyPointer ? std::nullopt : std::optional<uint32_t>(fields->first);
+  uint32_t protocol = 0;
+  std::memcpy(&protocol, bytes + 12, sizeof protocol);
+  return fields->second == wmProtocols && protocol == wmTakeFocus ? std::optional<uint32_t>(fields->first)
+                                                                  : std::nullopt;
 }
 
 std::optional<uint32_t> reparentOrMapIn(const QByteArray &eventType, const void *message) {

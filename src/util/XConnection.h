@@ -119,6 +119,12 @@ std::optional<Input> inputIn(const QByteArray &eventType, const void *message, u
 std::optional<uint32_t> mapIn(const QByteArray &eventType, const void *message);
 // The window a native event reports unmapped; none for another event.
 std::optional<uint32_t> unmapIn(const QByteArray &eventType, const void *message);
+// The window a native event reports the keyboard coming to or leaving
+// (FocusIn, FocusOut; not one told only because the pointer is over the
+// window, which Qt ignores), or offers it (the window manager's
+// WM_TAKE_FOCUS, ICCCM, whose atoms are given); none for another event.
+std::optional<uint32_t> keyboardChangeIn(const QByteArray &eventType, const void *message, uint32_t wmProtocols,
+                                         uint32_t wmTakeFocus);
 
 constexpr uint32_t kAtomAny = 0;
 constexpr uint32_t kAtomAtom = 4;

@@ -3,9 +3,12 @@
 // and shown, and back; KWin's quick tile (Meta+Left) on the veil and the
 // panel; a round trip to another desktop (Ctrl+F2, Ctrl+F1) while About or
 // the colour picker is up, then Return; a pager's switch to another desktop
-// as About comes up; the boxes KWin offers the panel;
+// as About comes up, or while About is up with the key viewer on the
+// desktop the user ends on, and its send of About away from there; the
+// boxes KWin offers the panel;
 // the key viewer shown through the veil's full screen and back, and where it
-// was closed when it is opened again; a tool window opened while the
+// was closed when it is opened again, and its closing by a task bar while
+// it is minimised on another desktop; a tool window opened while the
 // full-screen veil is on another desktop, or opened again while it is on
 // another desktop itself.
 #include "about/WinInfos.h"
@@ -233,6 +236,38 @@ protected:
     EXPECT_TRUE(testsupport::waitUntil([&] { return !shown || !shown->isVisible(); }, testsupport::kDesktopMs))
         << "Return did nothing: the keyboard is with " << x.longs(x.root(), "_NET_ACTIVE_WINDOW").value(0)
         << ", the dialog is " << id;
+  }
+
+  // Once KWin is done: the user on `desktop`, About and the panel there
+  // too, and nothing takes the user away afterwards; About has the keyboard,
+  // and Return, pressed then, closes it.
+  void aboutWithTheUserOn(WinInfos &about, unsigned long desktop) {
+    const unsigned long id = about.winId(), panel = WinMain::get().winId();
+    const auto withTheUser = [&] {
+      return testsupport::currentDesktop(x) == desktop && testsupport::desktopOf(x, id) == desktop &&
+             testsupport::desktopOf(x, panel) == desktop;
+    };
+    const auto describe = [&] {
+      return QStringLiteral("the user on %1, About on %2, the panel on %3")
+          .arg(static_cast<long>(testsupport::currentDesktop(x)))
+          .arg(static_cast<long>(testsupport::desktopOf(x, id)))
+          .arg(static_cast<long>(testsupport::desktopOf(x, panel)));
+    };
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    EXPECT_TRUE(testsupport::waitUntil(withTheUser, testsupport::kDesktopMs)) << qPrintable(describe());
+    // Nothing takes the user away afterwards.
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    QTest::qWait(300);
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    EXPECT_TRUE(withTheUser()) << qPrintable(describe());
+    const QPointer<WinInfos> shown = &about;
+    EXPECT_TRUE(testsupport::waitUntil([&] { return shown && shown->isActiveWindow(); }, testsupport::kDesktopMs))
+        << "About never had the keyboard";
+    testsupport::pressChord(x, "Return");
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !shown || !shown->isVisible(); }, testsupport::kDesktopMs))
+        << "Return did nothing";
+    if (shown && shown->isVisible())
+      shown->FermeFentr();
   }
 
   // The full-screen veil sent to the third workspace by a pager (KWin takes
@@ -507,6 +542,48 @@ TEST_F(KWinPathsX11, AToolWindowOnAnotherWorkspaceOpenedAgainComesToTheUser) {
   }
 }
 
+// The key viewer sent to another workspace by a pager and minimised there
+// from a task bar (its minimise is taken back only once the user comes
+// there), then closed from the task bar: it closes where it is, never shown
+// again on the way (KWin may answer the map of a window minimised on another
+// workspace by going there), the user stays where they are, and its place is
+// kept for the next opening.
+TEST_F(KWinPathsX11, TheKeyViewerMinimisedOnAnotherWorkspaceIsClosedThereByATaskBar) {
+  App &app = App::get();
+  app.WKeyAff = true;
+  const QPointer<WinKey> viewer = &WinKey::get();
+  viewer->Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer, testsupport::kDesktopMs));
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  const QPoint place = viewer->geometry().topLeft();
+  const unsigned long id = viewer->winId();
+  x.sendToRoot(id, "_NET_WM_DESKTOP", {2, 2});
+  ASSERT_TRUE(testsupport::waitUntil([&] { return testsupport::desktopOf(x, id) == 2; }, testsupport::kDesktopMs));
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  x.sendToRoot(id, "WM_CHANGE_STATE", {3 /* IconicState */});
+  ASSERT_TRUE(testsupport::waitUntil([&] { return viewer && viewer->isMinimized(); }, testsupport::kDesktopMs))
+      << "the key viewer never minimised: WM_STATE " << x.longs(id, "WM_STATE").value(0);
+  // The user at work in the panel.
+  WinMain &panel = WinMain::get();
+  panel.activateWindow();
+  ASSERT_TRUE(testsupport::waitUntil([&] { return activeForKWin(panel); }, testsupport::kDesktopMs));
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  ASSERT_EQ(testsupport::currentDesktop(x), 0u);
+  const EventSeen shownAgain(*viewer, [&](const QEvent &e) {
+    return e.type() == QEvent::WindowStateChange && viewer && !viewer->isMinimized();
+  });
+  x.sendToRoot(id, "_NET_CLOSE_WINDOW", {0, 2});
+  ASSERT_TRUE(testsupport::waitUntil([&] { return !viewer; }, testsupport::kDesktopMs))
+      << "the key viewer never closed";
+  EXPECT_FALSE(shownAgain.seen) << "the key viewer was shown again on the other workspace as it closed";
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  QTest::qWait(300);
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  EXPECT_EQ(testsupport::currentDesktop(x), 0u) << "the user was taken away";
+  EXPECT_FALSE(app.WKeyAff);
+  EXPECT_EQ(QPoint(app.WinKeyC[0], app.WinKeyC[1]), place) << "stored at the closing";
+}
+
 TEST_F(KWinPathsX11, QuickTileIsTakenBackAndNeverTheWindowedRectangle) {
   WinMain &panel = WinMain::get();
   ASSERT_NO_FATAL_FAILURE(showVeil());
@@ -643,43 +720,76 @@ TEST_F(KWinPathsX11, APagersSwitchAsAboutComesUpLeavesTheUserThere) {
   constexpr unsigned long kAway = 2;
   ASSERT_GE(x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0), kAway + 1);
   ASSERT_TRUE(x.windowManagerCaughtUp());
-  const unsigned long panel = WinMain::get().winId();
   bool ran = false;
   WinInfos::setModalRunnerForTests([&](WinInfos &about) {
     ran = true;
-    const unsigned long id = about.winId();
-    ASSERT_TRUE(testsupport::shownOnTheServer(x, id)) << "About was never shown";
+    ASSERT_TRUE(testsupport::shownOnTheServer(x, about.winId())) << "About was never shown";
     x.sendToRoot(x.root(), "_NET_CURRENT_DESKTOP", {static_cast<long>(kAway), 0});
     ASSERT_TRUE(testsupport::untilOnTheServer([&] { return testsupport::currentDesktop(x) == kAway; }));
-    const auto withTheUser = [&] {
-      return testsupport::currentDesktop(x) == kAway && testsupport::desktopOf(x, id) == kAway &&
-             testsupport::desktopOf(x, panel) == kAway;
-    };
-    const auto describe = [&] {
-      return QStringLiteral("the user on %1, About on %2, the panel on %3")
-          .arg(static_cast<long>(testsupport::currentDesktop(x)))
-          .arg(static_cast<long>(testsupport::desktopOf(x, id)))
-          .arg(static_cast<long>(testsupport::desktopOf(x, panel)));
-    };
-    ASSERT_TRUE(x.windowManagerCaughtUp());
-    EXPECT_TRUE(testsupport::waitUntil(withTheUser, testsupport::kDesktopMs)) << qPrintable(describe());
-    // Nothing takes the user back.
-    ASSERT_TRUE(x.windowManagerCaughtUp());
-    QTest::qWait(300);
-    ASSERT_TRUE(x.windowManagerCaughtUp());
-    EXPECT_TRUE(withTheUser()) << qPrintable(describe());
-    const QPointer<WinInfos> shown = &about;
-    EXPECT_TRUE(testsupport::waitUntil([&] { return about.isActiveWindow(); }, testsupport::kDesktopMs))
-        << "About never had the keyboard";
-    testsupport::pressChord(x, "Return");
-    EXPECT_TRUE(testsupport::waitUntil([&] { return !shown || !shown->isVisible(); }, testsupport::kDesktopMs))
-        << "Return did nothing";
-    if (shown && shown->isVisible())
-      shown->FermeFentr();
+    ASSERT_NO_FATAL_FAILURE(aboutWithTheUserOn(about, kAway));
   });
   WinInfos::get().ShowModal();
   WinInfos::setModalRunnerForTests(nullptr);
   EXPECT_TRUE(ran);
+}
+
+// About up, and the key viewer on the workspace the user is to end on: a
+// pager takes the user to the key viewer's workspace, or sends About away
+// from it. KWin gives the key viewer the keyboard there, which Qt hands on
+// to About, the window that blocks it, by asking for About's activation,
+// wherever About still is: KWin answers that by going there. The user
+// stays where the pager left them, About and the panel come along, and
+// Return then reaches About.
+TEST_F(KWinPathsX11, APagersRequestWhileAboutIsUpLeavesTheUserWithTheKeyViewer) {
+  constexpr unsigned long kAway = 2;
+  ASSERT_GE(x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0), kAway + 1);
+  const struct {
+    const char *what;
+    unsigned long userEndsOn; // the key viewer's workspace
+    bool switches;            // a switch there; else About sent to kAway
+  } cases[] = {{"a switch to the key viewer's workspace", kAway, true},
+               {"About sent away from the key viewer's workspace", 0, false}};
+  const unsigned long panel = WinMain::get().winId();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    App::get().WKeyAff = true;
+    const QPointer<WinKey> viewer = &WinKey::get();
+    viewer->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer, testsupport::kDesktopMs));
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    x.sendToRoot(viewer->winId(), "_NET_WM_DESKTOP", {static_cast<long>(c.userEndsOn), 2});
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return viewer && testsupport::desktopOf(x, viewer->winId()) == c.userEndsOn; }, testsupport::kDesktopMs));
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    ASSERT_EQ(testsupport::currentDesktop(x), 0u);
+    bool ran = false;
+    WinInfos::setModalRunnerForTests([&](WinInfos &about) {
+      ran = true;
+      const unsigned long id = about.winId();
+      ASSERT_TRUE(testsupport::shownOnTheServer(x, id)) << "About was never shown";
+      ASSERT_TRUE(testsupport::waitUntil([&] { return about.isActiveWindow(); }, testsupport::kDesktopMs))
+          << "About never had the keyboard";
+      ASSERT_TRUE(x.windowManagerCaughtUp());
+      if (c.switches)
+        x.sendToRoot(x.root(), "_NET_CURRENT_DESKTOP", {static_cast<long>(c.userEndsOn), 0});
+      else
+        x.sendToRoot(id, "_NET_WM_DESKTOP", {static_cast<long>(kAway), 2});
+      ASSERT_NO_FATAL_FAILURE(aboutWithTheUserOn(about, c.userEndsOn));
+    });
+    WinInfos::get().ShowModal();
+    WinInfos::setModalRunnerForTests(nullptr);
+    EXPECT_TRUE(ran);
+    if (viewer)
+      viewer->close();
+    x.sendToRoot(panel, "_NET_WM_DESKTOP", {0, 2});
+    x.sendToRoot(x.root(), "_NET_CURRENT_DESKTOP", {0, 0});
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return testsupport::currentDesktop(x) == 0 && testsupport::desktopOf(x, panel) == 0; },
+        testsupport::kDesktopMs));
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    if (HasFailure())
+      return;
+  }
 }
 
 TEST_F(KWinPathsX11, ColourPickerHasTheKeyboardAfterADesktopRoundTrip) {

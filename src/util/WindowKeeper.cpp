@@ -41,22 +41,18 @@ void tellType(const Connection &x, QWidget &window, rules::Boxes b, bool keptInF
   const Qt::WindowType kind = window.windowType();
   const rules::Traits traits = rules::traitsOf(x.windowManagerName());
   QList<uint32_t> types;
-  if (!b.minimise && !b.maximise && traits.boxesFollowWindowType) {
-    if (!fullScreen)
-      types << x.atom("_NET_WM_WINDOW_TYPE_TOOLBAR");
-    // Such a window manager takes a toolbar for a helper of every window
-    // of its group, stacked above them all: an ordinary window (the veil)
-    // is given a group of its own, so that it stays an ordinary window
-    // among the program's others.
-    if (kind == Qt::Window) {
-      QByteArray hints = x.property(id, x11::kAtomWmHints);
-      if (hints.size() < 9 * 4)
-        hints.append(QByteArray(9 * 4 - hints.size(), '\0'));
-      auto *h = reinterpret_cast<uint32_t *>(hints.data());
-      h[0] |= kWindowGroupHint;
-      h[8] = id;
-      x.set(id, x11::kAtomWmHints, x11::kAtomWmHints, 32, h, 9);
-    }
+  if (!b.minimise && !b.maximise && traits.boxesFollowWindowType && !fullScreen)
+    types << x.atom("_NET_WM_WINDOW_TYPE_TOOLBAR");
+  // Out of the program's group where a window manager would take the
+  // window for a helper of every window of the group (rules::groupOfItsOwn).
+  if (rules::groupOfItsOwn(b, kind, traits)) {
+    QByteArray hints = x.property(id, x11::kAtomWmHints);
+    if (hints.size() < 9 * 4)
+      hints.append(QByteArray(9 * 4 - hints.size(), '\0'));
+    auto *h = reinterpret_cast<uint32_t *>(hints.data());
+    h[0] |= kWindowGroupHint;
+    h[8] = id;
+    x.set(id, x11::kAtomWmHints, x11::kAtomWmHints, 32, h, 9);
   }
   if (kind == Qt::Dialog)
     types << x.atom("_NET_WM_WINDOW_TYPE_DIALOG");

@@ -209,6 +209,14 @@ struct Traits {
   // user does not see it (IceWM), or takes the user there to give it the
   // keyboard (fluxbox).
   bool mapsTransientsOnOwnersDesktop = false;
+  // Takes a utility window whose WM_TRANSIENT_FOR names none of the windows
+  // it manages (Qt names its group leader, or nothing is named) for a
+  // helper of every window of its group: raises it with each of them (a
+  // click on the panel, kept on top of all, puts the key viewer over it
+  // and the click lands there); xfwm4 also shows it with each as the user
+  // comes to that one's desktop, moved there, even minimised, and still has
+  // it minimised (openbox, xfwm4).
+  bool utilitiesHelpTheWholeGroup = false;
 };
 
 // The traits of the window manager of that name (case-insensitive, a
@@ -301,6 +309,17 @@ Qt::WindowStates refusedStates(const Wanted &wanted, Qt::WindowStates states);
 // it is kept there. Elsewhere it stays an ordinary window (a task-bar
 // entry, a minimise box).
 bool toldUtility(const Boxes &boxes, bool keptInFront, const Traits &traits);
+
+// Whether the window is given a group of its own (WM_HINTS), out of the
+// program's, where the window manager would take it for a helper of every
+// window of the group, stacked above them all and shown with them: an
+// ordinary window offering neither a minimise nor a maximise box (the
+// veil), told it is a toolbar where the boxes follow the window's type;
+// a tool window (the preferences, the key viewer, transient for none of
+// the program's windows while kept in front of none), where such a
+// utility window helps the whole group. With a group of its own it stays
+// a window of its own among the program's others.
+bool groupOfItsOwn(const Boxes &boxes, Qt::WindowType kind, const Traits &traits);
 
 // Whether a tool window (the preferences, the key viewer) is told it is a
 // utility window, as Qt tells it: everywhere but where utility windows are

@@ -4,8 +4,10 @@
 // on the way, the veil shows what the program says (full screen: the whole
 // screen; windowed: its windowed rectangle, no maximise), the panel's
 // button can still be clicked, and the quit writes the windowed rectangle
-// the user had. And under xfwm4, the preferences kept in front of the
-// window the user clicks leave that window the keyboard.
+// the user had; the tool windows beside it come back from a minimise on
+// another workspace, and a click on the panel brings it in front of them.
+// And under xfwm4, the preferences kept in front of the window the user
+// clicks leave that window the keyboard.
 #include "capture/WinCapt.h"
 #include "keyviewer/WinKey.h"
 #include "measure/WinMain.h"

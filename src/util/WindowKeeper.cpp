@@ -52,21 +52,11 @@ void tellType(const Connection &x, QWidget &window, rules::Boxes b, bool keptInF
   const Qt::WindowType kind = window.windowType();
   const rules::Traits traits = rules::traitsOf(x.windowManagerName());
   QList<uint32_t> types;
-  if (!b.minimise && !b.maximise && traits.boxesFollowWindowType) {
-    if (!fullScreen)
-      types << x.atom("_NET_WM_WINDOW_TYPE_TOOLBAR");
-    // Such a window manager takes a toolbar for a helper of every window
-    // of its group, stacked above them all: an ordinary window (the veil)
-    // is given a group of its own, so that it stays an ordinary window
-    // among the program's others.
-    if (kind == Qt::Window)
-      giveGroupOfItsOwn(x, id);
-  }
-  // Where a helper transient for no window in particular is lifted into the
-  // highest layer of its group (rules::Traits::liftsGroupTransients), a
-  // tool window (the preferences) is given a group of its own: else it goes
-  // over the panel, kept on top of all, as the panel is clicked.
-  if (kind == Qt::Tool && traits.liftsGroupTransients)
+  if (!b.minimise && !b.maximise && traits.boxesFollowWindowType && !fullScreen)
+    types << x.atom("_NET_WM_WINDOW_TYPE_TOOLBAR");
+  // Out of the program's group where a window manager would take the
+  // window for a helper of every window of the group (rules::groupOfItsOwn).
+  if (rules::groupOfItsOwn(b, kind, traits))
     giveGroupOfItsOwn(x, id);
   if (kind == Qt::Dialog)
     types << x.atom("_NET_WM_WINDOW_TYPE_DIALOG");

@@ -4,8 +4,10 @@
 // on the way, the veil shows what the program says (full screen: the whole
 // screen; windowed: its windowed rectangle, no maximise), the panel's
 // button can still be clicked, and the quit writes the windowed rectangle
-// the user had. And under xfwm4, the preferences kept in front of the
-// window the user clicks leave that window the keyboard.
+// the user had; the tool windows beside it come back from a minimise on
+// another workspace, and a click on the panel brings it in front of them.
+// And under xfwm4, the preferences kept in front of the window the user
+// clicks leave that window the keyboard.
 #include "capture/WinCapt.h"
 #include "keyviewer/WinKey.h"
 #include "measure/WinMain.h"
@@ -24,6 +26,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
@@ -305,15 +309,14 @@ TEST_P(VeilUnderWm, PanelTakenToTheNextWorkspaceIsShownThere) {
   EXPECT_FALSE(WinTransp::get().isVisible());
 }
 
-// The key viewer and the preferences, kept in front of the full-screen
-// veil, minimised from a task bar while the user is on another workspace
-// (they have no minimise box): as the user comes back, each is shown and
-// not minimised (xfwm4 showed the minimised window with the veil as the
-// user came, while it still had it minimised, which no map nor activation
-// ended any more).
+// The key viewer and the preferences, beside the windowed veil and then
+// kept in front of the full-screen veil, minimised from a task bar while
+// the user is on another workspace (they have no minimise box): as the
+// user comes back, each is shown and not minimised (xfwm4 showed the
+// minimised window with the veil, or beside the windowed veil with the
+// panel, as the user came, while it still had it minimised, which no map
+// nor activation ended any more).
 TEST_P(VeilUnderWm, AToolMinimisedOnAnotherWorkspaceIsShownAsTheUserComes) {
-  ASSERT_NO_FATAL_FAILURE(click(true));
-  ASSERT_NO_FATAL_FAILURE(expectAsTheProgramSays(QStringLiteral("full screen")));
   struct Tool {
     const char *name;
     std::function<QWidget &()> show;
@@ -336,28 +339,96 @@ TEST_P(VeilUnderWm, AToolMinimisedOnAnotherWorkspaceIsShownAsTheUserComes) {
            x.screenShows(w.mapToGlobal(w.rect().center()));
   };
   const long home = static_cast<long>(testsupport::currentDesktop(x));
-  for (const Tool &tool : tools) {
-    SCOPED_TRACE(tool.name);
-    QWidget &w = tool.show();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return shown(w); }, testsupport::kDesktopMs));
-    ASSERT_TRUE(x.windowManagerCaughtUp());
-    x.sendToRoot(x.root(), "_NET_CURRENT_DESKTOP", {home + 1, 0});
-    ASSERT_TRUE(testsupport::waitUntil([&] { return static_cast<long>(testsupport::currentDesktop(x)) == home + 1; },
-                                       testsupport::kDesktopMs));
-    ASSERT_TRUE(x.windowManagerCaughtUp());
-    x.sendToRoot(w.winId(), "WM_CHANGE_STATE", {3 /* IconicState */});
-    ASSERT_TRUE(x.windowManagerCaughtUp());
-    ASSERT_TRUE(x.windowManagerCaughtUp());
-    ASSERT_EQ(static_cast<long>(testsupport::currentDesktop(x)), home + 1) << "the user was taken away";
-    x.sendToRoot(x.root(), "_NET_CURRENT_DESKTOP", {home, 0});
-    ASSERT_TRUE(testsupport::waitUntil([&] { return static_cast<long>(testsupport::currentDesktop(x)) == home; },
-                                       testsupport::kDesktopMs));
-    EXPECT_TRUE(testsupport::waitUntil([&] { return shown(w); }, testsupport::kDesktopMs))
-        << "WM_STATE " << wmState(w) << ", hidden " << x.hasWmState(w.winId(), "_NET_WM_STATE_HIDDEN");
-    ASSERT_TRUE(x.windowManagerCaughtUp());
-    EXPECT_TRUE(shown(w)) << "once settled";
-    EXPECT_EQ(static_cast<long>(testsupport::currentDesktop(x)), home) << "the user was taken away";
+  for (const bool fullScreen : {false, true})
+    for (const Tool &tool : tools) {
+      SCOPED_TRACE(std::string(tool.name) + (fullScreen ? ", the veil full screen" : ", the veil windowed"));
+      if (WinTransp::get().fullScreenState() != fullScreen) {
+        ASSERT_NO_FATAL_FAILURE(click(true));
+        ASSERT_NO_FATAL_FAILURE(expectAsTheProgramSays(QStringLiteral("full screen")));
+      }
+      QWidget &w = tool.show();
+      ASSERT_TRUE(testsupport::waitUntil([&] { return shown(w); }, testsupport::kDesktopMs));
+      ASSERT_TRUE(x.windowManagerCaughtUp());
+      x.sendToRoot(x.root(), "_NET_CURRENT_DESKTOP", {home + 1, 0});
+      ASSERT_TRUE(testsupport::waitUntil([&] { return static_cast<long>(testsupport::currentDesktop(x)) == home + 1; },
+                                         testsupport::kDesktopMs));
+      ASSERT_TRUE(x.windowManagerCaughtUp());
+      x.sendToRoot(w.winId(), "WM_CHANGE_STATE", {3 /* IconicState */});
+      ASSERT_TRUE(x.windowManagerCaughtUp());
+      ASSERT_TRUE(x.windowManagerCaughtUp());
+      ASSERT_EQ(static_cast<long>(testsupport::currentDesktop(x)), home + 1) << "the user was taken away";
+      x.sendToRoot(x.root(), "_NET_CURRENT_DESKTOP", {home, 0});
+      ASSERT_TRUE(testsupport::waitUntil([&] { return static_cast<long>(testsupport::currentDesktop(x)) == home; },
+                                         testsupport::kDesktopMs));
+      EXPECT_TRUE(testsupport::waitUntil([&] { return shown(w); }, testsupport::kDesktopMs))
+          << "WM_STATE " << wmState(w) << ", hidden " << x.hasWmState(w.winId(), "_NET_WM_STATE_HIDDEN");
+      ASSERT_TRUE(x.windowManagerCaughtUp());
+      EXPECT_TRUE(shown(w)) << "once settled";
+      EXPECT_EQ(static_cast<long>(testsupport::currentDesktop(x)), home) << "the user was taken away";
+      // Closed, out of the way of the veil button (the key viewer is
+      // deleted as it closes).
+      const QPointer<QWidget> closing = &w;
+      closing->close();
+      ASSERT_TRUE(testsupport::waitUntil([&] { return !closing || !closing->isVisible(); }, testsupport::kDesktopMs));
+      ASSERT_TRUE(x.windowManagerCaughtUp());
+    }
+}
+
+// Counts the presses that reach each of the program's windows, and keeps
+// them from the widgets (no button of the panel is pressed).
+class PressesTaken final : public QObject {
+public:
+  PressesTaken() { qApp->installEventFilter(this); }
+  ~PressesTaken() override { qApp->removeEventFilter(this); }
+  PressesTaken(const PressesTaken &) = delete;
+  PressesTaken &operator=(const PressesTaken &) = delete;
+  int on(const QWidget &window) const { return counts_.value(&window); }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    const QEvent::Type t = event->type();
+    if ((t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease) || !watched->isWidgetType())
+      return false;
+    if (t == QEvent::MouseButtonPress)
+      ++counts_[static_cast<QWidget *>(watched)->window()];
+    return true;
   }
+
+private:
+  QHash<const QWidget *, int> counts_;
+};
+
+// The key viewer beside the windowed veil, over half of the panel, and the
+// user in the key viewer: a real click on the panel's other half brings the
+// panel in front of it, where the next click, on the half under the key
+// viewer until then, reaches the panel (xfwm4 took the key viewer for a
+// helper of every window of the program, and raised it over the panel with
+// each click on the panel).
+TEST_P(VeilUnderWm, APanelClickedComesInFrontOfTheKeyViewer) {
+  WinMain &panel = WinMain::get();
+  Shell::get().FichWinKey_Action();
+  WinKey &viewer = WinKey::get();
+  const auto framed = [&](const QWidget &w) {
+    return w.isVisible() && x.longs(w.winId(), "_NET_FRAME_EXTENTS").size() == 4 &&
+           x.screenShows(w.mapToGlobal(w.rect().center()));
+  };
+  ASSERT_TRUE(testsupport::waitUntil([&] { return framed(viewer); }, testsupport::kDesktopMs));
+  viewer.move(panel.geometry().topLeft() + QPoint(panel.width() / 2 - viewer.width(), 10));
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  const PressesTaken presses;
+  // The user in the key viewer, left of the panel.
+  x.click(viewer.mapToGlobal(QPoint(20, viewer.height() / 2)));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return viewer.isActiveWindow() && presses.on(viewer) == 1; },
+                                     testsupport::kDesktopMs));
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  // The panel's half beside the key viewer, then the half it covered.
+  x.click(panel.mapToGlobal(QPoint(panel.width() - 8, panel.height() - 6)));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return presses.on(panel) == 1; }, testsupport::kDesktopMs));
+  ASSERT_TRUE(x.windowManagerCaughtUp());
+  x.programCaughtUp();
+  x.click(panel.mapToGlobal(QPoint(panel.width() / 4, panel.height() / 2)));
+  EXPECT_TRUE(testsupport::waitUntil([&] { return presses.on(panel) == 2; }, testsupport::kDesktopMs))
+      << "the click reached the key viewer " << presses.on(viewer) - 1 << " time(s)";
 }
 
 INSTANTIATE_TEST_SUITE_P(, VeilUnderWm, ::testing::Values(WindowManager::Xfwm4, WindowManager::Openbox),

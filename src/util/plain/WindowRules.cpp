@@ -17,6 +17,7 @@ Traits row(const char *name) {
 const std::array kTraits = [] {
   Traits openbox = row("Openbox");
   openbox.boxesFollowWindowType = true;
+  openbox.utilitiesHelpTheWholeGroup = true;
   Traits i3 = row("i3");
   i3.tilesOrdinaryWindows = true;
   i3.activationLeavesFullScreen = true;
@@ -25,14 +26,15 @@ const std::array kTraits = [] {
   xfwm4.raiseActivates = true;
   xfwm4.hidesTransientWithOwner = true;
   xfwm4.showsMinimisedTransientWithOwner = true;
+  xfwm4.utilitiesHelpTheWholeGroup = true;
   Traits kwin = row("KWin");
   kwin.tileTakesNoMoves = true;
   kwin.hidesInactiveUtilities = true;
   Traits metacity = row("Metacity");
   metacity.ownersLayerForHelpersOnly = true;
-  metacity.liftsGroupTransients = true;
+  metacity.utilitiesHelpTheWholeGroup = true;
   Traits mutter = row("Mutter");
-  mutter.liftsGroupTransients = true;
+  mutter.utilitiesHelpTheWholeGroup = true;
   Traits fluxbox = row("Fluxbox");
   fluxbox.stackingListInMapOrder = true;
   fluxbox.keyboardToTransientOfActive = true;
@@ -352,6 +354,11 @@ Qt::WindowStates refusedStates(const Wanted &wanted, Qt::WindowStates states) {
 
 bool toldUtility(const Boxes &boxes, bool keptInFront, const Traits &traits) {
   return (traits.tilesOrdinaryWindows && boxes.onTop) || (traits.ownersLayerForHelpersOnly && keptInFront);
+}
+
+bool groupOfItsOwn(const Boxes &boxes, Qt::WindowType kind, const Traits &traits) {
+  return (kind == Qt::Window && traits.boxesFollowWindowType && !boxes.minimise && !boxes.maximise) ||
+         (kind == Qt::Tool && traits.utilitiesHelpTheWholeGroup);
 }
 
 bool toolToldUtility(const Traits &traits) {

@@ -210,14 +210,6 @@ struct Traits {
   // good: minimised there (as it minimises the windows transient for a
   // window with it), it can never be shown again (fluxbox).
   bool locksTransientsAway = false;
-  // Lifts a helper window (a utility, a dialog) transient for no window in
-  // particular (Qt makes a tool window without an owner transient for its
-  // client leader, or the program takes that away) into the layer of the
-  // highest window of its group, and stacks it over every window of the
-  // group as one of them is raised: the preferences over the panel kept on
-  // top of all, as the panel is clicked (metacity, mutter). A tool window is
-  // given a group of its own there.
-  bool liftsGroupTransients = false;
   // Moves a window into another stacking layer together with the windows
   // transient for it, but not with the windows transient for those; and
   // gives a window that becomes transient for another that one's layer,
@@ -226,6 +218,15 @@ struct Traits {
   // full-screen veil) is left in a layer of its own as the two change
   // theirs, under them, where no restack reaches it (fluxbox).
   bool layersReachOneTransientDown = false;
+  // Takes a utility window whose WM_TRANSIENT_FOR names none of the windows
+  // it manages (Qt names its group leader, or nothing is named) for a
+  // helper of every window of its group: raises it with each of them, or
+  // lifts it into the layer of the group's highest window (a click on the
+  // panel, kept on top of all, puts the key viewer or the preferences over
+  // it and the click lands there: openbox, xfwm4, metacity, mutter); xfwm4
+  // also shows it with each as the user comes to that one's desktop, moved
+  // there, even minimised, and still has it minimised.
+  bool utilitiesHelpTheWholeGroup = false;
 };
 
 // The traits of the window manager of that name (case-insensitive, a
@@ -335,6 +336,17 @@ Qt::WindowStates refusedStates(const Wanted &wanted, Qt::WindowStates states);
 // it is kept there. Elsewhere it stays an ordinary window (a task-bar
 // entry, a minimise box).
 bool toldUtility(const Boxes &boxes, bool keptInFront, const Traits &traits);
+
+// Whether the window is given a group of its own (WM_HINTS), out of the
+// program's, where the window manager would take it for a helper of every
+// window of the group, stacked above them all and shown with them: an
+// ordinary window offering neither a minimise nor a maximise box (the
+// veil), told it is a toolbar where the boxes follow the window's type;
+// a tool window (the preferences, the key viewer, transient for none of
+// the program's windows while kept in front of none), where such a
+// utility window helps the whole group. With a group of its own it stays
+// a window of its own among the program's others.
+bool groupOfItsOwn(const Boxes &boxes, Qt::WindowType kind, const Traits &traits);
 
 // Whether a tool window (the preferences, the key viewer) is told it is a
 // utility window, as Qt tells it: everywhere but where utility windows are

@@ -664,6 +664,42 @@ TEST(WindowRules, ToolWindowsAreUtilitiesButWhereTheirOwnersActivityHidesThem) {
   }
 }
 
+// A window is given a group of its own where the window manager would take
+// it for a helper of the whole group: the veil told it is a toolbar, a tool
+// window where utilities help the whole group; nowhere else, and no other
+// window.
+TEST(WindowRules, AWindowTakenForAHelperOfTheWholeGroupHasAGroupOfItsOwn) {
+  const rules::Boxes veil{}, panel{.close = true, .minimise = true, .onTop = true}, tool{.close = true};
+  const struct Row {
+    const char *name;
+    const char16_t *wm;
+    rules::Boxes boxes;
+    Qt::WindowType kind;
+    bool own;
+  } rows[] = {
+      {"openbox, the veil", u"Openbox", veil, Qt::Window, true},
+      {"openbox, the panel", u"Openbox", panel, Qt::Window, false},
+      {"openbox, a tool", u"Openbox", tool, Qt::Tool, true},
+      {"xfwm4, a tool", u"Xfwm4", tool, Qt::Tool, true},
+      {"xfwm4, the veil", u"Xfwm4", veil, Qt::Window, false},
+      {"xfwm4, the panel", u"Xfwm4", panel, Qt::Window, false},
+      {"xfwm4, a dialog", u"Xfwm4", tool, Qt::Dialog, false},
+      {"metacity, a tool", u"Metacity", tool, Qt::Tool, true},
+      {"metacity (its name as written), a tool", u"metacity", tool, Qt::Tool, true},
+      {"mutter, a tool", u"Mutter", tool, Qt::Tool, true},
+      {"mutter, the panel", u"Mutter", panel, Qt::Window, false},
+      {"KWin, a tool", u"KWin", tool, Qt::Tool, false},
+      {"fluxbox, a tool", u"Fluxbox", tool, Qt::Tool, false},
+      {"IceWM, a tool", u"IceWM", tool, Qt::Tool, false},
+      {"i3, a tool", u"i3", tool, Qt::Tool, false},
+      {"unknown, a tool", u"", tool, Qt::Tool, false},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(rules::groupOfItsOwn(row.boxes, row.kind, rules::traitsOf(row.wm)), row.own);
+  }
+}
+
 // A window on top of all, released by the window it was kept in front of,
 // is given its layer again where the window manager's layers follow the
 // owner; nothing is asked elsewhere, nor of a window that was kept in front
@@ -1065,16 +1101,6 @@ TEST(WindowRules, AWindowKeptInFrontIsTransientForTheOtherOnlyOnItsDesktop) {
     EXPECT_EQ(r.untieFromBehind, row.untie);
     EXPECT_EQ(r.tieToBehind, row.tie);
   }
-}
-
-// The window managers that lift a helper of the program's group over the
-// panel kept on top of all, whose tool windows are given a group of their
-// own.
-TEST(WindowRules, TheGroupsHelpersAreLiftedUnderMetacityAndMutterOnly) {
-  for (const char16_t *name : {u"Metacity", u"metacity", u"Mutter"})
-    EXPECT_TRUE(rules::traitsOf(name).liftsGroupTransients) << QString::fromUtf16(name).toStdString();
-  for (const char16_t *name : {u"Openbox", u"IceWM", u"Xfwm4", u"Fluxbox", u"KWin", u"i3", u""})
-    EXPECT_FALSE(rules::traitsOf(name).liftsGroupTransients) << QString::fromUtf16(name).toStdString();
 }
 
 } // namespace

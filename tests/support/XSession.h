@@ -156,12 +156,8 @@ public:
   // top.
   bool screenShows(QPoint at, int reach = 12, double opacity = 1.0) {
     const ErrorHandler previous = SetErrorHandler(ignoreError);
-    Window top = root(), child = 0;
-    int x = 0, y = 0;
-    for (int depth = 0; depth < 16 && TranslateCoordinates(dpy_, root(), top, at.x(), at.y(), &x, &y, &child) && child;
-         ++depth)
-      top = child;
-    Window r = 0;
+    const Window top = windowAt(at);
+    Window r = 0, child = 0;
     int wx = 0, wy = 0;
     unsigned width = 0, height = 0, border = 0, bits = 0, rootWidth = 0, rootHeight = 0;
     bool same = top == root();
@@ -190,6 +186,22 @@ public:
     Sync(dpy_, 0);
     SetErrorHandler(previous);
     return same;
+  }
+
+  // The innermost window the server shows at that point of the screen: the
+  // one a press there reaches (when no client holds the pointer); the root
+  // where no window is mapped there. A window manager may map a window
+  // inside its frame before it maps the frame (fluxbox): the window is
+  // exposed for the toolkit, the screen shows nothing of it yet.
+  Window windowAt(QPoint at) {
+    const ErrorHandler previous = SetErrorHandler(ignoreError);
+    Window top = root(), child = 0;
+    int x = 0, y = 0;
+    for (int depth = 0; depth < 16 && TranslateCoordinates(dpy_, root(), top, at.x(), at.y(), &x, &y, &child) && child;
+         ++depth)
+      top = child;
+    SetErrorHandler(previous);
+    return top;
   }
 
   // Whether the pixel `shown` may be `own` blended over anything at that

@@ -275,6 +275,13 @@ public:
     TranslateCoordinates(dpy_, w, root(), 0, 0, &x, &y, &child);
     return {x, y};
   }
+  // Moves a window as another client asks it; with no window manager the
+  // server moves it at once, and its owner hears of it from the event that
+  // follows, once it reads its events.
+  void moveWindow(Window w, QPoint to) {
+    MoveWindow(dpy_, w, to.x(), to.y());
+    Sync(dpy_, 0);
+  }
   unsigned long atom(const char *name) { return InternAtom(dpy_, name, 0); }
 
   // The managed windows from bottom to top, as the window manager says.

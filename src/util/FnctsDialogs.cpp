@@ -162,8 +162,9 @@ QWindow *windowOf(QWidget *w) {
 }
 
 // How long a dialog waits for the window it comes over to be shown where Qt
-// has it.
-constexpr int kOwnerShownWaitMs = 1000;
+// has it: a window manager on a busy machine may take a second or two to map
+// a window it is given (KWin).
+constexpr int kOwnerShownWaitMs = 3000;
 
 // A window the act has just shown is placed by the window manager as it
 // takes it, and Qt hears of that place only from the window manager's

@@ -400,7 +400,7 @@ void WindowKeeper::keepInFrontOf(const QWidget *behind) {
     // A window manager reads the new owner without restacking: the window
     // goes above its owner only when one of the two is raised (or, where a
     // raise is an activation, lowered).
-    if (onUsersDesktop() && !rules::traitsOf(x.windowManagerName()).raiseActivates)
+    if (mayBeRaised() && !rules::traitsOf(x.windowManagerName()).raiseActivates)
       window_->raise();
     restackInFront();
   } else {
@@ -623,7 +623,7 @@ void WindowKeeper::carryOut(const rules::Requests &r, const rules::Seen &seen) {
     x.remove(id, x11::kAtomWmTransientFor);
   if (r.tieToBehind)
     x.set(id, x11::kAtomWmTransientFor, x11::kAtomWindow, 32, &wanted_.inFrontOf, 1);
-  restack(x, r, rules::mayActivate(seen));
+  restack(x, r, rules::mayRaise(seen));
   x.flush();
   // A window brought back owes the keyboard until it has been activated
   // there, once.
@@ -666,7 +666,7 @@ void WindowKeeper::restackInFront() {
   const rules::Traits traits = rules::traitsOf(x.windowManagerName());
   seeOrder(x, id, wanted_.inFrontOf, seen, traits);
   seen.behindOwedKeyboard = behindOwedKeyboard();
-  restack(x, rules::requestsFor(wanted_, seen, traits), onUsersDesktop());
+  restack(x, rules::requestsFor(wanted_, seen, traits), mayBeRaised());
   x.flush();
 #endif
 }
@@ -1127,6 +1127,24 @@ bool WindowKeeper::onUsersDesktop() const {
   seen.desktop = x.cardinal(static_cast<uint32_t>(window_->internalWinId()), atomDesktop_, rules::kNoDesktop);
   seen.currentDesktop = x.cardinal(x.root(), atomCurrentDesktop_, rules::kNoDesktop);
   return rules::mayActivate(seen);
+#else
+  return true;
+#endif
+}
+
+bool WindowKeeper::mayBeRaised() const {
+#ifdef QV_HAS_X11_CONNECTION
+  const Connection x = Connection::open();
+  if (!x.ok() || !window_ || !window_->internalWinId())
+    return true;
+  const auto id = static_cast<uint32_t>(window_->internalWinId());
+  constexpr uint32_t kIconicState = 3;
+  rules::Seen seen;
+  seen.desktop = x.cardinal(id, atomDesktop_, rules::kNoDesktop);
+  seen.currentDesktop = x.cardinal(x.root(), atomCurrentDesktop_, rules::kNoDesktop);
+  seen.iconic = x.cardinal(id, atomWmState_, 0) == kIconicState;
+  seen.behindIconic = wanted_.inFrontOf && x.cardinal(wanted_.inFrontOf, atomWmState_, 0) == kIconicState;
+  return rules::mayRaise(seen);
 #else
   return true;
 #endif

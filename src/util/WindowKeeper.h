@@ -148,8 +148,10 @@ private:
   // Restacks the window in front of the one it is kept in front of, where
   // the server and the window manager's list disagree.
   void restackInFront();
+  // Whether the window may be raised now (rules::mayRaise).
+  bool mayBeRaised() const;
   // What the rules ask of the stacking (rules::Requests::restackInFront,
-  // lowerBehind); a raise or a lowering only on the user's desktop
+  // lowerBehind); a raise or a lowering only where rules::mayRaise allows
   // (`mayRaise`).
   void restack(const x11::Connection &x, const rules::Requests &r, bool mayRaise);
   void takeBackRefusedState();

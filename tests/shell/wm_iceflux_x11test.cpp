@@ -416,6 +416,48 @@ TEST_P(PanelPathsX11, AWindowKeptInFrontOfTheVeilAwayComesUpWithTheUser) {
   }
 }
 
+// The full-screen veil, with the panel and the preferences kept in front
+// of it, left by the user for the next workspace (the window manager's
+// key, a pager's switch), then sent on to another workspace by a pager
+// while the user is away: the user stays where they went, each time.
+TEST_P(PanelPathsX11, TheUserLeavingTheFullScreenVeilStaysWhereTheyWent) {
+  ASSERT_NO_FATAL_FAILURE(showFullScreenVeil());
+  WinTransp &veil = WinTransp::get();
+  Fncts::ShowToFront(&WinPref::get());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&WinPref::get(), testsupport::kDesktopMs));
+  ASSERT_NO_FATAL_FAILURE(veilSettled());
+  testsupport::DesktopX desk;
+  const long desktops = static_cast<long>(x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0));
+  ASSERT_GE(desktops, 3);
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    const long home = static_cast<long>(desktopOf(veil.winId())), away = (home + 1) % desktops;
+    ASSERT_EQ(static_cast<long>(currentDesktop()), home);
+    if (round % 2 == 0)
+      ASSERT_NO_FATAL_FAILURE(press(&testsupport::WindowManagerKeys::nextWorkspace));
+    else
+      desk.switchTo(away);
+    // (Taken back at once, the user is never seen away.)
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return static_cast<long>(currentDesktop()) != home; }, testsupport::kDesktopMs))
+        << "the user never left " << home;
+    ASSERT_NO_FATAL_FAILURE(veilSettled());
+    EXPECT_EQ(static_cast<long>(currentDesktop()), away) << "left for " << away;
+    const long further = (away + 1) % desktops;
+    desk.toDesktop(veil.winId(), further);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return static_cast<long>(desktopOf(veil.winId())) == further; },
+                                       testsupport::kDesktopMs));
+    ASSERT_NO_FATAL_FAILURE(veilSettled());
+    EXPECT_EQ(static_cast<long>(currentDesktop()), away) << "the veil sent to " << further;
+    if (HasFailure())
+      return;
+    desk.switchTo(further);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return static_cast<long>(currentDesktop()) == further; },
+                                       testsupport::kDesktopMs));
+    ASSERT_NO_FATAL_FAILURE(veilSettled());
+  }
+}
+
 // About up over the panel, in front of the full-screen veil, and a pager's
 // maximise of the veil (taken back): About stays in front of the panel and
 // the veil, as the server stacks them.

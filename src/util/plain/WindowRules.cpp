@@ -314,6 +314,10 @@ bool mayActivate(const Seen &seen) {
   return seen.desktop == kNoDesktop || seen.currentDesktop == kNoDesktop || seen.desktop == seen.currentDesktop;
 }
 
+bool mayRaise(const Seen &seen) {
+  return mayActivate(seen) && !seen.iconic && !seen.behindIconic;
+}
+
 uint32_t desktopBeforeFullScreen(const Seen &seen, const Traits &traits) {
   return traits.followsFullScreen && !mayActivate(seen) ? seen.currentDesktop : kNoDesktop;
 }

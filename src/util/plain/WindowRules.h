@@ -280,6 +280,16 @@ bool tiedToBehind(const Seen &seen, const Traits &traits);
 // there, taking the user away from where they are).
 bool mayActivate(const Seen &seen);
 
+// Whether the window may be raised (in front of Wanted::inFrontOf, or of a
+// window covering it): on the user's desktop (mayActivate), with neither
+// it nor the window kept behind it iconic. A window the window manager has
+// just taken off the screen may be on a desktop the user is leaving: fluxbox
+// makes the windows of that desktop iconic before it names the desktop the
+// user goes to, and answers a raise of a window on another desktop, while
+// no window has the keyboard (the user's new desktop is empty), by taking
+// the user there. The raise is asked again once the window is shown.
+bool mayRaise(const Seen &seen);
+
 // The desktop a window is put on just before the full screen is asked for
 // it (by the program's word, or again once the window manager took it
 // away): the user's, where the window is on another and the window manager

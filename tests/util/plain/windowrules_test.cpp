@@ -484,6 +484,33 @@ TEST(WindowRules, ABlockedProgramIsNeverOutOfSight) {
   EXPECT_FALSE(rules::mayActivate(seen(0, 0, 1)));
 }
 
+// A window is raised on the user's desktop only, and only while neither it
+// nor the window it is kept in front of is iconic: fluxbox makes the windows
+// of the desktop the user leaves iconic before it names the new one, and
+// answers a raise of one of them by taking the user back there.
+TEST(WindowRules, AWindowTakenOffTheScreenIsNotRaised) {
+  const struct {
+    const char *what;
+    uint32_t desktop, user;
+    bool iconic, behindIconic, raised;
+  } rows[] = {
+      {"shown on the user's desktop", 1, 1, false, false, true},
+      {"on every desktop", rules::kNoDesktop, 1, false, false, true},
+      {"on another desktop", 2, 1, false, false, false},
+      {"iconic, the desktop the user leaves not yet named", 1, 1, true, false, false},
+      {"the window behind iconic, the desktop not yet named", 1, 1, false, true, false},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.what);
+    Seen seen;
+    seen.desktop = row.desktop;
+    seen.currentDesktop = row.user;
+    seen.iconic = row.iconic;
+    seen.behindIconic = row.behindIconic;
+    EXPECT_EQ(rules::mayRaise(seen), row.raised);
+  }
+}
+
 // The windowed rectangle is the program's or the user's: a place the
 // window manager gives a window is taken back, one the user drags it to
 // is taken.

@@ -588,14 +588,18 @@ TEST_F(DialogOverAWindowJustPlaced, ComesUpOverWhereTheScreenShowsIt) {
   const QRect placed(900, 500, 400, 300);
   x.moveWindow(owner.winId(), placed.topLeft());
   std::optional<QRect> dialogAt;
+  QElapsedTimer clock;
+  clock.start();
   QTimer look;
   look.setInterval(25);
   QObject::connect(&look, &QTimer::timeout, &look, [&] {
     auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-    if (!d || !d->isVisible() || !d->windowHandle() || !d->windowHandle()->isExposed())
+    if (!d || !d->isVisible())
       return;
-    dialogAt = QRect(x.origin(d->winId()), d->size());
-    d->reject();
+    if (d->windowHandle() && d->windowHandle()->isExposed())
+      dialogAt = QRect(x.origin(d->winId()), d->size());
+    if (dialogAt || clock.elapsed() > testsupport::kDesktopMs) // never a dialog left open beyond the bound
+      d->reject();
   });
   look.start();
   Fncts::MyDialogLoad(QString(), QStringLiteral("Choisir"), QString(), &owner);

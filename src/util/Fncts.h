@@ -128,7 +128,9 @@ void InstallErrorAndBeepHandlers();
 // Result: 1 action button, 2 cancel, 3 alternate, 0 anything else (Escape,
 // the close box). 0 is never consent.
 // A given parent is shown and raised before the dialog, which comes up over
-// it (DialogOwnerWindow); `flag` has no effect.
+// it (DialogOwnerWindow) once the screen shows that window where Qt has it
+// (a wait of a few seconds at most; the file dialogs below do the same); `flag`
+// has no effect.
 int16_t MyDialogBox(const QString &message, const QString &explanation, const QString &actionCaption,
                     const QString &cancelCaption, const QString &alternateCaption, int16_t icon,
                     QWidget *parent = nullptr, bool flag = true);

@@ -4,9 +4,11 @@
 #include "platform/Services.h"
 #include "platform/widgets/WidgetServices.h"
 #include "util/WindowKeeper.h"
+#include "util/XConnection.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QList>
@@ -159,6 +161,48 @@ QWindow *windowOf(QWidget *w) {
   return w ? w->window()->windowHandle() : nullptr;
 }
 
+// How long a dialog waits for the window it comes over to be shown where Qt
+// has it: a window manager on a busy machine may take a second or two to map
+// a window it is given (KWin).
+constexpr int kOwnerShownWaitMs = 3000;
+
+// A window the act has just shown is placed by the window manager as it
+// takes it, and Qt hears of that place only from the window manager's
+// report: a window manager may map the window in its frame (Qt has it
+// exposed from then on) before it places and maps the frame, and report
+// the place after that (fluxbox). A dialog centred over Qt's copy then
+// comes up over where the window was before. Waits until the screen shows
+// the window, where Qt has it; bounded, the user's input held back.
+void awaitShownWhereQtHasIt(const QWidget *owner) {
+#ifdef QV_HAS_X11_CONNECTION
+  if (!owner || !owner->isVisible() || owner->isMinimized() || !owner->internalWinId())
+    return;
+  const x11::Connection x = x11::Connection::open();
+  if (!x.ok())
+    return;
+  const auto id = static_cast<uint32_t>(owner->internalWinId());
+  QPointer<const QWidget> watched(owner);
+  const auto shown = [&] {
+    const QWindow *w = watched && watched->isVisible() ? watched->windowHandle() : nullptr;
+    return !w || (x.viewable(id) && x.clientRect(id) == w->geometry());
+  };
+  QDeadlineTimer deadline(kOwnerShownWaitMs);
+  while (!shown() && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 10);
+#else
+  (void)owner;
+#endif
+}
+
+// The window a dialog concerns (DialogOwnerWindow), brought to the front
+// and shown where Qt has it.
+QWindow *ownerInFront(QWidget *parent) {
+  ShowToFront(parent);
+  QWidget *owner = DialogOwnerWindow(parent);
+  awaitShownWhereQtHasIt(owner);
+  return windowOf(owner);
+}
+
 } // namespace
 
 void ShowToFront(QWidget *window) {
@@ -202,8 +246,7 @@ int16_t MyDialogBox(const QString &message, const QString &explanation, const QS
   ModalStateGuard modal;
   platform::MessageRequest request;
   request.icon = iconFor(icon);
-  ShowToFront(parent);
-  request.over = windowOf(DialogOwnerWindow(parent));
+  request.over = ownerInFront(parent);
   if (actionCaption.isEmpty()) {
     InternalError(QStringLiteral("Error !\nPlease contact the authors.\nMy DialogBox, BtnAct = ''"));
     request.action = QCoreApplication::translate("QPlatformTheme", "OK");
@@ -261,8 +304,7 @@ QString MyDialogLoad(const QString &initial, const QString &title, const QString
   ModalStateGuard modal;
   platform::FileRequest request;
   request.title = title;
-  ShowToFront(parent);
-  request.over = windowOf(DialogOwnerWindow(parent));
+  request.over = ownerInFront(parent);
   request.startFolder = DialogStartFolder(initial);
   request.nameFilter = qtFilterFor(filter);
   const auto chosen = platform::dialogs().openFile(request);
@@ -274,8 +316,7 @@ QString MyDialogSave(const QString &initial, const QString &title, const QString
   ModalStateGuard modal;
   platform::FileRequest request;
   request.title = title;
-  ShowToFront(parent);
-  request.over = windowOf(DialogOwnerWindow(parent));
+  request.over = ownerInFront(parent);
   request.startFolder = DialogStartFolder(initial);
   QString suggestion = suggestedName;
   if (suggestion.isEmpty() && isFileInFolder(initial)) {
@@ -292,8 +333,7 @@ QString MyDialogFolder(const QString &initial, const QString &title, QWidget *pa
   ModalStateGuard modal;
   platform::FileRequest request;
   request.title = title;
-  ShowToFront(parent);
-  request.over = windowOf(DialogOwnerWindow(parent));
+  request.over = ownerInFront(parent);
   request.startFolder = DialogStartFolder(initial);
   const auto chosen = platform::dialogs().chooseFolder(request);
   return chosen ? absolute(*chosen) : QString();

@@ -363,12 +363,28 @@ void Connection::stackNextTo(uint32_t window, uint32_t sibling, bool above) cons
   xcb->flush(c);
 }
 
-bool Connection::unmapped(uint32_t window) const {
-  Calls::AttributesReply *reply = xcb->getWindowAttributesReply(c, xcb->getWindowAttributes(c, window), nullptr);
-  constexpr uint8_t kMapStateUnmapped = 0;
-  const bool out = reply && reply->mapState == kMapStateUnmapped;
+namespace {
+
+// The window's map state (X's: unmapped, unviewable, viewable); none when
+// unknown.
+std::optional<uint8_t> mapStateOf(const Connection &x, uint32_t window) {
+  Calls::AttributesReply *reply =
+      x.xcb->getWindowAttributesReply(x.c, x.xcb->getWindowAttributes(x.c, window), nullptr);
+  const std::optional<uint8_t> out = reply ? std::optional<uint8_t>(reply->mapState) : std::nullopt;
   std::free(reply);
   return out;
+}
+
+} // namespace
+
+bool Connection::unmapped(uint32_t window) const {
+  constexpr uint8_t kMapStateUnmapped = 0;
+  return mapStateOf(*this, window) == kMapStateUnmapped;
+}
+
+bool Connection::viewable(uint32_t window) const {
+  constexpr uint8_t kMapStateViewable = 2;
+  return mapStateOf(*this, window) == kMapStateViewable;
 }
 
 std::optional<QRect> Connection::clientRect(uint32_t window) const {

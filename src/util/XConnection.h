@@ -80,6 +80,10 @@ struct Connection {
   // Whether the window itself is unmapped (false when it is mapped, in a
   // frame shown or not, or unknown).
   bool unmapped(uint32_t window) const;
+  // Whether the server shows the window: it is mapped, and so is every
+  // window that holds it (its frame; a window manager may map a window in
+  // its frame before it maps the frame).
+  bool viewable(uint32_t window) const;
   // Whether a key that is none of the modifier keys is held down, as the
   // server has the keyboard (with the keys a window manager grabs, which
   // the program never hears of).

@@ -569,6 +569,47 @@ TEST_P(DialogPlacementX11, EachDialogComesUpCentredOverTheWindowItConcerns) {
   veilOff();
 }
 
+// A window placed by the server before the program has read the report of
+// it, as a window manager places a window it has just shown and tells the
+// place after it has mapped the frame (fluxbox): a dialog opened over it at
+// once comes up over where the screen shows the window. With no window
+// manager, a move that another client asks is the server's at once.
+using DialogOverAWindowJustPlaced = testsupport::WithoutWindowManager<>;
+
+TEST_F(DialogOverAWindowJustPlaced, ComesUpOverWhereTheScreenShowsIt) {
+  platform::QtDialogs realDialogs;
+  const platform::ScopedOverrides real(platform::Overrides{.dialogs = &realDialogs});
+  QWidget owner;
+  owner.setGeometry(100, 100, 400, 300);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner, testsupport::kDesktopMs));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return owner.geometry().topLeft() == x.origin(owner.winId()); },
+                                     testsupport::kDesktopMs));
+  const QRect placed(900, 500, 400, 300);
+  x.moveWindow(owner.winId(), placed.topLeft());
+  std::optional<QRect> dialogAt;
+  QElapsedTimer clock;
+  clock.start();
+  QTimer look;
+  look.setInterval(25);
+  QObject::connect(&look, &QTimer::timeout, &look, [&] {
+    auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (!d || !d->isVisible())
+      return;
+    if (d->windowHandle() && d->windowHandle()->isExposed())
+      dialogAt = QRect(x.origin(d->winId()), d->size());
+    if (dialogAt || clock.elapsed() > testsupport::kDesktopMs) // never a dialog left open beyond the bound
+      d->reject();
+  });
+  look.start();
+  Fncts::MyDialogLoad(QString(), QStringLiteral("Choisir"), QString(), &owner);
+  look.stop();
+  ASSERT_TRUE(dialogAt.has_value()) << "no dialog";
+  const QPoint off = dialogAt->center() - placed.center();
+  EXPECT_LE(off.manhattanLength(), 2) << "dialog " << qPrintable(shownRect(*dialogAt))
+                                      << ", the window where the screen shows it " << qPrintable(shownRect(placed));
+}
+
 INSTANTIATE_TEST_SUITE_P(, DialogPlacementX11, ::testing::ValuesIn(testsupport::everyWindowManager()),
                          [](const ::testing::TestParamInfo<WindowManager> &info) {
                            return std::string(testsupport::worldOf(info.param)->name);

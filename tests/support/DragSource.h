@@ -110,12 +110,16 @@ inline std::optional<DragOutcome> dragAndDropSeen(XSession &x, const std::functi
                       screen.bottom() - size.height() - 10);
   source.setGeometry(QRect(corner, size));
   source.show();
-  // The press lands on the source once the server has it where Qt has it
-  // (a window manager may place it elsewhere than asked).
-  if (!QTest::qWaitForWindowExposed(&source, testsupport::kDesktopMs) ||
-      !waitUntil([&] { return x.origin(source.winId()) == source.mapToGlobal(QPoint(0, 0)); }, kDesktopMs))
+  // The press lands on the source once the screen shows it there, where
+  // Qt has it: a window manager may place it elsewhere than asked, and may
+  // map it inside its frame (Qt has it exposed) before it maps the frame.
+  const QPoint press = source.mapToGlobal(source.rect().center());
+  const auto shownThere = [&] {
+    return x.windowAt(press) == source.winId() && x.origin(source.winId()) == source.mapToGlobal(QPoint(0, 0));
+  };
+  if (!QTest::qWaitForWindowExposed(&source, testsupport::kDesktopMs) || !waitUntil(shownThere, kDesktopMs))
     return std::nullopt;
-  x.moveTo(source.mapToGlobal(source.rect().center()));
+  x.moveTo(press);
   x.button(1, true);
   const bool ended = waitUntil([&] { return source.ended; }, kDesktopMs);
   if (!source.started)

@@ -157,12 +157,8 @@ public:
   // top.
   bool screenShows(QPoint at, int reach = 12, double opacity = 1.0) {
     const ErrorHandler previous = SetErrorHandler(ignoreError);
-    Window top = root(), child = 0;
-    int x = 0, y = 0;
-    for (int depth = 0; depth < 16 && TranslateCoordinates(dpy_, root(), top, at.x(), at.y(), &x, &y, &child) && child;
-         ++depth)
-      top = child;
-    Window r = 0;
+    const Window top = windowAt(at);
+    Window r = 0, child = 0;
     int wx = 0, wy = 0;
     unsigned width = 0, height = 0, border = 0, bits = 0, rootWidth = 0, rootHeight = 0;
     bool same = top == root();
@@ -191,6 +187,22 @@ public:
     Sync(dpy_, 0);
     SetErrorHandler(previous);
     return same;
+  }
+
+  // The innermost window the server shows at that point of the screen: the
+  // one a press there reaches (when no client holds the pointer); the root
+  // where no window is mapped there. A window manager may map a window
+  // inside its frame before it maps the frame (fluxbox): the window is
+  // exposed for the toolkit, the screen shows nothing of it yet.
+  Window windowAt(QPoint at) {
+    const ErrorHandler previous = SetErrorHandler(ignoreError);
+    Window top = root(), child = 0;
+    int x = 0, y = 0;
+    for (int depth = 0; depth < 16 && TranslateCoordinates(dpy_, root(), top, at.x(), at.y(), &x, &y, &child) && child;
+         ++depth)
+      top = child;
+    SetErrorHandler(previous);
+    return top;
   }
 
   // Whether the pixel `shown` may be `own` blended over anything at that
@@ -263,6 +275,13 @@ public:
     Window child = 0;
     TranslateCoordinates(dpy_, w, root(), 0, 0, &x, &y, &child);
     return {x, y};
+  }
+  // Moves a window as another client asks it; with no window manager the
+  // server moves it at once, and its owner hears of it from the event that
+  // follows, once it reads its events.
+  void moveWindow(Window w, QPoint to) {
+    MoveWindow(dpy_, w, to.x(), to.y());
+    Sync(dpy_, 0);
   }
   unsigned long atom(const char *name) { return InternAtom(dpy_, name, 0); }
 

@@ -17,13 +17,13 @@
 #include "util/WinModalColor.h"
 #include "util/WindowBoxes.h"
 
+#include "StateChangeSeen.h"
 #include "TestSupport.h"
 #include "WindowBoxRows.h"
 #include "panel_wm_fixture.h"
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -136,22 +136,14 @@ TEST_F(WindowBoxesX11, PanelMaximisedFromTheDesktopComesBackToItsPlace) {
   WinMain &panel = WinMain::get();
   ASSERT_TRUE(testsupport::waitUntil([&] { return !allowed(panel).isEmpty(); }, testsupport::kDesktopMs));
   const QRect before = panel.geometry();
-  bool sawMaximised = false;
-  struct Watch : QObject {
-    bool *seen;
-    explicit Watch(bool *s) : seen(s) {}
-    bool eventFilter(QObject *o, QEvent *e) override {
-      if (e->type() == QEvent::WindowStateChange && static_cast<QWidget *>(o)->isMaximized())
-        *seen = true;
-      return false;
-    }
-  } watch(&sawMaximised);
-  panel.installEventFilter(&watch);
+  // The maximise as the window manager answers it: the program may take it
+  // back before Qt reads the state (Qt would then never say maximised).
+  testsupport::StateChangeSeen maximised(panel, static_cast<uint32_t>(x.atom("_NET_WM_STATE")));
   ASSERT_EQ(testsupport::runTool(QStringLiteral("wmctrl"),
                                  {QStringLiteral("-i"), QStringLiteral("-r"), QString::number(panel.winId()),
                                   QStringLiteral("-b"), QStringLiteral("add,maximized_vert,maximized_horz")}),
             0);
-  EXPECT_TRUE(testsupport::waitUntil([&] { return sawMaximised; }, testsupport::kDesktopMs))
+  EXPECT_TRUE(testsupport::waitUntil([&] { return maximised.seen; }, testsupport::kDesktopMs))
       << "the desktop did not maximise it";
   EXPECT_TRUE(testsupport::waitUntil(
       [&] {
@@ -161,7 +153,6 @@ TEST_F(WindowBoxesX11, PanelMaximisedFromTheDesktopComesBackToItsPlace) {
       testsupport::kDesktopMs))
       << "panel at " << panel.geometry().x() << "," << panel.geometry().y() << " " << panel.geometry().width() << "x"
       << panel.geometry().height() << ", maximised " << panel.isMaximized();
-  panel.removeEventFilter(&watch);
 }
 
 TEST_F(WindowBoxesX11, ColourPickerOpensAloneInFrontOfThePanel) {

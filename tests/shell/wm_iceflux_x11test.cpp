@@ -24,6 +24,7 @@
 #include "DesktopWalk.h"
 #include "ModalLoop.h"
 #include "QtPrint.h"
+#include "StateChangeSeen.h"
 #include "TestSupport.h"
 #include "WindowManagerKeys.h"
 #include "panel_wm_fixture.h"
@@ -85,29 +86,6 @@ protected:
 
 private:
   const WindowManager which_;
-};
-
-// Whether the window manager changed the window's _NET_WM_STATE (its answer
-// to one of its keys), however soon the program took the state back: the
-// widget may never be given the size of the screen on the way.
-class StateChangeSeen final : public QAbstractNativeEventFilter {
-public:
-  StateChangeSeen(const QWidget &w, uint32_t netWmState)
-      : window_(static_cast<uint32_t>(w.winId())), atom_(netWmState) {
-    QCoreApplication::instance()->installNativeEventFilter(this);
-  }
-  ~StateChangeSeen() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-  StateChangeSeen(const StateChangeSeen &) = delete;
-  StateChangeSeen &operator=(const StateChangeSeen &) = delete;
-  bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override {
-    const std::optional<x11::PropertyChange> e = x11::propertyChangeIn(eventType, message);
-    seen = seen || (e && e->window == window_ && e->atom == atom_);
-    return false;
-  }
-  bool seen = false;
-
-private:
-  uint32_t window_, atom_;
 };
 
 // ---------------------------------------------------------------------------
@@ -467,7 +445,7 @@ TEST_P(PanelPathsX11, AboutBroughtToTheFullScreenVeilsWorkspaceStaysInFrontOfIt)
   desk.activate(veil.winId());
   ASSERT_NO_FATAL_FAILURE(settled());
   {
-    StateChangeSeen changed(panel, static_cast<uint32_t>(x.atom("_NET_WM_STATE")));
+    testsupport::StateChangeSeen changed(panel, static_cast<uint32_t>(x.atom("_NET_WM_STATE")));
     x.sendToRoot(panel.winId(), "_NET_WM_STATE", {1, static_cast<long>(x.atom("_NET_WM_STATE_FULLSCREEN")), 0, 2});
     ASSERT_TRUE(
         testsupport::waitUntil([&] { return changed.seen && !x.hasWmState(panel.winId(), "_NET_WM_STATE_FULLSCREEN"); },
@@ -603,7 +581,7 @@ TEST_P(PanelPathsX11, OwnFullScreenKeyOnTheWindowedVeilIsTakenBackEachTime) {
     ASSERT_TRUE(testsupport::waitUntil([&] { return veil.isActiveWindow() && x.inputFocus() == veil.winId(); },
                                        testsupport::kDesktopMs));
     ASSERT_NO_FATAL_FAILURE(veilSettled());
-    StateChangeSeen fullScreen(veil, static_cast<uint32_t>(x.atom("_NET_WM_STATE")));
+    testsupport::StateChangeSeen fullScreen(veil, static_cast<uint32_t>(x.atom("_NET_WM_STATE")));
     ASSERT_NO_FATAL_FAILURE(press(&testsupport::WindowManagerKeys::fullScreen));
     ASSERT_NO_FATAL_FAILURE(settled());
     ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreen.seen; }, testsupport::kDesktopMs))
@@ -674,7 +652,7 @@ TEST_P(PanelFullScreenKeyX11, OwnFullScreenKeyOnThePanelIsTakenBackAtItsPlace) {
     ASSERT_TRUE(clickReachesPanel());
     ASSERT_NO_FATAL_FAILURE(settled());
     const QRect before = panel.geometry();
-    StateChangeSeen fullScreen(panel, static_cast<uint32_t>(x.atom("_NET_WM_STATE")));
+    testsupport::StateChangeSeen fullScreen(panel, static_cast<uint32_t>(x.atom("_NET_WM_STATE")));
     ASSERT_NO_FATAL_FAILURE(press(&testsupport::WindowManagerKeys::fullScreen));
     ASSERT_NO_FATAL_FAILURE(settled());
     ASSERT_TRUE(testsupport::waitUntil([&] { return fullScreen.seen; }, testsupport::kDesktopMs))

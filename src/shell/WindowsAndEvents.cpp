@@ -14,6 +14,7 @@
 #include "shell/ShellInternal.h"
 #include "util/Fncts.h"
 #include "util/Guarded.h"
+#include "util/WindowStacking.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -203,7 +204,7 @@ void Shell::Event_Activated() {
     for (QWidget *w : windows)
       if (isVisible(w)) {
         w->show();
-        w->raise();
+        stacking::raise(*w);
       }
     if (WinMain *panel = WinMain::existing(); panel && panel->SegButtFront->isChecked())
       panel->AffWinTransp(false);

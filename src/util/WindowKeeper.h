@@ -126,6 +126,13 @@ public:
   // a few times at most.
   void keyboardGiven();
 
+  // Raises the window where rules::mayRaise allows it (on the user's
+  // desktop, neither it nor the window it is kept in front of minimised),
+  // as every other raise of the keeper's: a raise of a window on another
+  // desktop, or minimised, takes some window managers' users there
+  // (fluxbox focuses the raised window).
+  void raise();
+
   bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
 protected:

@@ -20,4 +20,11 @@ bool isOrdinaryWindow(const QWidget *window) {
          !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
+void raise(QWidget &window) {
+  if (WindowKeeper *keeper = WindowKeeper::find(window))
+    keeper->raise();
+  else
+    window.raise();
+}
+
 } // namespace stacking

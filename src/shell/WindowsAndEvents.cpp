@@ -206,7 +206,13 @@ void Shell::Event_Activated() {
         w->show();
         stacking::raise(*w);
       }
-    if (WinMain *panel = WinMain::existing(); panel && panel->SegButtFront->isChecked())
+    // The veil comes forward as the veil button brings it, where it may be
+    // raised: brought from another desktop or from the task bar, it would
+    // take some window managers' users to where it was (KWin answers the
+    // activation that follows by going there).
+    const WinTransp *veil = WinTransp::existing();
+    if (WinMain *panel = WinMain::existing();
+        panel && panel->SegButtFront->isChecked() && (!veil || stacking::mayRaise(*veil)))
       panel->AffWinTransp(false);
   });
 }

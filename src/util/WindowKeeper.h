@@ -132,6 +132,8 @@ public:
   // desktop, or minimised, takes some window managers' users there
   // (fluxbox focuses the raised window).
   void raise();
+  // Whether the window may be raised now (rules::mayRaise).
+  bool mayBeRaised() const;
 
   bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
@@ -155,8 +157,6 @@ private:
   // Restacks the window in front of the one it is kept in front of, where
   // the server and the window manager's list disagree.
   void restackInFront();
-  // Whether the window may be raised now (rules::mayRaise).
-  bool mayBeRaised() const;
   // What the rules ask of the stacking (rules::Requests::restackInFront,
   // lowerBehind); a raise or a lowering only where rules::mayRaise allows
   // (`mayRaise`).

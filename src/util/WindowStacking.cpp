@@ -27,4 +27,9 @@ void raise(QWidget &window) {
     window.raise();
 }
 
+bool mayRaise(const QWidget &window) {
+  const WindowKeeper *keeper = WindowKeeper::find(window);
+  return !keeper || keeper->mayBeRaised();
+}
+
 } // namespace stacking

@@ -34,5 +34,8 @@ bool isOrdinaryWindow(const QWidget *window);
 // Raises `window` as its keeper raises it (WindowKeeper::raise): only where
 // rules::mayRaise allows; a window with no keeper at once.
 void raise(QWidget &window);
+// Whether `window` may be raised now (WindowKeeper::mayBeRaised; true for a
+// window with no keeper).
+bool mayRaise(const QWidget &window);
 
 } // namespace stacking

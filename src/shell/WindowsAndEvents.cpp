@@ -14,6 +14,7 @@
 #include "shell/ShellInternal.h"
 #include "util/Fncts.h"
 #include "util/Guarded.h"
+#include "util/WindowStacking.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -203,9 +204,15 @@ void Shell::Event_Activated() {
     for (QWidget *w : windows)
       if (isVisible(w)) {
         w->show();
-        w->raise();
+        stacking::raise(*w);
       }
-    if (WinMain *panel = WinMain::existing(); panel && panel->SegButtFront->isChecked())
+    // The veil comes forward as the veil button brings it, where it may be
+    // raised: brought from another desktop or from the task bar, it would
+    // take some window managers' users to where it was (KWin answers the
+    // activation that follows by going there).
+    const WinTransp *veil = WinTransp::existing();
+    if (WinMain *panel = WinMain::existing();
+        panel && panel->SegButtFront->isChecked() && (!veil || stacking::mayRaise(*veil)))
       panel->AffWinTransp(false);
   });
 }

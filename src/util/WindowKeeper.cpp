@@ -1267,6 +1267,11 @@ bool WindowKeeper::onUsersDesktop() const {
 #endif
 }
 
+void WindowKeeper::raise() {
+  if (window_ && mayBeRaised())
+    window_->raise();
+}
+
 bool WindowKeeper::mayBeRaised() const {
 #ifdef QV_HAS_X11_CONNECTION
   const Connection x = Connection::open();

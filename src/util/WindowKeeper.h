@@ -129,6 +129,15 @@ public:
   // a few times at most.
   void keyboardGiven();
 
+  // Raises the window where rules::mayRaise allows it (on the user's
+  // desktop, neither it nor the window it is kept in front of minimised),
+  // as every other raise of the keeper's: a raise of a window on another
+  // desktop, or minimised, takes some window managers' users there
+  // (fluxbox focuses the raised window).
+  void raise();
+  // Whether the window may be raised now (rules::mayRaise).
+  bool mayBeRaised() const;
+
   bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
 protected:
@@ -151,8 +160,6 @@ private:
   // Restacks the window in front of the one it is kept in front of, where
   // the server and the window manager's list disagree.
   void restackInFront();
-  // Whether the window may be raised now (rules::mayRaise).
-  bool mayBeRaised() const;
   // What the rules ask of the stacking (rules::Requests::restackInFront,
   // lowerBehind); a raise or a lowering only where rules::mayRaise allows
   // (`mayRaise`).

@@ -20,4 +20,16 @@ bool isOrdinaryWindow(const QWidget *window) {
          !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
+void raise(QWidget &window) {
+  if (WindowKeeper *keeper = WindowKeeper::find(window))
+    keeper->raise();
+  else
+    window.raise();
+}
+
+bool mayRaise(const QWidget &window) {
+  const WindowKeeper *keeper = WindowKeeper::find(window);
+  return !keeper || keeper->mayBeRaised();
+}
+
 } // namespace stacking

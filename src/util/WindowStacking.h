@@ -31,4 +31,11 @@ const QWidget *behindOnUsersDesktop(const QWidget *behind);
 // editor, the gallery window, the veil).
 bool isOrdinaryWindow(const QWidget *window);
 
+// Raises `window` as its keeper raises it (WindowKeeper::raise): only where
+// rules::mayRaise allows; a window with no keeper at once.
+void raise(QWidget &window);
+// Whether `window` may be raised now (WindowKeeper::mayBeRaised; true for a
+// window with no keeper).
+bool mayRaise(const QWidget &window);
+
 } // namespace stacking

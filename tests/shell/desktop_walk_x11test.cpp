@@ -225,6 +225,9 @@ protected:
     real.emplace(platform::Overrides{.keys = &realKeys, .dialogs = &realDialogs});
     FileTypes::Initialize();
     Shell::get().AddMenuHandlers();
+    // The program as main() starts it: its coming back to the front brings
+    // its visible windows forward.
+    Shell::get().InstallPlatformHooks();
     panel = &WinMain::get();
     ASSERT_TRUE(x.windowManagerCaughtUp());
     if (GetParam().wm == WindowManager::I3) {

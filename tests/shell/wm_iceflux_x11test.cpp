@@ -16,6 +16,7 @@
 #include "measure/WinTransp.h"
 #include "platform/widgets/QtDialogs.h"
 #include "prefs/WinPref.h"
+#include "shell/Shell.h"
 #include "util/Fncts.h"
 #include "util/WindowBoxes.h"
 #include "util/WindowKeeper.h"
@@ -525,6 +526,50 @@ TEST_P(PanelPathsX11, TheUserLeavingTheFullScreenVeilStaysWhereTheyWent) {
     ASSERT_TRUE(testsupport::waitUntil([&] { return static_cast<long>(currentDesktop()) == further; },
                                        testsupport::kDesktopMs));
     ASSERT_NO_FATAL_FAILURE(veilSettled());
+  }
+}
+
+// The program back to the front (the user back on the panel's workspace
+// from an empty one, a click on the panel) brings forward only the windows
+// where the user is: the preferences and the windowed veil, sent to another
+// workspace by a pager, stay there, and the user stays with the panel,
+// round after round.
+TEST_P(PanelPathsX11, TheProgramBackToTheFrontLeavesTheUserWithThePanel) {
+  Shell::get().InstallPlatformHooks();
+  QTest::mouseClick(WinMain::get().SegButtFront, Qt::LeftButton);
+  WinTransp &veil = WinTransp::get();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&veil, testsupport::kDesktopMs));
+  ASSERT_NO_FATAL_FAILURE(veilSettled());
+  WinPref &prefs = WinPref::get();
+  Fncts::ShowToFront(&prefs);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&prefs, testsupport::kDesktopMs));
+  ASSERT_NO_FATAL_FAILURE(settled());
+  unsigned long home = 0, away = 0;
+  ASSERT_NO_FATAL_FAILURE(sendAwayByPager(prefs, home, away));
+  ASSERT_NO_FATAL_FAILURE(sendAwayByPager(veil, home, away));
+  const unsigned long empty = away + 1;
+  ASSERT_GE(x.longs(x.root(), "_NET_NUMBER_OF_DESKTOPS").value(0), empty + 1);
+  testsupport::DesktopX desk;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    desk.switchTo(static_cast<long>(empty));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return currentDesktop() == empty && !QGuiApplication::focusWindow(); },
+                                       testsupport::kDesktopMs))
+        << "a window of the program still has the keyboard on " << currentDesktop();
+    App::get().AppIsFront = false; // what the program coming back sets again
+    desk.switchTo(static_cast<long>(home));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return currentDesktop() == home; }, testsupport::kDesktopMs));
+    ASSERT_NO_FATAL_FAILURE(settled());
+    ASSERT_TRUE(clickReachesPanel()) << qPrintable(stackingText());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return App::get().AppIsFront; }, testsupport::kDesktopMs))
+        << "the program never came back to the front, the user on " << currentDesktop();
+    ASSERT_NO_FATAL_FAILURE(veilSettled());
+    ASSERT_NO_FATAL_FAILURE(settled());
+    EXPECT_EQ(currentDesktop(), home);
+    EXPECT_EQ(desktopOf(prefs.winId()), away) << "the preferences";
+    EXPECT_EQ(desktopOf(veil.winId()), away) << "the veil";
+    if (HasFailure())
+      return;
   }
 }
 

@@ -284,8 +284,8 @@ TEST_P(BlockingWindowStatesX11, ABlockingWindowAndItsOwnerStayWithTheUser) {
           .arg(x.longs(owner, "WM_STATE").value(0))
           .arg(active == id      ? QStringLiteral("About")
                : active == owner ? QStringLiteral("the panel")
-                                 : QString::number(active, 16))
-          .arg(qtActive == &about ? QStringLiteral("About")
+                                 : QString::number(active, 16),
+               qtActive == &about ? QStringLiteral("About")
                : qtActive         ? QString::fromLatin1(qtActive->metaObject()->className())
                                   : QStringLiteral("none"));
     };

@@ -558,7 +558,7 @@ std::optional<rules::Seen> WindowKeeper::see() {
   lastUsersDesktop_ = seen.currentDesktop;
   if (wanted_.owner)
     seen.ownerDesktop = x.cardinal(wanted_.owner, atomDesktop_, rules::kNoDesktop);
-  const uint32_t active = x.cardinal(x.root(), x.atom("_NET_ACTIVE_WINDOW"), 0);
+  const uint32_t active = x.cardinal(x.root(), atomActiveWindow_, 0);
   seen.active = active == id;
   // The keyboard the keeper gave a window that blocks the program handed
   // on to no window, the user having done nothing since (fluxbox does as
